@@ -1,0 +1,19 @@
+# Helpers shared by the folders of the project.
+
+# veska_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# Builds a GoogleTest executable and registers every test in it with CTest.
+# Tests run headless and in pt_BR unless a test says otherwise.
+include(GoogleTest)
+function(veska_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock veska_testsupport)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8;VESKA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESKA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,33 @@
+#include "sqlitesession.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace veska::sql {
+
+namespace {
+std::mutex& sessionsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<sqlite3*, std::unique_ptr<SqliteSession>>& sessions() {
+    static std::map<sqlite3*, std::unique_ptr<SqliteSession>> s;
+    return s;
+}
+} // namespace
+
+SqliteSession& SqliteSession::of(sqlite3* db) {
+    std::lock_guard lock(sessionsMutex());
+    auto& slot = sessions()[db];
+    if (!slot)
+        slot = std::make_unique<SqliteSession>();
+    return *slot;
+}
+
+void SqliteSession::forget(sqlite3* db) {
+    std::lock_guard lock(sessionsMutex());
+    sessions().erase(db);
+}
+
+} // namespace veska::sql
