@@ -30,4 +30,14 @@ void SqliteSession::forget(sqlite3* db) {
     sessions().erase(db);
 }
 
+namespace {
+double& clockOffset() {
+    static double offset = qEnvironmentVariable("VESKA_SERVER_CLOCK_OFFSET_DAYS").toDouble();
+    return offset;
+}
+} // namespace
+
+double serverClockOffsetDays() { return clockOffset(); }
+void setServerClockOffsetDays(double days) { clockOffset() = days; }
+
 } // namespace veska::sql

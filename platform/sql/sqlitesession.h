@@ -18,9 +18,18 @@ enum class DateLanguage { Portuguese, Spanish, English };
 struct SqliteSession {
     QString user;
     DateLanguage dateLanguage = DateLanguage::Portuguese;
+    // Oracle's NLS_NUMERIC_CHARACTERS: the decimal mark of numbers turned into
+    // text and read from text. The ERP's SET_NLS_PARAMETERS sets it.
+    QChar decimalMark = u'.';
 
     static SqliteSession& of(sqlite3* db);
     static void forget(sqlite3* db);
 };
+
+// The server clock of an embedded engine is the workstation's; a test or a
+// demonstration shifts it by a number of days (the environment variable
+// VESKA_SERVER_CLOCK_OFFSET_DAYS sets the start value).
+double serverClockOffsetDays();
+void setServerClockOffsetDays(double days);
 
 } // namespace veska::sql
