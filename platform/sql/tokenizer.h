@@ -7,9 +7,10 @@
 //   // Word "select", Space, Word "nvl", Punct "(", Word "a", Punct ",", Space,
 //   // String "''", Punct ")", Space, Word "from", Space, Word "dual", Space,
 //   // LineComment "-- x"
+#include "platform/error.h"
+
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 #include <vector>
 
 namespace veska::sql {
@@ -40,14 +41,9 @@ struct Token {
     QString parameterName() const { return text.mid(1); }
 };
 
-class SqlSyntaxError : public std::runtime_error {
+class SqlSyntaxError : public Error {
 public:
-    explicit SqlSyntaxError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 // Throws SqlSyntaxError for an unterminated literal, quoted name or comment.

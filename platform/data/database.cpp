@@ -1,0 +1,210 @@
+#include "database.h"
+
+#include "platform/sql/sqlitefunctions.h"
+#include "platform/sql/sqlitesession.h"
+#include "query.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <algorithm>
+#include <map>
+
+namespace veska::data {
+
+namespace {
+
+std::map<QString, Database::ConnectionHook>& connectionHooks() {
+    static std::map<QString, Database::ConnectionHook> hooks;
+    return hooks;
+}
+
+QString nextConnectionName() {
+    static int counter = 0;
+    return QStringLiteral("veska-connection-%1").arg(++counter);
+}
+
+QString engineMessage(const QSqlError& e) {
+    return e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+}
+
+} // namespace
+
+// --- DbHandle ---------------------------------------------------------------
+
+DbHandle::~DbHandle() {
+    if (connectionName_.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QSqlDatabase DbHandle::connection() const { return QSqlDatabase::database(connectionName_, false); }
+
+sqlite3* DbHandle::sqliteHandle() const {
+    if (engine_ != sql::Engine::Sqlite)
+        return nullptr;
+    const QVariant v = connection().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+// --- Session ----------------------------------------------------------------
+
+Session::Session(QString name) : name_(std::move(name)) {}
+
+Session::~Session() = default;
+
+Session& Session::defaultSession() {
+    static Session session(QStringLiteral("Default"));
+    return session;
+}
+
+Database* Session::findDatabase(const QString& databaseName) const {
+    for (Database* db : databases_)
+        if (db->databaseName().compare(databaseName, Qt::CaseInsensitive) == 0)
+            return db;
+    return nullptr;
+}
+
+// --- Database ---------------------------------------------------------------
+
+Database::Database(QObject* parent, Session& session) : QObject(parent), session_(session) {
+    session_.databases_.push_back(this);
+}
+
+Database::~Database() {
+    close();
+    auto& list = session_.databases_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Database::setDatabaseName(const QString& name) { databaseName_ = name; }
+
+void Database::setParams(const QStringList& lines) {
+    if (handle_)
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on an open database"));
+    params_ = lines;
+}
+
+void Database::setParamsText(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (QString& l : lines)
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    setParams(lines);
+}
+
+QString Database::paramValue(const QString& name) const {
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(u'=');
+        const QString key = eq < 0 ? line : line.left(eq);
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return eq < 0 ? QString(u""_qs) : line.mid(eq + 1);
+    }
+    return {};
+}
+
+sql::Engine Database::engine() const { return handle_ ? handle_->engine() : sql::Engine::Sqlite; }
+
+void Database::registerConnectionHook(const QString& key, ConnectionHook hook) {
+    connectionHooks()[key] = std::move(hook);
+}
+
+void Database::open() {
+    if (handle_)
+        return;
+    const QString server = paramValue(QStringLiteral("SERVER NAME"));
+    if (server.trimmed().isEmpty())
+        throw DatabaseError(
+            QStringLiteral("No database to connect to: the parameter SERVER NAME of '%1' is empty")
+                .arg(databaseName_));
+    auto handle = std::make_unique<DbHandle>();
+    handle->session_ = &session_;
+    const QString user = paramValue(QStringLiteral("USER NAME"));
+    QSqlDatabase db;
+    if (server.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+        server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)) {
+        const QUrl url(server);
+        handle->engine_ = sql::Engine::Postgres;
+        handle->connectionName_ = nextConnectionName();
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), handle->connectionName_);
+        db.setHostName(url.host().isEmpty() ? QStringLiteral("127.0.0.1") : url.host());
+        db.setPort(url.port(5432));
+        db.setDatabaseName(url.path().mid(1));
+        db.setUserName(user.isEmpty() ? url.userName() : user);
+        db.setPassword(paramValue(QStringLiteral("PASSWORD")));
+    } else {
+        const QFileInfo file(server);
+        if (!file.exists())
+            throw DatabaseError(QStringLiteral("Database file not found: %1").arg(server));
+        if (!file.isFile() || !file.isReadable())
+            throw DatabaseError(QStringLiteral("Database file cannot be read: %1").arg(server));
+        handle->engine_ = sql::Engine::Sqlite;
+        handle->connectionName_ = nextConnectionName();
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), handle->connectionName_);
+        db.setDatabaseName(server);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    if (!db.open())
+        throw DatabaseError(engineMessage(db.lastError()));
+    if (handle->engine_ == sql::Engine::Sqlite) {
+        // SQLite opens any file lazily; the first read tells whether it is a database.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+            throw DatabaseError(QStringLiteral("%1: %2").arg(server, engineMessage(probe.lastError())));
+        probe.finish();
+        sqlite3* native = handle->sqliteHandle();
+        sql::installSqliteFunctions(native);
+        sql::SqliteSession::of(native).user = user.toUpper();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    for (auto& [key, hook] : connectionHooks())
+        hook(*handle);
+    owned_ = std::move(handle);
+    handle_ = owned_.get();
+    if (afterConnect)
+        afterConnect(*this);
+}
+
+void Database::closeDataSets() {
+    // Closing a query detaches it, so walk a copy.
+    const std::vector<Query*> open = openQueries_;
+    for (Query* q : open)
+        q->close();
+}
+
+void Database::close() {
+    closeDataSets();
+    handle_ = nullptr;
+    owned_.reset();
+}
+
+void Database::setHandle(DbHandle* handle) {
+    if (handle && handle->session() != &session_)
+        throw DatabaseError(QStringLiteral("Database handle owned by a different session"));
+    if (handle == handle_)
+        return;
+    close();
+    handle_ = handle;
+}
+
+void Database::attach(Query* q) {
+    if (std::find(openQueries_.begin(), openQueries_.end(), q) == openQueries_.end())
+        openQueries_.push_back(q);
+}
+
+void Database::detach(Query* q) {
+    openQueries_.erase(std::remove(openQueries_.begin(), openQueries_.end(), q),
+                       openQueries_.end());
+}
+
+} // namespace veska::data

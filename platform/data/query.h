@@ -1,0 +1,137 @@
+#pragma once
+// A query on a named database: SQL text as lines, parameters by name, typed
+// fields, navigation over the rows it read, bookmarks, and cached updates.
+//
+// open() runs the text through the engine's dialect adapter, binds every
+// parameter by name (without regard to case; one value per name however often
+// it occurs) and reads all rows into the query, so navigation and bookmarks
+// need no further round trip. With cached updates on, edit()/post() change the
+// local rows only; nothing is ever written back to the database.
+//
+//   veska::data::Query q;
+//   q.setDatabaseName("Data_Base");
+//   q.setSql({"select codigo_empresa, razao_social", "from veska_fis.empresa",
+//             "where codigo_empresa = :empresa"});
+//   q.paramByName("EMPRESA").setAsInteger(3);
+//   q.open();
+//   for (q.first(); !q.eof(); q.next())
+//       qDebug() << q.fieldByName("razao_social").asString();
+#include "database.h"
+#include "field.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace veska::data {
+
+enum class DataSetState { Inactive, Browse, Edit };
+
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(QObject* parent = nullptr);
+    ~Query() override;
+
+    QString databaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& name) { databaseName_ = name; }
+    // The database component this query runs on, found by name in the
+    // default session; throws when there is none.
+    Database& database() const;
+
+    QStringList sql() const { return sql_; }
+    QString sqlText() const { return sql_.join(u'\n'); }
+    // Replacing the text closes the query and rebuilds the parameter list from
+    // the :names in it; a parameter of the same name keeps its value.
+    void setSql(const QStringList& lines);
+    void setSql(const QString& text) { setSql(text.split(u'\n')); }
+    void addLine(const QString& line);
+
+    int paramCount() const { return static_cast<int>(params_.size()); }
+    Param& param(int i) { return params_.at(static_cast<size_t>(i)); }
+    // Throws "Parameter 'x' not found" for a name the statement does not have.
+    Param& paramByName(const QString& name);
+    Param* findParam(const QString& name);
+
+    // Persistent field type for a column the engine cannot type by itself
+    // (a computed date on SQLite): applied at every open.
+    void setFieldType(const QString& name, FieldType type);
+
+    void open();
+    void close();
+    // Runs a statement that returns no rows (DML, PL/SQL block).
+    void execSQL();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    DataSetState state() const { return state_; }
+    int rowsAffected() const { return rowsAffected_; }
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int i) { return fields_.at(static_cast<size_t>(i)); }
+    const Field& field(int i) const { return fields_.at(static_cast<size_t>(i)); }
+    Field& fieldByName(const QString& name);
+    Field* findField(const QString& name);
+    QStringList fieldNames() const;
+
+    // Navigation over the rows read at open.
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int recNo() const { return current_; } // 0-based; -1 when empty
+    bool isEmpty() const { return rows_.empty(); }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+
+    using Bookmark = int;
+    Bookmark bookmark() const { return current_; }
+    void gotoBookmark(Bookmark b) { moveTo(b); }
+
+    // The value of a column at any row, without moving.
+    QVariant valueAt(int row, int column) const;
+
+    bool cachedUpdates() const { return cachedUpdates_; }
+    void setCachedUpdates(bool on) { cachedUpdates_ = on; }
+    void edit();
+    void post();
+    void cancel();
+
+    std::function<void(Query&)> beforeOpen;
+    std::function<void(Query&)> afterOpen;
+
+signals:
+    void opened();
+    void closed();
+    void currentChanged(int row);
+    void rowChanged(int row);
+
+private:
+    friend class Field;
+    QVariant currentValue(int column) const;
+    void setCurrentValue(int column, const QVariant& v);
+    void rebuildParams();
+    void runStatements(bool wantRows);
+    void requireActive() const;
+
+    QString databaseName_ = QStringLiteral("Data_Base");
+    QStringList sql_;
+    std::deque<Param> params_;
+    std::map<QString, FieldType> fieldTypes_; // upper-case names
+    std::deque<Field> fields_;
+    std::vector<QVariantList> rows_;
+    QVariantList editBuffer_;
+    int current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool cachedUpdates_ = false;
+    int rowsAffected_ = 0;
+    DataSetState state_ = DataSetState::Inactive;
+    Database* openOn_ = nullptr;
+};
+
+} // namespace veska::data
