@@ -11,9 +11,11 @@ function(veska_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # The test main sets the offscreen platform and the pt_BR locale itself
+  # (a list in PROPERTIES ENVIRONMENT does not survive test discovery).
+  target_compile_definitions(${T_NAME} PRIVATE
+    VESKA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VESKA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8;VESKA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VESKA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -44,7 +44,9 @@ DbHandle::~DbHandle() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QSqlDatabase DbHandle::connection() const { return QSqlDatabase::database(connectionName_, false); }
+QSqlDatabase DbHandle::connection() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
 
 sqlite3* DbHandle::sqliteHandle() const {
     if (engine_ != sql::Engine::Sqlite)
@@ -85,7 +87,9 @@ Database::~Database() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Database::setDatabaseName(const QString& name) { databaseName_ = name; }
+void Database::setDatabaseName(const QString& name) {
+    databaseName_ = name;
+}
 
 void Database::setParams(const QStringList& lines) {
     if (handle_)
@@ -113,7 +117,9 @@ QString Database::paramValue(const QString& name) const {
     return {};
 }
 
-sql::Engine Database::engine() const { return handle_ ? handle_->engine() : sql::Engine::Sqlite; }
+sql::Engine Database::engine() const {
+    return handle_ ? handle_->engine() : sql::Engine::Sqlite;
+}
 
 void Database::registerConnectionHook(const QString& key, ConnectionHook hook) {
     connectionHooks()[key] = std::move(hook);
@@ -160,7 +166,8 @@ void Database::open() {
         // SQLite opens any file lazily; the first read tells whether it is a database.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-            throw DatabaseError(QStringLiteral("%1: %2").arg(server, engineMessage(probe.lastError())));
+            throw DatabaseError(
+                QStringLiteral("%1: %2").arg(server, engineMessage(probe.lastError())));
         probe.finish();
         sqlite3* native = handle->sqliteHandle();
         sql::installSqliteFunctions(native);

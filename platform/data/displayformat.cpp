@@ -33,6 +33,17 @@ QStringList sections(const QString& format) {
     return out;
 }
 
+int decimalsOf(const QString& section) {
+    const qsizetype point = section.indexOf(u'.');
+    if (point < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = point + 1; i < section.size(); ++i)
+        if (section[i] == u'0' || section[i] == u'#')
+            ++n;
+    return n;
+}
+
 QString formatSection(const QString& section, double absValue, const QLocale& locale) {
     // Read the placeholders.
     int intZeros = 0, fracZeros = 0, fracHashes = 0;
@@ -98,7 +109,8 @@ QString formatNumber(const QString& format, double value, const QLocale& locale)
     if (format.isEmpty())
         return locale.toString(value, 'g', 15);
     const QStringList parts = sections(format);
-    const double rounded0 = sql::roundDecimal(value, 10);
+    // A value that shows as zero in the first section takes the zero section.
+    const double rounded0 = sql::roundDecimal(value, decimalsOf(parts[0]));
     if (rounded0 == 0 && parts.size() >= 3 && !parts[2].isEmpty())
         return formatSection(parts[2], 0, locale);
     if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty())

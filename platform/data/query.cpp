@@ -107,7 +107,8 @@ QVariant convertValue(const QVariant& raw, FieldType type) {
             return QVariant(raw.toDateTime().date());
         return raw.typeId() == QMetaType::QDate
                    ? raw
-                   : QVariant(QDate::fromString(raw.toString().left(10), QStringLiteral("dd/MM/yyyy")));
+                   : QVariant(
+                         QDate::fromString(raw.toString().left(10), QStringLiteral("dd/MM/yyyy")));
     case FieldType::DateTime:
         if (numeric)
             return QVariant(sql::dateTimeFromSerial(raw.toDouble()));
@@ -115,7 +116,8 @@ QVariant convertValue(const QVariant& raw, FieldType type) {
             return QVariant(raw.toDate().startOfDay());
         return raw.typeId() == QMetaType::QDateTime
                    ? raw
-                   : QVariant(QDateTime::fromString(raw.toString(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+                   : QVariant(QDateTime::fromString(raw.toString(),
+                                                    QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     case FieldType::Boolean:
         return QVariant(raw.toBool());
     case FieldType::Text:
@@ -134,15 +136,21 @@ QVariant convertValue(const QVariant& raw, FieldType type) {
 
 // --- Field --------------------------------------------------------------------
 
-QVariant Field::value() const { return query_->currentValue(index_); }
-bool Field::isNull() const { return value().isNull(); }
+QVariant Field::value() const {
+    return query_->currentValue(index_);
+}
+bool Field::isNull() const {
+    return value().isNull();
+}
 qint64 Field::asInteger() const {
     const QVariant v = value();
     if (v.typeId() == QMetaType::Double)
         return static_cast<qint64>(v.toDouble());
     return v.toLongLong();
 }
-double Field::asFloat() const { return value().toDouble(); }
+double Field::asFloat() const {
+    return value().toDouble();
+}
 QString Field::asString() const {
     const QVariant v = value();
     if (v.isNull())
@@ -175,8 +183,8 @@ QString Field::displayText() const {
         if (!displayFormat_.isEmpty())
             return formatDateTime(displayFormat_, dt);
         const bool hasTime = dt.time().isValid() && dt.time() != QTime(0, 0);
-        return formatDateTime(shortDateFormat() + (hasTime ? QStringLiteral(" hh:nn:ss") : QString()),
-                              dt);
+        return formatDateTime(
+            shortDateFormat() + (hasTime ? QStringLiteral(" hh:nn:ss") : QString()), dt);
     }
     case QMetaType::Double:
     case QMetaType::LongLong:
@@ -189,7 +197,9 @@ QString Field::displayText() const {
     }
 }
 
-void Field::setValue(const QVariant& value) { query_->setCurrentValue(index_, value); }
+void Field::setValue(const QVariant& value) {
+    query_->setCurrentValue(index_, value);
+}
 
 void Param::setValue(const QVariant& v) {
     FieldType t = v.isNull() ? type_ : typeFromMetaType(v.typeId());
@@ -210,8 +220,12 @@ QString& shortDateFormatStorage() {
 }
 } // namespace
 
-QString shortDateFormat() { return shortDateFormatStorage(); }
-void setShortDateFormat(const QString& format) { shortDateFormatStorage() = format; }
+QString shortDateFormat() {
+    return shortDateFormatStorage();
+}
+void setShortDateFormat(const QString& format) {
+    shortDateFormatStorage() = format;
+}
 
 // --- Query --------------------------------------------------------------------
 
@@ -273,7 +287,9 @@ Param& Query::paramByName(const QString& name) {
     throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
-void Query::setFieldType(const QString& name, FieldType type) { fieldTypes_[name.toUpper()] = type; }
+void Query::setFieldType(const QString& name, FieldType type) {
+    fieldTypes_[name.toUpper()] = type;
+}
 
 void Query::open() {
     if (active())
@@ -359,7 +375,8 @@ void Query::runStatements(bool wantRows) {
             if (persistent != fieldTypes_.end())
                 types[c] = persistent->second;
             else if (native)
-                types[c] = typeFromDeclaration(QString::fromUtf8(sqlite3_column_decltype(native, c)));
+                types[c] =
+                    typeFromDeclaration(QString::fromUtf8(sqlite3_column_decltype(native, c)));
             else if (engine != sql::Engine::Sqlite)
                 types[c] = typeFromMetaType(record.field(c).metaType().id());
         }
@@ -487,7 +504,9 @@ QVariant Query::valueAt(int row, int column) const {
     return rows_[static_cast<size_t>(row)].value(column);
 }
 
-QVariant Query::currentValue(int column) const { return valueAt(current_, column); }
+QVariant Query::currentValue(int column) const {
+    return valueAt(current_, column);
+}
 
 void Query::edit() {
     requireActive();

@@ -13,10 +13,9 @@ const char* const kDayNames[3][7] = {
      "SÁBADO"},
     {"DOMINGO", "LUNES", "MARTES", "MIÉRCOLES", "JUEVES", "VIERNES", "SÁBADO"},
     {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"}};
-const char* const kDayAbbrev[3][7] = {
-    {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"},
-    {"DOM", "LUN", "MAR", "MIÉ", "JUE", "VIE", "SÁB"},
-    {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"}};
+const char* const kDayAbbrev[3][7] = {{"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"},
+                                      {"DOM", "LUN", "MAR", "MIÉ", "JUE", "VIE", "SÁB"},
+                                      {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"}};
 const char* const kMonthNames[3][12] = {
     {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO", "JULHO", "AGOSTO", "SETEMBRO",
      "OUTUBRO", "NOVEMBRO", "DEZEMBRO"},
@@ -51,15 +50,17 @@ QString applyCase(const QString& word, const QString& modelText) {
 }
 
 // Oracle day of week with Sunday = 1.
-int oracleWeekday(const QDate& d) { return d.dayOfWeek() % 7 + 1; }
+int oracleWeekday(const QDate& d) {
+    return d.dayOfWeek() % 7 + 1;
+}
 
 struct DateElement {
     const char* name;
 };
 // Longest first so that MONTH wins over MON and MM, HH24 over HH.
-const char* const kDateElements[] = {"MONTH", "HH24", "HH12", "YYYY", "DAY", "MON", "RRRR",
-                                     "YY",    "MM",   "DD",   "DY",   "HH",  "MI",  "SS",
-                                     "AM",    "PM",   "RR",   "D"};
+const char* const kDateElements[] = {"MONTH", "HH24", "HH12", "YYYY", "DAY", "MON",
+                                     "RRRR",  "YY",   "MM",   "DD",   "DY",  "HH",
+                                     "MI",    "SS",   "AM",   "PM",   "RR",  "D"};
 
 QString stripFm(const QString& model, bool* fm) {
     *fm = model.startsWith(QLatin1String("FM"), Qt::CaseInsensitive);
@@ -235,11 +236,10 @@ std::optional<QString> formatDate(const QDateTime& value, const QString& modelIn
             if (!fm) { // Oracle pads names to the longest name of the language
                 int longest = 0;
                 for (int k = 0; k < (day ? 7 : 12); ++k)
-                    longest = std::max(longest,
-                                       static_cast<int>(QString::fromUtf8(
-                                                            day ? kDayNames[lang][k]
-                                                                : kMonthNames[lang][k])
-                                                            .size()));
+                    longest = std::max(
+                        longest, static_cast<int>(QString::fromUtf8(day ? kDayNames[lang][k]
+                                                                        : kMonthNames[lang][k])
+                                                      .size()));
                 name = name.leftJustified(longest);
             }
             out += applyCase(name, modelText);

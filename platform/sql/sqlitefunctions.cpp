@@ -24,7 +24,9 @@ QString textArg(sqlite3_value* v) {
     return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
 }
 
-bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool isNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 bool isNumeric(sqlite3_value* v) {
     const int t = sqlite3_value_type(v);
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
@@ -301,8 +303,12 @@ void padFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
     fill.truncate(width - s.size());
     resultText(ctx, left ? fill + s : s + fill);
 }
-void lpadFn(sqlite3_context* c, int n, sqlite3_value** v) { padFn(c, n, v, true); }
-void rpadFn(sqlite3_context* c, int n, sqlite3_value** v) { padFn(c, n, v, false); }
+void lpadFn(sqlite3_context* c, int n, sqlite3_value** v) {
+    padFn(c, n, v, true);
+}
+void rpadFn(sqlite3_context* c, int n, sqlite3_value** v) {
+    padFn(c, n, v, false);
+}
 
 bool sameValue(sqlite3_value* a, sqlite3_value* b) {
     if (isNull(a) || isNull(b))
@@ -350,16 +356,19 @@ void extremeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
     }
     sqlite3_result_value(ctx, best);
 }
-void greatestFn(sqlite3_context* c, int n, sqlite3_value** v) { extremeFn(c, n, v, 1); }
-void leastFn(sqlite3_context* c, int n, sqlite3_value** v) { extremeFn(c, n, v, -1); }
+void greatestFn(sqlite3_context* c, int n, sqlite3_value** v) {
+    extremeFn(c, n, v, 1);
+}
+void leastFn(sqlite3_context* c, int n, sqlite3_value** v) {
+    extremeFn(c, n, v, -1);
+}
 
 void nvl2Fn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, isNull(argv[0]) ? argv[2] : argv[1]);
 }
 
 using UnaryMath = double (*)(double);
-template <UnaryMath F>
-void mathFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <UnaryMath F> void mathFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) {
         sqlite3_result_null(ctx);
         return;
@@ -371,9 +380,15 @@ void mathFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     resultNumber(ctx, F(*x));
 }
-double signOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-double floorOf(double x) { return std::floor(x); }
-double ceilOf(double x) { return std::ceil(x); }
+double signOf(double x) {
+    return x > 0 ? 1 : (x < 0 ? -1 : 0);
+}
+double floorOf(double x) {
+    return std::floor(x);
+}
+double ceilOf(double x) {
+    return std::ceil(x);
+}
 
 void modFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) {
@@ -413,8 +428,8 @@ void lastDayFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const QDateTime dt = dateTimeFromSerial(sqlite3_value_double(argv[0]));
     const QDate d = dt.date();
-    sqlite3_result_double(ctx, toSerial(QDateTime(QDate(d.year(), d.month(), d.daysInMonth()),
-                                                  dt.time())));
+    sqlite3_result_double(
+        ctx, toSerial(QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time())));
 }
 
 struct Listagg {
@@ -425,7 +440,8 @@ struct Listagg {
 
 // The aggregate context holds one pointer to the state, created on the first row.
 Listagg* listaggState(sqlite3_context* ctx, bool create) {
-    auto** slot = static_cast<Listagg**>(sqlite3_aggregate_context(ctx, create ? sizeof(Listagg*) : 0));
+    auto** slot =
+        static_cast<Listagg**>(sqlite3_aggregate_context(ctx, create ? sizeof(Listagg*) : 0));
     if (!slot)
         return nullptr;
     if (!*slot && create)
@@ -519,7 +535,9 @@ const Scalar kScalars[] = {
     {"last_day", 1, lastDayFn, true},
 };
 
-void forgetSession(void* db) { SqliteSession::forget(static_cast<sqlite3*>(db)); }
+void forgetSession(void* db) {
+    SqliteSession::forget(static_cast<sqlite3*>(db));
+}
 
 } // namespace
 

@@ -37,7 +37,11 @@ double& clockOffset() {
 }
 } // namespace
 
-double serverClockOffsetDays() { return clockOffset(); }
-void setServerClockOffsetDays(double days) { clockOffset() = days; }
+double serverClockOffsetDays() {
+    return clockOffset();
+}
+void setServerClockOffsetDays(double days) {
+    clockOffset() = days;
+}
 
 } // namespace veska::sql

@@ -3,13 +3,18 @@
 namespace veska::sql {
 
 bool Token::isWord(const char* upperWord) const {
-    return kind == TokenKind::Word && text.compare(QLatin1String(upperWord), Qt::CaseInsensitive) == 0;
+    return kind == TokenKind::Word &&
+           text.compare(QLatin1String(upperWord), Qt::CaseInsensitive) == 0;
 }
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+bool isWordStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
 
 } // namespace
 

@@ -23,8 +23,8 @@ enum class TokenKind {
     QuotedName,   // "identifier"
     String,       // 'literal' with '' inside
     Number,
-    Parameter,    // :name or :1 (text keeps the colon)
-    Punct,        // ( ) , ; . and operators, || and := as one token
+    Parameter, // :name or :1 (text keeps the colon)
+    Punct,     // ( ) , ; . and operators, || and := as one token
 };
 
 struct Token {
@@ -32,7 +32,9 @@ struct Token {
     QString text;
 
     bool isWord(const char* upperWord) const;
-    bool isPunct(const char* p) const { return kind == TokenKind::Punct && text == QLatin1String(p); }
+    bool isPunct(const char* p) const {
+        return kind == TokenKind::Punct && text == QLatin1String(p);
+    }
     bool isTrivia() const {
         return kind == TokenKind::Space || kind == TokenKind::LineComment ||
                kind == TokenKind::BlockComment;

@@ -14,10 +14,18 @@ QSet<QString>& routineRegistry() {
     return names;
 }
 
-Token word(const QString& text) { return {TokenKind::Word, text}; }
-Token punct(const QString& text) { return {TokenKind::Punct, text}; }
-Token space() { return {TokenKind::Space, QStringLiteral(" ")}; }
-Token quoted(const QString& name) { return {TokenKind::QuotedName, u'"' + name + u'"'}; }
+Token word(const QString& text) {
+    return {TokenKind::Word, text};
+}
+Token punct(const QString& text) {
+    return {TokenKind::Punct, text};
+}
+Token space() {
+    return {TokenKind::Space, QStringLiteral(" ")};
+}
+Token quoted(const QString& name) {
+    return {TokenKind::QuotedName, u'"' + name + u'"'};
+}
 
 QString sqlLiteral(const QString& text) {
     QString s = text;
@@ -38,10 +46,16 @@ int prevSig(const Tokens& t, int i) {
             return j;
     return -1;
 }
-int firstSig(const Tokens& t) { return nextSig(t, -1); }
+int firstSig(const Tokens& t) {
+    return nextSig(t, -1);
+}
 
-bool isWordAt(const Tokens& t, int i, const char* w) { return i >= 0 && t[i].isWord(w); }
-bool isPunctAt(const Tokens& t, int i, const char* p) { return i >= 0 && t[i].isPunct(p); }
+bool isWordAt(const Tokens& t, int i, const char* w) {
+    return i >= 0 && t[i].isWord(w);
+}
+bool isPunctAt(const Tokens& t, int i, const char* p) {
+    return i >= 0 && t[i].isPunct(p);
+}
 
 bool isName(const Token& tok) {
     return tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedName;
@@ -99,15 +113,15 @@ int matchCaseBackward(const Tokens& t, int endIdx) {
 
 const QSet<QString>& keywords() {
     static const QSet<QString> k = {
-        "SELECT", "FROM",  "WHERE",   "AND",    "OR",     "NOT",    "IN",        "EXISTS",
-        "ON",     "THEN",  "ELSE",    "WHEN",   "CASE",   "AS",     "BY",        "HAVING",
-        "UNION",  "ALL",   "DISTINCT", "VALUES", "INTO",  "SET",    "IS",        "LIKE",
-        "BETWEEN", "JOIN", "LEFT",    "RIGHT",  "INNER",  "OUTER",  "FULL",      "CROSS",
-        "GROUP",  "ORDER", "MINUS",   "INTERSECT", "EXCEPT", "WITH", "OVER",     "PARTITION",
-        "ASC",    "DESC",  "NULLS",   "FIRST",  "LAST",   "ROWS",   "RANGE",     "USING",
-        "RETURN", "ESCAPE", "PRIOR",  "END",    "BEGIN",  "DELETE", "UPDATE",    "INSERT",
-        "WITHIN", "LIMIT", "OFFSET",  "FETCH",  "FOR",    "NATURAL", "WINDOW",   "CONNECT",
-        "START",  "GROUPS"};
+        "SELECT",  "FROM",   "WHERE",    "AND",       "OR",     "NOT",     "IN",     "EXISTS",
+        "ON",      "THEN",   "ELSE",     "WHEN",      "CASE",   "AS",      "BY",     "HAVING",
+        "UNION",   "ALL",    "DISTINCT", "VALUES",    "INTO",   "SET",     "IS",     "LIKE",
+        "BETWEEN", "JOIN",   "LEFT",     "RIGHT",     "INNER",  "OUTER",   "FULL",   "CROSS",
+        "GROUP",   "ORDER",  "MINUS",    "INTERSECT", "EXCEPT", "WITH",    "OVER",   "PARTITION",
+        "ASC",     "DESC",   "NULLS",    "FIRST",     "LAST",   "ROWS",    "RANGE",  "USING",
+        "RETURN",  "ESCAPE", "PRIOR",    "END",       "BEGIN",  "DELETE",  "UPDATE", "INSERT",
+        "WITHIN",  "LIMIT",  "OFFSET",   "FETCH",     "FOR",    "NATURAL", "WINDOW", "CONNECT",
+        "START",   "GROUPS"};
     return k;
 }
 bool isKeyword(const Token& tok) {
@@ -116,7 +130,8 @@ bool isKeyword(const Token& tok) {
 
 void reject(const QString& construct) {
     throw UnsupportedSql(
-        QStringLiteral("The SQL adapter does not support %1 on this database engine").arg(construct));
+        QStringLiteral("The SQL adapter does not support %1 on this database engine")
+            .arg(construct));
 }
 
 void rejectUnsupported(const Tokens& t) {
@@ -196,10 +211,9 @@ void rewriteQualifiedNames(Tokens& t) {
         } else if (parts.size() == 2) {
             replacement.push_back(quoted(lowered));
             const bool isTarget =
-                dmlTarget && (isWordAt(t, before, "DELETE") || isWordAt(t, before, "UPDATE") ||
-                              intoTarget ||
-                              (isWordAt(t, before, "FROM") &&
-                               isWordAt(t, prevSig(t, before), "DELETE")));
+                dmlTarget &&
+                (isWordAt(t, before, "DELETE") || isWordAt(t, before, "UPDATE") || intoTarget ||
+                 (isWordAt(t, before, "FROM") && isWordAt(t, prevSig(t, before), "DELETE")));
             const bool inFrom = isWordAt(t, before, "FROM") || isWordAt(t, before, "JOIN") ||
                                 isPunctAt(t, before, ",");
             const bool hasAlias = after >= 0 && isName(t[after]) && !isKeyword(t[after]);
@@ -234,7 +248,8 @@ void rewriteWords(Tokens& t, Engine engine) {
             continue;
         const QString u = tok.text.toUpper();
         if (u == "NVL" && isPunctAt(t, next, "(")) {
-            tok.text = engine == Engine::Sqlite ? QStringLiteral("ifnull") : QStringLiteral("coalesce");
+            tok.text =
+                engine == Engine::Sqlite ? QStringLiteral("ifnull") : QStringLiteral("coalesce");
         } else if (u == "SYSDATE" && !isPunctAt(t, next, "(")) {
             if (engine == Engine::Sqlite) {
                 tok.text = QStringLiteral("ora_sysdate");
@@ -279,8 +294,8 @@ void rewriteListagg(Tokens& t) {
         const int gOpen = nextSig(t, group);
         const int order = nextSig(t, gOpen);
         const int by = nextSig(t, order);
-        if (!isWordAt(t, group, "GROUP") || !isPunctAt(t, gOpen, "(") || !isWordAt(t, order, "ORDER") ||
-            !isWordAt(t, by, "BY"))
+        if (!isWordAt(t, group, "GROUP") || !isPunctAt(t, gOpen, "(") ||
+            !isWordAt(t, order, "ORDER") || !isWordAt(t, by, "BY"))
             reject(QStringLiteral("this form of LISTAGG"));
         const int gClose = matchForward(t, gOpen);
         Tokens key(t.begin() + by + 1, t.begin() + gClose);
@@ -394,8 +409,8 @@ void rewriteConcat(Tokens& t, const QString& function) {
 }
 
 bool endsOrderBy(const Token& tok) {
-    static const char* const enders[] = {"UNION", "INTERSECT", "EXCEPT", "MINUS", "LIMIT",
-                                         "OFFSET", "FETCH", "FOR", "ROWS", "RANGE", "GROUPS"};
+    static const char* const enders[] = {"UNION", "INTERSECT", "EXCEPT", "MINUS", "LIMIT", "OFFSET",
+                                         "FETCH", "FOR",       "ROWS",   "RANGE", "GROUPS"};
     for (const char* e : enders)
         if (tok.isWord(e))
             return true;
@@ -531,12 +546,13 @@ Translation translateBlock(const Tokens& t, int begin, Engine engine) {
         if (depth == 0 && tok.isPunct(";")) {
             const int f = firstSig(step);
             if (f >= 0) {
-                static const char* const control[] = {"IF", "LOOP", "FOR", "WHILE", "EXCEPTION",
-                                                      "BEGIN", "RAISE", "RETURN", "GOTO", "COMMIT",
-                                                      "ROLLBACK", "SAVEPOINT"};
+                static const char* const control[] = {
+                    "IF",    "LOOP",   "FOR",  "WHILE",  "EXCEPTION", "BEGIN",
+                    "RAISE", "RETURN", "GOTO", "COMMIT", "ROLLBACK",  "SAVEPOINT"};
                 for (const char* c : control)
                     if (step[f].isWord(c))
-                        reject(QStringLiteral("the PL/SQL statement %1").arg(step[f].text.toUpper()));
+                        reject(
+                            QStringLiteral("the PL/SQL statement %1").arg(step[f].text.toUpper()));
                 if (step[f].isWord("NULL") && nextSig(step, f) < 0) {
                     step.clear();
                     continue;
@@ -548,7 +564,8 @@ Translation translateBlock(const Tokens& t, int begin, Engine engine) {
                 } else if (auto call = translateCall(step, engine)) {
                     out.statements.push_back(*call);
                 } else {
-                    reject(QStringLiteral("the PL/SQL statement '%1'").arg(joinTokens(step).trimmed()));
+                    reject(QStringLiteral("the PL/SQL statement '%1'")
+                               .arg(joinTokens(step).trimmed()));
                 }
             }
             step.clear();
@@ -601,10 +618,10 @@ Translation translate(const QString& oracleSql, Engine engine) {
             !isWordAt(t, by, "BY") || password < 0 || nextSig(t, password) >= 0)
             reject(QStringLiteral("this form of SET ROLE"));
         Translation out;
-        out.statements.push_back({QStringLiteral("SELECT \"veska.set_role\"(%1, %2)")
-                                      .arg(sqlLiteral(nameText(t[role])),
-                                           sqlLiteral(nameText(t[password]))),
-                                  {}});
+        out.statements.push_back(
+            {QStringLiteral("SELECT \"veska.set_role\"(%1, %2)")
+                 .arg(sqlLiteral(nameText(t[role])), sqlLiteral(nameText(t[password]))),
+             {}});
         return out;
     }
     // A single trailing semicolon is allowed; more statements are not.

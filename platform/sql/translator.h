@@ -32,7 +32,8 @@
 //
 //   auto t = translate("select nvl(x, 0) from veska_fin.parametros where codigo_empresa = :e",
 //                      Engine::Sqlite);
-//   // t.statements[0].sql == "select ifnull(x, 0) from \"veska_fin.parametros\" parametros where codigo_empresa = ?"
+//   // t.statements[0].sql == "select ifnull(x, 0) from \"veska_fin.parametros\" parametros where
+//   codigo_empresa = ?"
 //   // t.statements[0].parameters == {"e"}
 #include "tokenizer.h"
 

@@ -1,0 +1,182 @@
+// Queries: parameters, typed fields, navigation, bookmarks, cached updates.
+#include "tests/support/tempdatabase.h"
+
+#include <gtest/gtest.h>
+
+using veska::data::DatabaseError;
+using veska::data::FieldType;
+using veska::data::Query;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.exec("create table \"veska_fin.cliente\"(codigo_cliente integer primary key, "
+                "razao_social varchar2(60), limite number, cadastro date, ativo char(1))");
+        db.exec("insert into \"veska_fin.cliente\" values "
+                "(1, 'Açougue Boi Gordo', 1500.5, 45356, 'S'), "
+                "(2, 'O''Brien Comércio', NULL, 45357.5, 'N'), "
+                "(3, 'Zebu Ltda', 20, NULL, 'S')");
+    }
+    veska::test::TempDatabase db;
+};
+
+QString errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const veska::Error& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+TEST_F(QueryTest, FieldsAreTypedAndNamedAsOracleNamesThem) {
+    Query q;
+    q.setSql({"select codigo_cliente, razao_social \"Razão Social\", limite, cadastro,",
+              "       count(*) over () total, limite * 2 dobro, 'x' letra",
+              "from veska_fin.cliente order by codigo_cliente"});
+    q.open();
+    ASSERT_EQ(q.fieldCount(), 7);
+    EXPECT_EQ(q.fieldNames(), (QStringList{"CODIGO_CLIENTE", "Razão Social", "LIMITE", "CADASTRO",
+                                           "TOTAL", "DOBRO", "LETRA"}));
+    struct Expect {
+        const char* name;
+        FieldType type;
+    };
+    const Expect types[] = {{"codigo_cliente", FieldType::Integer},
+                            {"Razão Social", FieldType::Text},
+                            {"LIMITE", FieldType::Float},
+                            {"cadastro", FieldType::DateTime},
+                            {"total", FieldType::Integer},
+                            {"dobro", FieldType::Float},
+                            {"letra", FieldType::Text}};
+    for (const Expect& e : types) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(q.fieldByName(e.name).dataType(), e.type);
+    }
+    EXPECT_EQ(q.fieldByName("razão social").asString(), "Açougue Boi Gordo");
+    EXPECT_DOUBLE_EQ(q.fieldByName("limite").asFloat(), 1500.5);
+    EXPECT_EQ(q.fieldByName("cadastro").asDate(), QDate(2024, 3, 5));
+    q.next();
+    EXPECT_TRUE(q.fieldByName("limite").isNull());
+    EXPECT_EQ(q.fieldByName("limite").displayText(), "");
+    EXPECT_EQ(q.fieldByName("cadastro").asDateTime(), QDateTime(QDate(2024, 3, 6), QTime(12, 0)));
+    EXPECT_EQ(errorOf([&] { q.fieldByName("nao_existe"); }), "Field 'nao_existe' not found");
+}
+
+TEST_F(QueryTest, ParametersBindByNameWithOneValuePerName) {
+    Query q;
+    q.setSql({"select razao_social from veska_fin.cliente",
+              "where codigo_cliente between :Codigo and :CODIGO + :faixa"});
+    EXPECT_EQ(q.paramCount(), 2);
+    EXPECT_EQ(errorOf([&] { q.paramByName("outro"); }), "Parameter 'outro' not found");
+    q.paramByName("codigo").setAsInteger(2);
+    EXPECT_EQ(errorOf([&] { q.open(); }), "No value for parameter 'faixa'");
+    q.paramByName("FAIXA").setAsInteger(1);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+
+    // A quote in a value is data, never SQL.
+    Query byName;
+    byName.setSql("select count(*) from veska_fin.cliente where razao_social = :nome");
+    byName.paramByName("nome").setAsString("O'Brien Comércio");
+    byName.open();
+    EXPECT_EQ(byName.field(0).asInteger(), 1);
+
+    // An empty text is NULL, as in Oracle.
+    Query empty;
+    empty.setSql("select count(*) from veska_fin.cliente where :v is null");
+    empty.paramByName("v").setAsString("");
+    empty.open();
+    EXPECT_EQ(empty.field(0).asInteger(), 3);
+}
+
+TEST_F(QueryTest, NavigationAndBookmarks) {
+    Query q;
+    q.setSql("select codigo_cliente from veska_fin.cliente order by codigo_cliente");
+    q.open();
+    QList<qint64> seen;
+    for (q.first(); !q.eof(); q.next())
+        seen << q.field(0).asInteger();
+    EXPECT_EQ(seen, (QList<qint64>{1, 2, 3}));
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    q.prior();
+    const Query::Bookmark second = q.bookmark();
+    q.prior();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    q.gotoBookmark(second);
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+
+    Query none;
+    none.setSql("select 1 from dual where 1 = 0");
+    none.open();
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(none.eof());
+    EXPECT_TRUE(none.field(0).isNull());
+}
+
+TEST_F(QueryTest, CachedUpdatesNeverReachTheDatabase) {
+    Query q;
+    q.setSql("select '0' sel, codigo_cliente from veska_fin.cliente order by codigo_cliente");
+    q.open();
+    EXPECT_EQ(errorOf([&] { q.edit(); }), "Cannot modify a read-only dataset");
+    q.close();
+    q.setCachedUpdates(true);
+    q.open();
+    q.moveTo(1);
+    EXPECT_EQ(errorOf([&] { q.fieldByName("SEL").setValue("1"); }),
+              "Dataset not in edit or insert mode");
+    q.edit();
+    q.fieldByName("SEL").setValue("1");
+    q.post();
+    q.first();
+    q.edit();
+    q.fieldByName("SEL").setValue("1");
+    q.cancel();
+    QStringList ticks;
+    for (q.first(); !q.eof(); q.next())
+        ticks << q.fieldByName("sel").asString();
+    EXPECT_EQ(ticks, (QStringList{"0", "1", "0"}));
+    EXPECT_EQ(veska::test::scalar("select count(*) from veska_fin.cliente").toInt(), 3);
+
+    // Moving to another row posts the edit in progress.
+    q.first();
+    q.edit();
+    q.fieldByName("SEL").setValue("1");
+    q.next();
+    EXPECT_EQ(q.valueAt(0, 0).toString(), "1");
+}
+
+TEST_F(QueryTest, EventsRunAroundOpen) {
+    Query q;
+    QStringList order;
+    q.setSql("select limite from veska_fin.cliente where codigo_cliente = :c");
+    q.beforeOpen = [&](Query& self) {
+        order << "before";
+        self.paramByName("c").setAsInteger(1);
+    };
+    q.afterOpen = [&](Query& self) {
+        order << "after";
+        self.fieldByName("LIMITE").setDisplayFormat("###,###,##0.00");
+    };
+    q.open();
+    EXPECT_EQ(order, (QStringList{"before", "after"}));
+    EXPECT_EQ(q.fieldByName("LIMITE").displayText(), "1.500,50");
+}
+
+TEST_F(QueryTest, AFailedOpenLeavesTheQueryClosed) {
+    Query q;
+    q.setSql("select x from veska_fin.nao_existe");
+    EXPECT_TRUE(errorOf([&] { q.open(); }).contains("no such table"));
+    EXPECT_FALSE(q.active());
+    q.setSql("select codigo_cliente from veska_fin.cliente");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The Oracle-SQL adapter, checked by running Oracle-form statements on SQLite
+// through the data layer and looking at what comes back.
+#include "platform/sql/sqlitesession.h"
+#include "platform/sql/translator.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using veska::data::DatabaseError;
+using veska::data::FieldType;
+using veska::data::Query;
+using veska::test::scalar;
+
+namespace {
+
+int gCompany = 0;
+QString gRolePassword;
+
+void setEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    gCompany = sqlite3_value_int(argv[0]);
+    sqlite3_result_null(ctx);
+}
+void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, gCompany);
+}
+void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    gRolePassword = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    sqlite3_result_null(ctx);
+}
+
+class AdapterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.exec("create table \"veska_fis.empresa\"(codigo_empresa integer primary key, "
+                "razao_social varchar2(60))");
+        db.exec("insert into \"veska_fis.empresa\" values (1, 'Frigorífico São João'), "
+                "(12, 'Agropecuária Ávila'), (3, NULL)");
+        db.exec("create table \"veska.clausula_in\"(chave integer, numero number, data date, "
+                "caracter varchar2(100))");
+        db.exec("insert into \"veska.clausula_in\"(chave, numero) values (2, 12), (2, 3), (2, 7), "
+                "(5, 1)");
+        db.exec("create table t(id integer, nome varchar2(20), valor number, data date)");
+        db.exec("insert into t values (1, 'b', 10.5, 45356), (2, NULL, NULL, 45357.75), "
+                "(3, 'a', 2, NULL)");
+        sqlite3* native = db.native();
+        sqlite3_create_function(native, "veska.pkg_veska.set_empresa", 1, SQLITE_UTF8, nullptr,
+                                setEmpresa, nullptr, nullptr);
+        sqlite3_create_function(native, "veska.pkg_veska.get_empresa", 0, SQLITE_UTF8, nullptr,
+                                getEmpresa, nullptr, nullptr);
+        sqlite3_create_function(native, "veska.set_role", 2, SQLITE_UTF8, nullptr, setRole, nullptr,
+                                nullptr);
+    }
+    veska::test::TempDatabase db{QStringLiteral("Data_Base"), QStringLiteral("joao")};
+};
+
+struct ScalarCase {
+    const char* name;
+    const char* oracleSql;
+    QVariant expected;
+};
+
+TEST_F(AdapterTest, OracleExpressionsGiveOracleResults) {
+    const ScalarCase cases[] = {
+        {"nvl replaces NULL", "select nvl(null, 5) v from dual", 5},
+        {"empty literal is NULL", "select nvl('', 'vazio') v from dual", "vazio"},
+        {"NULL inside || is ignored", "select 'a' || null || 'b' v from dual", "ab"},
+        {"|| over functions and format model",
+         "select '('||to_char(codigo_empresa,'09')||') '||razao_social v from veska_fis.empresa "
+         "where codigo_empresa = 1",
+         "( 01) Frigorífico São João"},
+        {"|| with a NULL column keeps the rest",
+         "select '('||to_char(codigo_empresa,'09')||') '||razao_social v from veska_fis.empresa "
+         "where codigo_empresa = 3",
+         "( 03) "},
+        {"table name qualifies its columns",
+         "select empresa.razao_social from veska_fis.empresa where empresa.codigo_empresa = 12",
+         "Agropecuária Ávila"},
+        {"package function without parentheses",
+         "select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual", 0},
+        {"user is the login in upper case", "select user from dual", "JOAO"},
+        {"listagg in numeric order",
+         "select listagg(numero, ',') within group (order by numero) from veska.clausula_in "
+         "where chave = 2",
+         "3,7,12"},
+        {"upper knows accents", "select upper('ação é') from dual", "AÇÃO É"},
+        {"like tells cases apart", "select count(*) from dual where 'Abc' like 'a%'", 0},
+        {"substr from 0 counts from 1", "select substr('abcdef', 0, 2) from dual", "ab"},
+        {"round is decimal, half away from zero", "select round(2.675, 2) from dual", 2.68},
+        {"round of a negative half", "select round(-0.125, 2) from dual", -0.13},
+        {"nine-digit model right-aligns", "select to_char(123, '999999999') from dual",
+         "       123"},
+        {"weekday of a Sunday is 1",
+         "select to_char(to_date('03/03/2024', 'DD/MM/YYYY'), 'D') from dual", "1"},
+        {"weekday abbreviation in Portuguese",
+         "select to_char(to_date('05/03/2024', 'DD/MM/YYYY'), 'DY') from dual", "TER"},
+        {"date minus date is days",
+         "select to_date('05/03/2024','DD/MM/YYYY') - to_date('28/02/2024','DD/MM/YYYY') from dual",
+         6},
+        {"date plus days",
+         "select to_char(to_date('28/02/2024','DD/MM/YYYY') + 2, 'DD/MM/YYYY') from dual",
+         "01/03/2024"},
+        {"trunc drops the time", "select trunc(data) - 45357 from t where id = 2", 0},
+        {"minus is except",
+         "select count(*) from (select numero from veska.clausula_in minus select 3 from dual)", 3},
+        {"decode with default", "select decode(2, 1, 'um', 2, 'dois', 'outro') from dual", "dois"},
+        {"greatest with NULL is NULL", "select nvl(greatest(1, null), -1) from dual", -1},
+        {"literals and comments stay as written",
+         "select /*PRG #8142 */ '--nvl(;' || ':x' from dual -- nvl(", "--nvl(;:x"},
+    };
+    for (const ScalarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariant got;
+        try {
+            got = scalar(QString::fromUtf8(c.oracleSql));
+        } catch (const veska::Error& e) {
+            ADD_FAILURE() << e.message().toStdString();
+            continue;
+        }
+        if (c.expected.typeId() == QMetaType::Double)
+            EXPECT_NEAR(got.toDouble(), c.expected.toDouble(), 1e-9);
+        else
+            EXPECT_EQ(got.toString(), c.expected.toString());
+    }
+}
+
+TEST_F(AdapterTest, OrderByPutsNullsWhereOracleDoes) {
+    Query q;
+    q.setSql("select nome from t order by nome");
+    q.open();
+    QStringList asc;
+    for (q.first(); !q.eof(); q.next())
+        asc << (q.field(0).isNull() ? "NULL" : q.field(0).asString());
+    EXPECT_EQ(asc, (QStringList{"a", "b", "NULL"}));
+
+    q.setSql("select nome, valor from t order by valor desc, nome");
+    q.open();
+    QStringList desc;
+    for (q.first(); !q.eof(); q.next())
+        desc << (q.field(0).isNull() ? "NULL" : q.field(0).asString());
+    EXPECT_EQ(desc, (QStringList{"NULL", "b", "a"}));
+}
+
+TEST_F(AdapterTest, PlSqlBlockCallsTheRoutineWithItsParameter) {
+    Query q;
+    q.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;");
+    q.paramByName("empresa").setAsFloat(12);
+    q.execSQL();
+    EXPECT_EQ(gCompany, 12);
+    EXPECT_EQ(scalar("select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual").toInt(), 12);
+}
+
+TEST_F(AdapterTest, SetRoleReachesTheRoleRoutine) {
+    Query q;
+    q.setSql("SET ROLE VESKA_USER IDENTIFIED BY ABC123XYZ");
+    q.execSQL();
+    EXPECT_EQ(gRolePassword, "ABC123XYZ");
+}
+
+TEST_F(AdapterTest, DeleteWithoutFromAndParameterOfTwoSpellings) {
+    Query del;
+    del.setSql(QStringList{"DELETE VESKA.CLAUSULA_IN WHERE CHAVE = :Chave"});
+    del.paramByName("chave").setAsInteger(2);
+    del.execSQL();
+    EXPECT_EQ(del.rowsAffected(), 3);
+    EXPECT_EQ(scalar("select count(*) from veska.clausula_in").toInt(), 1);
+
+    // One value for a name however it is spelled and however often it occurs.
+    EXPECT_EQ(
+        scalar("select count(*) from t where id >= :Limite and :LIMITE < 3 and id < :limite + 1",
+               {{"limite", 2}})
+            .toInt(),
+        1);
+}
+
+TEST_F(AdapterTest, DatesTravelAsDatesBothWays) {
+    Query q;
+    q.setSql("select data, data + 1 amanha, :d param_data from t where data between :d and :d + 2 "
+             "order by id");
+    q.setFieldType("AMANHA", FieldType::Date);
+    q.setFieldType("PARAM_DATA", FieldType::Date);
+    q.paramByName("d").setAsDate(QDate(2024, 3, 5));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName("data").dataType(), FieldType::DateTime);
+    EXPECT_EQ(q.fieldByName("data").asDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(q.fieldByName("amanha").asDate(), QDate(2024, 3, 6));
+    EXPECT_EQ(q.fieldByName("param_data").asDate(), QDate(2024, 3, 5));
+    q.next();
+    EXPECT_EQ(q.fieldByName("data").asDateTime(), QDateTime(QDate(2024, 3, 6), QTime(18, 0)));
+}
+
+TEST_F(AdapterTest, SysdateIsTheServerClockToTheSecond) {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Query q;
+    q.setSql("SELECT SYSDATE \"Data\" FROM DUAL");
+    q.setFieldType("Data", FieldType::DateTime);
+    q.open();
+    const QDateTime got = q.fieldByName("Data").asDateTime();
+    EXPECT_GE(got, before);
+    EXPECT_LE(got, QDateTime::currentDateTime().addSecs(1));
+    EXPECT_EQ(q.field(0).fieldName(), "Data");
+
+    veska::sql::setServerClockOffsetDays(0.5);
+    q.close();
+    q.open();
+    EXPECT_NEAR(q.fieldByName("Data").asDateTime().secsTo(QDateTime::currentDateTime()), -43200, 2);
+    veska::sql::setServerClockOffsetDays(0);
+}
+
+TEST_F(AdapterTest, ConstructsOutsideTheSubsetFailNamingThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"select * from t a, t b where a.id = b.id(+)", "(+)"},
+        {"select id from t connect by prior id = id", "CONNECT BY"},
+        {"select id from t where rownum < 2", "ROWNUM"},
+        {"declare x number; begin null; end;", "DECLARE"},
+        {"begin if 1 = 1 then null; end if; end;", "IF"},
+        {"select 1 from dual; select 2 from dual", "several statements"},
+        {"select s.nextval from dual", "NEXTVAL"},
+    };
+    for (const auto& [sql, construct] : cases) {
+        SCOPED_TRACE(sql);
+        try {
+            scalar(QString::fromUtf8(sql));
+            ADD_FAILURE() << "accepted";
+        } catch (const veska::sql::UnsupportedSql& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(construct), Qt::CaseInsensitive))
+                << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(AdapterTest, EngineErrorsKeepTheEngineWording) {
+    try {
+        scalar("select x from veska_fin.nao_existe");
+        ADD_FAILURE() << "accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("no such table: veska_fin.nao_existe"))
+            << e.message().toStdString();
+    }
+    try {
+        scalar("select veska_fin.pkg_x.nada(1) from dual");
+        ADD_FAILURE() << "accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("veska_fin.pkg_x.nada")) << e.message().toStdString();
+    }
+}
+
+TEST(TranslatorText, ParametersBecomePositionalInOrder) {
+    const auto t =
+        veska::sql::translate("select :a, ':b', :A from veska_fin.parametros where x = :c -- :d",
+                              veska::sql::Engine::Sqlite);
+    ASSERT_EQ(t.statements.size(), 1u);
+    EXPECT_EQ(t.statements[0].parameters, (QStringList{"a", "A", "c"}));
+    EXPECT_EQ(
+        veska::sql::translate("select :x from dual", veska::sql::Engine::Oracle).statements[0].sql,
+        "select :x from dual");
+}
+
+} // namespace
