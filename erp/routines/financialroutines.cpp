@@ -1,0 +1,363 @@
+// Routines of the schema veska_fin: account balances, index factors, payment
+// batches, business days, and the open amounts of titles and cheques.
+//
+// Amounts come back rounded to two decimals, in the currency the routine
+// states. NULL in a key or a date gives NULL (Oracle's rule for functions on
+// NULL), except where a routine says otherwise.
+#include "erp/routines/oracleconversion.h"
+#include "erp/routines/registration.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace erp::routines {
+
+namespace {
+
+std::optional<double> columnNumber(sqlite3_stmt* stmt, int column) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_column_double(stmt, column);
+}
+
+// Steps a statement expected to return at most one row; fails on an error.
+bool stepRow(ConnectionState& state, sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw oracle::OracleError(QString::fromUtf8(sqlite3_errmsg(state.db())));
+    return false;
+}
+
+// Day of the week of a day serial, Monday = 1 ... Sunday = 7 (serial 0 was a Saturday).
+int weekday(double serial) {
+    const auto day = static_cast<long long>(std::floor(serial));
+    const int fromSaturday = static_cast<int>(((day % 7) + 7) % 7); // 0 = Saturday
+    return fromSaturday == 0 ? 6 : (fromSaturday == 1 ? 7 : fromSaturday - 1);
+}
+
+// The factor that converts an amount of the index into the local currency at
+// a date: 1 for a NULL index or one with moeda_local = 1; else the rate of the
+// latest "veska_fin.cotacao_indice" row dated on or before the date; NULL for
+// an unknown index, a NULL date or no rate yet.
+std::optional<double> indexFactor(ConnectionState& state, std::optional<double> indice,
+                                  std::optional<double> date) {
+    if (!indice)
+        return 1.0;
+    {
+        auto stmt = state.prepare(R"(SELECT moeda_local FROM "veska_fin.indice"
+                                      WHERE codigo_indice = ?1)");
+        bindNumber(stmt, 1, indice);
+        if (!stepRow(state, stmt))
+            return std::nullopt;
+        if (sqlite3_column_int(stmt, 0) == 1)
+            return 1.0;
+    }
+    if (!date)
+        return std::nullopt;
+    auto stmt = state.prepare(R"(SELECT valor FROM "veska_fin.cotacao_indice"
+                                  WHERE codigo_indice = ?1 AND data <= ?2
+                                  ORDER BY data DESC LIMIT 1)");
+    bindNumber(stmt, 1, indice);
+    bindNumber(stmt, 2, date);
+    if (!stepRow(state, stmt))
+        return std::nullopt;
+    return columnNumber(stmt, 0);
+}
+
+// veska_fin.saldo_anterior(conta, data): the balance of the account at the
+// start of the day of data, in the account's currency: saldo_abertura plus the
+// credits less the debits of its "veska_fin.saldo_conta" rows dated from
+// data_abertura up to the day before. 0 when data is before the account was
+// opened; NULL for an unknown account.
+void saldoAnterior(Call& call) {
+    const std::optional<double> conta = call.number(0);
+    const std::optional<double> date = call.date(1);
+    if (!conta || !date) {
+        call.resultNull();
+        return;
+    }
+    const double day = std::floor(*date);
+    auto stmt = call.state().prepare(R"(
+        SELECT c.data_abertura,
+               c.saldo_abertura
+               + coalesce((SELECT sum(s.valor_credito - s.valor_debito)
+                             FROM "veska_fin.saldo_conta" s
+                            WHERE s.sequencial_conta_corrente = c.sequencial_conta_corrente
+                              AND s.data >= c.data_abertura AND s.data < ?2), 0)
+          FROM "veska_fin.conta_corrente" c
+         WHERE c.sequencial_conta_corrente = ?1)");
+    bindNumber(stmt, 1, conta);
+    bindNumber(stmt, 2, day);
+    if (!stepRow(call.state(), stmt)) {
+        call.resultNull();
+        return;
+    }
+    if (day < std::floor(sqlite3_column_double(stmt, 0))) {
+        call.resultNumber(0);
+        return;
+    }
+    call.resultNumber(roundMoney(sqlite3_column_double(stmt, 1)));
+}
+
+// veska_fin.valor_indice(indice, data): the factor into the local currency at
+// the date (indexFactor above): 1 for the local currency, else the last rate
+// on or before the date.
+void valorIndice(Call& call) {
+    call.resultNumber(indexFactor(call.state(), call.number(0), call.date(1)));
+}
+
+// veska_fin.total_pagar_eletronico(lote): the sum of the items of the
+// electronic payment batch, 0 for a batch without items, NULL for an unknown batch.
+void totalPagarEletronico(Call& call) {
+    const std::optional<double> lote = call.number(0);
+    if (!lote) {
+        call.resultNull();
+        return;
+    }
+    auto stmt = call.state().prepare(R"(
+        SELECT (SELECT coalesce(sum(i.valor), 0) FROM "veska_fin.item_pagamento_eletronico" i
+                 WHERE i.sequencial_pagamento = p.sequencial_pagamento)
+          FROM "veska_fin.pagamento_eletronico" p
+         WHERE p.sequencial_pagamento = ?1)");
+    bindNumber(stmt, 1, lote);
+    if (!stepRow(call.state(), stmt)) {
+        call.resultNull();
+        return;
+    }
+    call.resultNumber(roundMoney(sqlite3_column_double(stmt, 0)));
+}
+
+bool isHoliday(ConnectionState& state, double day, std::optional<double> empresa) {
+    auto stmt = state.prepare(R"(SELECT 1 FROM "veska_fin.feriado"
+                                  WHERE data = ?1 AND (codigo_empresa IS NULL OR codigo_empresa = ?2)
+                                  LIMIT 1)");
+    bindNumber(stmt, 1, day);
+    bindNumber(stmt, 2, empresa);
+    return stepRow(state, stmt);
+}
+
+// veska_fin.pkg_financeiro.vencimento_prorrogado(empresa, data): the effective
+// due date of a nominal one: the date itself on a business day, else the next
+// business day. Saturdays, Sundays and the holidays of "veska_fin.feriado"
+// that apply to the company (national ones, codigo_empresa NULL, and its own)
+// are not business days. The time of day of data is kept. NULL data gives NULL;
+// a NULL company observes the national holidays only.
+void vencimentoProrrogado(Call& call) {
+    const std::optional<double> empresa = call.number(0);
+    const std::optional<double> date = call.date(1);
+    if (!date) {
+        call.resultNull();
+        return;
+    }
+    double shift = 0;
+    // A year of consecutive holidays would be a broken calendar; stop there.
+    for (int guard = 0; guard < 366; ++guard) {
+        const double day = std::floor(*date) + shift;
+        if (weekday(day) < 6 && !isHoliday(call.state(), day, empresa))
+            break;
+        shift += 1;
+    }
+    call.resultNumber(*date + shift);
+}
+
+// veska_fin.pkg_financeiro.prorrogacao_automatica(empresa, especie, cliente):
+// the days the company adds to the due date of received documents, from the
+// most specific matching rule of "veska_fin.prorrogacao_automatica" (one for
+// the customer, then one for the kind of title, then the company-wide one;
+// NULL arguments match only rules without that condition). 0 without a rule
+// or for a NULL company.
+void prorrogacaoAutomatica(Call& call) {
+    const std::optional<double> empresa = call.number(0);
+    const std::optional<double> especie = call.number(1);
+    const std::optional<double> cliente = call.number(2);
+    if (!empresa) {
+        call.resultNumber(0);
+        return;
+    }
+    auto stmt = call.state().prepare(R"(
+        SELECT dias FROM "veska_fin.prorrogacao_automatica"
+         WHERE codigo_empresa = ?1
+           AND (sequencial_especie_titulo IS NULL OR sequencial_especie_titulo = ?2)
+           AND (codigo_cliente IS NULL OR codigo_cliente = ?3)
+         ORDER BY codigo_cliente IS NULL, sequencial_especie_titulo IS NULL, sequencial
+         LIMIT 1)");
+    bindNumber(stmt, 1, empresa);
+    bindNumber(stmt, 2, especie);
+    bindNumber(stmt, 3, cliente);
+    call.resultNumber(stepRow(call.state(), stmt) ? sqlite3_column_double(stmt, 0) : 0.0);
+}
+
+// The open amount of a document at a date from one statement returning
+// (valor, data_cancelamento, settled up to the date): valor less what was
+// settled, never below 0; 0 once cancelled on or before the date.
+std::optional<double> openAmount(ConnectionState& state, sqlite3_stmt* stmt, double date) {
+    if (!stepRow(state, stmt))
+        return std::nullopt;
+    const std::optional<double> cancelled = columnNumber(stmt, 1);
+    if (cancelled && *cancelled <= date)
+        return 0.0;
+    return std::max(0.0,
+                    roundMoney(sqlite3_column_double(stmt, 0) - sqlite3_column_double(stmt, 2)));
+}
+
+// veska_fin.pkg_titulo_receber.valor_aberto(titulo, data): what is still to be
+// received on the title at the date: valor less the "veska_fin.recebimento_titulo"
+// rows dated on or before it, never below 0; 0 once cancelled. In the local
+// currency. NULL for an unknown title or a NULL date.
+void valorAbertoReceber(Call& call) {
+    const std::optional<double> titulo = call.number(0);
+    const std::optional<double> date = call.date(1);
+    if (!titulo || !date) {
+        call.resultNull();
+        return;
+    }
+    auto stmt = call.state().prepare(R"(
+        SELECT t.valor, t.data_cancelamento,
+               (SELECT coalesce(sum(r.valor), 0) FROM "veska_fin.recebimento_titulo" r
+                 WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber AND r.data <= ?2)
+          FROM "veska_fin.titulo_receber" t
+         WHERE t.sequencial_titulo_receber = ?1)");
+    bindNumber(stmt, 1, titulo);
+    bindNumber(stmt, 2, date);
+    call.resultNumber(openAmount(call.state(), stmt, *date));
+}
+
+// veska_fin.pkg_titulo_pagar.valor_atualizado(titulo, data): what is still to
+// be paid on the title at the date, in the local currency at that date: valor
+// less the "veska_fin.pagamento_titulo" rows dated on or before it (both in the
+// title's currency), times valor_indice(codigo_indice, data), rounded to two
+// decimals. 0 once cancelled; NULL for an unknown title, a NULL date or an
+// index without a rate.
+void valorAtualizadoPagar(Call& call) {
+    const std::optional<double> titulo = call.number(0);
+    const std::optional<double> date = call.date(1);
+    if (!titulo || !date) {
+        call.resultNull();
+        return;
+    }
+    std::optional<double> open;
+    std::optional<double> indice;
+    {
+        auto stmt = call.state().prepare(R"(
+            SELECT t.valor, t.data_cancelamento,
+                   (SELECT coalesce(sum(p.valor), 0) FROM "veska_fin.pagamento_titulo" p
+                     WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar AND p.data <= ?2),
+                   t.codigo_indice
+              FROM "veska_fin.titulo_pagar" t
+             WHERE t.sequencial_titulo_pagar = ?1)");
+        bindNumber(stmt, 1, titulo);
+        bindNumber(stmt, 2, date);
+        open = openAmount(call.state(), stmt, *date);
+        if (open)
+            indice = columnNumber(stmt, 3);
+    }
+    if (!open) {
+        call.resultNull();
+        return;
+    }
+    const std::optional<double> factor = indexFactor(call.state(), indice, date);
+    call.resultNumber(factor ? std::optional<double>(roundMoney(*open * *factor)) : std::nullopt);
+}
+
+// veska_fin.pkg_cheque_pre.valor_aberto(cheque, data): what is still to be
+// received on the pre-dated cheque at the date: valor less the
+// "veska_fin.baixa_cheque_pre" rows dated on or before it, never below 0.
+// NULL for an unknown cheque or a NULL date.
+void valorAbertoCheque(Call& call) {
+    const std::optional<double> cheque = call.number(0);
+    const std::optional<double> date = call.date(1);
+    if (!cheque || !date) {
+        call.resultNull();
+        return;
+    }
+    auto stmt = call.state().prepare(R"(
+        SELECT c.valor, NULL,
+               (SELECT coalesce(sum(b.valor), 0) FROM "veska_fin.baixa_cheque_pre" b
+                 WHERE b.sequencial_cheque_pre = c.sequencial_cheque_pre AND b.data <= ?2)
+          FROM "veska_fin.cheque_pre" c
+         WHERE c.sequencial_cheque_pre = ?1)");
+    bindNumber(stmt, 1, cheque);
+    bindNumber(stmt, 2, date);
+    call.resultNumber(openAmount(call.state(), stmt, *date));
+}
+
+// VESKA_FIN.VALOR_ABERTO(titulo): the payable title's current open amount in
+// its own currency: valor less every "veska_fin.pagamento_titulo" row, never
+// below 0; 0 for a cancelled title; NULL for an unknown one.
+void valorAbertoPagar(Call& call) {
+    const std::optional<double> titulo = call.number(0);
+    if (!titulo) {
+        call.resultNull();
+        return;
+    }
+    auto stmt = call.state().prepare(R"(
+        SELECT t.valor, t.data_cancelamento,
+               (SELECT coalesce(sum(p.valor), 0) FROM "veska_fin.pagamento_titulo" p
+                 WHERE p.sequencial_titulo_pagar = t.sequencial_titulo_pagar)
+          FROM "veska_fin.titulo_pagar" t
+         WHERE t.sequencial_titulo_pagar = ?1)");
+    bindNumber(stmt, 1, titulo);
+    if (!stepRow(call.state(), stmt)) {
+        call.resultNull();
+        return;
+    }
+    if (sqlite3_column_type(stmt, 1) != SQLITE_NULL) {
+        call.resultNumber(0);
+        return;
+    }
+    call.resultNumber(
+        std::max(0.0, roundMoney(sqlite3_column_double(stmt, 0) - sqlite3_column_double(stmt, 2))));
+}
+
+} // namespace
+
+const std::vector<RoutineSpec>& financialRoutines() {
+    constexpr int reader = SQLITE_INNOCUOUS;
+    static const std::vector<RoutineSpec> routines = {
+        {"veska_fin.saldo_anterior",
+         {{"sequencial_conta_corrente", ArgKind::Number}, {"data", ArgKind::Date}},
+         reader,
+         &saldoAnterior},
+        {"veska_fin.valor_indice",
+         {{"codigo_indice", ArgKind::Number}, {"data", ArgKind::Date}},
+         reader,
+         &valorIndice},
+        {"veska_fin.total_pagar_eletronico",
+         {{"sequencial_pagamento", ArgKind::Number}},
+         reader,
+         &totalPagarEletronico},
+        {"veska_fin.pkg_financeiro.vencimento_prorrogado",
+         {{"codigo_empresa", ArgKind::Number}, {"data", ArgKind::Date}},
+         reader,
+         &vencimentoProrrogado},
+        {"veska_fin.pkg_financeiro.prorrogacao_automatica",
+         {{"codigo_empresa", ArgKind::Number},
+          {"sequencial_especie_titulo", ArgKind::Number},
+          {"codigo_cliente", ArgKind::Number}},
+         reader,
+         &prorrogacaoAutomatica},
+        {"veska_fin.pkg_titulo_receber.valor_aberto",
+         {{"sequencial_titulo_receber", ArgKind::Number}, {"data", ArgKind::Date}},
+         reader,
+         &valorAbertoReceber},
+        {"veska_fin.pkg_titulo_pagar.valor_atualizado",
+         {{"sequencial_titulo_pagar", ArgKind::Number}, {"data", ArgKind::Date}},
+         reader,
+         &valorAtualizadoPagar},
+        {"veska_fin.pkg_cheque_pre.valor_aberto",
+         {{"sequencial_cheque_pre", ArgKind::Number}, {"data", ArgKind::Date}},
+         reader,
+         &valorAbertoCheque},
+        {"veska_fin.valor_aberto",
+         {{"sequencial_titulo_pagar", ArgKind::Number}},
+         reader,
+         &valorAbertoPagar},
+    };
+    return routines;
+}
+
+} // namespace erp::routines

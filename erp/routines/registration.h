@@ -1,0 +1,19 @@
+#pragma once
+// The routines of each area, registered by erp::installSqliteRoutines.
+#include "erp/routines/arguments.h"
+
+#include <vector>
+
+namespace erp::routines {
+
+// veska: session, company, permissions, role, text conversions.
+const std::vector<RoutineSpec>& sessionRoutines();
+// veska_fin: balances, indexes, due dates, open amounts.
+const std::vector<RoutineSpec>& financialRoutines();
+// veska.pkg_erro and veska_fis.pkg_inconsistencia_contabil.
+const std::vector<RoutineSpec>& errorRoutines();
+
+// The session's login user in upper case, or an empty text when none is set.
+QString sessionUser(sqlite3* db);
+
+} // namespace erp::routines

@@ -1,0 +1,32 @@
+#include "erp/routines/routines.h"
+
+#include "erp/routines/registration.h"
+
+#include <QCryptographicHash>
+
+namespace erp {
+
+void installSqliteRoutines(sqlite3* db) {
+    using namespace routines;
+    // Held for the duration of the install, so that re-registering a function
+    // (whose old binding SQLite releases) never drops the state in between.
+    ConnectionState* state = ConnectionState::acquire(db);
+    try {
+        for (const auto* group : {&sessionRoutines(), &financialRoutines(), &errorRoutines()})
+            for (const RoutineSpec& spec : *group)
+                registerRoutine(db, spec);
+        state->installCloseHook();
+    } catch (...) {
+        ConnectionState::release(state);
+        throw;
+    }
+    ConnectionState::release(state);
+}
+
+QString rolePasswordSetting(const QString& password, const QString& salt) {
+    const QByteArray digest =
+        QCryptographicHash::hash(salt.toUtf8() + password.toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("sha256:%1:%2").arg(salt, QString::fromLatin1(digest.toHex()));
+}
+
+} // namespace erp

@@ -1,0 +1,40 @@
+#pragma once
+// The ERP's tables, views, indexes and triggers on SQLite.
+//
+// On SQLite the whole ERP lives in one database file: the Oracle table
+// veska_fin.titulo_receber is the table named "veska_fin.titulo_receber" (lower
+// case, the dot inside the quoted name); columns are lower case; dates are REAL
+// day serials since 1899-12-30 in columns declared DATE.
+//
+// The DDL lives in erp/schema/sqlite/<schema>.sql, one file per ERP schema
+// (veska, veska_fis, veska_ger, veska_ven, veska_mat, veska_fin, veska_pec),
+// compiled in as Qt resources. Every statement is CREATE ... IF NOT EXISTS or
+// INSERT OR IGNORE, so creating the schema twice changes nothing.
+//
+// A view and a trigger call functions of erp/routines ("veska.usuario_sessao",
+// "veska.texto_para_numero", "veska.texto_para_data"): creating the schema does
+// not need them, reading "veska.empresas_permitidas" or inserting text into
+// "veska.clausula_in" does.
+//
+//   sqlite3* db = nullptr;
+//   sqlite3_open("erp.db", &db);
+//   erp::createSqliteSchema(db);     // throws std::runtime_error on failure
+//   erp::installSqliteRoutines(db);  // erp/routines/routines.h
+#include <QStringList>
+
+struct sqlite3;
+
+namespace erp {
+
+// Creates every table, view, index and trigger, and the reference rows of
+// "veska.mensagem_erro". Runs inside one savepoint: on an error nothing is
+// created and std::runtime_error names the failing schema file.
+void createSqliteSchema(sqlite3* db);
+
+// The ERP schema names in creation order ("veska_fis", ..., "veska").
+QStringList sqliteSchemaNames();
+
+// The DDL text of one ERP schema, as compiled in.
+QString sqliteSchemaText(const QString& schemaName);
+
+} // namespace erp
