@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -299,8 +300,10 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TNumEdit::hideEvent(QHideEvent* event) {
-    // A hidden window's control has been left, whatever focus events came.
-    m_inside = false;
+    // A closed window's control has been left, whatever focus events came;
+    // a minimised one (a spontaneous hide) has not.
+    if (!event->spontaneous())
+        m_inside = false;
     QLineEdit::hideEvent(event);
 }
 
@@ -330,7 +333,7 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
             .adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
     if (horizontal & Qt::AlignRight)
-        area.adjust(0, 0, -1, 0); // clear of where the caret stands when focused
+        area.adjust(0, 0, -2, 0); // where QLineEdit ends the text: room for the caret
     painter.setClipRect(area);
     painter.setFont(font());
     painter.setPen(

@@ -22,7 +22,9 @@
 //
 // Typed characters that would not fit the visible width are refused with a
 // beep, as the edit never scrolls its text sideways while typing. Clipboard,
-// undo and navigation keys work as in any line edit.
+// undo and navigation keys work as in any line edit; an event filter sees
+// every key before the number filter and may swallow it. The placement is
+// QLineEdit's own alignment property (right-aligned at construction).
 #include <QLineEdit>
 
 #include <functional>

@@ -407,6 +407,23 @@ TEST_F(NumEditWindow, SwitchingWindowsIsNotLeaving) {
     EXPECT_EQ(edit->text(), "50");
 }
 
+TEST_F(NumEditWindow, ClosingTheWindowSkipsTheCheckAndReopeningEntersAgain) {
+    edit->setMinValue(1);
+    edit->setMaxValue(10);
+    enterWith("50");
+    window->hide();
+    EXPECT_EQ(beeps, 0);
+
+    window->show();
+    // The offscreen platform does not reactivate a window shown again.
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(enters, 2) << "the focus comes back as a new entry";
+    EXPECT_EQ(edit->text(), "50,00");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(beeps, 1) << "and leaving it is checked again";
+}
+
 // ---------------------------------------------------------------------------
 // Painting while unfocused
 
