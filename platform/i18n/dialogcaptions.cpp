@@ -1,0 +1,92 @@
+#include "platform/i18n/dialogcaptions.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <array>
+
+namespace veska::i18n {
+
+namespace {
+
+struct Row {
+    DialogCaption key;
+    const char* name;
+    std::array<const char*, 3> texts;
+};
+
+// Column 1 holds English texts although language 1 is Portuguese: the dialogs
+// were designed in English and the Portuguese column was never translated.
+// Windows in language 1 have always shown these captions, so they stay.
+constexpr Row kRows[] = {
+    {DialogCaption::Warning, "Warning", {"Warning", "Advertencia", "Warning"}},
+    {DialogCaption::Error, "Error", {"Error", "Error", "Error"}},
+    {DialogCaption::Information, "Information", {"Information", "Información", "Information"}},
+    {DialogCaption::Confirm, "Confirm", {"Confirm", "Confirmar", "Confirm"}},
+    {DialogCaption::Yes, "Yes", {"&Yes", "&Sí", "&Yes"}},
+    {DialogCaption::No, "No", {"&No", "&No", "&No"}},
+    {DialogCaption::OK, "OK", {"OK", "OK", "OK"}},
+    {DialogCaption::Cancel, "Cancel", {"Cancel", "Cancelar", "Cancel"}},
+    {DialogCaption::Abort, "Abort", {"&Abort", "&Abortar", "&Abort"}},
+    {DialogCaption::Retry, "Retry", {"&Retry", "&Reintente", "&Retry"}},
+    {DialogCaption::Ignore, "Ignore", {"&Ignore", "&Pasar por alto", "&Ignore"}},
+    {DialogCaption::All, "All", {"&All", "&Todo", "&All"}},
+    {DialogCaption::NoToAll, "No To All", {"N&o to All", "N&o a todo", "N&o to All"}},
+    {DialogCaption::YesToAll, "Yes To All", {"Yes to &All", "Sí &a todo", "Yes to &All"}},
+    {DialogCaption::Help, "Help", {"&Help", "&Ayudar", "&Help"}},
+};
+
+const Row& rowOf(DialogCaption key) {
+    return kRows[static_cast<int>(key)];
+}
+
+} // namespace
+
+QString dialogCaption(DialogCaption key, int language) {
+    const Row& row = rowOf(key);
+    const int column = language >= 1 && language <= int(row.texts.size()) ? language - 1 : 0;
+    return QString::fromUtf8(row.texts[column]);
+}
+
+QString dialogCaptionName(DialogCaption key) {
+    return QString::fromUtf8(rowOf(key).name);
+}
+
+void translateMessageBox(QMessageBox& box, int language) {
+    static constexpr std::pair<QMessageBox::StandardButton, DialogCaption> kButtons[] = {
+        {QMessageBox::Yes, DialogCaption::Yes},
+        {QMessageBox::No, DialogCaption::No},
+        {QMessageBox::Ok, DialogCaption::OK},
+        {QMessageBox::Cancel, DialogCaption::Cancel},
+        {QMessageBox::Abort, DialogCaption::Abort},
+        {QMessageBox::Retry, DialogCaption::Retry},
+        {QMessageBox::Ignore, DialogCaption::Ignore},
+        {QMessageBox::YesToAll, DialogCaption::YesToAll},
+        {QMessageBox::NoToAll, DialogCaption::NoToAll},
+        {QMessageBox::Help, DialogCaption::Help},
+    };
+    for (const auto& [standard, caption] : kButtons) {
+        if (QAbstractButton* button = box.button(standard))
+            button->setText(dialogCaption(caption, language));
+    }
+    if (!box.windowTitle().isEmpty())
+        return;
+    switch (box.icon()) {
+    case QMessageBox::Warning:
+        box.setWindowTitle(dialogCaption(DialogCaption::Warning, language));
+        break;
+    case QMessageBox::Critical:
+        box.setWindowTitle(dialogCaption(DialogCaption::Error, language));
+        break;
+    case QMessageBox::Information:
+        box.setWindowTitle(dialogCaption(DialogCaption::Information, language));
+        break;
+    case QMessageBox::Question:
+        box.setWindowTitle(dialogCaption(DialogCaption::Confirm, language));
+        break;
+    case QMessageBox::NoIcon:
+        break;
+    }
+}
+
+} // namespace veska::i18n

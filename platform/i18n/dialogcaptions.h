@@ -1,0 +1,46 @@
+#pragma once
+// Captions of the standard message dialogs (titles and buttons) by language.
+// Language 1 keeps the English wording the dialogs were designed with; 2 is
+// Spanish and 3 English.
+//
+//   dialogCaption(DialogCaption::Cancel, 2)  == "Cancelar"
+//   dialogCaption(DialogCaption::Yes, 1)     == "&Yes"
+//
+//   QMessageBox box(QMessageBox::Question, {}, "Continuar?",
+//                   QMessageBox::Yes | QMessageBox::No);
+//   translateMessageBox(box, 2);   // title "Confirmar", buttons "&Sí", "&No"
+#include <QString>
+
+class QMessageBox;
+
+namespace veska::i18n {
+
+enum class DialogCaption {
+    Warning,
+    Error,
+    Information,
+    Confirm,
+    Yes,
+    No,
+    OK,
+    Cancel,
+    Abort,
+    Retry,
+    Ignore,
+    All,
+    NoToAll,
+    YesToAll,
+    Help,
+};
+
+// A language outside 1..3 reads as language 1.
+QString dialogCaption(DialogCaption key, int language);
+
+// The key's name as the translation tables write it ("No To All").
+QString dialogCaptionName(DialogCaption key);
+
+// Renames the box's standard buttons, and sets the title from the icon
+// (Warning, Error, Information, Confirm) when the box has no title of its own.
+void translateMessageBox(QMessageBox& box, int language);
+
+} // namespace veska::i18n
