@@ -1,0 +1,43 @@
+// The postal-code application server: the seven data-module operations, a postal
+// code's address, and the addresses that match a street, district, town and state.
+//
+// The parameters of the data-module operations belong to the data-module protocol
+// and are not declared here.
+#include "soap/appservercontracts.h"
+#include "soap/bindingtables.h"
+#include "soap/units.h"
+
+namespace veska::soap::WS_CEP {
+
+namespace {
+
+constexpr const char* kOperations[] = {
+    "AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames", "AS_GetParams",
+    "AS_RowRequest",   "AS_Execute",    "ConsultaCep",    "ConsultaEndereco",
+};
+
+constexpr rt::OperationSignature kSignatures[] = {
+    {"ConsultaCep", "pHashAut:string cep:string pInfo:string", "CepStructArray"},
+    {"ConsultaEndereco",
+     "pHashAut:string endereco:string bairro:string nome_munic:string uf:string limit:int "
+     "pInfo:string",
+     "CepStructArray"},
+};
+
+constexpr rt::InterfaceType ISDMCep{"ISDMCep", kOperations, kSignatures};
+
+constexpr const char* kTypesNamespace = "urn:ActionWebService";
+constexpr rt::XSType kCepStructArray{"CepStructArray", rt::XSTypeKind::Array,
+                                     &CepStruct::staticType};
+constexpr ClassRow kClasses[] = {{&CepStruct::staticType, kTypesNamespace, ""}};
+constexpr TypeRow kTypes[] = {{kCepStructArray, kTypesNamespace, ""}};
+
+} // namespace
+
+void initialization() {
+    registerService(
+        {ISDMCep, "urn:U_SDM-ISDMCep", "utf-8", "urn:U_SDM-ISDMCep#%operationName%", false});
+    registerTypes(kClasses, kTypes, {});
+}
+
+} // namespace veska::soap::WS_CEP

@@ -1,0 +1,42 @@
+// The application server of addressed NF-e (notes issued against the company): the
+// seven data-module operations on named providers with their variant data packets,
+// a stored XML by group and key, and the addressed notes of a period.
+//
+// The parameters of the data-module operations belong to the data-module protocol
+// and are not declared here.
+#include "soap/appservercontracts.h"
+#include "soap/bindingtables.h"
+#include "soap/units.h"
+
+namespace veska::soap::WS_MDE {
+
+namespace {
+
+constexpr const char* kOperations[] = {
+    "AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames",     "AS_GetParams",
+    "AS_RowRequest",   "AS_Execute",    "XmlArmazenado",  "ConsultaNotasDestinadas",
+};
+
+constexpr rt::OperationSignature kSignatures[] = {
+    {"XmlArmazenado", "grupo:string chave:string", "byte"},
+    {"ConsultaNotasDestinadas",
+     "grupo:string cnpj:string datainicial:string datafinal:string limit:int customwhere:string",
+     "NFeStructArray"},
+};
+
+constexpr rt::InterfaceType ISDM{"ISDM", kOperations, kSignatures};
+
+constexpr const char* kTypesNamespace = "urn:U_SDM";
+constexpr rt::XSType kNFeStructArray{"NFeStructArray", rt::XSTypeKind::Array,
+                                     &NFeStruct::staticType};
+constexpr ClassRow kClasses[] = {{&NFeStruct::staticType, kTypesNamespace, ""}};
+constexpr TypeRow kTypes[] = {{kNFeStructArray, kTypesNamespace, ""}};
+
+} // namespace
+
+void initialization() {
+    registerService({ISDM, "urn:U_SDM-ISDM", "utf-8", "urn:U_SDM-ISDM#%operationName%", false});
+    registerTypes(kClasses, kTypes, {});
+}
+
+} // namespace veska::soap::WS_MDE
