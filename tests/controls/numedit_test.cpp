@@ -169,11 +169,12 @@ INSTANTIATE_TEST_SUITE_P(Table, NumEditKeys,
 // Keys outside the number filter
 
 TEST_F(NumEditWindow, ShortcutsAreNotTypedCharacters) {
+    QApplication::clipboard()->setText("before");
     enterWith("123,45");
     edit->setCursorPosition(5); // decimal part full: a typed digit would push one out
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), "123,45");
-    EXPECT_EQ(QApplication::clipboard()->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), "before") << "nothing selected, nothing copied";
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_Delete);
     EXPECT_EQ(edit->text(), "123,4");
