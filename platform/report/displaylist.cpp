@@ -1,0 +1,48 @@
+#include "platform/report/displaylist.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace veska::report {
+
+PageSink::~PageSink() = default;
+
+const DisplayItem* Page::findText(QStringView text) const {
+    for (const DisplayItem& item : items)
+        if (item.kind == DisplayItem::Kind::Text && item.text == text)
+            return &item;
+    return nullptr;
+}
+
+std::vector<const DisplayItem*> Page::itemsOf(QStringView component) const {
+    std::vector<const DisplayItem*> found;
+    for (const DisplayItem& item : items)
+        if (item.component == component)
+            found.push_back(&item);
+    return found;
+}
+
+QStringList Page::texts() const {
+    std::vector<const DisplayItem*> textItems;
+    for (const DisplayItem& item : items)
+        if (item.kind == DisplayItem::Kind::Text && !item.text.isEmpty())
+            textItems.push_back(&item);
+    std::stable_sort(textItems.begin(), textItems.end(), [](const auto* a, const auto* b) {
+        if (!qFuzzyCompare(a->rect.top() + 1, b->rect.top() + 1))
+            return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    QStringList texts;
+    for (const DisplayItem* item : textItems)
+        texts << item->text;
+    return texts;
+}
+
+void PageCollector::beginDocument(const DocumentInfo& info) {
+    info_ = info;
+    pages_.clear();
+    complete_ = false;
+}
+
+} // namespace veska::report

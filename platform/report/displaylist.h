@@ -1,0 +1,90 @@
+#pragma once
+// Generation lays out every page once into a display list: a page size and the
+// items to draw on it, in points (1/72 inch) from the paper's top-left corner.
+// Devices only render display lists, so the screen, the printer and a PDF file
+// show the same page; tests read positions from the list.
+//
+//   PageCollector pages;
+//   ReportEngine(report).generate(pages);
+//   const DisplayItem* title = pages.pages()[0].findText(u"Fluxo de Caixa");
+//   // title->rect.right() is where the right-aligned title ends.
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace veska::report {
+
+struct DisplayItem {
+    enum class Kind : quint8 { Text, Rectangle, Ellipse, Line };
+
+    Kind kind = Kind::Text;
+    // Text: the box the text is aligned in (its top is the top of the first
+    // line); Rectangle and Ellipse: the shape; Line: from topLeft to bottomRight.
+    QRectF rect;
+    QString text;
+    QFont font;                              // point size in points
+    Qt::Alignment alignment = Qt::AlignLeft; // text: horizontal alignment in rect
+    QColor color = Qt::black;                // text, line or outline; invalid = no outline
+    QColor fill;                             // shapes; invalid = no fill
+    qreal penWidth = 0;                      // lines and outlines, in points
+    qreal radius = 0;                        // rounded rectangles
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    QString component; // name of the component that drew it
+};
+
+struct Page {
+    int number = 0; // 1-based
+    QSizeF size;    // points
+    std::vector<DisplayItem> items;
+
+    // The first text item with exactly this text, or null.
+    const DisplayItem* findText(QStringView text) const;
+    // Every item the named component drew on this page.
+    std::vector<const DisplayItem*> itemsOf(QStringView component) const;
+    // The texts of the page, top to bottom, left to right.
+    QStringList texts() const;
+};
+
+struct DocumentInfo {
+    QString title;     // the spool name
+    QSizeF pageSize;   // points
+    int pageCount = 0; // 0 when the count is not known beforehand (one pass)
+};
+
+// Where generated pages go. The engine calls beginDocument once, addPage for
+// every page in order, then endDocument; when the generation fails or is
+// cancelled it calls abortDocument instead of endDocument, and the sink must
+// then leave nothing half-written behind.
+class PageSink {
+public:
+    virtual ~PageSink();
+    virtual void beginDocument(const DocumentInfo& info) = 0;
+    virtual void addPage(Page&& page) = 0;
+    virtual void endDocument() = 0;
+    virtual void abortDocument() noexcept {}
+};
+
+// Keeps every page in memory.
+class PageCollector final : public PageSink {
+public:
+    void beginDocument(const DocumentInfo& info) override;
+    void addPage(Page&& page) override { pages_.push_back(std::move(page)); }
+    void endDocument() override { complete_ = true; }
+    void abortDocument() noexcept override { complete_ = false; }
+
+    const std::vector<Page>& pages() const { return pages_; }
+    const DocumentInfo& info() const { return info_; }
+    bool complete() const { return complete_; }
+
+private:
+    std::vector<Page> pages_;
+    DocumentInfo info_;
+    bool complete_ = false;
+};
+
+} // namespace veska::report

@@ -1,0 +1,98 @@
+#include "platform/report/language.h"
+
+#include <array>
+
+namespace veska::report {
+
+namespace {
+
+Language current = Language::Portuguese;
+
+struct Words {
+    Text id;
+    const char* portuguese;
+    const char* spanish;
+    const char* english;
+};
+
+// One row per text; the order of the rows is the order of the enum.
+constexpr std::array<Words, 14> words{{
+    {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
+    {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
+    {Text::Calculating, "Calculando página %1...", "Calculando página %1...",
+     "Calculating page %1..."},
+    {Text::Generating, "Gerando página %1...", "Generando página %1...", "Generating page %1..."},
+    {Text::Cancelled, "Geração do relatório cancelada", "Generación del informe cancelada",
+     "Report generation cancelled"},
+    {Text::Failed, "Falha ao gerar o relatório", "Error al generar el informe",
+     "Report generation failed"},
+    {Text::NoPages, "Nenhuma página", "Ninguna página", "No pages"},
+    {Text::NoPrinter, "Nenhuma impressora está instalada.", "No hay ninguna impresora instalada.",
+     "No printer is installed."},
+    {Text::PrinterFailed, "Não foi possível iniciar a impressão em \"%1\".",
+     "No fue posible iniciar la impresión en \"%1\".", "Could not start printing on \"%1\"."},
+    {Text::PdfFailed, "Não foi possível gravar o arquivo PDF \"%1\".",
+     "No fue posible grabar el archivo PDF \"%1\".", "Could not write the PDF file \"%1\"."},
+    {Text::NoPdfFileName, "Nenhum nome de arquivo foi informado para o PDF.",
+     "No se informó ningún nombre de archivo para el PDF.", "No file name was given for the PDF."},
+    {Text::FieldNotFound, "Campo \"%1\" não encontrado nos dados do relatório.",
+     "Campo \"%1\" no encontrado en los datos del informe.",
+     "Field \"%1\" not found in the report's data."},
+    {Text::NoScreenDevice, "O relatório não está ligado a um visualizador.",
+     "El informe no está vinculado a un visor.", "The report is not bound to a viewer."},
+    {Text::UnknownDevice, "Tipo de dispositivo desconhecido: \"%1\".",
+     "Tipo de dispositivo desconocido: \"%1\".", "Unknown device type: \"%1\"."},
+}};
+
+constexpr bool rowsFollowTheEnum() {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (static_cast<std::size_t>(words[i].id) != i)
+            return false;
+    return true;
+}
+static_assert(rowsFollowTheEnum(), "the rows of the word table must follow the order of Text");
+
+} // namespace
+
+void setActiveLanguage(int code) {
+    switch (code) {
+    case 2:
+        current = Language::Spanish;
+        break;
+    case 3:
+        current = Language::English;
+        break;
+    default:
+        current = Language::Portuguese;
+        break;
+    }
+}
+
+void setActiveLanguage(Language language) {
+    current = language;
+}
+
+Language activeLanguage() {
+    return current;
+}
+
+QString text(Language language, Text id) {
+    const Words& row = words[static_cast<std::size_t>(id)];
+    switch (language) {
+    case Language::Spanish:
+        return QString::fromUtf8(row.spanish);
+    case Language::English:
+        return QString::fromUtf8(row.english);
+    case Language::Portuguese:
+        break;
+    }
+    return QString::fromUtf8(row.portuguese);
+}
+
+QString pageOfText(Language language, int page, int pageCount) {
+    if (pageCount <= 0)
+        return text(language, Text::PageOnly).arg(page);
+    return text(language, Text::PageOf).arg(page).arg(pageCount);
+}
+
+} // namespace veska::report

@@ -1,0 +1,45 @@
+#pragma once
+// The engine's own words (page count, viewer status, error texts) in the three
+// languages of the system. The host's language code selects the active one:
+// 1 Portuguese, 2 Spanish, 3 English; any other code keeps Portuguese, the
+// designed language.
+//
+//   setActiveLanguage(3);
+//   pageOfText(activeLanguage(), 1, 3) == "Page 1 of 3"
+#include <QString>
+
+namespace veska::report {
+
+enum class Language { Portuguese = 1, Spanish = 2, English = 3 };
+
+// The hook the host session calls with its language parameter.
+void setActiveLanguage(int code);
+void setActiveLanguage(Language language);
+Language activeLanguage();
+
+enum class Text {
+    PageOf,         // "Página %1 de %2"
+    PageOnly,       // "Página %1", when the page count is not known (one pass)
+    Calculating,    // viewer status during the counting pass
+    Generating,     // viewer status while pages are laid out
+    Cancelled,      // viewer status after the generation was stopped
+    Failed,         // viewer status after the generation failed
+    NoPages,        // viewer status before anything was generated
+    NoPrinter,      // error: no printer is installed
+    PrinterFailed,  // error: the printer could not be started (%1 = printer)
+    PdfFailed,      // error: the PDF file could not be written (%1 = path)
+    NoPdfFileName,  // error: device "PDFFile" without a file name
+    FieldNotFound,  // error: a component names a field the pipeline lacks (%1 = field)
+    NoScreenDevice, // error: device "Screen" without a viewer bound to the report
+    UnknownDevice,  // error: a device type name that is not known (%1 = name)
+};
+
+QString text(Language language, Text id);
+inline QString text(Text id) {
+    return text(activeLanguage(), id);
+}
+
+// "Página 3 de 12" / "Page 3 of 12"; with pageCount 0 (not known) "Página 3".
+QString pageOfText(Language language, int page, int pageCount);
+
+} // namespace veska::report

@@ -1,0 +1,198 @@
+#pragma once
+// A banded report: page setup, a data pipeline, bands and groups with their
+// components, and the device its output goes to. The report is a model with
+// no widget in it; generation (ReportEngine) lays its pages out into display
+// lists, and a device renders them.
+//
+//   Report report;
+//   report.setUnits(Units::Millimetres);
+//   report.setPaperSize(PaperSize::A4);
+//   report.setMargins(8, 6.35, 6.35, 6.35);
+//   report.setSpoolName("Relatório");
+//   report.setTwoPasses(true);               // "Página 1 de 3" known on page 1
+//   report.setPipeline(&rows);
+//
+//   report.pageHeader().setHeight(20);
+//   report.pageHeader().addLabel("ppTitulo", "Fluxo de Caixa", {100, 0, 95, 7});
+//   Group& week = report.addGroup("ppGroupSemana", "DOMINGO");
+//   week.footer().setHeight(1);
+//   report.detail().setHeight(4);
+//   report.detail().addDBText("ppData", "DATA", {10, 0, 20, 4})->setDisplayFormat("dd/mm/yyyy");
+//   report.pageFooter().setHeight(5);
+//   report.pageFooter().addSystemVariable("ppPagina", SystemVariableKind::PageSetDesc, {150, 1, 45,
+//   4});
+//
+//   report.setDeviceType(DeviceType::PdfFile);   // or deviceTypeFromName("PDFFile")
+//   report.setTextFileName("/tmp/fluxo.pdf");
+//   report.setShowPrintDialog(false);
+//   report.print();
+//
+// Device "Printer" prints on the system's default printer, after the print
+// dialog when showPrintDialog() is on; the environment variable
+// VESKA_PRINTER_PDF=<path> sends printer output to a PDF file instead (for
+// machines without a printer). Device "Screen" generates into the viewer
+// bound to the report (ReportViewer::setReport).
+#include "platform/report/band.h"
+#include "platform/report/datapipeline.h"
+#include "platform/report/language.h"
+#include "platform/report/units.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QMarginsF>
+#include <QSizeF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace veska::report {
+
+enum class PaperSize { A4, Letter, Legal, Custom };
+enum class Orientation { Portrait, Landscape };
+enum class DeviceType { Screen, Printer, PdfFile };
+
+// "Screen", "Printer", "PDFFile".
+QString deviceTypeName(DeviceType type);
+// Throws ReportError for a name that is not one of the three (case is ignored).
+DeviceType deviceTypeFromName(const QString& name);
+
+// Where generation stands; handlers return false to stop it.
+struct GenerationProgress {
+    int pass = 1;      // 1 or 2
+    int passCount = 1; // 2 for reports with two passes
+    int page = 0;      // pages finished so far in this pass
+    int pageCount = 0; // the total, known in the last of two passes
+};
+using ProgressHandler = std::function<bool(const GenerationProgress&)>;
+
+// Implemented by the screen viewer: device "Screen" generates into it.
+class ScreenDevice {
+public:
+    virtual ~ScreenDevice();
+    // Generates the bound report into the viewer; false when it was cancelled.
+    virtual bool generateReport() = 0;
+};
+
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // ---- page setup (lengths in the report's units, read when the report generates)
+    Units units() const { return units_; }
+    void setUnits(Units units);
+    PaperSize paperSize() const { return paper_; }
+    void setPaperSize(PaperSize paper);
+    // Width and height of portrait paper; makes the paper size Custom.
+    void setPaperSize(const QSizeF& portraitSize);
+    Orientation orientation() const { return orientation_; }
+    void setOrientation(Orientation orientation) { orientation_ = orientation; }
+    void setMargins(qreal left, qreal top, qreal right, qreal bottom);
+    QMarginsF margins() const;
+
+    // In points, after the orientation.
+    QSizeF pageSizeInPoints() const;
+    QMarginsF marginsInPoints() const;
+
+    // ---- generation settings
+    QString spoolName() const { return spoolName_; }
+    void setSpoolName(const QString& name) { spoolName_ = name; }
+    bool twoPasses() const { return twoPasses_; }
+    void setTwoPasses(bool on) { twoPasses_ = on; }
+    // Generated pages are kept for the viewer to page through. The viewer
+    // always keeps the pages it shows; the setting is kept for layouts that state it.
+    bool cachePages() const { return cachePages_; }
+    void setCachePages(bool on) { cachePages_ = on; }
+    // The language of the engine's own words; the active language unless set.
+    Language language() const { return language_.value_or(activeLanguage()); }
+    void setLanguage(Language language) { language_ = language; }
+    // Numbers and dates format with this locale; the workstation's unless set.
+    QLocale locale() const { return locale_.value_or(QLocale()); }
+    void setLocale(const QLocale& locale) { locale_ = locale; }
+    // The printing date and time; the moment the generation starts unless set.
+    std::optional<QDateTime> printDateTime() const { return printDateTime_; }
+    void setPrintDateTime(const QDateTime& moment) { printDateTime_ = moment; }
+
+    DataPipeline* pipeline() const { return pipeline_; }
+    void setPipeline(DataPipeline* pipeline) { pipeline_ = pipeline; }
+
+    // ---- bands and groups
+    Band& pageHeader() { return *pageHeader_; }
+    Band& detail() { return *detail_; }
+    Band& summary() { return *summary_; }
+    Band& pageFooter() { return *pageFooter_; }
+    Group& addGroup(const QString& name, const QString& breakField);
+    const std::vector<std::unique_ptr<Group>>& groups() const { return groups_; }
+    Group* group(const QString& name) const;
+
+    // A component by name (case is ignored), or null.
+    Component* component(const QString& name) const;
+    template <class T> T* component(const QString& name) const {
+        return dynamic_cast<T*>(component(name));
+    }
+
+    // Runs once when a generation starts, before the pipeline opens.
+    std::function<void()> beforePrint;
+
+    // ---- output
+    DeviceType deviceType() const { return device_; }
+    void setDeviceType(DeviceType type) { device_ = type; }
+    void setDeviceType(const QString& name) { device_ = deviceTypeFromName(name); }
+    // The output file of device "PDFFile".
+    QString textFileName() const { return textFileName_; }
+    void setTextFileName(const QString& path) { textFileName_ = path; }
+    bool showPrintDialog() const { return showPrintDialog_; }
+    void setShowPrintDialog(bool on) { showPrintDialog_ = on; }
+
+    // Generates the report on its device. Returns false when the user cancelled
+    // the print dialog or the progress handler stopped it (nothing is left
+    // half-written then), and also when the report is already generating (a
+    // second request while the first one runs is ignored). Errors throw.
+    bool print(const ProgressHandler& progress = {});
+
+    ScreenDevice* screenDevice() const { return screen_; }
+    void setScreenDevice(ScreenDevice* device) { screen_ = device; }
+
+    bool isGenerating() const { return generating_; }
+    // Pages of the last completed generation.
+    int pageCount() const { return pageCount_; }
+
+private:
+    friend class Band;
+    friend class ReportEngine;
+    void registerComponent(Component* component);
+
+    Units units_ = Units::Millimetres;
+    PaperSize paper_ = PaperSize::A4;
+    QSizeF customPaper_; // report units, portrait
+    Orientation orientation_ = Orientation::Portrait;
+    QString spoolName_ = QStringLiteral("Report");
+    bool twoPasses_ = false;
+    bool cachePages_ = false;
+    std::optional<Language> language_;
+    std::optional<QLocale> locale_;
+    std::optional<QDateTime> printDateTime_;
+    DataPipeline* pipeline_ = nullptr;
+
+    std::unique_ptr<Band> pageHeader_;
+    std::unique_ptr<Band> detail_;
+    std::unique_ptr<Band> summary_;
+    std::unique_ptr<Band> pageFooter_;
+    QMarginsF margins_; // report units
+    std::vector<std::unique_ptr<Group>> groups_;
+    QHash<QString, Component*> components_; // lower-case name
+
+    DeviceType device_ = DeviceType::Screen;
+    QString textFileName_;
+    bool showPrintDialog_ = true;
+    ScreenDevice* screen_ = nullptr;
+    bool generating_ = false;
+    int pageCount_ = 0;
+};
+
+} // namespace veska::report

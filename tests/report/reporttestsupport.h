@@ -1,0 +1,58 @@
+#pragma once
+// Helpers of the report tests: a SQLite database the test fills, generation
+// into memory, and PDF files read back with poppler's tools.
+#include "platform/report/displaylist.h"
+#include "platform/report/report.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <ostream>
+#include <vector>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace reporttest {
+
+// An in-memory SQLite database under a connection name of its own.
+class SqliteDatabase {
+public:
+    SqliteDatabase();
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    QSqlDatabase database() const;
+    void exec(const QString& statement);
+    // Inserts rows with bound values (one list per row, in column order).
+    void insert(const QString& table, const QStringList& columns,
+                const std::vector<QVariantList>& rows);
+
+private:
+    QString connection_;
+};
+
+// Generates the report into memory; fails the test unless it completes.
+std::vector<veska::report::Page> generate(veska::report::Report& report);
+
+// All texts of a page in reading order, one string.
+QString pageText(const veska::report::Page& page);
+
+// `pdftotext -layout`: one string per page.
+QStringList pdfPages(const QString& path);
+// `pdfinfo` and `pdffonts` output.
+QString pdfInfo(const QString& path);
+QString pdfFonts(const QString& path);
+
+// A file path inside a directory that lives as long as the test program.
+QString scratchPath(const QString& name);
+
+// The serial of a date as SQLite keeps it (days since 30/12/1899).
+double serial(const QDate& date);
+
+} // namespace reporttest
