@@ -128,6 +128,8 @@ void Database::registerConnectionHook(const QString& key, ConnectionHook hook) {
 void Database::open() {
     if (handle_)
         return;
+    if (beforeConnect)
+        beforeConnect(*this);
     const QString server = paramValue(QStringLiteral("SERVER NAME"));
     if (server.trimmed().isEmpty())
         throw DatabaseError(

@@ -111,6 +111,9 @@ public:
     // "Database handle owned by a different session" across sessions.
     void setHandle(DbHandle* handle);
 
+    // Runs before connecting by itself, when the parameter list may still be
+    // completed; then, once connected, afterConnect.
+    std::function<void(Database&)> beforeConnect;
     std::function<void(Database&)> afterConnect;
 
     sql::Engine engine() const;

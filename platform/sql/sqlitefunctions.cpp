@@ -81,10 +81,7 @@ std::optional<double> numberArg(sqlite3_context* ctx, sqlite3_value* v) {
 }
 
 void oraSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    const double serial = toSerial(now) + serverClockOffsetDays();
-    sqlite3_result_double(ctx, serial);
+    sqlite3_result_double(ctx, toSerial(serverNow()));
 }
 
 void oraUser(sqlite3_context* ctx, int, sqlite3_value**) {

@@ -35,6 +35,10 @@ double& clockOffset() {
     static double offset = qEnvironmentVariable("VESKA_SERVER_CLOCK_OFFSET_DAYS").toDouble();
     return offset;
 }
+QDateTime& fixedClock() {
+    static QDateTime fixed;
+    return fixed;
+}
 } // namespace
 
 double serverClockOffsetDays() {
@@ -42,6 +46,18 @@ double serverClockOffsetDays() {
 }
 void setServerClockOffsetDays(double days) {
     clockOffset() = days;
+}
+void setFixedServerClock(const QDateTime& time) {
+    fixedClock() = time;
+}
+
+QDateTime serverNow() {
+    if (fixedClock().isValid())
+        return fixedClock();
+    QDateTime now = QDateTime::currentDateTime();
+    now = now.addMSecs(static_cast<qint64>(clockOffset() * 86400000.0));
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return now;
 }
 
 } // namespace veska::sql

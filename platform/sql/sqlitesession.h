@@ -7,6 +7,7 @@
 //   auto& s = veska::sql::SqliteSession::of(db);
 //   s.user = "JOAO";                 // `select user from dual` now gives JOAO
 //   s.dateLanguage = DateLanguage::Portuguese;
+#include <QDateTime>
 #include <QString>
 
 struct sqlite3;
@@ -31,5 +32,9 @@ struct SqliteSession {
 // VESKA_SERVER_CLOCK_OFFSET_DAYS sets the start value).
 double serverClockOffsetDays();
 void setServerClockOffsetDays(double days);
+// A fixed server clock (a null QDateTime gives the running clock back).
+void setFixedServerClock(const QDateTime& time);
+// The server's date and time now, to the second.
+QDateTime serverNow();
 
 } // namespace veska::sql

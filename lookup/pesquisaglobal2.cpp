@@ -1,0 +1,7 @@
+#include "pesquisaglobal2.h"
+
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+}

@@ -1,0 +1,7 @@
+#include "pesquisaglobal5.h"
+
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+}

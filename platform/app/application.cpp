@@ -1,0 +1,201 @@
+#include "application.h"
+
+#include "platform/error.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+
+namespace veska::app {
+
+namespace {
+
+Application*& instancePointer() {
+    static Application* app = nullptr;
+    return app;
+}
+
+QMessageBox::StandardButton standardButton(MessageButton b) {
+    switch (b) {
+    case Ok:
+        return QMessageBox::Ok;
+    case Cancel:
+        return QMessageBox::Cancel;
+    case Abort:
+        return QMessageBox::Abort;
+    case Retry:
+        return QMessageBox::Retry;
+    case Ignore:
+        return QMessageBox::Ignore;
+    case Yes:
+        return QMessageBox::Yes;
+    case No:
+        return QMessageBox::No;
+    case NoButton:
+        break;
+    }
+    return QMessageBox::NoButton;
+}
+
+int defaultMessageBox(const MessageRequest& r) {
+    QMessageBox box;
+    box.setWindowTitle(r.caption);
+    box.setText(r.text);
+    switch (r.icon) {
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::None:
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (MessageButton b : r.buttons)
+        buttons |= standardButton(b);
+    box.setStandardButtons(buttons);
+    const int chosen = box.exec();
+    for (MessageButton b : r.buttons)
+        if (chosen == standardButton(b))
+            return b;
+    return r.buttons.empty() ? Ok : r.buttons.back();
+}
+
+} // namespace
+
+QString errorMessage(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const veska::Error& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido");
+    }
+}
+
+Application& Application::instance() {
+    if (!instancePointer())
+        instancePointer() = new Application;
+    return *instancePointer();
+}
+
+bool Application::exists() {
+    return instancePointer() != nullptr;
+}
+
+void Application::destroyInstance() {
+    delete instancePointer();
+    instancePointer() = nullptr;
+}
+
+Application::Application() {
+    setObjectName(QStringLiteral("Application"));
+}
+
+Application::~Application() {
+    // Forms go before the objects created earlier, as the platform does.
+    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
+        delete it->data();
+}
+
+void Application::own(QObject* object) {
+    owned_.emplace_back(object);
+    // Dropped from the list when someone else destroys it first.
+    connect(object, &QObject::destroyed, this, [this, object] {
+        owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
+                                    [object](const QPointer<QObject>& p) {
+                                        return p.isNull() || p.data() == object;
+                                    }),
+                     owned_.end());
+    });
+}
+
+QObjectList Application::ownedObjects() const {
+    QObjectList list;
+    for (const auto& p : owned_)
+        if (p)
+            list << p.data();
+    return list;
+}
+
+void Application::handleException(QObject* sender, std::exception_ptr error) {
+    if (!onException) {
+        showException(errorMessage(error));
+        return;
+    }
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            onException(sender, e);
+        } catch (...) {
+            onException(sender, veska::Error(errorMessage(std::current_exception())));
+        }
+    } catch (...) {
+        // The handler itself failed (for example the database that translates
+        // messages is gone): the default error box shows both texts, and the
+        // host goes on.
+        showException(errorMessage(error) + QStringLiteral("\n\n") +
+                      errorMessage(std::current_exception()));
+    }
+}
+
+void Application::showException(const QString& message) {
+    messageBox(message, QCoreApplication::applicationName(), {Ok}, MessageIcon::Error);
+}
+
+void Application::processMessages() {
+    QCoreApplication::processEvents();
+}
+
+void Application::setCursor(Cursor cursor) {
+    if (cursor == cursor_)
+        return;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (cursor_ != Cursor::Default)
+            QGuiApplication::restoreOverrideCursor();
+        if (cursor != Cursor::Default)
+            QGuiApplication::setOverrideCursor(cursor == Cursor::HourGlass ? Qt::WaitCursor
+                                                                           : Qt::BusyCursor);
+    }
+    cursor_ = cursor;
+}
+
+int Application::messageBox(const QString& text, const QString& caption,
+                            const std::vector<MessageButton>& buttons, MessageIcon icon) {
+    const MessageRequest request{text, caption, buttons, icon};
+    return messageBoxHandler ? messageBoxHandler(request) : defaultMessageBox(request);
+}
+
+void Application::beep() {
+    if (beepHandler)
+        beepHandler();
+    else
+        QApplication::beep();
+}
+
+QString Application::exeName() const {
+    return QCoreApplication::applicationFilePath();
+}
+
+QString Application::exeFolder() const {
+    QString folder = QFileInfo(exeName()).absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+} // namespace veska::app
