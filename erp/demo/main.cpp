@@ -1,0 +1,72 @@
+// veska-demo-db: writes the demo ERP database (erp/demo/demo.h).
+//
+//   veska-demo-db --out demo.db [--scale N] [--seed S] [--date dd/mm/yyyy]
+//
+// The role password of VESKA_USER, when the environment variable
+// VESKA_ROLE_PASSWORD holds one, is stored as a salted hash (never in clear
+// and never on the command line, where other users could read it).
+#include "erp/demo/demo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("veska-demo-db"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Gera o banco de dados de demonstração do ERP (SQLite)."));
+    parser.addHelpOption();
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Arquivo a gerar."),
+                                 QStringLiteral("arquivo"));
+    const QCommandLineOption scale(
+        QStringLiteral("scale"),
+        QStringLiteral("Fator de escala (1 = cerca de mil títulos em aberto)."),
+        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Semente dos dados."),
+                                  QStringLiteral("S"), QStringLiteral("8142"));
+    const QCommandLineOption date(QStringLiteral("date"),
+                                  QStringLiteral("Data de referência dd/mm/aaaa (padrão: hoje)."),
+                                  QStringLiteral("data"));
+    parser.addOptions({out, scale, seed, date});
+    parser.process(app);
+
+    const auto fail = [](const QString& message) {
+        std::fprintf(stderr, "veska-demo-db: %s\n", qPrintable(message));
+        return 2;
+    };
+    if (!parser.isSet(out))
+        return fail(QStringLiteral("informe --out ARQUIVO"));
+    erp::demo::Options options;
+    bool ok = false;
+    options.scale = parser.value(scale).toInt(&ok);
+    if (!ok || options.scale < 1 || options.scale > 10000)
+        return fail(QStringLiteral("--scale deve ser um inteiro entre 1 e 10000"));
+    options.seed = parser.value(seed).toUInt(&ok);
+    if (!ok)
+        return fail(QStringLiteral("--seed deve ser um inteiro sem sinal"));
+    if (parser.isSet(date)) {
+        options.referenceDate = QDate::fromString(parser.value(date), QStringLiteral("dd/MM/yyyy"));
+        if (!options.referenceDate.isValid())
+            return fail(QStringLiteral("--date deve estar no formato dd/mm/aaaa"));
+    }
+    options.rolePassword = qEnvironmentVariable("VESKA_ROLE_PASSWORD");
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        erp::demo::generate(parser.value(out), options);
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    std::printf("%s: escala %d, semente %u, referência %s, %.1f s, %.1f MB\n",
+                qPrintable(parser.value(out)), options.scale, options.seed,
+                qPrintable(options.referenceDate.toString(QStringLiteral("dd/MM/yyyy"))),
+                timer.elapsed() / 1000.0, QFileInfo(parser.value(out)).size() / 1048576.0);
+    return 0;
+}
