@@ -14,7 +14,7 @@ const QString kCarga = QStringLiteral(
     "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga");
 const QString kMessage = QStringLiteral("http://schemas.microsoft.com/Message");
 
-class Loaded : public testing::Test {
+class SoapBindings : public testing::Test {
 protected:
     void SetUp() override { veska::soap::registerAll(); }
 };
@@ -65,9 +65,9 @@ void PrintTo(const ServiceCase& row, std::ostream* out) {
     *out << row.interfaceName;
 }
 
-class ServiceTable : public Loaded, public testing::WithParamInterface<ServiceCase> {};
+class SoapServiceTable : public SoapBindings, public testing::WithParamInterface<ServiceCase> {};
 
-TEST_P(ServiceTable, RegistersTheRowAsGiven) {
+TEST_P(SoapServiceTable, RegistersTheRowAsGiven) {
     const ServiceCase& row = GetParam();
     const InvokableRegistry& registry = invokableRegistry();
     const InterfaceRegistration* entry = registry.find(QString::fromLatin1(row.interfaceName));
@@ -95,17 +95,17 @@ TEST_P(ServiceTable, RegistersTheRowAsGiven) {
         EXPECT_EQ(action, entry->nameSpace + u'/' + QString::fromLatin1(row.firstOperation));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ServiceTable, testing::ValuesIn(kServices),
+INSTANTIATE_TEST_SUITE_P(Rows, SoapServiceTable, testing::ValuesIn(kServices),
                          [](const auto& info) { return std::string(info.param.interfaceName); });
 
-TEST_F(Loaded, EveryServiceOfTheTableAndNoOtherIsRegistered) {
+TEST_F(SoapBindings, EveryServiceOfTheTableAndNoOtherIsRegistered) {
     QStringList expected;
     for (const ServiceCase& row : kServices)
         expected << QString::fromLatin1(row.interfaceName);
     EXPECT_EQ(invokableRegistry().interfaceNames(), expected);
 }
 
-TEST_F(Loaded, TheSoapActionOfAdicionarCargaIsThePatternFilledIn) {
+TEST_F(SoapBindings, TheSoapActionOfAdicionarCargaIsThePatternFilledIn) {
     const InvokableRegistry& registry = invokableRegistry();
     EXPECT_EQ(registry.find(u"ICargas")->nameSpace, "http://tempuri.org/");
     EXPECT_EQ(registry.find(u"ICargas")->style, InvokeStyle::Document);
@@ -117,7 +117,7 @@ TEST_F(Loaded, TheSoapActionOfAdicionarCargaIsThePatternFilledIn) {
 
 // ---- method entries ----
 
-TEST_F(Loaded, EveryCargoOperationReturnsItsResultElementInTheSgtNamespace) {
+TEST_F(SoapBindings, EveryCargoOperationReturnsItsResultElementInTheSgtNamespace) {
     const InvokableRegistry& registry = invokableRegistry();
     int checked = 0;
     for (const char* name : {"ICargas", "INFe", "ICTe", "IMDFe"}) {
@@ -169,7 +169,7 @@ const ParamCase kParams[] = {
     {"ICargas", "BuscarCargasPendentesIntegracao", "codigoIntegracaoFilial", nullptr, 0},
 };
 
-TEST_F(Loaded, CargoParametersOfAContractOrStreamTypeHaveTheirNamespace) {
+TEST_F(SoapBindings, CargoParametersOfAContractOrStreamTypeHaveTheirNamespace) {
     for (const ParamCase& row : kParams) {
         SCOPED_TRACE(std::string(row.operation) + "." + row.parameter);
         const std::optional<ParamInfo> info = invokableRegistry().paramInfo(
@@ -190,7 +190,7 @@ TEST_F(Loaded, CargoParametersOfAContractOrStreamTypeHaveTheirNamespace) {
     EXPECT_EQ(names, QStringList({"cargaIntegracao", "protocolo", "AtualizarCargaResult"}));
 }
 
-TEST_F(Loaded, ExecuteOfWSTransacionalReturnsUnqualifiedFields) {
+TEST_F(SoapBindings, ExecuteOfWSTransacionalReturnsUnqualifiedFields) {
     const InvokableRegistry& registry = invokableRegistry();
     EXPECT_EQ(registry.returnElement(u"WSTransacional", u"execute"), "return");
     EXPECT_EQ(registry.methodInfo(u"WSTransacional", u"execute")->options.toInt(), 9);
@@ -205,7 +205,7 @@ TEST_F(Loaded, ExecuteOfWSTransacionalReturnsUnqualifiedFields) {
     EXPECT_EQ(params[1].options.toInt(), 8);
 }
 
-TEST_F(Loaded, OnlyCargoInterfacesAndWSTransacionalCarryMethodEntries) {
+TEST_F(SoapBindings, OnlyCargoInterfacesAndWSTransacionalCarryMethodEntries) {
     for (const QString& interfaceName : invokableRegistry().interfaceNames()) {
         const InterfaceRegistration* entry = invokableRegistry().find(interfaceName);
         const bool expected = QStringList({"ICargas", "INFe", "ICTe", "IMDFe", "WSTransacional"})
@@ -257,7 +257,7 @@ const SignatureCase kSignatures[] = {
      true, "", ""},
 };
 
-TEST_F(Loaded, DeclaredParametersAreThoseOfTheOperations) {
+TEST_F(SoapBindings, DeclaredParametersAreThoseOfTheOperations) {
     for (const SignatureCase& row : kSignatures) {
         SCOPED_TRACE(std::string(row.interfaceName) + "." + row.operation);
         const auto declared = invokableRegistry().declaredParameters(
@@ -277,7 +277,7 @@ TEST_F(Loaded, DeclaredParametersAreThoseOfTheOperations) {
 
 // ---- load and unload ----
 
-TEST_F(Loaded, ASecondLoadDoesNotRegisterTwiceAndUnloadEmptiesTheRegistries) {
+TEST_F(SoapBindings, ASecondLoadDoesNotRegisterTwiceAndUnloadEmptiesTheRegistries) {
     const qsizetype classes = remotableRegistry().classCount();
     const qsizetype types = remotableRegistry().typeCount();
     const qsizetype cargoParams = invokableRegistry().find(u"ICargas")->params.size();

@@ -66,12 +66,12 @@ void expectEntry(const TDeDadosParaJSONList& list, qsizetype index, const Entry&
     EXPECT_EQ(entry->TipoDoCampoJSON(), expected.type);
 }
 
-class FieldMap : public testing::TestWithParam<ListCase> {
+class SoapBoletoFieldMap : public testing::TestWithParam<ListCase> {
 protected:
     void SetUp() override { veska::soap::registerAll(); }
 };
 
-TEST_P(FieldMap, HoldsItsEntriesInOrder) {
+TEST_P(SoapBoletoFieldMap, HoldsItsEntriesInOrder) {
     const ListCase& row = GetParam();
     const TDeDadosParaJSONList* list = veska::soap::UDeDadosParaJSON::list(row.list);
     ASSERT_NE(list, nullptr);
@@ -80,10 +80,10 @@ TEST_P(FieldMap, HoldsItsEntriesInOrder) {
     expectEntry(*list, list->count() - 1, row.last);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, FieldMap, testing::ValuesIn(kLists),
+INSTANTIATE_TEST_SUITE_P(Lists, SoapBoletoFieldMap, testing::ValuesIn(kLists),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class FieldMapEntries : public testing::Test {
+class SoapBoletoFieldMapEntries : public testing::Test {
 protected:
     void SetUp() override { veska::soap::registerAll(); }
     static const TDeDadosParaJSONList& get(FieldMapList which) {
@@ -91,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(FieldMapEntries, EntriesWithinTheListsKeepTheirTypesAndPlaces) {
+TEST_F(SoapBoletoFieldMapEntries, EntriesWithinTheListsKeepTheirTypesAndPlaces) {
     const TDeDadosParaJSONList& boleto = get(FieldMapList::Boleto);
     // Columns and JSON names differ, except where the column is named after the field.
     expectEntry(boleto, boleto.indexOf("VALOR"), {"VALOR", "VALOR", "TituloValor", tpMoney});
@@ -129,7 +129,7 @@ TEST_F(FieldMapEntries, EntriesWithinTheListsKeepTheirTypesAndPlaces) {
     EXPECT_EQ(get(FieldMapList::Beneficiary).indexOf("CedenteEnderecoCidadeIBGE"), 8);
 }
 
-TEST(TDeDadosParaJSONEntry, TakesItsArgumentsInOrderAndHasASetterPerField) {
+TEST(SoapBoletoEntry, TakesItsArgumentsInOrderAndHasASetterPerField) {
     TDeDadosParaJSON entry(QStringLiteral("CEP"), QStringLiteral("SacadoEnderecoCep"), tpString);
     EXPECT_EQ(entry.NomeColunaDataSet(), "CEP");
     EXPECT_EQ(entry.NomeColunaAPI(), "SacadoEnderecoCep");
@@ -145,7 +145,7 @@ TEST(TDeDadosParaJSONEntry, TakesItsArgumentsInOrderAndHasASetterPerField) {
     EXPECT_EQ(int(tpMoney), 6);
 }
 
-TEST(FieldMapLifecycle, BuiltOnceFreedAtUnloadAndBuiltAgainOnReload) {
+TEST(SoapBoletoLifecycle, BuiltOnceFreedAtUnloadAndBuiltAgainOnReload) {
     veska::soap::registerAll();
     const TDeDadosParaJSONList* first = list(FieldMapList::Agreement);
     ASSERT_NE(first, nullptr);
@@ -165,7 +165,7 @@ TEST(FieldMapLifecycle, BuiltOnceFreedAtUnloadAndBuiltAgainOnReload) {
     EXPECT_EQ(list(FieldMapList::Boleto)->count(), 58);
 }
 
-TEST(FieldMapLifecycle, FreeingEntriesKeepsTheKeysAndVisitsEveryEntry) {
+TEST(SoapBoletoLifecycle, FreeingEntriesKeepsTheKeysAndVisitsEveryEntry) {
     TDeDadosParaJSONList owned;
     for (const char* key : {"A", "B", "C"})
         owned.add(QLatin1String(key),

@@ -24,7 +24,7 @@ const QString kCarga = QStringLiteral(
 const QString S = u'{' + kSgt + u'}';
 const QString K = u'{' + kCarga + u'}';
 
-class Contracts : public testing::Test {
+class SoapContracts : public testing::Test {
 protected:
     void SetUp() override { veska::soap::registerAll(); }
 };
@@ -35,7 +35,7 @@ struct ClassCase {
     const char* xmlName;
 };
 
-TEST_F(Contracts, ClassesTravelUnderTheirXmlNames) {
+TEST_F(SoapContracts, ClassesTravelUnderTheirXmlNames) {
     const ClassCase cases[] = {
         {&RetornoOfboolean2::staticType, "http://schemas.datacontract.org/2004/07/SGT.WebService",
          "RetornoOfboolean"},
@@ -73,7 +73,7 @@ TEST_F(Contracts, ClassesTravelUnderTheirXmlNames) {
     EXPECT_EQ(remotableRegistry().xmlName(fieldTO::staticType()).nameSpace, pamCard);
 }
 
-TEST_F(Contracts, ArrayAndAliasTypesAreRegisteredByName) {
+TEST_F(SoapContracts, ArrayAndAliasTypesAreRegisteredByName) {
     struct TypeCase {
         QString nameSpace;
         const char* name;
@@ -109,7 +109,7 @@ TEST_F(Contracts, ArrayAndAliasTypesAreRegisteredByName) {
     }
 }
 
-TEST_F(Contracts, ElementsAreInOrdinalOrderInEveryRegisteredClass) {
+TEST_F(SoapContracts, ElementsAreInOrdinalOrderInEveryRegisteredClass) {
     // Lowercase after uppercase, as the platform's schemas order them.
     const std::vector<const ClassType*> classes = {
         &Protocolos4::staticType(),       &CargaIntegracao2::staticType(),
@@ -123,7 +123,7 @@ TEST_F(Contracts, ElementsAreInOrdinalOrderInEveryRegisteredClass) {
     EXPECT_EQ(Protocolos4::staticType().properties.back().element, "protocoloIntegracaoPedido");
 }
 
-TEST_F(Contracts, TheEnvelopeAndThePageHaveTheirElements) {
+TEST_F(SoapContracts, TheEnvelopeAndThePageHaveTheirElements) {
     std::vector<std::string_view> envelope;
     for (const PropertyInfo& info :
          RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2::staticType().properties)
@@ -140,7 +140,7 @@ TEST_F(Contracts, TheEnvelopeAndThePageHaveTheirElements) {
     EXPECT_FALSE(Protocolos4::staticType().partial);
 }
 
-TEST_F(Contracts, CargaIntegracaoHoldsTheNamedElementsWithTheirKinds) {
+TEST_F(SoapContracts, CargaIntegracaoHoldsTheNamedElementsWithTheirKinds) {
     const ClassType& type = CargaIntegracao2::staticType();
     EXPECT_TRUE(type.partial);
 
@@ -199,7 +199,7 @@ TEST_F(Contracts, CargaIntegracaoHoldsTheNamedElementsWithTheirKinds) {
 
 // ---- writing ----
 
-TEST_F(Contracts, RetornoOfboolean2TravelsAsRetornoOfboolean) {
+TEST_F(SoapContracts, RetornoOfboolean2TravelsAsRetornoOfboolean) {
     RetornoOfboolean2 retorno;
     retorno.Status.set(true);
     retorno.Objeto.set(true);
@@ -211,7 +211,7 @@ TEST_F(Contracts, RetornoOfboolean2TravelsAsRetornoOfboolean) {
                            S + "RetornoOfboolean/" + S + "Status=true"}));
 }
 
-TEST_F(Contracts, OptionalElementsNeverSetAreLeftOut) {
+TEST_F(SoapContracts, OptionalElementsNeverSetAreLeftOut) {
     Protocolos4 protocolo;
     EXPECT_EQ(flattenXml(contractToXml(protocolo)), QStringList({K + "Protocolos"}));
 
@@ -227,7 +227,7 @@ TEST_F(Contracts, OptionalElementsNeverSetAreLeftOut) {
               QStringList({K + "CargaIntegracao", K + "CargaIntegracao/" + K + "Adicional1"}));
 }
 
-TEST_F(Contracts, APageOfProtocolsInItsEnvelope) {
+TEST_F(SoapContracts, APageOfProtocolsInItsEnvelope) {
     auto page = std::make_unique<PaginacaoOfProtocolosVQbIXuKl>();
     ObjectArray<Protocolos4> items;
     items.append(std::make_unique<Protocolos4>())->protocoloIntegracaoPedido.set(7);
@@ -249,7 +249,7 @@ TEST_F(Contracts, APageOfProtocolsInItsEnvelope) {
                      root + "/" + S + "Status=true"}));
 }
 
-TEST_F(Contracts, ACargoWithDecimalsNestedPartiesAndArrays) {
+TEST_F(SoapContracts, ACargoWithDecimalsNestedPartiesAndArrays) {
     CargaIntegracao2 carga;
     carga.CodigoPedidoCliente.set(QStringLiteral("PED-1"));
     carga.PesoBruto.set(std::make_unique<XSDecimal>(QStringLiteral("1250.500")));
@@ -274,7 +274,7 @@ TEST_F(Contracts, ACargoWithDecimalsNestedPartiesAndArrays) {
     EXPECT_THROW(contractToXml(carga), std::invalid_argument);
 }
 
-TEST_F(Contracts, PamCardFieldsAreNamedFields) {
+TEST_F(SoapContracts, PamCardFieldsAreNamedFields) {
     requestTO request;
     request.context.set(QStringLiteral("FindCard"));
     ObjectArray<fieldTO> fields;
@@ -292,7 +292,7 @@ TEST_F(Contracts, PamCardFieldsAreNamedFields) {
                            P + "requestTO/" + P + "fields/" + P + "fields/" + P + "value=valor"}));
 }
 
-TEST_F(Contracts, DestroyingACargoFreesEverythingItOwns) {
+TEST_F(SoapContracts, DestroyingACargoFreesEverythingItOwns) {
     const long before = Remotable::liveInstances();
     {
         auto carga = std::make_unique<CargaIntegracao2>();

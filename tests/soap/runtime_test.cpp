@@ -25,14 +25,14 @@ void PrintTo(const AttributeCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class AttributeParse : public testing::TestWithParam<AttributeCase> {};
+class SoapAttributeParse : public testing::TestWithParam<AttributeCase> {};
 
-TEST_P(AttributeParse, ReadsTheKnownNames) {
+TEST_P(SoapAttributeParse, ReadsTheKnownNames) {
     EXPECT_EQ(parseAttributes(QString::fromUtf8(GetParam().text)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AttributeParse,
+    Cases, SoapAttributeParse,
     testing::Values(
         AttributeCase{"Empty", "", {}}, AttributeCase{"Blank", "   ", {}},
         AttributeCase{"ReturnName",
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"EmptyValue", "[Namespace=\"\"]", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AttributeParse, RefusesMalformedTexts) {
+TEST(SoapAttributeParse, RefusesMalformedTexts) {
     const char* malformed[] = {
         "Namespace=\"urn:a\"",                   // no brackets
         "[Namespace=\"urn:a\"",                  // no closing bracket
@@ -63,7 +63,7 @@ TEST(AttributeParse, RefusesMalformedTexts) {
         EXPECT_THROW(parseAttributes(QString::fromUtf8(text)), std::invalid_argument) << text;
 }
 
-TEST(AttributeFormat, WritesWhatParseReads) {
+TEST(SoapAttributeFormat, WritesWhatParseReads) {
     const Attributes all{"r", "urn:n", "item"};
     EXPECT_EQ(formatAttributes(all),
               "[ReturnName=\"r\", Namespace=\"urn:n\", ArrayItemName=\"item\"]");
@@ -84,7 +84,7 @@ constexpr InterfaceType ICalc{"ICalc", kCalcOperations, kCalcSignatures, "x:int 
 constexpr const char* kBareOperations[] = {"Ping"};
 constexpr InterfaceType IBare{"IBare", kBareOperations};
 
-class InvokableRegistryTest : public testing::Test {
+class SoapInvokableRegistry : public testing::Test {
 protected:
     void SetUp() override {
         registry.RegisterInterface(ICalc, "urn:calc", "utf-8", "", "");
@@ -102,7 +102,7 @@ protected:
     InvokableRegistry registry;
 };
 
-TEST_F(InvokableRegistryTest, ResolvesWhatWasRegistered) {
+TEST_F(SoapInvokableRegistry, ResolvesWhatWasRegistered) {
     const InterfaceRegistration* calc = registry.find(u"ICalc");
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(calc->nameSpace, "urn:calc");
@@ -130,7 +130,7 @@ TEST_F(InvokableRegistryTest, ResolvesWhatWasRegistered) {
     EXPECT_FALSE(registry.paramInfo(u"ICalc", u"Somar", u"b").has_value());
 }
 
-TEST_F(InvokableRegistryTest, RefusesUnknownInterfacesAndOperations) {
+TEST_F(SoapInvokableRegistry, RefusesUnknownInterfacesAndOperations) {
     EXPECT_THROW(registry.soapAction(u"INada", u"Somar"), std::invalid_argument);
     EXPECT_THROW(registry.soapAction(u"ICalc", u"Multiplicar"), std::invalid_argument);
     EXPECT_THROW(registry.paramInfos(u"ICalc", u"somar"), std::invalid_argument); // case counts
@@ -149,7 +149,7 @@ TEST_F(InvokableRegistryTest, RefusesUnknownInterfacesAndOperations) {
                  std::invalid_argument);
 }
 
-TEST_F(InvokableRegistryTest, RegisteringAgainReplacesInsteadOfAdding) {
+TEST_F(SoapInvokableRegistry, RegisteringAgainReplacesInsteadOfAdding) {
     registry.RegisterParamInfo(ICalc, "Somar", "a", "", "[Namespace=\"urn:outro\"]",
                                XmlOption::None);
     const QList<ParamInfo> params = registry.paramInfos(u"ICalc", u"Somar");
@@ -167,7 +167,7 @@ TEST_F(InvokableRegistryTest, RegisteringAgainReplacesInsteadOfAdding) {
     EXPECT_TRUE(registry.interfaceNames().isEmpty());
 }
 
-TEST_F(InvokableRegistryTest, DeclaredParametersFollowTheSignatures) {
+TEST_F(SoapInvokableRegistry, DeclaredParametersFollowTheSignatures) {
     const auto somar = registry.declaredParameters(u"ICalc", u"Somar");
     ASSERT_TRUE(somar);
     EXPECT_EQ(somar->parameters, (QList<ParamDecl>{{"a", "int"}, {"b", "int"}}));
@@ -188,7 +188,7 @@ TEST_F(InvokableRegistryTest, DeclaredParametersFollowTheSignatures) {
     EXPECT_FALSE(registry.declaredParameters(u"IBare", u"Ping").has_value());
 }
 
-TEST(InvokableRegistryChecks, FaultySignaturesAreRefusedAtRegistration) {
+TEST(SoapInvokableRegistryChecks, FaultySignaturesAreRefusedAtRegistration) {
     constexpr const char* ops[] = {"A"};
     constexpr OperationSignature wrongOperation[] = {{"B", "x:int"}};
     constexpr OperationSignature ellipsisNotLast[] = {{"A", "... x:int"}};
@@ -232,7 +232,7 @@ const ClassType& Galho::staticType() {
     return type;
 }
 
-TEST(PropertyTable, TakesKindAndItemClassFromTheMember) {
+TEST(SoapPropertyTable, TakesKindAndItemClassFromTheMember) {
     EXPECT_EQ(kGalho[0].kind, PropertyKind::ObjectArray);
     EXPECT_EQ(&kGalho[0].itemClass(), &Folha::staticType());
     EXPECT_EQ(kGalho[1].kind, PropertyKind::Integer);
@@ -241,7 +241,7 @@ TEST(PropertyTable, TakesKindAndItemClassFromTheMember) {
     EXPECT_EQ(Galho::staticType().property("idade"), nullptr);
 }
 
-TEST(RemotableRegistryTest, NamesClassesTypesAndItems) {
+TEST(SoapRemotableRegistry, NamesClassesTypesAndItems) {
     RemotableRegistry registry;
     registry.RegisterXSClass(Folha::staticType(), "urn:arvore", "Folha2", "Folha");
     registry.RegisterXSClass(Galho::staticType(), "urn:arvore");
@@ -269,7 +269,7 @@ TEST(RemotableRegistryTest, NamesClassesTypesAndItems) {
     EXPECT_THROW(registry.xmlName(Folha::staticType()), std::invalid_argument);
 }
 
-TEST(RemotableRegistryTest, RefusesItemNamesThatCannotApply) {
+TEST(SoapRemotableRegistry, RefusesItemNamesThatCannotApply) {
     RemotableRegistry registry;
     EXPECT_THROW(
         registry.RegisterExternalPropName(Galho::staticType(), "Idade", "[ArrayItemName=\"x\"]"),
@@ -283,7 +283,7 @@ TEST(RemotableRegistryTest, RefusesItemNamesThatCannotApply) {
     EXPECT_EQ(registry.itemNameCount(), 0);
 }
 
-TEST(RemotableOwnership, AnOwnerFreesItsNestedObjectsAndArrays) {
+TEST(SoapRemotableOwnership, AnOwnerFreesItsNestedObjectsAndArrays) {
     const long before = Remotable::liveInstances();
     {
         Galho galho;
@@ -303,7 +303,7 @@ TEST(RemotableOwnership, AnOwnerFreesItsNestedObjectsAndArrays) {
     EXPECT_EQ(Remotable::liveInstances(), before);
 }
 
-TEST(ScalarWrappers, DecimalAcceptsOnlyDecimalNumbers) {
+TEST(SoapScalarWrappers, DecimalAcceptsOnlyDecimalNumbers) {
     for (const char* good : {"0", "-1234.50", "+7", "0.001", ".5", "10."})
         EXPECT_EQ(XSDecimal(QString::fromLatin1(good)).text(), QString::fromLatin1(good));
     for (const char* bad : {"", "1,50", "1e3", "1.2.3", "abc", " 1", "--1", "1 000"})
@@ -314,7 +314,7 @@ TEST(ScalarWrappers, DecimalAcceptsOnlyDecimalNumbers) {
     EXPECT_EQ(value.text(), "1"); // a refused value leaves the old one
 }
 
-TEST(ScalarWrappers, DateTimeTravelsInIsoFormWithItsOffset) {
+TEST(SoapScalarWrappers, DateTimeTravelsInIsoFormWithItsOffset) {
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 30, 0, 250), QTimeZone(-3 * 3600));
     EXPECT_EQ(XSDateTime(when).text(), "2024-03-05T14:30:00.250-03:00");
     EXPECT_THROW(XSDateTime{QDateTime()}, std::invalid_argument);

@@ -76,7 +76,7 @@ const QString C = QStringLiteral("{urn:caixa}");
 const QString I = QStringLiteral("{urn:item}");
 const QString A = QStringLiteral("{http://schemas.microsoft.com/2003/10/Serialization/Arrays}");
 
-class SerializerTest : public testing::Test {
+class SoapSerializer : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         RemotableRegistry& registry = remotableRegistry();
@@ -88,11 +88,11 @@ protected:
     }
 };
 
-TEST_F(SerializerTest, AContractWithNothingSetIsAnEmptyElement) {
+TEST_F(SoapSerializer, AContractWithNothingSetIsAnEmptyElement) {
     EXPECT_EQ(flattenXml(contractToXml(Caixa())), QStringList({C + "Caixa"}));
 }
 
-TEST_F(SerializerTest, WritesOnlyTheSetPropertiesInTableOrder) {
+TEST_F(SoapSerializer, WritesOnlyTheSetPropertiesInTableOrder) {
     Caixa caixa;
     caixa.Total.set(9'000'000'000LL);
     caixa.Ativa.set(false);
@@ -104,7 +104,7 @@ TEST_F(SerializerTest, WritesOnlyTheSetPropertiesInTableOrder) {
                      C + "Caixa/" + C + "Tipo=Grande", C + "Caixa/" + C + "Total=9000000000"}));
 }
 
-TEST_F(SerializerTest, NestedContractsUseTheirOwnNamespaceForTheirElements) {
+TEST_F(SoapSerializer, NestedContractsUseTheirOwnNamespaceForTheirElements) {
     Caixa caixa;
     caixa.Rotulo.set(std::make_unique<Item>());
     caixa.Rotulo.get()->Nome.set(QStringLiteral("Frágil & <leve>"));
@@ -115,14 +115,14 @@ TEST_F(SerializerTest, NestedContractsUseTheirOwnNamespaceForTheirElements) {
                      C + "Caixa/" + C + "Rotulo/" + I + "Nome=Frágil & <leve>"}));
 }
 
-TEST_F(SerializerTest, ANullNestedContractIsWrittenNil) {
+TEST_F(SoapSerializer, ANullNestedContractIsWrittenNil) {
     Caixa caixa;
     caixa.Rotulo.set(nullptr);
     EXPECT_EQ(flattenXml(contractToXml(caixa)),
               QStringList({C + "Caixa", C + "Caixa/" + C + "Rotulo nil"}));
 }
 
-TEST_F(SerializerTest, ArraysNameTheirItems) {
+TEST_F(SoapSerializer, ArraysNameTheirItems) {
     Caixa caixa;
     ObjectArray<Item> itens;
     itens.append(std::make_unique<Item>())->Nome.set(QStringLiteral("a"));
@@ -145,14 +145,14 @@ TEST_F(SerializerTest, ArraysNameTheirItems) {
                      C + "Caixa/" + C + "Tags/" + A + "Tag=x"}));
 }
 
-TEST_F(SerializerTest, AnEmptyArrayThatWasSetIsAnEmptyElement) {
+TEST_F(SoapSerializer, AnEmptyArrayThatWasSetIsAnEmptyElement) {
     Caixa caixa;
     caixa.Tags.set({});
     EXPECT_EQ(flattenXml(contractToXml(caixa)),
               QStringList({C + "Caixa", C + "Caixa/" + C + "Tags"}));
 }
 
-TEST_F(SerializerTest, AClassWithoutNamespaceWritesInTheEnclosingOne) {
+TEST_F(SoapSerializer, AClassWithoutNamespaceWritesInTheEnclosingOne) {
     Anonima anonima;
     anonima.Texto.set(QStringLiteral("t"));
     QByteArray xml;
@@ -162,7 +162,7 @@ TEST_F(SerializerTest, AClassWithoutNamespaceWritesInTheEnclosingOne) {
               QStringList({"{urn:envelope}arg0", "{urn:envelope}arg0/{urn:envelope}Texto=t"}));
 }
 
-TEST_F(SerializerTest, WhatCannotBeWrittenFailsWithoutTouchingTheDocument) {
+TEST_F(SoapSerializer, WhatCannotBeWrittenFailsWithoutTouchingTheDocument) {
     Anonima anonima;
     anonima.Texto.set(QStringLiteral("t"));
     anonima.Dias.set({Enumerated(QStringLiteral("Segunda"))});
