@@ -1,0 +1,311 @@
+// The PDF file and printer devices, read back with poppler's pdftotext,
+// pdfinfo and pdffonts: the texts are searchable text, the pages and their
+// wording are right, and a failed run leaves nothing half-written.
+#include "reporttestsupport.h"
+#include "samplereports.h"
+
+#include "platform/report/devices.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/reporterror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace veska::report;
+using namespace reporttest;
+
+namespace {
+
+// Where the sample PDFs stay after the tests, for a person to look at.
+QString samplePath(const QString& name) {
+    const QString dir =
+        qEnvironmentVariable("VESKA_BINARY_DIR", QDir::tempPath()) + "/report-samples";
+    QDir().mkpath(dir);
+    return dir + "/" + name;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnvironment() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// ---------------------------------------------------------------- PDF file
+
+TEST(PdfFileDevice, DailyCashFlowPrintsSearchableTextWithItsFormatsAndPageCount) {
+    DailyCashFlowSample sample;
+    Report& report = sample.report();
+    const QString path = samplePath("fluxo-sintetico.pdf");
+    report.setDeviceType("PDFFile");
+    report.setTextFileName(path);
+    report.setShowPrintDialog(false);
+    ASSERT_TRUE(report.print());
+
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pdfInfo(path).contains(QRegularExpression("Pages:\\s+2\\b")));
+    EXPECT_TRUE(pdfInfo(path).contains(QRegularExpression("Title:\\s+Relatório\n")));
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString& page = pages[i];
+        EXPECT_TRUE(page.contains("Fluxo de Caixa"));
+        EXPECT_TRUE(page.contains(QString("Página %1 de 2").arg(i + 1))) << i;
+        EXPECT_TRUE(page.contains(QRegularExpression("Emissão:\\s+04/03/2024 10:15:30")));
+        EXPECT_TRUE(page.contains("Saldo Disponível:"));
+        EXPECT_TRUE(page.contains("152.340,75"));
+    }
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("Período:\\s+04/03/2024\\s+a\\s+01/06/2024")));
+    EXPECT_TRUE(pages[0].contains("04/03/2024"));
+    // The grand total prints once, on the last page, after the last day.
+    EXPECT_FALSE(pages[0].contains("TOTAL"));
+    const QString last = pages[1];
+    ASSERT_TRUE(last.contains("TOTAL"));
+    EXPECT_GT(last.indexOf("TOTAL"), last.indexOf("01/06/2024"));
+    EXPECT_TRUE(last.contains(sample.totalReceipts())) << sample.totalReceipts().toStdString();
+    EXPECT_TRUE(last.contains(sample.totalPayments())) << sample.totalPayments().toStdString();
+    EXPECT_TRUE(last.contains("Atrasados"));
+    EXPECT_TRUE(last.contains("18.760,40"));
+}
+
+TEST(PdfFileDevice, ArialIsEmbeddedAsTheMetricCompatibleLiberationSans) {
+    DailyCashFlowSample sample(7);
+    const QString path = scratchPath("fontes.pdf");
+    sample.report().setDeviceType(DeviceType::PdfFile);
+    sample.report().setTextFileName(path);
+    ASSERT_TRUE(sample.report().print());
+    const QString fonts = pdfFonts(path);
+    EXPECT_TRUE(fonts.contains("LiberationSans-Bold")) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("LiberationSans-Italic")) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QRegularExpression("\\bno\\s+no\\b"))) << "every font embedded";
+}
+
+TEST(PdfFileDevice, DocumentListPrintsSectionsOnTheirOwnLandscapePages) {
+    DocumentListSample sample(DocumentListSample::month(), true, true);
+    const QString path = samplePath("fluxo-analitico.pdf");
+    sample.report().setDeviceType(DeviceType::PdfFile);
+    sample.report().setTextFileName(path);
+    ASSERT_TRUE(sample.report().print());
+
+    EXPECT_TRUE(pdfInfo(path).contains("Page size:       842 x 595 pts (A4)"))
+        << pdfInfo(path).toStdString();
+    const QStringList pages = pdfPages(path);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Recebimentos"));
+    EXPECT_FALSE(pages[0].contains("Pagamentos"));
+    EXPECT_FALSE(pages[0].contains("Ag.Aprovação"));
+    int paymentsPage = -1;
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages[i].contains("Pagamentos"))
+            paymentsPage = i;
+    ASSERT_GT(paymentsPage, 0);
+    EXPECT_TRUE(pages[paymentsPage].contains("Ag.Aprovação"));
+    EXPECT_TRUE(pages[paymentsPage].contains("Observação"));
+    EXPECT_TRUE(pages.last().contains("Saldo Inicial"));
+    EXPECT_TRUE(pages.last().contains("98.250,30"));
+    EXPECT_TRUE(
+        pages.last().contains(QRegularExpression(QString("Pag\\.:\\s+%1\\b").arg(pages.size()))));
+}
+
+TEST(PdfFileDevice, OnlyReceiptsHaveNoSectionTitleNoApprovalColumnAndNoSummary) {
+    DocumentListSample sample(DocumentListSample::month(), true, false);
+    const QString path = scratchPath("so-receber.pdf");
+    sample.report().setDeviceType(DeviceType::PdfFile);
+    sample.report().setTextFileName(path);
+    ASSERT_TRUE(sample.report().print());
+    const QString text = pdfPages(path).join('\f');
+    EXPECT_FALSE(text.contains("Recebimentos"));
+    EXPECT_FALSE(text.contains("Ag.Aprovação"));
+    EXPECT_FALSE(text.contains("Saldo Inicial"));
+    EXPECT_TRUE(text.contains("AGROPECUÁRIA BOA VISTA LTDA"));
+}
+
+TEST(PdfFileDevice, PaymentAwaitingApprovalShowsItsAmountTwice) {
+    std::vector<DocumentRow> rows = {
+        {2, QDate(2024, 2, 20), "DUP 901", QDate(2024, 3, 11), "FAZENDA SANTA RITA", 4321.09, "",
+         4321.09},
+        {2, QDate(2024, 2, 20), "DUP 902", QDate(2024, 3, 11), "POSTO TREVO", 100, "", 0}};
+    DocumentListSample sample(rows, false, true);
+    const QString path = scratchPath("aprovacao.pdf");
+    sample.report().setDeviceType(DeviceType::PdfFile);
+    sample.report().setTextFileName(path);
+    ASSERT_TRUE(sample.report().print());
+    const QString text = pdfPages(path).join('\f');
+    const QStringList lines = text.split('\n');
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [](const QString& l) { return l.contains("DUP 901"); });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(line->count("4.321,09"), 2) << line->toStdString();
+    const auto other = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& l) { return l.contains("DUP 902"); });
+    ASSERT_NE(other, lines.end());
+    EXPECT_EQ(other->count("100,00"), 1) << other->toStdString();
+}
+
+TEST(PdfFileDevice, FailedGenerationLeavesAnExistingFileAsItWas) {
+    const QString path = scratchPath("existente.pdf");
+    writeFile(path, "conteúdo anterior");
+    DailyCashFlowSample sample;
+    int footers = 0;
+    sample.report().pageFooter().beforePrint = [&] {
+        if (++footers == 3) // the second page of the printing pass
+            throw ReportError("falha no meio do relatório");
+    };
+    sample.report().setDeviceType(DeviceType::PdfFile);
+    sample.report().setTextFileName(path);
+    EXPECT_THROW(sample.report().print(), ReportError);
+    EXPECT_EQ(readFile(path), QByteArray("conteúdo anterior"));
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({"existente.pdf*"}, QDir::Files).size(), 1);
+}
+
+TEST(PdfFileDevice, UnwritablePathIsAnErrorNamingThePath) {
+    DailyCashFlowSample sample(3);
+    const QString path = scratchPath("pasta-que-nao-existe/relatorio.pdf");
+    sample.report().setDeviceType(DeviceType::PdfFile);
+    sample.report().setTextFileName(path);
+    try {
+        sample.report().print();
+        FAIL() << "expected an error";
+    } catch (const ReportError& error) {
+        EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(PdfFileDevice, WithoutAFileNameIsAnError) {
+    Report report;
+    report.setDeviceType(DeviceType::PdfFile);
+    EXPECT_THROW(report.print(), ReportError);
+}
+
+// ---------------------------------------------------------------- device names
+
+TEST(DeviceTypes, NamesMapBothWays) {
+    const std::pair<const char*, DeviceType> names[] = {{"Screen", DeviceType::Screen},
+                                                        {"Printer", DeviceType::Printer},
+                                                        {"PDFFile", DeviceType::PdfFile},
+                                                        {"pdffile", DeviceType::PdfFile}};
+    for (const auto& [name, type] : names) {
+        EXPECT_EQ(deviceTypeFromName(name), type) << name;
+    }
+    EXPECT_EQ(deviceTypeName(DeviceType::PdfFile), "PDFFile");
+    EXPECT_THROW(deviceTypeFromName("Fax"), ReportError);
+}
+
+TEST(DeviceTypes, ScreenWithoutAViewerIsAnError) {
+    Report report;
+    report.setDeviceType(DeviceType::Screen);
+    EXPECT_THROW(report.print(), ReportError);
+}
+
+// ---------------------------------------------------------------- printer
+
+TEST(PrinterDevice, PrintsToThePdfStandingInForThePrinterWithoutADialog) {
+    const QString path = scratchPath("impressora.pdf");
+    QFile::remove(path);
+    ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
+    bool dialogShown = false;
+    setPrintDialogHandler([&](QPrinter&) { return dialogShown = true; });
+    DailyCashFlowSample sample;
+    sample.report().setDeviceType(DeviceType::Printer);
+    sample.report().setShowPrintDialog(false);
+    ASSERT_TRUE(sample.report().print());
+    setPrintDialogHandler({});
+    EXPECT_FALSE(dialogShown);
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains("Página 2 de 2"));
+    EXPECT_TRUE(pdfInfo(path).contains("Page size:       595 x 842 pts (A4)"))
+        << pdfInfo(path).toStdString();
+}
+
+TEST(PrinterDevice, CancelledDialogPrintsNothing) {
+    const QString path = scratchPath("cancelado.pdf");
+    QFile::remove(path);
+    ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
+    setPrintDialogHandler([](QPrinter&) { return false; });
+    DailyCashFlowSample sample(3);
+    int firsts = 0;
+    sample.pipeline().onFirst = [&] { ++firsts; };
+    sample.report().setDeviceType(DeviceType::Printer);
+    sample.report().setShowPrintDialog(true);
+    EXPECT_FALSE(sample.report().print());
+    setPrintDialogHandler({});
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(firsts, 0) << "nothing is generated after a cancel";
+}
+
+TEST(PrinterDevice, PageRangeChosenInTheDialogIsHonoured) {
+    const QString path = scratchPath("intervalo.pdf");
+    ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
+    setPrintDialogHandler([](QPrinter& printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        return true;
+    });
+    DailyCashFlowSample sample;
+    sample.report().setDeviceType(DeviceType::Printer);
+    sample.report().setShowPrintDialog(true);
+    ASSERT_TRUE(sample.report().print());
+    setPrintDialogHandler({});
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("Página 2 de 2"));
+}
+
+TEST(PrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer";
+    ScopedEnvironment noPdf("VESKA_PRINTER_PDF", QString());
+    DailyCashFlowSample sample(3);
+    sample.report().setDeviceType(DeviceType::Printer);
+    sample.report().setShowPrintDialog(false);
+    try {
+        sample.report().print();
+        FAIL() << "expected an error";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.message(), "Nenhuma impressora está instalada.");
+    }
+}
+
+TEST(Report, PrintRequestedWhileGeneratingIsIgnored) {
+    DailyCashFlowSample sample(3);
+    const QString path = scratchPath("reentrada.pdf");
+    sample.report().setDeviceType(DeviceType::PdfFile);
+    sample.report().setTextFileName(path);
+    std::optional<bool> nested;
+    sample.report().summary().beforePrint = [&] { nested = sample.report().print(); };
+    ASSERT_TRUE(sample.report().print());
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_FALSE(*nested);
+}
+
+} // namespace
