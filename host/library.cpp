@@ -70,6 +70,13 @@ void startUp() {
     // 4. Every date-to-text conversion of the library from now on.
     data::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     gState = LibraryState::Loaded;
+    // Unload runs before anything created so far is destroyed, both at
+    // dlclose and at process exit: destructors of function statics run in
+    // reverse order of creation.
+    struct UnloadGuard {
+        ~UnloadGuard() { unload(); }
+    };
+    static UnloadGuard guard;
 }
 
 // Runs an export's body; nothing escapes into the C caller.
@@ -158,7 +165,7 @@ void openCashFlowReport(bool modal) {
     auto* form = Application::instance().createForm<TF_RFluxoCaixaDorvel>();
     F_RFluxoCaixaDorvel = form;
     const QDateTime server = session::DataHoraServidor();
-    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime local = Application::instance().now();
     if (!modal) {
         form->show();
         return;

@@ -125,7 +125,12 @@ constexpr KeyRow kAgreement[] = {
     {"ConvenioNossoNumeroBanco", tpBoolean},
 };
 
-std::array<std::unique_ptr<TDeDadosParaJSONList>, 5> lists;
+// Created on first use, at load, so that it outlives whatever the library
+// registers to run at unload after that.
+std::array<std::unique_ptr<TDeDadosParaJSONList>, 5>& fieldMaps() {
+    static std::array<std::unique_ptr<TDeDadosParaJSONList>, 5> maps;
+    return maps;
+}
 
 std::unique_ptr<TDeDadosParaJSONList> build(std::span<const ColumnRow> rows) {
     auto result = std::make_unique<TDeDadosParaJSONList>();
@@ -171,6 +176,7 @@ void TDeDadosParaJSONList::freeObjects() {
 }
 
 void initialization() {
+    auto& lists = fieldMaps();
     if (lists[0])
         return;
     // A braced list is evaluated left to right: the lists are built in list order.
@@ -179,7 +185,7 @@ void initialization() {
 }
 
 void finalization() {
-    for (auto& each : lists) {
+    for (auto& each : fieldMaps()) {
         if (!each)
             continue;
         each->freeObjects();
@@ -188,7 +194,7 @@ void finalization() {
 }
 
 const TDeDadosParaJSONList* list(FieldMapList which) {
-    return lists.at(std::size_t(which)).get();
+    return fieldMaps().at(std::size_t(which)).get();
 }
 
 } // namespace veska::soap::UDeDadosParaJSON

@@ -187,6 +187,10 @@ void Application::beep() {
         QApplication::beep();
 }
 
+QDateTime Application::now() const {
+    return clockHandler ? clockHandler() : QDateTime::currentDateTime();
+}
+
 QString Application::exeName() const {
     return QCoreApplication::applicationFilePath();
 }

@@ -17,6 +17,7 @@
 //   connect(button, &QPushButton::clicked, this, [this] {
 //       Application::guard(this, [&] { B_VisualizaClick(); });
 //   });
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -107,6 +108,10 @@ public:
 
     void beep();
     std::function<void()> beepHandler;
+
+    // The workstation's clock (a test sets its own).
+    QDateTime now() const;
+    std::function<QDateTime()> clockHandler;
 
     // The host's executable and its folder (ending with a separator).
     QString exeName() const;

@@ -1,0 +1,268 @@
+// The library as the host sees it: loaded with dlopen, driven through its three
+// exports. Each test needs a process of its own (ctest runs them so), since
+// loading, DBSync and LibExit change process-wide state.
+#include "host/fluxocaixa.h"
+#include "platform/app/application.h"
+#include "platform/data/displayformat.h"
+#include "platform/data/field.h"
+#include "platform/data/query.h"
+#include "platform/i18n/languagedispatcher.h"
+#include "platform/sql/sqlitesession.h"
+#include "tests/support/erpdatabase.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+using veska::app::Application;
+using veska::app::MessageRequest;
+using veska::data::Database;
+using veska::data::Query;
+using veska::data::Session;
+
+namespace {
+
+int gTestsInThisProcess = 0;
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (++gTestsInThisProcess > 1)
+            GTEST_SKIP() << "needs a process of its own: run it through ctest";
+        qputenv("VESKA_SETTINGS", "/nonexistent/veska.ini");
+        erp.exec("insert into \"veska_fis.empresa\"(codigo_empresa, razao_social) values "
+                 "(1, 'Frigorífico Modelo'), (5, 'Agropecuária Serra Azul')");
+        host = erp.component("VESKA_HOST");
+        host->open();
+        library = dlopen(VESKA_BINARY_DIR "/bin/libfluxocaixa.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
+        openReport =
+            reinterpret_cast<Ex_F_RFluxoCaixaDorvelFn>(dlsym(library, "Ex_F_RFluxoCaixaDorvel"));
+        libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
+        ASSERT_TRUE(dbSync && openReport && libExit);
+        Application::instance().messageBoxHandler = [this](const MessageRequest& r) {
+            messages << r.text;
+            return veska::app::Ok;
+        };
+    }
+
+    void hostExec(const QString& oracleSql) {
+        Query q;
+        q.setDatabaseName("VESKA_HOST");
+        q.setSql(oracleSql);
+        q.execSQL();
+    }
+    void addSessionRow(const QString& name, const QString& value, int order) {
+        Query q;
+        q.setDatabaseName("VESKA_HOST");
+        q.setSql("insert into veska.veska_session(name, c_value, n_value) values (:n, :v, :o)");
+        q.paramByName("n").setAsString(name);
+        q.paramByName("v").setAsString(value);
+        q.paramByName("o").setAsInteger(order);
+        q.execSQL();
+    }
+    int sessionRows() {
+        Query q;
+        q.setDatabaseName("VESKA_HOST");
+        q.setSql("select count(*) from veska.veska_session");
+        q.open();
+        return static_cast<int>(q.field(0).asInteger());
+    }
+    void sync() { dbSync(0, reinterpret_cast<uintptr_t>(host->handle()), 0); }
+
+    static QStringList ownedNames() {
+        QStringList names;
+        for (QObject* o : Application::instance().ownedObjects())
+            names << o->objectName();
+        return names;
+    }
+    static Database* dataBase() { return Session::defaultSession().findDatabase("Data_Base"); }
+    static int activeLanguage() {
+        for (QObject* o : Application::instance().ownedObjects())
+            if (auto* d = o->findChild<veska::i18n::LanguageDispatcher*>("siLangDispatcher_Main"))
+                return d->activeLanguage();
+        return -1;
+    }
+    static QWidget* reportWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Relatório Fluxo de Caixa" && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    veska::test::ErpDatabase erp;
+    std::unique_ptr<Database> host;
+    void* library = nullptr;
+    DBSyncFn dbSync = nullptr;
+    Ex_F_RFluxoCaixaDorvelFn openReport = nullptr;
+    LibExitFn libExit = nullptr;
+    QStringList messages;
+};
+
+TEST_F(LibraryTest, LoadCreatesTheGlobalObjectsInOrderAndSetsTheDateFormat) {
+    EXPECT_EQ(ownedNames(),
+              (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                           "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
+    for (QObject* o : Application::instance().ownedObjects()) {
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        }
+    }
+    // Before any export: two-digit day and month, four-digit year, in that order.
+    EXPECT_EQ(veska::data::shortDateFormat(), "dd/mm/yyyy");
+    EXPECT_EQ(veska::data::formatDateTime(veska::data::shortDateFormat(),
+                                          QDateTime(QDate(2024, 3, 5), QTime())),
+              "05/03/2024");
+    ASSERT_NE(dataBase(), nullptr);
+    EXPECT_FALSE(dataBase()->connected()); // nothing touches the database at load
+    EXPECT_EQ(activeLanguage(), 1);
+}
+
+TEST_F(LibraryTest, LibExitWithoutDBSyncReleasesWithoutDatabaseWork) {
+    libExit();
+    EXPECT_EQ(ownedNames(), QStringList{"F_PesquisaGlobal5Report"});
+    EXPECT_EQ(dataBase(), nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+    // A call after LibExit does nothing.
+    openReport(0, 1);
+    EXPECT_EQ(reportWindow(), nullptr);
+}
+
+TEST_F(LibraryTest, DBSyncTakesTheHostParametersAndLanguage) {
+    addSessionRow("OUTRO", "fica", 0);
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<QString, QString, int>> rows;
+        QStringList expectedParams;
+        int expectedLanguage;
+    };
+    const Case cases[] = {
+        {"no rows of interest", {}, {}, 1},
+        {"language and user in n_value order",
+         {{"*BDE*USER NAME", "ana", 2}, {"*BDE*LANGUAGE", "3", 1}},
+         {"LANGUAGE=3", "USER NAME=ana"},
+         3},
+        {"language that is not a number",
+         {{"*BDE*LANGUAGE", "Espanhol", 1}},
+         {"LANGUAGE=Espanhol"},
+         1},
+        {"the lower n_value wins a repeated name",
+         {{"*BDE*LANGUAGE", "2", 1}, {"*BDE*LANGUAGE", "3", 2}},
+         {"LANGUAGE=2", "LANGUAGE=3"},
+         2},
+        {"lower-case name", {{"*BDE*language", "3", 1}}, {"language=3"}, 3},
+        {"marker inside the name", {{"*BDE*A*BDE*B", "x", 1}}, {"AB=x"}, 1},
+        {"value with equals signs",
+         {{"*BDE*LANGUAGE", "2", 1}, {"*BDE*URL", "a=b=c", 2}},
+         {"LANGUAGE=2", "URL=a=b=c"},
+         2},
+        {"NULL value", {{"*BDE*SERVER NAME", QString(), 1}}, {"SERVER NAME="}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, value, order] : c.rows)
+            addSessionRow(name, value, order);
+        sync();
+        ASSERT_NE(dataBase(), nullptr);
+        EXPECT_EQ(dataBase()->params(), c.expectedParams);
+        EXPECT_EQ(activeLanguage(), c.expectedLanguage);
+        EXPECT_EQ(dataBase()->handle(), host->handle());
+        EXPECT_EQ(sessionRows(), 1); // the rows of interest are consumed, the other stays
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(LibraryTest, AfterDBSyncTheLibraryRunsInTheHostSession) {
+    hostExec("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(5); END;");
+    addSessionRow("*BDE*DEFAULT COMPANY", "1", 1);
+    sync();
+    // The host's company, not the DEFAULT COMPANY an own connection would set.
+    Query q;
+    q.setSql("select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 5);
+    // A repeated DBSync without new rows leaves an empty list and language 1.
+    sync();
+    EXPECT_TRUE(dataBase()->params().isEmpty());
+    EXPECT_EQ(activeLanguage(), 1);
+    EXPECT_TRUE(host->connected());
+}
+
+TEST_F(LibraryTest, ModalCallChecksTheServerClock) {
+    sync();
+    const QDateTime local(QDate(2026, 12, 15), QTime(10, 0, 0));
+    Application::instance().clockHandler = [&] { return local; };
+    struct Case {
+        const char* name;
+        qint64 serverMinusLocalSecs;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"exactly three hours ahead", 3 * 3600, true},
+        {"exactly three hours behind", -3 * 3600, true},
+        {"three hours and a second ahead", 3 * 3600 + 1, false},
+        {"three hours and a second behind", -3 * 3600 - 1, false},
+        {"same time", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        veska::sql::setFixedServerClock(local.addSecs(c.serverMinusLocalSecs));
+        QString seenTitle;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seenTitle = modal->windowTitle();
+                modal->close();
+            }
+        });
+        openReport(0, 1);
+        EXPECT_EQ(seenTitle == "Relatório Fluxo de Caixa", c.shown);
+        if (c.shown) {
+            EXPECT_TRUE(messages.isEmpty());
+        } else {
+            EXPECT_EQ(messages,
+                      QStringList{"Data/hora do servidor é muito diferente do computador local."});
+        }
+        // The modal call destroys its form either way.
+        EXPECT_FALSE(ownedNames().contains("F_RFluxoCaixaDorvel"));
+    }
+    veska::sql::setFixedServerClock(QDateTime());
+}
+
+TEST_F(LibraryTest, ModelessCallsOpenIndependentWindowsWhateverTheClock) {
+    sync();
+    veska::sql::setFixedServerClock(QDateTime::currentDateTime().addSecs(10 * 3600));
+    openReport(0, 0);
+    openReport(0, 0);
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Relatório Fluxo de Caixa" && w->isVisible())
+            windows << w;
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_TRUE(messages.isEmpty());
+    windows[1]->close();
+    EXPECT_FALSE(windows[1]->isVisible());
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(ownedNames().count("F_RFluxoCaixaDorvel"), 2); // hidden, not destroyed
+    veska::sql::setFixedServerClock(QDateTime());
+}
+
+TEST_F(LibraryTest, AnErrorInsideAnExportReachesTheErrorHandlingNotTheCaller) {
+    // No DBSync and no installation settings: the clock read cannot connect.
+    openReport(0, 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("SERVER NAME")) << messages[0].toStdString();
+    // The form created before the failing read stays with the application object.
+    EXPECT_EQ(ownedNames().count("F_RFluxoCaixaDorvel"), 1);
+    EXPECT_EQ(reportWindow(), nullptr);
+}
+
+TEST_F(LibraryTest, OnlyTheThreeExportsAreVisible) {
+    EXPECT_EQ(dlsym(library, "_ZN5veska4host5dbSyncEPv"), nullptr);
+    EXPECT_EQ(dlsym(library, "F_Erro"), nullptr);
+}
+
+} // namespace
