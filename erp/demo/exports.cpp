@@ -44,13 +44,15 @@ void Generator::writeExports() {
         int moeda;
         double date;
         double left;
+        bool advance; // an ACC
     };
     std::vector<Contract> contracts;
     qint64 contractId = 1;
     for (const Company* c : exporters()) {
         for (int i = 0; i < 3 * scale + 2; ++i) {
             const int moeda = r.chance(0.85) ? code::kDolar : code::kEuro;
-            const int kind = r.weighted({50, 30, 20}); // ACC, ACE, spot
+            const int kind =
+                std::vector<int>{0, 1, 0, 2}[static_cast<size_t>(i % 4)]; // ACC, ACE, spot
             const double date = day(-r.between(0, 150));
             const double value = r.money(150000, 1200000);
             const double rate =
@@ -81,7 +83,7 @@ void Generator::writeExports() {
                               .arg(r.digits(9))
                               .arg(veska::sql::dateFromSerial(date).year()),
                           c->code, kinds[kind], moeda, value, rate, date, settles, Value(payable)});
-            contracts.push_back({contractId, c->code, moeda, date, value});
+            contracts.push_back({contractId, c->code, moeda, date, value, kind == 0});
             ++contractId;
         }
     }
@@ -91,7 +93,7 @@ void Generator::writeExports() {
     qint64 containerId = 1;
     qint64 movementId = 1;
     const std::vector<const Company*> sellers = exporters();
-    for (int i = 0; i < 6 * scale + 2; ++i) {
+    for (int i = 0; i < 6 * scale + 4; ++i) {
         const Company& c = *r.pick(sellers);
         const int customer = r.pick(foreignCustomers);
         const int moeda = r.chance(0.85) ? code::kDolar : code::kEuro;
@@ -175,8 +177,10 @@ void Generator::writeExports() {
                     k.date > issued + 30)
                     continue;
                 const double applied = cents(std::min(toApply, k.left));
-                const double when = r.chance(0.9) ? std::min(reference, issued + r.between(5, 60))
-                                                  : reference + r.between(1, 20);
+                // One movement in five is scheduled after the reference date.
+                const double when = movementId % 5 != 0
+                                        ? std::min(reference, issued + r.between(5, 60))
+                                        : reference + r.between(1, 20);
                 movimento.row(
                     {movementId++, k.id, id, std::max(when, k.date), applied,
                      QStringLiteral("Liquidação da invoice EXP-%1").arg(id, 4, 10, QChar(u'0'))});
@@ -185,6 +189,16 @@ void Generator::writeExports() {
             }
         }
         ++orderId;
+    }
+
+    // Each ACC with money still to come has a liquidation scheduled within
+    // the next month, not yet tied to an invoice.
+    for (const Contract& k : contracts) {
+        if (!k.advance || k.left < 1000)
+            continue;
+        movimento.row({movementId++, k.id, Value(), reference + r.between(1, 30),
+                       cents(k.left * (0.1 + 0.2 * r.uniform())),
+                       QStringLiteral("Liquidação programada do ACC")});
     }
 }
 

@@ -99,7 +99,7 @@ void Generator::writeSupplyOrders() {
     }
 
     int number = 4000;
-    for (int i = 0; i < 40 * scale; ++i) {
+    for (int i = 0; i < 40 * scale + 10; ++i) {
         const double issued = day(-r.between(0, 60));
         const int year = veska::sql::dateFromSerial(issued).year();
         ++number;
@@ -167,7 +167,7 @@ void Generator::writeCattleOrders() {
         companyCodes.push_back(c->code);
 
     qint64 itemId = 1, formaId = 1, acertoId = 1, acertoPagamentoId = 1, acertoNotaId = 1;
-    for (qint64 id = 1; id <= 15 * scale; ++id) {
+    for (qint64 id = 1; id <= 20 * scale + 10; ++id) {
         const int company = r.pick(companyCodes);
         const int owner = r.pick(breeders);
         const double issued = day(-r.between(-5, 45));
@@ -205,7 +205,7 @@ void Generator::writeCattleOrders() {
             const bool undone = r.chance(0.08);
             acerto.row({acertoId, id, when, undone ? 1 : 0});
             settled = !undone;
-            const bool throughInvoice = r.chance(0.35);
+            const bool throughInvoice = acertoId % 3 == 1;
             std::optional<qint64> nota;
             if (throughInvoice) {
                 nota = addEntryInvoice(company, owner, when, value, r);
@@ -253,9 +253,12 @@ void Generator::writeCattleOrders() {
     // Advances to breeders: paid at once; some tied to the producer's invoice
     // and still partly open; some already used in a settlement (the occurrence
     // of veska_fin.parametros.ocorrencia_adiantamento).
-    for (int owner : breeders) {
-        if (!r.chance(0.35))
-            continue;
+    // Rare situations come by count, not by chance, so that even the
+    // smallest demo holds each of them.
+    int advance = 0;
+    for (size_t b = 0; b < breeders.size(); b += 3) {
+        const int owner = breeders[b];
+        ++advance;
         Payable t;
         t.company = r.pick(companyCodes);
         t.local = t.company;
@@ -267,9 +270,9 @@ void Generator::writeCattleOrders() {
         t.value = r.money(10000, 150000);
         t.origem = QStringLiteral("A");
         t.remark = QStringLiteral("Adiantamento para compra de gado");
-        if (r.chance(0.9))
+        if (advance % 10 != 0) // one advance in ten has no cost share and never counts
             t.shares = {{code::kCompraGado, t.value}};
-        const bool tied = r.chance(0.25);
+        const bool tied = advance % 4 == 1;
         if (tied)
             t.entryInvoice = addEntryInvoice(t.company, owner, t.issued, t.value, r);
         std::vector<Settlement> payments;
@@ -279,7 +282,7 @@ void Generator::writeCattleOrders() {
         const qint64 title = addPayable(t, payments, r);
         if (tied)
             invoiceTitleWriter->row({*t.entryInvoice, title});
-        if (r.chance(0.2))
+        if (advance % 5 == 2)
             occurrenceWriter->row({nextOccurrence++, title, code::kOcorrenciaAdiantamentoUsado,
                                    std::min(reference, t.issued + r.between(1, 15)),
                                    QStringLiteral("Compensado no acerto de gado")});

@@ -211,6 +211,7 @@ void Generator::writeReceivedCheques() {
     const std::vector<double> companyWeights = {40, 30, 10, 20};
     const std::vector<const char*> bankCodes = {"001", "104", "237", "341", "748", "756", "033"};
     qint64 baixaId = 1;
+    int overdue = 0; // cheques past their date: one in ten returned, one in twenty left open
     for (qint64 id = 1; id <= 60 * scale; ++id) {
         const int company = companyCodes[static_cast<size_t>(r.weighted(companyWeights))];
         const int customer = r.pick(domesticCustomers);
@@ -221,12 +222,12 @@ void Generator::writeReceivedCheques() {
         QString state = QStringLiteral("A");
         std::vector<std::pair<Settlement, const char*>> settlements;
         if (due <= day(-2)) {
-            const double x = r.uniform();
-            if (x < 0.88) {
+            const int n = overdue++ % 20;
+            if (n == 3 || n == 13) {
+                state = QStringLiteral("V");
+            } else if (n != 8) {
                 state = QStringLiteral("D");
                 settlements.push_back({{std::min(reference, due + r.between(0, 1)), value}, "D"});
-            } else if (x < 0.93) {
-                state = QStringLiteral("V");
             }
         } else if (due <= reference && r.chance(0.5)) {
             state = QStringLiteral("D");
