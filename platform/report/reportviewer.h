@@ -1,0 +1,156 @@
+#pragma once
+// The screen viewer: shows the pages of a report one at a time in a scroll
+// box, at a zoom, with a grey margin ("dead space") around the page. It is
+// the report's "Screen" device; a preview window wraps it with its toolbar,
+// page box and zoom list.
+//
+//   ReportViewer viewer;
+//   viewer.setReport(&report);          // report.deviceType() == DeviceType::Screen
+//   connect(&viewer, &ReportViewer::pageChanged, pageBox, &PageBox::setValue);
+//   connect(&viewer, &ReportViewer::statusChanged, statusLabel, &QLabel::setText);
+//   viewer.generate();                   // throws what the report's data throws
+//   viewer.gotoPage(5);
+//   viewer.setZoomSetting(ReportViewer::ZoomSetting::WholePage);
+//   viewer.print();                      // to the printer, then back to the screen
+//
+// Generation keeps the window alive: between pages it processes pending
+// events, shows page 1 as soon as it exists and reports "Gerando página n" in
+// the status text. Hiding or destroying the viewer, or cancelGeneration(),
+// stops it; the pages generated so far are then dropped, so the viewer never
+// pretends a cut report is whole.
+//
+// Keyboard (handleNavigationKey, also used for keys the viewer receives):
+// Page Down at the bottom of a page shows the next page from its top, Page
+// Up at the top of a page the previous page from its bottom, otherwise both
+// scroll by ten steps; Ctrl+Home and Ctrl+End go to the first and last page,
+// Home and End to the top and bottom of the page; the arrows scroll one step.
+#include "platform/report/displaylist.h"
+#include "platform/report/report.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+namespace veska::report {
+
+class ReportViewer : public QAbstractScrollArea, public ScreenDevice {
+    Q_OBJECT
+
+public:
+    enum class ZoomSetting { WholePage, PageWidth, Percentage };
+
+    explicit ReportViewer(QWidget* parent = nullptr);
+    ~ReportViewer() override;
+
+    // Binds the viewer as the report's screen device (null unbinds). The
+    // pages shown so far are dropped; nothing is generated yet.
+    Report* report() const { return report_; }
+    void setReport(Report* report);
+
+    // Generates the report's pages into the viewer. False when cancelled (or
+    // when a generation is already running); errors propagate.
+    bool generate();
+    bool generateReport() override { return generate(); }
+    bool isBusy() const { return busy_; }
+    void cancelGeneration() { cancelRequested_ = true; }
+
+    // Sends the report to the printer device and restores its device
+    // afterwards. False while generating, without a report, or when the
+    // print dialog was cancelled.
+    bool print();
+
+    // ---- pages (numbers are 1-based; out-of-range numbers go to the nearest page)
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    void gotoPage(int absolutePageNo);
+    int absolutePageNo() const { return pages_.empty() ? 0 : current_ + 1; }
+    // The pages generated so far; the known total while the last pass runs.
+    int pageCount() const;
+    const std::vector<Page>& pages() const { return pages_; }
+    QString statusText() const { return status_; }
+
+    // ---- zoom
+    ZoomSetting zoomSetting() const { return zoomSetting_; }
+    void setZoomSetting(ZoomSetting setting);
+    // The zoom in percent of the page's real size; setting it selects Percentage.
+    int zoomPercentage() const;
+    void setZoomPercentage(int percent);
+
+    // ---- scroll box: positions in pixels, steps are the scroll bars' single steps
+    int clientHeight() const;
+    int clientWidth() const;
+    int verticalPosition() const;
+    void setVerticalPosition(int position);
+    // The largest vertical position: the bottom of the page is in view.
+    int verticalMaximum() const;
+    int horizontalPosition() const;
+    void setHorizontalPosition(int position);
+    int scrollStep() const { return step_; }
+
+    bool handleNavigationKey(int key, Qt::KeyboardModifiers modifiers);
+
+    // ---- appearance
+    int deadSpace() const { return deadSpace_; }
+    void setDeadSpace(int pixels);
+    QColor backgroundColor() const { return background_; }
+    void setBackgroundColor(const QColor& color);
+    QColor pageColor() const { return pageColor_; }
+    void setPageColor(const QColor& color);
+
+    // Where the current page is drawn in the viewport, in pixels.
+    QRectF pageRect() const;
+
+signals:
+    void pageChanged(int absolutePageNo);
+    void statusChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    class Sink;
+    friend class Sink;
+
+    void pageArrived(Page&& page);
+    void showPage(int index);
+    void setStatus(const QString& text);
+    void updatePageStatus();
+    void updateScrollBars();
+    qreal pixelsPerPoint() const;
+    qreal pixelsPerPointAtFullSize() const;
+    QSizeF pageSizeInPoints() const;
+    Language language() const;
+    const QImage& pageImage();
+    void clearPages();
+
+    Report* report_ = nullptr;
+    std::vector<Page> pages_;
+    int current_ = 0;
+    int knownPageCount_ = 0;
+    bool busy_ = false;
+    bool cancelRequested_ = false;
+    std::shared_ptr<bool> alive_;
+    QString status_;
+
+    ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
+    int zoomPercent_ = 100;
+    int deadSpace_ = 30;
+    int step_ = 20;
+    QColor background_;
+    QColor pageColor_;
+
+    QImage cache_;
+    int cachePage_ = -1;
+    qreal cacheScale_ = 0;
+};
+
+} // namespace veska::report

@@ -1,0 +1,322 @@
+// The screen viewer under the offscreen platform: generation into it,
+// paging, zoom, the keyboard, printing from it, and closing it while it
+// generates.
+#include "reporttestsupport.h"
+#include "samplereports.h"
+
+#include "platform/report/devices.h"
+#include "platform/report/reporterror.h"
+#include "platform/report/reportviewer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace veska::report;
+using namespace reporttest;
+
+namespace {
+
+constexpr int sixPages = 300; // days of the daily cash flow that fill six pages
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        viewer.resize(900, 700);
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    }
+
+    void open(Report& report) {
+        report.setDeviceType(DeviceType::Screen);
+        viewer.setReport(&report);
+        ASSERT_TRUE(viewer.generate());
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&viewer, Qt::Key(key), modifiers);
+    }
+
+    ReportViewer viewer;
+};
+
+TEST_F(Viewer, OpensOnTheFirstPageAtPageWidth) {
+    DailyCashFlowSample sample(sixPages);
+    QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+    open(sample.report());
+    EXPECT_EQ(viewer.pageCount(), 6);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.statusText(), "Página 1 de 6");
+    ASSERT_GE(pages.count(), 1);
+    EXPECT_EQ(pages.first().first().toInt(), 1);
+    EXPECT_EQ(viewer.zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+    EXPECT_NEAR(viewer.pageRect().width(), viewer.clientWidth() - 2 * viewer.deadSpace(), 1.0);
+    EXPECT_EQ(viewer.verticalPosition(), 0);
+}
+
+TEST_F(Viewer, ShowsThePageItPaintsOnAGreyBackground) {
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    const QImage shot = viewer.grab().toImage();
+    const QDir dir(qEnvironmentVariable("VESKA_BINARY_DIR", QDir::tempPath()) + "/report-samples");
+    QDir().mkpath(dir.path());
+    shot.save(dir.filePath("visualizador.png"));
+
+    const QRect page = viewer.pageRect().toRect().translated(viewer.viewport()->pos());
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    };
+    EXPECT_TRUE(
+        near(shot.pixelColor(page.left() - 10, page.top() + 100), viewer.backgroundColor()));
+    EXPECT_TRUE(near(shot.pixelColor(page.left() + 5, page.top() + 5), viewer.pageColor()));
+    // The title ("Fluxo de Caixa", right-aligned at the top) is drawn in dark ink.
+    int dark = 0;
+    for (int x = page.right() - 200; x < page.right(); ++x)
+        for (int y = page.top() + 5; y < page.top() + 40; ++y)
+            dark += shot.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 50);
+}
+
+TEST_F(Viewer, NavigatesAndReportsEveryPageChange) {
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+    QSignalSpy status(&viewer, &ReportViewer::statusChanged);
+    const std::pair<std::function<void()>, int> steps[] = {
+        {[&] { viewer.nextPage(); }, 2},   {[&] { viewer.lastPage(); }, 6},
+        {[&] { viewer.nextPage(); }, 6},   {[&] { viewer.priorPage(); }, 5},
+        {[&] { viewer.gotoPage(3); }, 3},  {[&] { viewer.firstPage(); }, 1},
+        {[&] { viewer.priorPage(); }, 1},  {[&] { viewer.gotoPage(0); }, 1},
+        {[&] { viewer.gotoPage(99); }, 6},
+    };
+    for (const auto& [step, expected] : steps) {
+        step();
+        EXPECT_EQ(viewer.absolutePageNo(), expected);
+        EXPECT_EQ(viewer.statusText(), QString("Página %1 de 6").arg(expected));
+    }
+    QList<int> changes;
+    for (const QList<QVariant>& signal : pages)
+        changes << signal.first().toInt();
+    EXPECT_EQ(changes, QList<int>({2, 6, 5, 3, 1, 6})); // no signal when the page stays
+    EXPECT_EQ(status.count(), changes.size());
+}
+
+TEST_F(Viewer, PageDownAtTheBottomShowsTheNextPageFromItsTop) {
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    viewer.gotoPage(2);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    EXPECT_EQ(viewer.verticalPosition(), 10 * viewer.scrollStep());
+    press(Qt::Key_End);
+    ASSERT_GT(viewer.verticalMaximum(), 0);
+    EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(viewer.absolutePageNo(), 3);
+    EXPECT_EQ(viewer.verticalPosition(), 0);
+}
+
+TEST_F(Viewer, PageUpAtTheTopShowsThePreviousPageFromItsBottom) {
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    viewer.gotoPage(3);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum() - 10 * viewer.scrollStep());
+}
+
+TEST_F(Viewer, PageKeysStopAtTheFirstAndLastPage) {
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.verticalPosition(), 0);
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_End);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(viewer.absolutePageNo(), 6);
+    EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
+}
+
+TEST_F(Viewer, ControlHomeAndEndChangePagesWhileHomeAndEndScroll) {
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(viewer.absolutePageNo(), 6);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.last().first().toInt(), 6);
+    press(Qt::Key_End);
+    EXPECT_EQ(viewer.absolutePageNo(), 6);
+    EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
+    press(Qt::Key_Home);
+    EXPECT_EQ(viewer.verticalPosition(), 0);
+    // With Shift as well, Ctrl+Home is not "Ctrl alone": it only scrolls.
+    press(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(viewer.absolutePageNo(), 6);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+}
+
+TEST_F(Viewer, ArrowsScrollOneStep) {
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    viewer.setZoomPercentage(150); // wider than the view: a horizontal bar
+    ASSERT_GT(viewer.horizontalScrollBar()->maximum(), 0);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    EXPECT_EQ(viewer.verticalPosition(), viewer.scrollStep());
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    press(Qt::Key_Left);
+    EXPECT_EQ(viewer.horizontalPosition(), viewer.scrollStep());
+}
+
+TEST_F(Viewer, ZoomSettingsAndPercentages) {
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    const QSizeF page = viewer.pages()[0].size;
+    const qreal fullSize = viewer.logicalDpiX() / 72.0;
+
+    viewer.setZoomPercentage(100);
+    EXPECT_EQ(viewer.zoomSetting(), ReportViewer::ZoomSetting::Percentage);
+    EXPECT_EQ(viewer.zoomPercentage(), 100);
+    EXPECT_NEAR(viewer.pageRect().width(), page.width() * fullSize, 0.5);
+
+    viewer.setZoomPercentage(50);
+    EXPECT_NEAR(viewer.pageRect().width(), page.width() * fullSize / 2, 0.5);
+
+    viewer.setZoomSetting(ReportViewer::ZoomSetting::WholePage);
+    EXPECT_EQ(viewer.verticalMaximum(), 0);
+    EXPECT_LE(viewer.pageRect().height(), viewer.clientHeight() - 2 * viewer.deadSpace() + 0.5);
+    EXPECT_GE(viewer.pageRect().top(), viewer.deadSpace() - 0.5);
+
+    viewer.setZoomSetting(ReportViewer::ZoomSetting::PageWidth);
+    const int atPageWidth = viewer.zoomPercentage();
+    EXPECT_NEAR(atPageWidth,
+                100.0 * (viewer.clientWidth() - 2 * viewer.deadSpace()) / (page.width() * fullSize),
+                1.0);
+    // In whole-page view Page Down turns pages at once: the page is all in view.
+    viewer.setZoomSetting(ReportViewer::ZoomSetting::WholePage);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+}
+
+TEST_F(Viewer, ReportPrintOnTheScreenDeviceGeneratesIntoTheBoundViewer) {
+    DailyCashFlowSample sample(3);
+    sample.report().setDeviceType("Screen");
+    viewer.setReport(&sample.report());
+    EXPECT_TRUE(sample.report().print());
+    EXPECT_EQ(viewer.pageCount(), 1);
+    EXPECT_TRUE(viewer.pages()[0].findText(u"Fluxo de Caixa"));
+}
+
+TEST_F(Viewer, StaysResponsiveAndShowsProgressWhileGenerating) {
+    DailyCashFlowSample sample(2000); // about forty pages
+    sample.report().setDeviceType(DeviceType::Screen);
+    viewer.setReport(&sample.report());
+    QStringList statuses;
+    QObject::connect(&viewer, &ReportViewer::statusChanged,
+                     [&](const QString& s) { statuses << s; });
+    int pagesSeenByATimer = -1;
+    QTimer::singleShot(0, [&] {
+        if (viewer.isBusy())
+            pagesSeenByATimer = viewer.pageCount();
+    });
+    ASSERT_TRUE(viewer.generate());
+    EXPECT_GE(pagesSeenByATimer, 0) << "no event ran while generating";
+    EXPECT_TRUE(statuses.contains("Calculando página 1..."));
+    EXPECT_TRUE(statuses.contains("Gerando página 2..."));
+    EXPECT_EQ(statuses.last(), QString("Página 1 de %1").arg(viewer.pageCount()));
+}
+
+TEST_F(Viewer, ClosingTheViewerWhileItGeneratesStopsCleanly) {
+    DailyCashFlowSample sample(2000);
+    sample.report().setDeviceType(DeviceType::Screen);
+    viewer.setReport(&sample.report());
+    QTimer::singleShot(0, [&] { viewer.hide(); });
+    EXPECT_FALSE(viewer.generate());
+    EXPECT_FALSE(viewer.isBusy());
+    EXPECT_FALSE(sample.report().isGenerating());
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_EQ(viewer.statusText(), "Geração do relatório cancelada");
+    // Shown again, it generates the whole report.
+    viewer.show();
+    ASSERT_TRUE(viewer.generate());
+    EXPECT_GT(viewer.pageCount(), 30);
+}
+
+TEST(ViewerLifetime, DestroyedWhileGeneratingLeavesTheReportUsable) {
+    DailyCashFlowSample sample(2000);
+    auto* viewer = new ReportViewer;
+    viewer->show();
+    sample.report().setDeviceType(DeviceType::Screen);
+    viewer->setReport(&sample.report());
+    QPointer<ReportViewer> guard(viewer);
+    QTimer::singleShot(0, [viewer] { delete viewer; });
+    EXPECT_FALSE(viewer->generate());
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_FALSE(sample.report().isGenerating());
+    EXPECT_EQ(sample.report().screenDevice(), nullptr);
+    // The report prints elsewhere afterwards.
+    const QString path = scratchPath("depois-do-visualizador.pdf");
+    sample.report().setDeviceType(DeviceType::PdfFile);
+    sample.report().setTextFileName(path);
+    EXPECT_TRUE(sample.report().print());
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(Viewer, GenerationErrorReachesTheCallerAndTheViewerStaysUsable) {
+    DailyCashFlowSample sample(30);
+    sample.pipeline().setStatement("select * from tabela_inexistente");
+    sample.report().setDeviceType(DeviceType::Screen);
+    viewer.setReport(&sample.report());
+    EXPECT_THROW(viewer.generate(), ReportError);
+    EXPECT_FALSE(viewer.isBusy());
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_EQ(viewer.statusText(), "Falha ao gerar o relatório");
+    sample.pipeline().setStatement("select * from fluxo order by data");
+    EXPECT_TRUE(viewer.generate());
+    EXPECT_EQ(viewer.statusText(), "Página 1 de 1");
+}
+
+TEST_F(Viewer, PrintsToThePrinterAndReturnsToTheScreen) {
+    const QString path = scratchPath("visualizador-impressora.pdf");
+    QFile::remove(path);
+    qputenv("VESKA_PRINTER_PDF", path.toLocal8Bit());
+    DailyCashFlowSample sample(sixPages);
+    open(sample.report());
+    sample.report().setShowPrintDialog(false);
+    EXPECT_TRUE(viewer.print());
+    qunsetenv("VESKA_PRINTER_PDF");
+    EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
+    EXPECT_EQ(pdfPages(path).size(), 6);
+    EXPECT_EQ(viewer.pageCount(), 6) << "the viewer keeps its pages";
+}
+
+TEST_F(Viewer, PrintIsRefusedWhileGenerating) {
+    DailyCashFlowSample sample(2000);
+    sample.report().setDeviceType(DeviceType::Screen);
+    viewer.setReport(&sample.report());
+    std::optional<bool> printed;
+    QTimer::singleShot(0, [&] { printed = viewer.print(); });
+    ASSERT_TRUE(viewer.generate());
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_FALSE(*printed);
+    EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
+}
+
+} // namespace
