@@ -192,7 +192,7 @@ QDateTime Application::now() const {
 }
 
 QString Application::exeName() const {
-    return QCoreApplication::applicationFilePath();
+    return exeName_.isEmpty() ? QCoreApplication::applicationFilePath() : exeName_;
 }
 
 QString Application::exeFolder() const {

@@ -113,9 +113,11 @@ public:
     QDateTime now() const;
     std::function<QDateTime()> clockHandler;
 
-    // The host's executable and its folder (ending with a separator).
+    // The host's executable and its folder (ending with a separator). A test
+    // may stand in another path.
     QString exeName() const;
     QString exeFolder() const;
+    void setExeName(const QString& path) { exeName_ = path; }
 
 private:
     Application();
@@ -125,6 +127,7 @@ private:
     QPointer<QWidget> mainForm_;
     bool handleAllocated_ = false;
     Cursor cursor_ = Cursor::Default;
+    QString exeName_;
 };
 
 // Sets a cursor for a scope and restores the previous one on every path.
