@@ -378,8 +378,12 @@ QString formatNumber(double value, QStringView format, const NumberSymbols& symb
 }
 
 QString formatDateTime(const QDateTime& value, QStringView format, const QLocale& locale) {
-    const QDate date = value.date();
-    const QTime time = value.time().isValid() ? value.time() : QTime(0, 0);
+    return formatDateAndTime(value.date(), value.time(), format, locale);
+}
+
+QString formatDateAndTime(const QDate& date, const QTime& timeOfDay, QStringView format,
+                          const QLocale& locale) {
+    const QTime time = timeOfDay.isValid() ? timeOfDay : QTime(0, 0);
     const bool twelveHour = hasAmPm(format);
     QString out;
     bool afterHour = false;
@@ -493,10 +497,11 @@ QString formatValue(const QVariant& value, const QString& format, const QLocale&
     if (value.isNull() || !value.isValid())
         return {};
     switch (value.typeId()) {
-    case QMetaType::QDate: {
-        const QDateTime dt(value.toDate(), QTime(0, 0));
-        return formatDateTime(dt, format.isEmpty() ? u"dd/mm/yyyy" : QStringView(format), locale);
-    }
+    case QMetaType::QDate:
+        // Dates format without a detour through local time, which would read
+        // the time zone for every value.
+        return formatDateAndTime(value.toDate(), QTime(0, 0),
+                                 format.isEmpty() ? u"dd/mm/yyyy" : QStringView(format), locale);
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (!format.isEmpty())
@@ -505,8 +510,8 @@ QString formatValue(const QVariant& value, const QString& format, const QLocale&
         return formatDateTime(dt, hasTime ? u"dd/mm/yyyy hh:nn:ss" : u"dd/mm/yyyy", locale);
     }
     case QMetaType::QTime:
-        return formatDateTime(QDateTime(zeroDate(), value.toTime()),
-                              format.isEmpty() ? u"hh:nn:ss" : QStringView(format), locale);
+        return formatDateAndTime(zeroDate(), value.toTime(),
+                                 format.isEmpty() ? u"hh:nn:ss" : QStringView(format), locale);
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:

@@ -43,6 +43,8 @@ struct NumberSymbols {
 QString formatNumber(double value, QStringView format, const NumberSymbols& symbols);
 
 QString formatDateTime(const QDateTime& value, QStringView format, const QLocale& locale);
+QString formatDateAndTime(const QDate& date, const QTime& time, QStringView format,
+                          const QLocale& locale);
 
 // A value as a report prints it: numbers through formatNumber, dates through
 // formatDateTime, everything else as text. An empty format gives the plain

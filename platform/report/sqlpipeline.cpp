@@ -12,10 +12,15 @@ namespace veska::report {
 
 namespace {
 
+QDate dateFromSerial(double serial) {
+    return QDate(1899, 12, 30).addDays(qint64(std::floor(serial)));
+}
+
+// Rounded to the second, so that a fraction of a day does not print 02:23:59.
 QDateTime fromSerial(double serial) {
     const double days = std::floor(serial);
     const qint64 seconds = std::llround((serial - days) * 86400.0);
-    return QDateTime(QDate(1899, 12, 30).addDays(qint64(days)), QTime(0, 0)).addSecs(seconds);
+    return QDateTime(dateFromSerial(serial), QTime(0, 0)).addSecs(seconds);
 }
 
 QDateTime fromText(const QString& text) {
@@ -45,6 +50,11 @@ QVariant convert(const QVariant& raw, FieldType type) {
         return {};
     switch (type) {
     case FieldType::Date:
+        // Straight to a day: building a local date-time would read the time
+        // zone for every value.
+        if (isNumber(raw))
+            return dateFromSerial(raw.toDouble());
+        [[fallthrough]];
     case FieldType::DateTime: {
         QDateTime dt;
         if (raw.typeId() == QMetaType::QDateTime || raw.typeId() == QMetaType::QDate)

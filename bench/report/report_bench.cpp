@@ -1,0 +1,204 @@
+// How fast the engine lays out and writes a long report: a detail report of
+// about 500 pages (one line per document, a group per day with sums in its
+// footer, "Página n de m" on every page), from a SQLite query to a PDF file.
+//
+//   build/bin/report_bench --benchmark_counters_tabular=true
+#include "platform/report/devices.h"
+#include "platform/report/report.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/sqlpipeline.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+using namespace veska::report;
+
+namespace {
+
+constexpr int rowsPerDay = 20;
+constexpr int days = 1390; // 27 800 lines: a little over 500 pages
+
+// The rows of the report, written once into an in-memory SQLite database.
+QSqlDatabase movements() {
+    static const QSqlDatabase db = [] {
+        QSqlDatabase d =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("report-bench"));
+        d.setDatabaseName(QStringLiteral(":memory:"));
+        d.open();
+        QSqlQuery q(d);
+        q.exec("create table movimento (data real, documento text, descricao text, valor real)");
+        d.transaction();
+        q.prepare("insert into movimento values (?, ?, ?, ?)");
+        const double firstDay = 45355; // 04/03/2024
+        for (int day = 0; day < days; ++day)
+            for (int i = 0; i < rowsPerDay; ++i) {
+                q.bindValue(0, firstDay + day);
+                q.bindValue(1, QString("NF %1/%2").arg(1000 + day).arg(i + 1));
+                q.bindValue(2, QString("CLIENTE %1 COMÉRCIO DE ALIMENTOS LTDA").arg(i * 7 % 53));
+                q.bindValue(3, (i % 2 ? -1 : 1) * (150.25 + 37.5 * ((day * 31 + i * 17) % 400)));
+                q.exec();
+            }
+        d.commit();
+        return d;
+    }();
+    return db;
+}
+
+// The layout: page header with column headings, a line per document, a day
+// group with its sums, the page count in the footer.
+struct DetailReport {
+    SqlQueryPipeline rows{movements(), "select * from movimento order by data, documento"};
+    Report report;
+
+    DetailReport() {
+        rows.setFieldType("DATA", FieldType::Date);
+        report.setUnits(Units::Millimetres);
+        report.setMargins(10, 10, 10, 10);
+        report.setTwoPasses(true);
+        report.setPipeline(&rows);
+        Band& header = report.pageHeader();
+        header.setHeight(16);
+        header.addLabel("titulo", "Movimento Diário", {90, 0, 100, 7})
+            ->setFont("Arial", 14, FontStyle::Bold);
+        report.component<Label>("titulo")->setAlignment(Qt::AlignRight);
+        const char* headings[] = {"Data", "Documento", "Descrição", "Valor"};
+        const qreal lefts[] = {0, 22, 50, 150};
+        for (int i = 0; i < 4; ++i) {
+            Label* l = header.addLabel(QString("col%1").arg(i), headings[i], {lefts[i], 10, 40, 4});
+            l->setFont("Arial", 8, FontStyle::Bold);
+        }
+        header.addLine("regra", {0, 15, 190, 1});
+
+        Group& day = report.addGroup("dia", "DATA");
+        day.header().setHeight(5);
+        day.header()
+            .addDBText("diaData", "DATA", {0, 0.5, 30, 4})
+            ->setFont("Arial", 8, FontStyle::Bold);
+        day.footer().setHeight(6);
+        day.footer().addLine("diaRegra", {120, 0, 70, 1});
+        for (const char* name : {"somaDia", "mediaDia"}) {
+            DBCalc* sum =
+                day.footer().addDBCalc(name, "VALOR", {name[0] == 's' ? 150.0 : 100.0, 1, 40, 4});
+            sum->setFont("Arial", 8, FontStyle::Bold);
+            sum->setAlignment(Qt::AlignRight);
+            sum->setDisplayFormat("#,0.00;-#,0.00");
+            sum->setResetGroup(&day);
+            if (name[0] == 'm')
+                sum->setCalcType(CalcType::Average);
+        }
+
+        Band& detail = report.detail();
+        detail.setHeight(4);
+        auto text = [&](const char* name, const char* field, qreal left, qreal width) {
+            DBText* t = detail.addDBText(name, field, {left, 0.3, width, 3.5});
+            t->setFont("Arial", 8);
+            return t;
+        };
+        text("data", "DATA", 0, 20)->setDisplayFormat("dd/mm/yyyy");
+        text("documento", "DOCUMENTO", 22, 26);
+        text("descricao", "DESCRICAO", 50, 95);
+        DBText* amount = text("valor", "VALOR", 150, 40);
+        amount->setDisplayFormat("#,0.00;-#,0.00");
+        amount->setAlignment(Qt::AlignRight);
+
+        Band& footer = report.pageFooter();
+        footer.setHeight(6);
+        footer.addLine("rodapeRegra", {0, 0, 190, 1});
+        footer.addSystemVariable("emissao", SystemVariableKind::PrintDateTime, {0, 1.5, 60, 4})
+            ->setFont("Arial", 8);
+        SystemVariable* page =
+            footer.addSystemVariable("pagina", SystemVariableKind::PageSetDesc, {140, 1.5, 50, 4});
+        page->setFont("Arial", 8);
+        page->setAlignment(Qt::AlignRight);
+    }
+};
+
+// Counts pages and throws them away: the cost of laying out alone.
+class CountingSink final : public PageSink {
+public:
+    void beginDocument(const DocumentInfo&) override { pages = 0; }
+    void addPage(Page&& page) override {
+        items += page.items.size();
+        ++pages;
+    }
+    void endDocument() override {}
+    int pages = 0;
+    std::size_t items = 0;
+};
+
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
+}
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_DetailReportToPdf(benchmark::State& state) {
+    DetailReport layout;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("movimento.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        PdfFileDevice pdf(path, Language::Portuguese);
+        ReportEngine(layout.report).generate(pdf);
+        pages = pdf.pagesWritten();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pdf_MB"] = QFileInfo(path).size() / 1e6;
+    state.counters["peak_RSS_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_DetailReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DetailReportLayoutOnly(benchmark::State& state) {
+    DetailReport layout;
+    CountingSink sink;
+    for (auto _ : state)
+        ReportEngine(layout.report).generate(sink);
+    state.counters["pages"] = sink.pages;
+    state.counters["items_per_page"] = double(sink.items) / std::max(1, sink.pages);
+}
+BENCHMARK(BM_DetailReportLayoutOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The pages as the screen viewer keeps them: what its page cache costs.
+void BM_DetailReportCachedPages(benchmark::State& state) {
+    DetailReport layout;
+    double megabytes = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        PageCollector cache;
+        ReportEngine(layout.report).generate(cache);
+        megabytes = residentMegabytes() - before;
+        pages = int(cache.pages().size());
+    }
+    state.counters["pages"] = pages;
+    state.counters["cache_MB"] = megabytes;
+    state.counters["cache_KB_per_page"] = megabytes * 1000 / std::max(1, pages);
+}
+BENCHMARK(BM_DetailReportCachedPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
