@@ -29,6 +29,10 @@ namespace veska::host {
 namespace {
 
 LibraryState gState = LibraryState::NotStarted;
+// A function, not a global: start-up may run before this file's globals are built.
+QString routinesHook() {
+    return QStringLiteral("fluxocaixa-erp-routines");
+}
 
 template <class T> T* createGlobal(T*& reference, const char* name) {
     reference = new T;
@@ -53,7 +57,7 @@ void startUp() {
     // 1. The units' start-up: the web-service bindings and the boleto field
     //    map, and the SQLite engine's ERP routines for every connection.
     veska::soap::registerAll();
-    data::Database::registerConnectionHook(QStringLiteral("erp-routines"), [](data::DbHandle& h) {
+    data::Database::registerConnectionHook(routinesHook(), [](data::DbHandle& h) {
         if (sqlite3* db = h.sqliteHandle())
             erp::installSqliteRoutines(db);
     });
@@ -197,6 +201,9 @@ void unload() {
     // process exit after it has gone, the objects are left to the system.
     if (QCoreApplication::instance() && Application::exists())
         Application::destroyInstance();
+    // Nothing that outlives the library may keep code of the library.
+    data::Database::unregisterConnectionHook(routinesHook());
+    TNumEdit::setBeepHandler(nullptr);
     veska::soap::releaseAll();
     F_PesquisaGlobal5Report = nullptr;
     gState = LibraryState::NotStarted;

@@ -125,6 +125,10 @@ void Database::registerConnectionHook(const QString& key, ConnectionHook hook) {
     connectionHooks()[key] = std::move(hook);
 }
 
+void Database::unregisterConnectionHook(const QString& key) {
+    connectionHooks().erase(key);
+}
+
 void Database::open() {
     if (handle_)
         return;

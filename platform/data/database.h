@@ -123,6 +123,8 @@ public:
     // replaces; runs for connections opened after registration.
     using ConnectionHook = std::function<void(DbHandle&)>;
     static void registerConnectionHook(const QString& key, ConnectionHook hook);
+    // A library that registered a hook removes it before it is unloaded.
+    static void unregisterConnectionHook(const QString& key);
 
 private:
     friend class Query;

@@ -1,0 +1,104 @@
+#include "hostsession.h"
+
+#include "erp/routines/routines.h"
+#include "platform/data/query.h"
+#include "platform/error.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+namespace veska::host {
+
+HostSession::HostSession(HostOptions options) : options_(std::move(options)) {}
+
+HostSession::~HostSession() {
+    close();
+}
+
+void HostSession::open() {
+    if (!QFileInfo::exists(options_.databasePath))
+        throw Error(QStringLiteral("Banco de dados do ERP não encontrado: %1\n"
+                                   "Crie o banco de demonstração com scripts/demo ou informe "
+                                   "outro com --db.")
+                        .arg(options_.databasePath));
+    // The ERP's routines live in its database; on SQLite they come with every
+    // connection.
+    data::Database::registerConnectionHook(QStringLiteral("erp-routines"), [](data::DbHandle& h) {
+        if (sqlite3* db = h.sqliteHandle())
+            erp::installSqliteRoutines(db);
+    });
+    database_ = std::make_unique<data::Database>();
+    database_->setDatabaseName(QStringLiteral("VESKA_ERP"));
+    database_->setParams({QStringLiteral("SERVER NAME=") + options_.databasePath,
+                          QStringLiteral("USER NAME=") + options_.user});
+    database_->open();
+    {
+        data::Query q;
+        q.setDatabaseName(QStringLiteral("VESKA_ERP"));
+        q.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;"));
+        q.paramByName(QStringLiteral("empresa")).setAsFloat(options_.company);
+        q.execSQL();
+    }
+    writeSessionRows();
+
+    const QString path = options_.libraryPath.isEmpty() ? QCoreApplication::applicationDirPath() +
+                                                              QStringLiteral("/libfluxocaixa.so")
+                                                        : options_.libraryPath;
+    library_ = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library_)
+        throw Error(QStringLiteral("Não foi possível carregar a biblioteca do relatório %1:\n%2")
+                        .arg(path, QString::fromLocal8Bit(dlerror())));
+    dbSync_ = reinterpret_cast<decltype(dbSync_)>(dlsym(library_, "DBSync"));
+    openReport_ =
+        reinterpret_cast<decltype(openReport_)>(dlsym(library_, "Ex_F_RFluxoCaixaDorvel"));
+    libExit_ = reinterpret_cast<decltype(libExit_)>(dlsym(library_, "LibExit"));
+    if (!dbSync_ || !openReport_ || !libExit_) {
+        dlclose(library_);
+        library_ = nullptr;
+        throw Error(QStringLiteral("A biblioteca %1 não exporta DBSync, Ex_F_RFluxoCaixaDorvel e "
+                                   "LibExit.")
+                        .arg(path));
+    }
+    dbSync_(0, reinterpret_cast<uintptr_t>(database_->handle()), 0);
+}
+
+void HostSession::writeSessionRows() {
+    data::Query q;
+    q.setDatabaseName(QStringLiteral("VESKA_ERP"));
+    q.setSql(QStringLiteral("delete veska.veska_session where name like '*BDE*%'"));
+    q.execSQL();
+    const std::pair<QString, QString> rows[] = {
+        {QStringLiteral("LANGUAGE"), QString::number(options_.language)},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(options_.company)},
+        {QStringLiteral("USER NAME"), options_.user},
+        {QStringLiteral("SERVER NAME"), options_.databasePath},
+    };
+    q.setSql(QStringLiteral(
+        "insert into veska.veska_session(name, c_value, n_value) values (:name, :valor, :ordem)"));
+    int order = 0;
+    for (const auto& [name, value] : rows) {
+        q.paramByName(QStringLiteral("name")).setAsString(QStringLiteral("*BDE*") + name);
+        q.paramByName(QStringLiteral("valor")).setAsString(value);
+        q.paramByName(QStringLiteral("ordem")).setAsInteger(++order);
+        q.execSQL();
+    }
+}
+
+void HostSession::openReport(bool modal) {
+    if (openReport_)
+        openReport_(0, modal ? 1 : 0);
+}
+
+void HostSession::close() {
+    if (!library_)
+        return;
+    libExit_();
+    dlclose(library_);
+    library_ = nullptr;
+    dbSync_ = nullptr;
+    openReport_ = nullptr;
+    libExit_ = nullptr;
+}
+
+} // namespace veska::host

@@ -1,0 +1,49 @@
+#pragma once
+// The ERP application's side of the library contract, as the host stand-in
+// plays it: open the ERP database with the host's own login, leave the
+// session parameters in veska.veska_session, load libfluxocaixa.so, hand it
+// the database handle, open the report, release the library.
+//
+//   HostSession host({.databasePath = "demo.db", .language = 1, .company = 1});
+//   host.open();                 // database, session rows, dlopen, DBSync
+//   host.openReport(true);       // Ex_F_RFluxoCaixaDorvel, modal
+//   host.close();                // LibExit, dlclose
+#include "platform/data/database.h"
+
+#include <QString>
+#include <memory>
+
+namespace veska::host {
+
+struct HostOptions {
+    QString databasePath;
+    int language = 1;
+    int company = 1;
+    QString user = QStringLiteral("VESKA");
+    QString libraryPath; // empty: libfluxocaixa.so beside the executable
+};
+
+class HostSession {
+public:
+    explicit HostSession(HostOptions options);
+    ~HostSession();
+
+    // Throws veska::Error with a message for the user when the database or
+    // the library cannot be opened.
+    void open();
+    void openReport(bool modal);
+    void close();
+    bool isOpen() const { return library_ != nullptr; }
+    data::Database& database() { return *database_; }
+
+private:
+    void writeSessionRows();
+    HostOptions options_;
+    std::unique_ptr<data::Database> database_;
+    void* library_ = nullptr;
+    void (*dbSync_)(uintptr_t, uintptr_t, uintptr_t) = nullptr;
+    void (*openReport_)(uintptr_t, uint8_t) = nullptr;
+    void (*libExit_)() = nullptr;
+};
+
+} // namespace veska::host
