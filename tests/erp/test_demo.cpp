@@ -469,10 +469,9 @@ TEST(DemoDatabase, RolePasswordStoredHashed) {
 
 // The command-line tool writes the file and refuses bad arguments.
 TEST(DemoTool, WritesTheFile) {
-    const QString tool =
-        qEnvironmentVariable("VESKA_BINARY_DIR") + QStringLiteral("/bin/veska-demo-db");
-    if (!QFile::exists(tool))
-        GTEST_SKIP() << "veska-demo-db not built at " << tool.toStdString();
+    // The build folder comes from veska_add_test as a compile definition.
+    const QString tool = QStringLiteral(VESKA_BINARY_DIR "/bin/veska-demo-db");
+    ASSERT_TRUE(QFile::exists(tool)) << tool.toStdString();
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("cli.db"));
     struct ToolCase {
