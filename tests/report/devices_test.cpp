@@ -62,7 +62,7 @@ private:
 
 // ---------------------------------------------------------------- PDF file
 
-TEST(PdfFileDevice, DailyCashFlowPrintsSearchableTextWithItsFormatsAndPageCount) {
+TEST(ReportPdfFileDevice, DailyCashFlowPrintsSearchableTextWithItsFormatsAndPageCount) {
     DailyCashFlowSample sample;
     Report& report = sample.report();
     const QString path = samplePath("fluxo-sintetico.pdf");
@@ -96,7 +96,7 @@ TEST(PdfFileDevice, DailyCashFlowPrintsSearchableTextWithItsFormatsAndPageCount)
     EXPECT_TRUE(last.contains("18.760,40"));
 }
 
-TEST(PdfFileDevice, ArialIsEmbeddedAsTheMetricCompatibleLiberationSans) {
+TEST(ReportPdfFileDevice, ArialIsEmbeddedAsTheMetricCompatibleLiberationSans) {
     DailyCashFlowSample sample(7);
     const QString path = scratchPath("fontes.pdf");
     sample.report().setDeviceType(DeviceType::PdfFile);
@@ -108,7 +108,7 @@ TEST(PdfFileDevice, ArialIsEmbeddedAsTheMetricCompatibleLiberationSans) {
     EXPECT_FALSE(fonts.contains(QRegularExpression("\\bno\\s+no\\b"))) << "every font embedded";
 }
 
-TEST(PdfFileDevice, DocumentListPrintsSectionsOnTheirOwnLandscapePages) {
+TEST(ReportPdfFileDevice, DocumentListPrintsSectionsOnTheirOwnLandscapePages) {
     DocumentListSample sample(DocumentListSample::month(), true, true);
     const QString path = samplePath("fluxo-analitico.pdf");
     sample.report().setDeviceType(DeviceType::PdfFile);
@@ -135,7 +135,7 @@ TEST(PdfFileDevice, DocumentListPrintsSectionsOnTheirOwnLandscapePages) {
         pages.last().contains(QRegularExpression(QString("Pag\\.:\\s+%1\\b").arg(pages.size()))));
 }
 
-TEST(PdfFileDevice, OnlyReceiptsHaveNoSectionTitleNoApprovalColumnAndNoSummary) {
+TEST(ReportPdfFileDevice, OnlyReceiptsHaveNoSectionTitleNoApprovalColumnAndNoSummary) {
     DocumentListSample sample(DocumentListSample::month(), true, false);
     const QString path = scratchPath("so-receber.pdf");
     sample.report().setDeviceType(DeviceType::PdfFile);
@@ -148,7 +148,7 @@ TEST(PdfFileDevice, OnlyReceiptsHaveNoSectionTitleNoApprovalColumnAndNoSummary) 
     EXPECT_TRUE(text.contains("AGROPECUÁRIA BOA VISTA LTDA"));
 }
 
-TEST(PdfFileDevice, PaymentAwaitingApprovalShowsItsAmountTwice) {
+TEST(ReportPdfFileDevice, PaymentAwaitingApprovalShowsItsAmountTwice) {
     std::vector<DocumentRow> rows = {
         {2, QDate(2024, 2, 20), "DUP 901", QDate(2024, 3, 11), "FAZENDA SANTA RITA", 4321.09, "",
          4321.09},
@@ -170,7 +170,7 @@ TEST(PdfFileDevice, PaymentAwaitingApprovalShowsItsAmountTwice) {
     EXPECT_EQ(other->count("100,00"), 1) << other->toStdString();
 }
 
-TEST(PdfFileDevice, FailedGenerationLeavesAnExistingFileAsItWas) {
+TEST(ReportPdfFileDevice, FailedGenerationLeavesAnExistingFileAsItWas) {
     const QString path = scratchPath("existente.pdf");
     writeFile(path, "conteúdo anterior");
     DailyCashFlowSample sample;
@@ -186,7 +186,7 @@ TEST(PdfFileDevice, FailedGenerationLeavesAnExistingFileAsItWas) {
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({"existente.pdf*"}, QDir::Files).size(), 1);
 }
 
-TEST(PdfFileDevice, UnwritablePathIsAnErrorNamingThePath) {
+TEST(ReportPdfFileDevice, UnwritablePathIsAnErrorNamingThePath) {
     DailyCashFlowSample sample(3);
     const QString path = scratchPath("pasta-que-nao-existe/relatorio.pdf");
     sample.report().setDeviceType(DeviceType::PdfFile);
@@ -200,7 +200,7 @@ TEST(PdfFileDevice, UnwritablePathIsAnErrorNamingThePath) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(PdfFileDevice, WithoutAFileNameIsAnError) {
+TEST(ReportPdfFileDevice, WithoutAFileNameIsAnError) {
     Report report;
     report.setDeviceType(DeviceType::PdfFile);
     EXPECT_THROW(report.print(), ReportError);
@@ -208,7 +208,7 @@ TEST(PdfFileDevice, WithoutAFileNameIsAnError) {
 
 // ---------------------------------------------------------------- device names
 
-TEST(DeviceTypes, NamesMapBothWays) {
+TEST(ReportDeviceTypes, NamesMapBothWays) {
     const std::pair<const char*, DeviceType> names[] = {{"Screen", DeviceType::Screen},
                                                         {"Printer", DeviceType::Printer},
                                                         {"PDFFile", DeviceType::PdfFile},
@@ -220,7 +220,7 @@ TEST(DeviceTypes, NamesMapBothWays) {
     EXPECT_THROW(deviceTypeFromName("Fax"), ReportError);
 }
 
-TEST(DeviceTypes, ScreenWithoutAViewerIsAnError) {
+TEST(ReportDeviceTypes, ScreenWithoutAViewerIsAnError) {
     Report report;
     report.setDeviceType(DeviceType::Screen);
     EXPECT_THROW(report.print(), ReportError);
@@ -228,7 +228,7 @@ TEST(DeviceTypes, ScreenWithoutAViewerIsAnError) {
 
 // ---------------------------------------------------------------- printer
 
-TEST(PrinterDevice, PrintsToThePdfStandingInForThePrinterWithoutADialog) {
+TEST(ReportPrinterDevice, PrintsToThePdfStandingInForThePrinterWithoutADialog) {
     const QString path = scratchPath("impressora.pdf");
     QFile::remove(path);
     ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
@@ -247,7 +247,7 @@ TEST(PrinterDevice, PrintsToThePdfStandingInForThePrinterWithoutADialog) {
         << pdfInfo(path).toStdString();
 }
 
-TEST(PrinterDevice, CancelledDialogPrintsNothing) {
+TEST(ReportPrinterDevice, CancelledDialogPrintsNothing) {
     const QString path = scratchPath("cancelado.pdf");
     QFile::remove(path);
     ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
@@ -263,7 +263,7 @@ TEST(PrinterDevice, CancelledDialogPrintsNothing) {
     EXPECT_EQ(firsts, 0) << "nothing is generated after a cancel";
 }
 
-TEST(PrinterDevice, PageRangeChosenInTheDialogIsHonoured) {
+TEST(ReportPrinterDevice, PageRangeChosenInTheDialogIsHonoured) {
     const QString path = scratchPath("intervalo.pdf");
     ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
     setPrintDialogHandler([](QPrinter& printer) {
@@ -281,7 +281,7 @@ TEST(PrinterDevice, PageRangeChosenInTheDialogIsHonoured) {
     EXPECT_TRUE(pages[0].contains("Página 2 de 2"));
 }
 
-TEST(PrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
+TEST(ReportPrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a printer";
     ScopedEnvironment noPdf("VESKA_PRINTER_PDF", QString());
@@ -296,7 +296,7 @@ TEST(PrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
     }
 }
 
-TEST(Report, PrintRequestedWhileGeneratingIsIgnored) {
+TEST(ReportReentry, PrintRequestedWhileGeneratingIsIgnored) {
     DailyCashFlowSample sample(3);
     const QString path = scratchPath("reentrada.pdf");
     sample.report().setDeviceType(DeviceType::PdfFile);

@@ -29,9 +29,9 @@ void PrintTo(const NumberCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class NumberFormat : public ::testing::TestWithParam<NumberCase> {};
+class ReportNumberFormat : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumberFormat, PrintsAsTheLayoutAsks) {
+TEST_P(ReportNumberFormat, PrintsAsTheLayoutAsks) {
     const NumberCase& c = GetParam();
     EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format), brazilian()).toStdString(),
               c.expected);
@@ -84,17 +84,17 @@ const NumberCase numberCases[] = {
     {"unterminatedQuote", 42, "0 'kg", "42 kg"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumberFormat, ::testing::ValuesIn(numberCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ReportNumberFormat, ::testing::ValuesIn(numberCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NumberFormat, NotANumberAndInfinityPrintTheirNames) {
+TEST(ReportNumberFormat, NotANumberAndInfinityPrintTheirNames) {
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN(), u"#,0.00", brazilian()),
               "NAN");
     EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity(), u"#,0.00", brazilian()),
               "-INF");
 }
 
-TEST(NumberFormat, HugeValuesKeepEveryDigit) {
+TEST(ReportNumberFormat, HugeValuesKeepEveryDigit) {
     const QString text = formatNumber(1e20, u"#,0", brazilian());
     EXPECT_EQ(text, "100.000.000.000.000.000.000");
 }
@@ -110,9 +110,9 @@ void PrintTo(const DateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DateFormat : public ::testing::TestWithParam<DateCase> {};
+class ReportDateFormat : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(DateFormat, PrintsAsTheLayoutAsks) {
+TEST_P(ReportDateFormat, PrintsAsTheLayoutAsks) {
     const DateCase& c = GetParam();
     EXPECT_EQ(formatDateTime(c.value, QString::fromUtf8(c.format),
                              QLocale(QLocale::Portuguese, QLocale::Brazil))
@@ -134,10 +134,10 @@ const DateCase dateCases[] = {
     {"upperCaseTokens", moment, "DD/MM/YYYY", "05/03/2024"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DateFormat, ::testing::ValuesIn(dateCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ReportDateFormat, ::testing::ValuesIn(dateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FormatValue, ChoosesTheFormatByTheValuesType) {
+TEST(ReportFormatValue, ChoosesTheFormatByTheValuesType) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     EXPECT_EQ(formatValue(QDate(2024, 12, 31), {}, brazil), "31/12/2024");
     EXPECT_EQ(formatValue(QDateTime(QDate(2024, 12, 31), QTime(8, 30)), {}, brazil),
@@ -150,13 +150,13 @@ TEST(FormatValue, ChoosesTheFormatByTheValuesType) {
     EXPECT_EQ(formatValue(QVariant(), "#,0.00", brazil), "");
 }
 
-TEST(FormatValue, CurrencyUsesTheLocalesSymbol) {
+TEST(ReportFormatValue, CurrencyUsesTheLocalesSymbol) {
     const QString text = formatCurrency(1234.5, QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_TRUE(text.startsWith("R$")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("1.234,50")) << text.toStdString();
 }
 
-TEST(ZeroValue, CoversNumbersTheZeroDateAndNull) {
+TEST(ReportZeroValue, CoversNumbersTheZeroDateAndNull) {
     EXPECT_TRUE(isZeroValue(0));
     EXPECT_TRUE(isZeroValue(0.0));
     EXPECT_TRUE(isZeroValue(QVariant()));

@@ -17,7 +17,7 @@ using namespace reporttest;
 namespace {
 
 // Movements of a few days: one row per document.
-class MovementReport : public ::testing::Test {
+class ReportMovement : public ::testing::Test {
 protected:
     void SetUp() override {
         db.exec("create table movimento (data real, documento text, valor real, "
@@ -90,7 +90,7 @@ protected:
 
 // ---------------------------------------------------------------- groups and sums
 
-TEST_F(MovementReport, GroupFootersSumTheirDayAndTheSummarySumsAll) {
+TEST_F(ReportMovement, GroupFootersSumTheirDayAndTheSummarySumsAll) {
     addDays(3, 3); // 100 + 200 + 300 a day
     usePipeline();
     plainList();
@@ -114,7 +114,7 @@ TEST_F(MovementReport, GroupFootersSumTheirDayAndTheSummarySumsAll) {
     EXPECT_EQ(texts, expected);
 }
 
-TEST_F(MovementReport, FootersPrintWithThePipelineOnTheGroupsLastRow) {
+TEST_F(ReportMovement, FootersPrintWithThePipelineOnTheGroupsLastRow) {
     addDays(2, 2);
     usePipeline();
     plainList();
@@ -132,7 +132,7 @@ TEST_F(MovementReport, FootersPrintWithThePipelineOnTheGroupsLastRow) {
     EXPECT_EQ(last[1]->text, "DOC-2-2");
 }
 
-TEST_F(MovementReport, FirstEventSeesTheFirstRowOncePerPass) {
+TEST_F(ReportMovement, FirstEventSeesTheFirstRowOncePerPass) {
     addDays(1, 2);
     usePipeline();
     plainList();
@@ -154,10 +154,10 @@ struct PageCountCase {
     const char* last;
 };
 
-class PageCountWording : public MovementReport,
-                         public ::testing::WithParamInterface<PageCountCase> {};
+class ReportPageCountWording : public ReportMovement,
+                               public ::testing::WithParamInterface<PageCountCase> {};
 
-TEST_P(PageCountWording, EveryPageNamesItsNumberAndTheTotal) {
+TEST_P(ReportPageCountWording, EveryPageNamesItsNumberAndTheTotal) {
     const PageCountCase& c = GetParam();
     addDays(1, 120); // 120 lines of 5 mm: three pages
     usePipeline();
@@ -183,10 +183,10 @@ void PrintTo(const PageCountCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageCountWording, ::testing::ValuesIn(pageCountCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ReportPageCountWording, ::testing::ValuesIn(pageCountCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MovementReport, ActiveLanguageHookChangesTheWording) {
+TEST_F(ReportMovement, ActiveLanguageHookChangesTheWording) {
     addDays(1, 2);
     usePipeline();
     plainList();
@@ -199,7 +199,7 @@ TEST_F(MovementReport, ActiveLanguageHookChangesTheWording) {
     EXPECT_EQ(portuguese[0].itemsOf(u"pagina")[0]->text, "Página 1 de 1");
 }
 
-TEST_F(MovementReport, HeaderAndFooterFrameEveryPageAndRowsStayInBetween) {
+TEST_F(ReportMovement, HeaderAndFooterFrameEveryPageAndRowsStayInBetween) {
     addDays(1, 120);
     usePipeline();
     plainList();
@@ -225,7 +225,7 @@ TEST_F(MovementReport, HeaderAndFooterFrameEveryPageAndRowsStayInBetween) {
     EXPECT_NEAR(pages[1].itemsOf(u"documento")[0]->rect.top(), bodyTop, 0.01);
 }
 
-TEST_F(MovementReport, ReportWithoutRowsPrintsOnePageWithZeroTotals) {
+TEST_F(ReportMovement, ReportWithoutRowsPrintsOnePageWithZeroTotals) {
     usePipeline();
     plainList();
     auto* grand = report.summary().addDBCalc("total", "VALOR", {150, 0, 40, 5});
@@ -248,7 +248,7 @@ TEST(ReportWithoutPipeline, PrintsItsDetailOnce) {
 
 // ---------------------------------------------------------------- group page rules
 
-TEST_F(MovementReport, NewPageGroupStartsEachGroupOnItsOwnPageWithoutABlankFirstPage) {
+TEST_F(ReportMovement, NewPageGroupStartsEachGroupOnItsOwnPageWithoutABlankFirstPage) {
     addDays(3, 2);
     usePipeline();
     plainList();
@@ -268,10 +268,10 @@ TEST_F(MovementReport, NewPageGroupStartsEachGroupOnItsOwnPageWithoutABlankFirst
 // Days of 20, 8 and 30 documents; lines of 10 mm leave 24 lines of room on a
 // page (277 mm less 12 of page header and 6 of page footer, less the day
 // header of 6 mm).
-class KeepTogether : public MovementReport {
+class ReportKeepTogether : public ReportMovement {
 protected:
     void SetUp() override {
-        MovementReport::SetUp();
+        ReportMovement::SetUp();
         std::vector<QVariantList> rows;
         const int perDay[] = {20, 8, 30};
         for (int d = 0; d < 3; ++d)
@@ -285,7 +285,7 @@ protected:
     }
 };
 
-TEST_F(KeepTogether, GroupThatWouldBeSplitMovesToTheNextPage) {
+TEST_F(ReportKeepTogether, GroupThatWouldBeSplitMovesToTheNextPage) {
     Group& day = dayGroup();
     day.footer().setHeight(0);
     day.setKeepTogether(true);
@@ -297,7 +297,7 @@ TEST_F(KeepTogether, GroupThatWouldBeSplitMovesToTheNextPage) {
     EXPECT_EQ(pages[0].itemsOf(u"documento").size(), 20u);
 }
 
-TEST_F(KeepTogether, GroupTallerThanAPageFlowsFromWhereItStarts) {
+TEST_F(ReportKeepTogether, GroupTallerThanAPageFlowsFromWhereItStarts) {
     Group& day = dayGroup();
     day.footer().setHeight(0);
     day.setKeepTogether(true);
@@ -313,14 +313,14 @@ TEST_F(KeepTogether, GroupTallerThanAPageFlowsFromWhereItStarts) {
     EXPECT_EQ(rows, 58);
 }
 
-TEST_F(KeepTogether, WithoutItTheGroupIsSplitAcrossPages) {
+TEST_F(ReportKeepTogether, WithoutItTheGroupIsSplitAcrossPages) {
     dayGroup().footer().setHeight(0);
     const auto pages = generate(report);
     EXPECT_EQ(pageOf(pages, "05/03/2024"), 1);
     EXPECT_EQ(pageOf(pages, "DOC-2-08"), 2);
 }
 
-TEST_F(KeepTogether, MovedGroupSumsOnlyItsOwnRowsOnce) {
+TEST_F(ReportKeepTogether, MovedGroupSumsOnlyItsOwnRowsOnce) {
     Group& day = dayGroup();
     day.setKeepTogether(true);
     report.summary().setHeight(6);
@@ -337,7 +337,7 @@ TEST_F(KeepTogether, MovedGroupSumsOnlyItsOwnRowsOnce) {
     EXPECT_EQ(pages.back().itemsOf(u"total")[0]->text, "580,00");
 }
 
-TEST_F(KeepTogether, ReprintedHeaderOpensThePagesAGroupContinuesOn) {
+TEST_F(ReportKeepTogether, ReprintedHeaderOpensThePagesAGroupContinuesOn) {
     Group& day = dayGroup();
     day.footer().setHeight(0);
     day.setReprintHeaderOnNewPage(true);
@@ -350,14 +350,14 @@ TEST_F(KeepTogether, ReprintedHeaderOpensThePagesAGroupContinuesOn) {
     EXPECT_NEAR(headers[0]->rect.top(), (10 + 12) * 72 / 25.4, 0.01);
 }
 
-TEST_F(KeepTogether, HeaderIsNotReprintedUnlessAsked) {
+TEST_F(ReportKeepTogether, HeaderIsNotReprintedUnlessAsked) {
     dayGroup().footer().setHeight(0);
     const auto pages = generate(report);
     EXPECT_TRUE(pages[1].itemsOf(u"diaTitulo").empty() ||
                 pages[1].itemsOf(u"diaTitulo")[0]->text != "05/03/2024");
 }
 
-TEST_F(MovementReport, GroupHeaderNeverStaysAloneAtTheFootOfAPage) {
+TEST_F(ReportMovement, GroupHeaderNeverStaysAloneAtTheFootOfAPage) {
     // 25 lines of 10 mm fill page 1 but for 9 mm: room for the next day's
     // header (6 mm) but not for its first line.
     std::vector<QVariantList> rows;
@@ -379,7 +379,7 @@ TEST_F(MovementReport, GroupHeaderNeverStaysAloneAtTheFootOfAPage) {
 
 // ---------------------------------------------------------------- stretching
 
-TEST_F(MovementReport, MemoStretchesItsLineAndTheRulesFollow) {
+TEST_F(ReportMovement, MemoStretchesItsLineAndTheRulesFollow) {
     addRows({
         {serial(QDate(2024, 3, 4)), "D1", 1.0, "curta", 1, ""},
         {serial(QDate(2024, 3, 4)), "D2", 1.0, "linha 1\n\nlinha 3", 1, ""},
@@ -426,7 +426,7 @@ TEST_F(MovementReport, MemoStretchesItsLineAndTheRulesFollow) {
     EXPECT_NEAR(rules[1]->rect.top(), docs[1]->rect.top() + stretched - 0.75 / 2, 0.01);
 }
 
-TEST_F(MovementReport, MemoLongerThanAPageContinuesOnTheNextPagesWithNothingLost) {
+TEST_F(ReportMovement, MemoLongerThanAPageContinuesOnTheNextPagesWithNothingLost) {
     QStringList paragraphs;
     for (int i = 1; i <= 150; ++i)
         paragraphs << QString("parte %1").arg(i, 3, 10, QChar('0'));
@@ -452,7 +452,7 @@ TEST_F(MovementReport, MemoLongerThanAPageContinuesOnTheNextPagesWithNothingLost
     EXPECT_EQ(pageOf(pages, "SEGUINTE"), int(pages.size()));
 }
 
-TEST_F(MovementReport, MemoWrapsAtWordsWithinItsWidth) {
+TEST_F(ReportMovement, MemoWrapsAtWordsWithinItsWidth) {
     const QString remark = "uma observação bastante longa que não cabe numa linha só e "
                            "precisa quebrar entre as palavras";
     addRows({{serial(QDate(2024, 3, 4)), "D1", 1.0, remark, 1, ""}});
@@ -475,7 +475,7 @@ TEST_F(MovementReport, MemoWrapsAtWordsWithinItsWidth) {
 
 // ---------------------------------------------------------------- BeforePrint
 
-TEST_F(MovementReport, BeforePrintHidesAndShrinksBandsAndComponents) {
+TEST_F(ReportMovement, BeforePrintHidesAndShrinksBandsAndComponents) {
     addRows({
         {serial(QDate(2024, 3, 4)), "R1", 10.0, "", 1, ""},
         {serial(QDate(2024, 3, 4)), "P1", 20.0, "aguardando", 2, "Pagamentos"},
@@ -519,7 +519,7 @@ TEST_F(MovementReport, BeforePrintHidesAndShrinksBandsAndComponents) {
     EXPECT_FALSE(page.findText(u"Resumo"));
 }
 
-TEST_F(MovementReport, ReportBeforePrintRunsOnceBeforeTheData) {
+TEST_F(ReportMovement, ReportBeforePrintRunsOnceBeforeTheData) {
     addDays(1, 1);
     usePipeline();
     plainList();
@@ -538,7 +538,7 @@ TEST_F(MovementReport, ReportBeforePrintRunsOnceBeforeTheData) {
 
 // ---------------------------------------------------------------- values
 
-TEST_F(MovementReport, BlankWhenZeroLeavesZeroAmountsAndZeroDatesEmpty) {
+TEST_F(ReportMovement, BlankWhenZeroLeavesZeroAmountsAndZeroDatesEmpty) {
     db.exec("create table titulo (documento text, valor real, vencimento real)");
     db.insert("titulo", {"documento", "valor", "vencimento"},
               {{"T1", 0.0, 0.0}, {"T2", 1500.5, serial(QDate(2024, 3, 15))}, {"T3", {}, {}}});
@@ -559,7 +559,7 @@ TEST_F(MovementReport, BlankWhenZeroLeavesZeroAmountsAndZeroDatesEmpty) {
     EXPECT_EQ(pages[0].texts(), QStringList({"T1", "T2", "1.500,50", "15/03/2024", "T3"}));
 }
 
-TEST_F(MovementReport, SystemVariablesPrintTheGenerationMoment) {
+TEST_F(ReportMovement, SystemVariablesPrintTheGenerationMoment) {
     addDays(1, 1);
     usePipeline();
     report.pageFooter().setHeight(5);
@@ -573,7 +573,7 @@ TEST_F(MovementReport, SystemVariablesPrintTheGenerationMoment) {
     EXPECT_EQ(pages[0].itemsOf(u"data")[0]->text, "08 de março");
 }
 
-TEST_F(MovementReport, VariableTakesItsValueFromBeforePrintAndFormatsAsCurrency) {
+TEST_F(ReportMovement, VariableTakesItsValueFromBeforePrintAndFormatsAsCurrency) {
     addDays(1, 1);
     usePipeline();
     report.summary().setHeight(5);
@@ -589,7 +589,7 @@ TEST_F(MovementReport, VariableTakesItsValueFromBeforePrintAndFormatsAsCurrency)
 
 // ---------------------------------------------------------------- errors and cancelling
 
-TEST_F(MovementReport, UnknownFieldIsAnErrorNamingTheField) {
+TEST_F(ReportMovement, UnknownFieldIsAnErrorNamingTheField) {
     addDays(1, 1);
     usePipeline();
     report.detail().addDBText("x", "VALOR_INEXISTENTE", {0, 0, 10, 5});
@@ -603,7 +603,7 @@ TEST_F(MovementReport, UnknownFieldIsAnErrorNamingTheField) {
     EXPECT_FALSE(pages.complete());
 }
 
-TEST_F(MovementReport, DatabaseErrorReachesTheCallerWithTheDatabasesText) {
+TEST_F(ReportMovement, DatabaseErrorReachesTheCallerWithTheDatabasesText) {
     usePipeline("select * from tabela_que_nao_existe");
     PageCollector pages;
     try {
@@ -615,7 +615,7 @@ TEST_F(MovementReport, DatabaseErrorReachesTheCallerWithTheDatabasesText) {
     }
 }
 
-TEST_F(MovementReport, ErrorInAHandlerAbortsTheSinkAndPropagates) {
+TEST_F(ReportMovement, ErrorInAHandlerAbortsTheSinkAndPropagates) {
     addDays(1, 120);
     usePipeline();
     plainList();
@@ -626,7 +626,7 @@ TEST_F(MovementReport, ErrorInAHandlerAbortsTheSinkAndPropagates) {
     EXPECT_FALSE(report.isGenerating());
 }
 
-TEST_F(MovementReport, ProgressReportsEachPageOfEachPassAndCanStop) {
+TEST_F(ReportMovement, ProgressReportsEachPageOfEachPassAndCanStop) {
     addDays(1, 120);
     usePipeline();
     plainList();

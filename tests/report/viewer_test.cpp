@@ -26,7 +26,7 @@ namespace {
 
 constexpr int sixPages = 300; // days of the daily cash flow that fill six pages
 
-class Viewer : public ::testing::Test {
+class ReportViewerWidget : public ::testing::Test {
 protected:
     void SetUp() override {
         viewer.resize(900, 700);
@@ -47,7 +47,7 @@ protected:
     ReportViewer viewer;
 };
 
-TEST_F(Viewer, OpensOnTheFirstPageAtPageWidth) {
+TEST_F(ReportViewerWidget, OpensOnTheFirstPageAtPageWidth) {
     DailyCashFlowSample sample(sixPages);
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
     open(sample.report());
@@ -61,7 +61,7 @@ TEST_F(Viewer, OpensOnTheFirstPageAtPageWidth) {
     EXPECT_EQ(viewer.verticalPosition(), 0);
 }
 
-TEST_F(Viewer, ShowsThePageItPaintsOnAGreyBackground) {
+TEST_F(ReportViewerWidget, ShowsThePageItPaintsOnAGreyBackground) {
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     const QImage shot = viewer.grab().toImage();
@@ -85,7 +85,7 @@ TEST_F(Viewer, ShowsThePageItPaintsOnAGreyBackground) {
     EXPECT_GT(dark, 50);
 }
 
-TEST_F(Viewer, NavigatesAndReportsEveryPageChange) {
+TEST_F(ReportViewerWidget, NavigatesAndReportsEveryPageChange) {
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
@@ -109,7 +109,7 @@ TEST_F(Viewer, NavigatesAndReportsEveryPageChange) {
     EXPECT_EQ(status.count(), changes.size());
 }
 
-TEST_F(Viewer, PageDownAtTheBottomShowsTheNextPageFromItsTop) {
+TEST_F(ReportViewerWidget, PageDownAtTheBottomShowsTheNextPageFromItsTop) {
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     viewer.gotoPage(2);
@@ -125,7 +125,7 @@ TEST_F(Viewer, PageDownAtTheBottomShowsTheNextPageFromItsTop) {
     EXPECT_EQ(viewer.verticalPosition(), 0);
 }
 
-TEST_F(Viewer, PageUpAtTheTopShowsThePreviousPageFromItsBottom) {
+TEST_F(ReportViewerWidget, PageUpAtTheTopShowsThePreviousPageFromItsBottom) {
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     viewer.gotoPage(3);
@@ -137,7 +137,7 @@ TEST_F(Viewer, PageUpAtTheTopShowsThePreviousPageFromItsBottom) {
     EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum() - 10 * viewer.scrollStep());
 }
 
-TEST_F(Viewer, PageKeysStopAtTheFirstAndLastPage) {
+TEST_F(ReportViewerWidget, PageKeysStopAtTheFirstAndLastPage) {
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     press(Qt::Key_PageUp);
@@ -150,7 +150,7 @@ TEST_F(Viewer, PageKeysStopAtTheFirstAndLastPage) {
     EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
 }
 
-TEST_F(Viewer, ControlHomeAndEndChangePagesWhileHomeAndEndScroll) {
+TEST_F(ReportViewerWidget, ControlHomeAndEndChangePagesWhileHomeAndEndScroll) {
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
@@ -170,7 +170,7 @@ TEST_F(Viewer, ControlHomeAndEndChangePagesWhileHomeAndEndScroll) {
     EXPECT_EQ(viewer.absolutePageNo(), 1);
 }
 
-TEST_F(Viewer, ArrowsScrollOneStep) {
+TEST_F(ReportViewerWidget, ArrowsScrollOneStep) {
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     viewer.setZoomPercentage(150); // wider than the view: a horizontal bar
@@ -185,7 +185,7 @@ TEST_F(Viewer, ArrowsScrollOneStep) {
     EXPECT_EQ(viewer.horizontalPosition(), viewer.scrollStep());
 }
 
-TEST_F(Viewer, ZoomSettingsAndPercentages) {
+TEST_F(ReportViewerWidget, ZoomSettingsAndPercentages) {
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     const QSizeF page = viewer.pages()[0].size;
@@ -215,7 +215,7 @@ TEST_F(Viewer, ZoomSettingsAndPercentages) {
     EXPECT_EQ(viewer.absolutePageNo(), 2);
 }
 
-TEST_F(Viewer, ReportPrintOnTheScreenDeviceGeneratesIntoTheBoundViewer) {
+TEST_F(ReportViewerWidget, ReportPrintOnTheScreenDeviceGeneratesIntoTheBoundViewer) {
     DailyCashFlowSample sample(3);
     sample.report().setDeviceType("Screen");
     viewer.setReport(&sample.report());
@@ -224,7 +224,7 @@ TEST_F(Viewer, ReportPrintOnTheScreenDeviceGeneratesIntoTheBoundViewer) {
     EXPECT_TRUE(viewer.pages()[0].findText(u"Fluxo de Caixa"));
 }
 
-TEST_F(Viewer, StaysResponsiveAndShowsProgressWhileGenerating) {
+TEST_F(ReportViewerWidget, StaysResponsiveAndShowsProgressWhileGenerating) {
     DailyCashFlowSample sample(2000); // about forty pages
     sample.report().setDeviceType(DeviceType::Screen);
     viewer.setReport(&sample.report());
@@ -243,7 +243,7 @@ TEST_F(Viewer, StaysResponsiveAndShowsProgressWhileGenerating) {
     EXPECT_EQ(statuses.last(), QString("Página 1 de %1").arg(viewer.pageCount()));
 }
 
-TEST_F(Viewer, ClosingTheViewerWhileItGeneratesStopsCleanly) {
+TEST_F(ReportViewerWidget, ClosingTheViewerWhileItGeneratesStopsCleanly) {
     DailyCashFlowSample sample(2000);
     sample.report().setDeviceType(DeviceType::Screen);
     viewer.setReport(&sample.report());
@@ -259,7 +259,7 @@ TEST_F(Viewer, ClosingTheViewerWhileItGeneratesStopsCleanly) {
     EXPECT_GT(viewer.pageCount(), 30);
 }
 
-TEST(ViewerLifetime, DestroyedWhileGeneratingLeavesTheReportUsable) {
+TEST(ReportViewerLifetime, DestroyedWhileGeneratingLeavesTheReportUsable) {
     DailyCashFlowSample sample(2000);
     auto* viewer = new ReportViewer;
     viewer->show();
@@ -279,7 +279,7 @@ TEST(ViewerLifetime, DestroyedWhileGeneratingLeavesTheReportUsable) {
     EXPECT_TRUE(QFile::exists(path));
 }
 
-TEST_F(Viewer, GenerationErrorReachesTheCallerAndTheViewerStaysUsable) {
+TEST_F(ReportViewerWidget, GenerationErrorReachesTheCallerAndTheViewerStaysUsable) {
     DailyCashFlowSample sample(30);
     sample.pipeline().setStatement("select * from tabela_inexistente");
     sample.report().setDeviceType(DeviceType::Screen);
@@ -293,7 +293,7 @@ TEST_F(Viewer, GenerationErrorReachesTheCallerAndTheViewerStaysUsable) {
     EXPECT_EQ(viewer.statusText(), "Página 1 de 1");
 }
 
-TEST_F(Viewer, PrintsToThePrinterAndReturnsToTheScreen) {
+TEST_F(ReportViewerWidget, PrintsToThePrinterAndReturnsToTheScreen) {
     const QString path = scratchPath("visualizador-impressora.pdf");
     QFile::remove(path);
     qputenv("VESKA_PRINTER_PDF", path.toLocal8Bit());
@@ -307,7 +307,7 @@ TEST_F(Viewer, PrintsToThePrinterAndReturnsToTheScreen) {
     EXPECT_EQ(viewer.pageCount(), 6) << "the viewer keeps its pages";
 }
 
-TEST_F(Viewer, PrintIsRefusedWhileGenerating) {
+TEST_F(ReportViewerWidget, PrintIsRefusedWhileGenerating) {
     DailyCashFlowSample sample(2000);
     sample.report().setDeviceType(DeviceType::Screen);
     viewer.setReport(&sample.report());
