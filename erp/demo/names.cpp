@@ -75,13 +75,17 @@ const std::vector<const char*> kBusinessNames = {
 
 const std::vector<const char*> kSuffixes = {"Ltda.", "Ltda.", "Ltda.", "ME", "EIRELI", "S.A."};
 
-const std::vector<const char*> kSupplierKinds = {
-    "Embalagens",          "Química Industrial",  "Papelão Ondulado",
-    "Plásticos",           "Transportadora",      "Comércio de Peças",
-    "Refrigeração",        "Metalúrgica",         "Uniformes e EPIs",
-    "Combustíveis",        "Sal e Condimentos",   "Etiquetas e Rótulos",
-    "Manutenção Elétrica", "Serviços de Limpeza", "Laboratório de Análises",
-    "Madeireira",
+const std::vector<const char*> kMaterialKinds = {
+    "Embalagens",        "Química Industrial",  "Papelão Ondulado", "Plásticos",
+    "Comércio de Peças", "Metalúrgica",         "Uniformes e EPIs", "Combustíveis",
+    "Sal e Condimentos", "Etiquetas e Rótulos", "Madeireira",       "Rolamentos e Correias",
+};
+
+const std::vector<const char*> kServiceKinds = {
+    "Transportadora",          "Manutenção Elétrica",     "Serviços de Limpeza",
+    "Laboratório de Análises", "Refrigeração Industrial", "Segurança Patrimonial",
+    "Engenharia e Montagens",  "Consultoria Ambiental",   "Dedetizadora",
+    "Assistência Técnica",     "Locadora de Máquinas",    "Serviços Contábeis",
 };
 
 const std::vector<const char*> kSupplierNames = {
@@ -168,18 +172,29 @@ const std::vector<City>& cities() {
     return list;
 }
 
-Party domesticCustomer(int index, Random& r) {
-    const int kinds = static_cast<int>(kCustomerKinds.size());
-    const int bases = static_cast<int>(kBusinessNames.size());
-    const int combo = permute(index % (kinds * bases), kinds * bases);
+namespace {
+
+// The index-th name of kinds × bases in a shuffled order; beyond that product
+// a number keeps the names unique.
+Party companyName(int index, Random& r, const std::vector<const char*>& kinds,
+                  const std::vector<const char*>& bases, const char* repeatFormat) {
+    const int k = static_cast<int>(kinds.size());
+    const int b = static_cast<int>(bases.size());
+    const int combo = permute(index % (k * b), k * b);
     const City& city = r.pick(cities());
-    QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(kCustomerKinds[combo % kinds]),
-                                               QString::fromUtf8(kBusinessNames[combo / kinds]));
-    if (index >= kinds * bases)
-        name += QStringLiteral(" - Loja %1").arg(index / (kinds * bases) + 1);
-    name += u' ' + QString::fromUtf8(r.pick(kSuffixes));
-    return {name, QString::fromUtf8(city.name), QString::fromUtf8(city.uf),
-            QStringLiteral("Brasil")};
+    QString trade =
+        QStringLiteral("%1 %2").arg(QString::fromUtf8(kinds[static_cast<size_t>(combo % k)]),
+                                    QString::fromUtf8(bases[static_cast<size_t>(combo / k)]));
+    if (index >= k * b)
+        trade += QString::fromUtf8(repeatFormat).arg(index / (k * b) + 1);
+    return {trade + u' ' + QString::fromUtf8(r.pick(kSuffixes)), trade,
+            QString::fromUtf8(city.name), QString::fromUtf8(city.uf), QStringLiteral("Brasil")};
+}
+
+} // namespace
+
+Party domesticCustomer(int index, Random& r) {
+    return companyName(index, r, kCustomerKinds, kBusinessNames, " - Loja %1");
 }
 
 Party foreignCustomer(int index) {
@@ -188,37 +203,34 @@ Party foreignCustomer(int index) {
     QString name = QString::fromUtf8(imp.name);
     if (index >= n)
         name += QStringLiteral(" (%1)").arg(index / n + 1);
-    return {name, QString::fromUtf8(imp.city), QString(), QString::fromUtf8(imp.country)};
+    return {name, name, QString::fromUtf8(imp.city), QString(), QString::fromUtf8(imp.country)};
 }
 
 Party materialSupplier(int index, Random& r) {
-    const int kinds = static_cast<int>(kSupplierKinds.size());
-    const int bases = static_cast<int>(kSupplierNames.size());
-    const int combo = permute(index % (kinds * bases), kinds * bases);
-    const City& city = r.pick(cities());
-    QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(kSupplierKinds[combo % kinds]),
-                                               QString::fromUtf8(kSupplierNames[combo / kinds]));
-    if (index >= kinds * bases)
-        name += QStringLiteral(" %1").arg(QString::fromUtf8(city.name));
-    if (index >= 2 * kinds * bases)
-        name += QStringLiteral(" %1").arg(index / (kinds * bases));
-    name += u' ' + QString::fromUtf8(r.pick(kSuffixes));
-    return {name, QString::fromUtf8(city.name), QString::fromUtf8(city.uf),
-            QStringLiteral("Brasil")};
+    return companyName(index, r, kMaterialKinds, kSupplierNames, " - Unidade %1");
+}
+
+Party serviceSupplier(int index, Random& r) {
+    return companyName(index, r, kServiceKinds, kSupplierNames, " - Unidade %1");
 }
 
 QString personName(Random& r) {
+    const char* first = r.pick(kFirstNames);
+    const char* middle = r.pick(kSurnames);
+    const char* last = r.pick(kSurnames);
+    while (last == middle)
+        last = r.pick(kSurnames);
     return QStringLiteral("%1 %2 %3")
-        .arg(QString::fromUtf8(r.pick(kFirstNames)), QString::fromUtf8(r.pick(kSurnames)),
-             QString::fromUtf8(r.pick(kSurnames)));
+        .arg(QString::fromUtf8(first), QString::fromUtf8(middle), QString::fromUtf8(last));
 }
 
 Party cattleBreeder(int index, Random& r) {
     const City& city = r.pick(cities());
     const QString farm = QString::fromUtf8(
         kFarms[static_cast<size_t>(permute(index, static_cast<int>(kFarms.size())))]);
-    return {QStringLiteral("%1 - %2").arg(farm, personName(r)), QString::fromUtf8(city.name),
-            QString::fromUtf8(city.uf), QStringLiteral("Brasil")};
+    const QString name = QStringLiteral("%1 - %2").arg(farm, personName(r));
+    return {name, farm, QString::fromUtf8(city.name), QString::fromUtf8(city.uf),
+            QStringLiteral("Brasil")};
 }
 
 QString cnpj(Random& r) {

@@ -18,6 +18,7 @@ const std::vector<City>& cities();
 
 struct Party {
     QString name;
+    QString tradeName; // without the legal suffix
     QString city;
     QString uf;
     QString country;
@@ -27,8 +28,9 @@ struct Party {
 Party domesticCustomer(int index, Random& r);
 // The index-th foreign importer ("Al Watania Foods LLC", "Emirados Árabes Unidos").
 Party foreignCustomer(int index);
-// The index-th supplier of materials or services.
+// The index-th supplier of materials, or of services.
 Party materialSupplier(int index, Random& r);
+Party serviceSupplier(int index, Random& r);
 // The index-th cattle breeder, a person with a farm ("Fazenda Santa Rita - José Mendonça").
 Party cattleBreeder(int index, Random& r);
 

@@ -226,8 +226,7 @@ void Generator::writeCustomers() {
     int codigo = 1;
     for (int i = 0; i < 120 * scale; ++i) {
         const names::Party p = names::domesticCustomer(i, r);
-        cliente.row(
-            {codigo, p.name, p.name.section(u' ', 0, 2), names::cnpj(r), p.city, p.uf, p.country});
+        cliente.row({codigo, p.name, p.tradeName, names::cnpj(r), p.city, p.uf, p.country});
         entidade.row({codigo, codigo, p.name, "C"});
         domesticCustomers.push_back(codigo++);
     }
@@ -277,7 +276,7 @@ void Generator::writeSuppliers() {
         add(QString::fromUtf8(service), names::cnpj(r), QStringLiteral("Goiânia"),
             QStringLiteral("GO"), "S", serviceSuppliers);
     for (int i = 0; i < 20 * scale; ++i) {
-        const names::Party p = names::materialSupplier(1000 + i, r);
+        const names::Party p = names::serviceSupplier(i, r);
         add(p.name, names::cnpj(r), p.city, p.uf, "S", serviceSuppliers);
     }
     for (int i = 0; i < 60 * scale; ++i) {
