@@ -16,7 +16,7 @@ struct Words {
 };
 
 // One row per text; the order of the rows is the order of the enum.
-constexpr std::array<Words, 14> words{{
+constexpr std::array<Words, 15> words{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
     {Text::Calculating, "Calculando página %1...", "Calculando página %1...",
@@ -42,6 +42,10 @@ constexpr std::array<Words, 14> words{{
      "El informe no está vinculado a un visor.", "The report is not bound to a viewer."},
     {Text::UnknownDevice, "Tipo de dispositivo desconhecido: \"%1\".",
      "Tipo de dispositivo desconocido: \"%1\".", "Unknown device type: \"%1\"."},
+    {Text::NoRoomOnPage,
+     "O cabeçalho e o rodapé da página não deixam espaço para o conteúdo do relatório.",
+     "El encabezado y el pie de página no dejan espacio para el contenido del informe.",
+     "The page header and footer leave no room for the report's content."},
 }};
 
 constexpr bool rowsFollowTheEnum() {

@@ -32,6 +32,7 @@ enum class Text {
     FieldNotFound,  // error: a component names a field the pipeline lacks (%1 = field)
     NoScreenDevice, // error: device "Screen" without a viewer bound to the report
     UnknownDevice,  // error: a device type name that is not known (%1 = name)
+    NoRoomOnPage,   // error: page header and footer leave no room for the rest
 };
 
 QString text(Language language, Text id);

@@ -316,6 +316,9 @@ private:
             if (groups_[i]->reprintHeaderOnNewPage())
                 appendFixed(groups_[i]->header());
         bodyStart_ = y_;
+        // Without room between header and footer no band could ever be placed.
+        if (bodyBottom_ - bodyStart_ < 1)
+            throw ReportError(text(context_.language, Text::NoRoomOnPage));
     }
 
     void finishPage() {

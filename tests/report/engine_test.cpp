@@ -644,6 +644,17 @@ TEST_F(ReportMovement, ProgressReportsEachPageOfEachPassAndCanStop) {
     EXPECT_FALSE(report.isGenerating());
 }
 
+TEST_F(ReportMovement, PageHeaderAndFooterLeavingNoRoomIsAnError) {
+    addDays(1, 3);
+    usePipeline();
+    plainList();
+    report.pageHeader().setHeight(200);
+    report.pageFooter().setHeight(80);
+    PageCollector pages;
+    EXPECT_THROW(ReportEngine(report).generate(pages), ReportError);
+    EXPECT_FALSE(pages.complete());
+}
+
 TEST(ReportModel, ComponentNamesAreUniqueAndFoundWithoutRegardToCase) {
     Report report;
     report.detail().addLabel("ppLabel1", "a", {0, 0, 1, 1});
