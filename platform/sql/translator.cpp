@@ -462,6 +462,20 @@ void rewriteOrderByNulls(Tokens& t) {
     }
 }
 
+// Oracle divides exactly; SQLite divides two integers as integers (7 / 2 is 3).
+// Multiplying the left side by 1.0 first keeps the order of evaluation, since
+// * and / bind alike from the left.
+void rewriteDivision(Tokens& t) {
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        if (!t[i].isPunct("/"))
+            continue;
+        const Tokens times{
+            space(), punct("*"), space(), {TokenKind::Number, QStringLiteral("1.0")}, space()};
+        t.insert(t.begin() + i, times.begin(), times.end());
+        i += static_cast<int>(times.size());
+    }
+}
+
 TranslatedStatement bindPositional(Tokens& t) {
     TranslatedStatement out;
     for (Token& tok : t) {
@@ -483,6 +497,7 @@ TranslatedStatement translateStatement(Tokens t, Engine engine) {
     if (engine == Engine::Sqlite) {
         rewriteConcat(t, QStringLiteral("ora_concat"));
         rewriteOrderByNulls(t);
+        rewriteDivision(t);
     }
     return bindPositional(t);
 }

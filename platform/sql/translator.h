@@ -18,6 +18,7 @@
 //     `a || b || c` → ora_concat(a, b, c) (NULL counts as the empty text, as
 //     in Oracle); listagg(x, sep) within group (order by k) → ora_listagg(x, sep, k);
 //     MINUS → EXCEPT; `FROM DUAL` dropped; `''` → NULL.
+//   - a / b divides exactly, as Oracle does, also for two integers.
 //   - ORDER BY items without NULLS FIRST/LAST get Oracle's default (NULLs last
 //     ascending, first descending), since SQLite sorts NULLs first.
 //   - DELETE <table> WHERE → DELETE FROM <table> WHERE.

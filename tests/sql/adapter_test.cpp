@@ -104,6 +104,8 @@ TEST_F(AdapterTest, OracleExpressionsGiveOracleResults) {
         {"trunc drops the time", "select trunc(data) - 45357 from t where id = 2", 0},
         {"minus is except",
          "select count(*) from (select numero from veska.clausula_in minus select 3 from dual)", 3},
+        {"integers divide exactly", "select 7 / 2 from dual", 3.5},
+        {"division keeps its order", "select 12 / 4 / 3 * 2 from dual", 2.0},
         {"decode with default", "select decode(2, 1, 'um', 2, 'dois', 'outro') from dual", "dois"},
         {"greatest with NULL is NULL", "select nvl(greatest(1, null), -1) from dual", -1},
         {"literals and comments stay as written",

@@ -1,0 +1,331 @@
+#include "sources.h"
+
+namespace veska::cashflow {
+
+// --- Filters shared by the sources ---------------------------------------------
+
+// Companies chosen in the form (key 2 of the selection-key table), when any.
+QString selectionFilter(const QString& alias) {
+    return QStringLiteral("(:filtrarEmpresa = 0 or (:filtrarEmpresa = 1 and %1.codigo_empresa in "
+                          "(select ci.numero from veska.clausula_in ci where ci.chave = 2)))")
+        .arg(alias);
+}
+
+QString permissionFilter(const QString& alias) {
+    return QStringLiteral(
+               "%1.codigo_empresa in (select ep.codigo_empresa from veska.empresas_permitidas ep)")
+        .arg(alias);
+}
+
+// The local company, or any when it is 0; a NULL local company never matches.
+QString localCompanyFilter(const QString& column) {
+    return QStringLiteral("%1 = case when :empresa_local = 0 then %1 else :empresa_local end")
+        .arg(column);
+}
+
+// The class of a movement against the period.
+QString periodClassOf(const QString& date) {
+    return QStringLiteral("case when %1 < :data_inicial then 'VC' when %1 > :data_final then 'AV' "
+                          "else 'PR' end")
+        .arg(date);
+}
+
+// Replaces each {NAME} of a text by its value.
+QString fillTemplate(QString text, const std::vector<std::pair<QString, QString>>& values) {
+    for (const auto& [name, value] : values)
+        text.replace(u'{' + name + u'}', value);
+    return text;
+}
+
+// --- Receivable titles -----------------------------------------------------------
+
+QString receivableTitles(Layout layout) {
+    const bool analytic = layout == Layout::Analytic;
+    const QString text = QStringLiteral(R"SQL(
+/* Titulos a Receber */
+select {OUTER}
+  from (select veska_fin.pkg_financeiro.vencimento_prorrogado(t.codigo_empresa_local,
+                   t.data_vencimento + nvl(ec.floating, 0)) data,
+               veska_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber, :data_base) valor{COLUMNS}
+          from veska_fin.titulo_receber t
+          join veska_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo
+          join veska_ger.empenho m on m.codigo_empenho = t.codigo_empenho{CUSTOMER}
+          left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero
+          left join veska_fin.carteira c on c.codigo_carteira = b.codigo_carteira
+          left join veska_fin.especie_cobranca ec on ec.id_especie_cobranca = t.id_especie_cobranca
+         where nvl(c.deduz_fluxo_caixa, 1) = 1
+           and t.data_emissao <= :data_base
+           and {SELECTION}
+           and {PERMISSION}
+           and {LOCAL}
+           and t.origem <> 'A'
+           and m.fluxo_caixa = 1
+           and not exists (select 1
+                             from veska_fin.relacionamento_titulo_receber r
+                             join veska_ven.pedido p on p.sequencial_pedido = r.sequencial_pedido
+                            where r.sequencial_titulo_receber = t.sequencial_titulo_receber
+                              and exists (select 1 from veska_ven.container k
+                                           where k.sequencial_pedido = p.sequencial_pedido)){EXTRA}) x)SQL");
+    return fillTemplate(
+        text,
+        {{"OUTER", analytic
+                       ? QStringLiteral("1 ordem, x.data data_vencimento, x.data_emissao, "
+                                        "x.numero_titulo numero_documento, x.codigo_cliente "
+                                        "codigo_entidade, x.razao_social, x.observacao, 'R' "
+                                        "tipo, 'A' situacao_aprovacao, x.valor, ") +
+                             periodClassOf("x.data") + QStringLiteral(" tipo_data")
+                       : QStringLiteral("x.data, 'R' tipo, 'A' situacao_aprovacao, x.valor, ") +
+                             periodClassOf("x.data") + QStringLiteral(" tipo_data")},
+         {"COLUMNS", analytic ? QStringLiteral(",\n               t.data_emissao, t.numero_titulo, "
+                                               "t.codigo_cliente, cl.razao_social, t.observacao")
+                              : QString()},
+         {"CUSTOMER", analytic ? QStringLiteral("\n          join veska_fin.cliente cl on "
+                                                "cl.codigo_cliente = t.codigo_cliente")
+                               : QString()},
+         {"SELECTION", selectionFilter("t")},
+         {"PERMISSION", permissionFilter("t")},
+         {"LOCAL", localCompanyFilter("t.codigo_empresa_local")},
+         {"EXTRA", analytic ? QStringLiteral("\n           and t.data_vencimento >= :data_inicial\n"
+                                             "           and nvl(:p_receber, 0) = 1")
+                            : QString()}});
+}
+
+// Exports: what has moved on the invoice's exchange contracts by the base
+// date comes off its open receivables, in proportion to each group's share.
+QString exportReceivables(Layout layout) {
+    const bool analytic = layout == Layout::Analytic;
+    const QString keys = analytic
+                             ? QStringLiteral("t.data_emissao, t.numero_titulo, "
+                                              "t.codigo_cliente, cl.razao_social, t.observacao")
+                             : QStringLiteral("t.codigo_empenho");
+    const QString text = QStringLiteral(R"SQL(
+/* Titulos Receber - Exportação */
+select {OUTER}
+  from (select g.*, sum(g.valor_titulo) over (partition by g.id_invoice) valor_titulo_invoice
+          from (select t.data_vencimento, {KEYS}, c.id_invoice,
+                       sum(veska_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber,
+                           :data_base)) valor_titulo,
+                       max(nvl(a.valor, 0)) valor_aplicacao
+                  from veska_fin.titulo_receber t
+                  join veska_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo
+                  join veska_ger.empenho m on m.codigo_empenho = t.codigo_empenho
+                  join veska_fin.relacionamento_titulo_receber r
+                    on r.sequencial_titulo_receber = t.sequencial_titulo_receber
+                  join veska_ven.pedido p on p.sequencial_pedido = r.sequencial_pedido
+                  join veska_ven.container c on c.sequencial_pedido = p.sequencial_pedido{CUSTOMER}
+                  left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero
+                  left join veska_fin.carteira ca on ca.codigo_carteira = b.codigo_carteira
+                  left join (select mc.id_invoice,
+                                    sum(mc.valor * veska_fin.valor_indice(o.moeda, :data_base)) valor
+                               from veska_fin.movimento_contrato_cambio mc
+                               join veska_fin.contrato_cambio o on o.id_contrato_cambio = mc.id_contrato_cambio
+                              where mc.data_movimento <= :data_base
+                              group by mc.id_invoice) a on a.id_invoice = c.id_invoice
+                 where nvl(ca.deduz_fluxo_caixa, 1) = 1
+                   and t.data_emissao <= :data_base
+                   and {SELECTION}
+                   and {PERMISSION}
+                   and {LOCAL}
+                   and t.origem <> 'A'
+                   and m.fluxo_caixa = 1{EXTRA}
+                 group by t.data_vencimento, {KEYS}, c.id_invoice) g) v)SQL");
+    const QString valor = QStringLiteral(
+        "case when v.valor_titulo_invoice = 0 then 0 else round(v.valor_titulo - v.valor_aplicacao "
+        "* (v.valor_titulo / v.valor_titulo_invoice), 2) end valor, ");
+    return fillTemplate(
+        text,
+        {{"OUTER",
+          analytic ? QStringLiteral("1 ordem, v.data_vencimento, v.data_emissao, v.numero_titulo "
+                                    "numero_documento, v.codigo_cliente codigo_entidade, "
+                                    "v.razao_social, v.observacao, 'R' tipo, 'A' "
+                                    "situacao_aprovacao, ") +
+                         valor + periodClassOf("v.data_vencimento") + QStringLiteral(" tipo_data")
+                   : QStringLiteral("v.data_vencimento data, 'R' tipo, 'A' situacao_aprovacao, ") +
+                         valor + periodClassOf("v.data_vencimento") + QStringLiteral(" tipo_data")},
+         {"KEYS", keys},
+         {"CUSTOMER", analytic ? QStringLiteral("\n                  join veska_fin.cliente cl on "
+                                                "cl.codigo_cliente = t.codigo_cliente")
+                               : QString()},
+         {"SELECTION", selectionFilter("t")},
+         {"PERMISSION", permissionFilter("t")},
+         {"LOCAL", localCompanyFilter("t.codigo_empresa_local")},
+         {"EXTRA", analytic
+                       ? QStringLiteral("\n                   and t.data_vencimento >= "
+                                        ":data_inicial\n                   and nvl(:p_receber, "
+                                        "0) = 1")
+                       : QString()}});
+}
+
+// --- Payable titles ----------------------------------------------------------------
+
+namespace {
+
+// A title split over cost shares contributes each share in proportion; a
+// title of value 0 with shares has no proportion, so its rows carry no amount
+// (NULL) instead of failing the whole report on a division by zero.
+const char* const kShare = "case when c.valor is null then 1 when t.valor = 0 then null "
+                           "else ((c.valor * 100) / t.valor) / 100 end";
+
+QString approval() {
+    return QStringLiteral("case when :incluir_titulo_pendente_fluxo = 1 then 'A' "
+                          "when t.situacao_aprovacao = 'A' then 'A' else 'N' end");
+}
+
+QString payableFrom() {
+    return QStringLiteral(
+        "  from veska_fin.titulo_pagar t\n"
+        "  join veska_fin.especie_titulo e on e.sequencial_especie_titulo = "
+        "t.sequencial_especie_titulo\n"
+        "  left join veska_fin.custo_titulo_pagar c on c.sequencial_titulo_pagar = "
+        "t.sequencial_titulo_pagar\n"
+        "  left join veska_ger.empenho m on m.codigo_empenho = c.codigo_empenho");
+}
+
+QString payableFilters() {
+    return QStringLiteral(" where t.data_emissao <= :data_base\n   and %1\n   and %2\n   and %3\n"
+                          "   and nvl(m.fluxo_caixa, 1) = 1\n   and t.situacao_aprovacao <> 'R'")
+        .arg(selectionFilter("t"), permissionFilter("t"),
+             localCompanyFilter("t.codigo_empresa_local"));
+}
+
+// One payable source: `amount` is the amount of one share row, `joins` and
+// `filter` what the source adds to the common tables and filters.
+QString payableSource(Layout layout, const QString& comment, const QString& amount,
+                      const QString& joins, const QString& filter) {
+    if (layout == Layout::Synthetic)
+        return QStringLiteral(
+                   "/* %1 */\nselect t.data_vencimento data, 'D' tipo, %2 "
+                   "situacao_aprovacao,\n       %3 valor,\n       %4 tipo_data\n%5%6\n%7%8")
+            .arg(comment, approval(), amount, periodClassOf("t.data_vencimento"), payableFrom(),
+                 joins, payableFilters(), filter);
+    // The shares are summed back into one row per document.
+    return QStringLiteral(
+               "/* %1 */\nselect 2 ordem, x.data_vencimento, x.data_emissao, x.numero_titulo "
+               "numero_documento,\n       x.codigo_fornecedor codigo_entidade, x.razao_social, "
+               "x.observacao, 'D' tipo,\n       x.situacao_aprovacao, x.valor, %2 tipo_data\n"
+               "  from (select t.data_vencimento, t.data_emissao, t.numero_titulo, "
+               "t.codigo_fornecedor,\n               f.razao_social, t.observacao, %3 "
+               "situacao_aprovacao,\n               sum(%4) valor\n%5%6\n  join "
+               "veska_mat.fornecedor "
+               "f on f.codigo_fornecedor = t.codigo_fornecedor\n%7%8\n   and t.data_vencimento >= "
+               ":data_inicial\n   and nvl(:p_pagar, 0) = 1\n group by t.data_vencimento, "
+               "t.data_emissao, t.numero_titulo, t.codigo_fornecedor,\n          f.razao_social, "
+               "t.observacao, t.situacao_aprovacao) x")
+        .arg(comment, periodClassOf("x.data_vencimento"), approval(), amount, payableFrom(), joins,
+             payableFilters(), filter);
+}
+
+} // namespace
+
+QString payableTitles(Layout layout) {
+    return payableSource(
+        layout, QStringLiteral("Titulos a Pagar"),
+        QStringLiteral(
+            "round(veska_fin.pkg_titulo_pagar.valor_atualizado(t.sequencial_titulo_pagar, "
+            ":data_base) * %1, 2)")
+            .arg(QLatin1String(kShare)),
+        QString(),
+        QStringLiteral("\n   and not exists (select 1 from veska_fin.contrato_cambio o "
+                       "where o.sequencial_titulo_pagar = t.sequencial_titulo_pagar)"));
+}
+
+// The title converted into the contract's currency, less what has already moved
+// on the contract by the base date, at the contract's rate. An index factor of
+// 0 gives no amount rather than a division error.
+QString exchangeContractPayables(Layout layout) {
+    return payableSource(
+        layout, QStringLiteral("Titulos Pagar Contrato Câmbio - Exportação"),
+        QStringLiteral(
+            "round((round(veska_fin.pkg_titulo_pagar.valor_atualizado(t.sequencial_titulo_pagar, "
+            ":data_base) * %1 / nullif(veska_fin.valor_indice(t.codigo_indice, :data_base), 0), 2) "
+            "- nvl(a.valor, 0)) * o.valor_cambio, 2)")
+            .arg(QLatin1String(kShare)),
+        QStringLiteral(
+            "\n  join veska_fin.contrato_cambio o on o.sequencial_titulo_pagar = "
+            "t.sequencial_titulo_pagar\n  left join (select mc.id_contrato_cambio, sum(mc.valor) "
+            "valor\n               from veska_fin.movimento_contrato_cambio mc\n              "
+            "where "
+            "mc.data_movimento <= :data_base\n              group by mc.id_contrato_cambio) a on "
+            "a.id_contrato_cambio = o.id_contrato_cambio"),
+        QString());
+}
+
+// --- Cheques -------------------------------------------------------------------------
+
+// Cheques issued and not yet cleared at the base date leave the accounts on
+// their (extended) due dates inside the period; the opening balance adds
+// them back.
+QString chequesIssued() {
+    return fillTemplate(
+        QStringLiteral(R"SQL(
+/* cheques pre-datados a pagar */
+select veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa, m.data_vencimento) data,
+       'D' tipo, 'A' situacao_aprovacao,
+       case when m.data_vencimento < :data_base then 0 else m.valor end valor,
+       'PR' tipo_data
+  from veska_fin.movimento_bancario m
+  join veska_fin.especie_movimento e
+    on e.codigo_especie_movimento = m.codigo_especie_movimento and e.tipo = 'D' and e.compensacao = 1
+  join veska_fin.conta_corrente c on c.sequencial_conta_corrente = m.sequencial_conta_corrente
+ where {LOCAL}
+   and {PERMISSION}
+   and veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa, m.data_vencimento)
+       between :data_inicial and :data_final
+   and m.data <= :data_base
+   and (m.situacao <> 'C' or (m.situacao = 'C' and m.data_conciliacao > :data_base)))SQL"),
+        {{"LOCAL", localCompanyFilter("c.codigo_empresa")}, {"PERMISSION", permissionFilter("c")}});
+}
+
+// Received cheques fall due after the bank's float and the company's automatic
+// extension. Their class comes from the local company and the float: the
+// first test adds the float after the extension, the second before it.
+QString chequesReceived(Layout layout) {
+    const bool analytic = layout == Layout::Analytic;
+    const QString text = QStringLiteral(R"SQL(
+/* Cheques Pré-Datados Receber */
+select {OUTER}
+  from (select veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa,
+                   c.vencimento{FLOAT} + veska_fin.pkg_financeiro.prorrogacao_automatica(c.codigo_empresa,
+                   null, null)) data,
+               veska_fin.pkg_cheque_pre.valor_aberto(c.sequencial_cheque_pre, :data_base) valor,
+               case when veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa_local, c.vencimento)
+                         + nvl(p.floating_cheques, 0) < :data_inicial then 'VC'
+                    when veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa_local,
+                         c.vencimento + nvl(p.floating_cheques, 0)) > :data_final then 'AV'
+                    else 'PR' end tipo_data{COLUMNS}
+          from veska_fin.cheque_pre c
+          join veska_fin.especie_titulo e on e.sequencial_especie_titulo = c.sequencial_especie_titulo
+          join veska_ger.empenho m on m.codigo_empenho = c.codigo_empenho and m.fluxo_caixa = 1{CUSTOMER}
+          left join veska_fin.parametro_fluxo_caixa p on p.codigo_empresa = c.codigo_empresa
+         where c.data <= :data_base
+           and {SELECTION}
+           and {PERMISSION}
+           and {LOCAL}{EXTRA}) x)SQL");
+    return fillTemplate(
+        text,
+        {{"OUTER", analytic ? QStringLiteral("1 ordem, x.data data_vencimento, x.data_emissao, "
+                                             "'CHQ-' || x.numero_cheque numero_documento, "
+                                             "x.codigo_cliente codigo_entidade, x.razao_social, "
+                                             "x.observacao, 'RC' tipo, 'A' situacao_aprovacao, "
+                                             "x.valor, x.tipo_data")
+                            : QStringLiteral("x.data, 'RC' tipo, 'A' situacao_aprovacao, x.valor, "
+                                             "x.tipo_data")},
+         // The analytic date leaves the float out.
+         {"FLOAT", analytic ? QString() : QStringLiteral(" + nvl(p.floating_cheques, 0)")},
+         {"COLUMNS", analytic
+                         ? QStringLiteral(",\n               c.data data_emissao, "
+                                          "c.numero_cheque, c.codigo_cliente, cl.razao_social, "
+                                          "c.observacao")
+                         : QString()},
+         {"CUSTOMER", analytic ? QStringLiteral("\n          join veska_fin.cliente cl on "
+                                                "cl.codigo_cliente = c.codigo_cliente")
+                               : QString()},
+         {"SELECTION", selectionFilter("c")},
+         {"PERMISSION", permissionFilter("c")},
+         {"LOCAL", localCompanyFilter("c.codigo_empresa_local")},
+         {"EXTRA", analytic ? QStringLiteral("\n           and c.vencimento >= :data_inicial\n"
+                                             "           and nvl(:p_receber, 0) = 1")
+                            : QString()}});
+}
+
+} // namespace veska::cashflow

@@ -1,0 +1,240 @@
+#include "statements.h"
+
+#include "sources.h"
+
+namespace veska::cashflow {
+
+namespace {
+
+QStringList lines(const QString& text) {
+    return text.trimmed().split(u'\n');
+}
+
+QString unionAll(const QStringList& sources) {
+    QStringList indented;
+    for (const QString& s : sources)
+        indented << s.trimmed();
+    return indented.join(QStringLiteral("\n union all\n"));
+}
+
+// Codes under key 2 in numeric order, joined by commas. A list longer than
+// the header's field is cut after the last whole code that fits and ends in
+// "...", so that the header shows it was cut instead of failing the report.
+QString companyList() {
+    return QStringLiteral(
+               "(select case when length(k.lista) > %1\n"
+               "             then substr(k.lista, 1, instr(substr(k.lista, 1, %2), ',', -1)) || "
+               "'...'\n"
+               "             else k.lista end\n"
+               "   from (select listagg(ci.numero, ',') within group (order by ci.numero) lista\n"
+               "           from veska.clausula_in ci where ci.chave = 2) k)")
+        .arg(kCompanyListWidth)
+        .arg(kCompanyListWidth - 3);
+}
+
+QString headerColumns() {
+    return QStringLiteral(
+               "       case when :empresa_local = 0 then '< Todas >' else to_char(:empresa_local) "
+               "end p_empresa_local,\n"
+               "       case when :filtrarEmpresa = 0 then '< Todas >' else %1 end p_empresa,\n"
+               "       :data_base p_data_base, :data_inicial p_data_inicial, :data_final "
+               "p_data_final,\n"
+               "       user p_username, :saldo_inicial p_saldo_inicial")
+        .arg(companyList());
+}
+
+} // namespace
+
+QStringList empresaLocalSql() {
+    return lines(QStringLiteral(R"SQL(
+select /*PRG #8142*/ codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social
+  from veska_fis.empresa
+ where codigo_empresa in (select ep.codigo_empresa from veska.empresas_permitidas ep)
+union all
+select 0 codigo_empresa, '<Todas>' razao_social from dual
+ order by razao_social)SQL"));
+}
+
+// The cash available at the start of the period: the accounts' balances
+// before the period (or before the base date when it comes first), moved by
+// the daily debits and credits of the period up to the base date, plus the
+// cheques issued that fall due after the base date (they leave the accounts
+// on their due dates, which the report counts as payments), plus the credit
+// limits of the accounts that moved in the window, less the electronic
+// payments sent for a day of the period.
+QStringList saldoInicialSql() {
+    const QString accounts =
+        QStringLiteral("c.incide_fluxo = 1 and c.ativa = 'S'\n           and c.codigo_empresa = "
+                       "case when :codigo_empresa_local = 0 then c.codigo_empresa else "
+                       ":codigo_empresa_local end");
+    return lines(fillTemplate(QStringLiteral(R"SQL(
+SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.cheques)
+       + sum(s.limite) - sum(s.eletronico) saldo
+  from (select veska_fin.saldo_anterior(c.sequencial_conta_corrente,
+                   case when :data_base < :data_inicial then :data_base else :data_inicial end)
+               * veska_fin.valor_indice(c.codigo_indice, :data_base) anterior,
+               0 debito, 0 credito, 0 cheques, 0 limite, 0 eletronico
+          from veska_fin.conta_corrente c
+         where {ACCOUNTS}
+        union all
+        select 0, sum(sc.valor_debito * veska_fin.valor_indice(c.codigo_indice, :data_base)),
+               sum(sc.valor_credito * veska_fin.valor_indice(c.codigo_indice, :data_base)),
+               0, c.valor_limite, 0
+          from veska_fin.conta_corrente c
+          join veska_fin.saldo_conta sc on sc.sequencial_conta_corrente = c.sequencial_conta_corrente
+         where {ACCOUNTS}
+           and sc.data between :data_inicial and :data_final
+           and sc.data <= :data_base
+         group by c.sequencial_conta_corrente, c.valor_limite
+        union all
+        select 0, 0, 0, sum(m.valor), 0, 0
+          from veska_fin.movimento_bancario m
+          join veska_fin.especie_movimento e on e.codigo_especie_movimento = m.codigo_especie_movimento
+          join veska_fin.conta_corrente c on c.sequencial_conta_corrente = m.sequencial_conta_corrente
+         where {ACCOUNTS}
+           and e.tipo = 'D' and e.compensacao = 1
+           and m.data <= :data_base
+           and m.data_vencimento > :data_base
+           and (m.situacao <> 'C' or (m.situacao = 'C' and m.data_conciliacao > :data_base))
+        union all
+        select 0, 0, 0, 0, 0, veska_fin.total_pagar_eletronico(p.sequencial_pagamento)
+          from veska_fin.pagamento_eletronico p
+          join veska_fin.conta_corrente c on c.sequencial_conta_corrente = p.sequencial_conta_corrente
+         where {ACCOUNTS}
+           and p.situacao = 'E'
+           and p.data_pagamento between :data_inicial and :data_final) s)SQL"),
+                              {{"ACCOUNTS", accounts}}));
+}
+
+// One row per day of the period with movement. The sources' rows are summed
+// per class, day, kind and approval; before the period they make the overdue
+// row ("VENCIDOS"), whose receipts survive only in VALOR_TOTAL_ATRASADOS, and
+// after it the future row ("A VENCER"); neither is returned. The running
+// balance starts from the opening balance; payments awaiting approval are
+// shown apart and do not reduce it.
+QStringList relatorioSql() {
+    const QString sources =
+        unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
+                  exportReceivables(Layout::Synthetic), exchangeContractPayables(Layout::Synthetic),
+                  chequesIssued(), chequesReceived(Layout::Synthetic),
+                  supplyForecast(Layout::Synthetic), cattleForecast(Layout::Synthetic)});
+    return QStringList{QStringLiteral("--sintetico")} +
+           lines(fillTemplate(QStringLiteral(R"SQL(
+select /*PRG #8142 */
+       upper(substr(to_char(z.dia, 'DAY'), 1, 3)) semana,
+       z.ordem, z.data, z.tipo_data, z.domingo,
+       to_char(:data_inicial, 'DD/MM/YYYY') primeira_data,
+       case when z.ordem = 1 then 'S' else 'N' end primeira_linha,
+       z.valor_recebimento, z.valor_cheque, z.valor_receita, z.valor_despesa_bruta,
+       z.valor_despesa_pendente, z.valor_atrasados, z.valor_total_atrasados,
+       z.valor_despesa_bruta valor_despesa,
+       :saldo_inicial + sum(z.valor_receita - z.valor_despesa_bruta)
+           over (order by z.dia rows between unbounded preceding and current row) saldo_final,
+       z.valor_receita - z.valor_despesa_bruta saldo_dia,
+{HEADER}
+  from (select d.*, sum(d.valor_atrasados) over () valor_total_atrasados
+          from (select g.ordem, g.data, g.tipo_data, g.domingo, g.dia,
+                       sum(case when g.tipo = 'R' then g.valor else 0 end) valor_recebimento,
+                       sum(case when g.tipo = 'RC' then g.valor else 0 end) valor_cheque,
+                       sum(case when g.tipo in ('R', 'RC') then g.valor else 0 end) valor_receita,
+                       sum(case when g.tipo = 'D' and g.situacao_aprovacao <> 'N' then g.valor else 0 end)
+                           valor_despesa_bruta,
+                       sum(case when g.tipo = 'D' and g.situacao_aprovacao = 'N' then g.valor else 0 end)
+                           valor_despesa_pendente,
+                       sum(case when g.data = 'VENCIDOS' and g.tipo in ('R', 'RC') then g.valor else 0 end)
+                           valor_atrasados
+                  from (select case s.tipo_data when 'VC' then 1 when 'PR' then 2 else 3 end ordem,
+                               case s.tipo_data when 'VC' then 'VENCIDOS'
+                                                when 'PR' then to_char(s.data, 'DD/MM/YYYY')
+                                                else 'A VENCER' end data,
+                               s.tipo_data,
+                               case when s.tipo_data = 'PR'
+                                    then s.data - (to_number(to_char(s.data, 'D')) - 1) end domingo,
+                               case when s.tipo_data = 'PR' then s.data end dia,
+                               s.tipo, s.situacao_aprovacao, sum(s.valor) valor
+                          from ({SOURCES}) s
+                         where s.valor > 0
+                         group by s.tipo_data, s.data, s.tipo, s.situacao_aprovacao) g
+                 group by g.ordem, g.data, g.tipo_data, g.domingo, g.dia) d) z
+ where z.tipo_data = 'PR'
+ order by z.ordem, z.dia)SQL"),
+                              {{"HEADER", headerColumns()}, {"SOURCES", sources}}));
+}
+
+// One row per document falling due inside the period, receipts (ORDEM 1) then
+// payments (ORDEM 2), with the period's totals on every row. Payments awaiting
+// approval count in the totals and show again in VALOR_DESPESA_PENDENTE.
+QStringList relatorioAnaliticoSql() {
+    const QString sources =
+        unionAll({receivableTitles(Layout::Analytic), exportReceivables(Layout::Analytic),
+                  chequesReceived(Layout::Analytic), payableTitles(Layout::Analytic),
+                  exchangeContractPayables(Layout::Analytic), supplyForecast(Layout::Analytic),
+                  cattleForecast(Layout::Analytic)});
+    return lines(fillTemplate(QStringLiteral(R"SQL(
+select case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico'
+            when nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico - Pagar'
+            when nvl(:p_receber, 0) = 1 then 'Fluxo de Caixa Analítico - Receber'
+            else ' ' end descricao_relatorio,
+       case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 and s.ordem = 1 then 'Recebimentos'
+            when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 and s.ordem = 2 then 'Pagamentos'
+            else ' ' end descricao_ordem,
+       s.ordem, s.data_vencimento, s.data_emissao, s.numero_documento, s.codigo_entidade,
+       s.razao_social, s.observacao, s.tipo, s.situacao_aprovacao, s.valor,
+{HEADER},
+       case when s.tipo = 'D' and s.situacao_aprovacao <> 'A' then s.valor else 0 end
+           valor_despesa_pendente,
+       nvl(sum(case when s.ordem = 2 then s.valor end) over (), 0) valor_total_despesa,
+       nvl(sum(case when s.ordem = 1 then s.valor end) over (), 0) valor_total_receita,
+       sum(case when s.ordem = 1 then s.valor else -s.valor end) over () saldo_dia,
+       :saldo_inicial + nvl(sum(case when s.ordem = 1 then s.valor else -s.valor end) over (), 0)
+           saldo_atual
+  from ({SOURCES}) s
+ where s.valor > 0
+   and s.tipo_data = 'PR'
+ order by s.ordem, s.data_vencimento, s.razao_social, s.data_emissao, s.numero_documento)SQL"),
+                              {{"HEADER", headerColumns()}, {"SOURCES", sources}}));
+}
+
+FieldTypes relatorioFieldTypes() {
+    using T = data::FieldType;
+    FieldTypes types{
+        {"SEMANA", T::Text},         {"ORDEM", T::Integer},        {"DATA", T::Text},
+        {"TIPO_DATA", T::Text},      {"DOMINGO", T::Date},         {"PRIMEIRA_DATA", T::Text},
+        {"PRIMEIRA_LINHA", T::Text}, {"P_EMPRESA_LOCAL", T::Text}, {"P_EMPRESA", T::Text},
+        {"P_DATA_BASE", T::Date},    {"P_DATA_INICIAL", T::Date},  {"P_DATA_FINAL", T::Date},
+        {"P_USERNAME", T::Text},     {"P_SALDO_INICIAL", T::Float}};
+    for (const char* amount :
+         {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA_BRUTA",
+          "VALOR_DESPESA_PENDENTE", "VALOR_ATRASADOS", "VALOR_TOTAL_ATRASADOS", "VALOR_DESPESA",
+          "SALDO_FINAL", "SALDO_DIA"})
+        types.emplace_back(QString::fromLatin1(amount), T::Float);
+    return types;
+}
+
+FieldTypes relatorioAnaliticoFieldTypes() {
+    using T = data::FieldType;
+    FieldTypes types{{"DESCRICAO_RELATORIO", T::Text},
+                     {"DESCRICAO_ORDEM", T::Text},
+                     {"ORDEM", T::Integer},
+                     {"DATA_VENCIMENTO", T::Date},
+                     {"DATA_EMISSAO", T::Date},
+                     {"NUMERO_DOCUMENTO", T::Text},
+                     {"CODIGO_ENTIDADE", T::Integer},
+                     {"RAZAO_SOCIAL", T::Text},
+                     {"OBSERVACAO", T::Text},
+                     {"TIPO", T::Text},
+                     {"SITUACAO_APROVACAO", T::Text},
+                     {"P_EMPRESA_LOCAL", T::Text},
+                     {"P_EMPRESA", T::Text},
+                     {"P_DATA_BASE", T::Date},
+                     {"P_DATA_INICIAL", T::Date},
+                     {"P_DATA_FINAL", T::Date},
+                     {"P_USERNAME", T::Text},
+                     {"P_SALDO_INICIAL", T::Float}};
+    for (const char* amount : {"VALOR", "VALOR_DESPESA_PENDENTE", "VALOR_TOTAL_DESPESA",
+                               "VALOR_TOTAL_RECEITA", "SALDO_DIA", "SALDO_ATUAL"})
+        types.emplace_back(QString::fromLatin1(amount), T::Float);
+    return types;
+}
+
+} // namespace veska::cashflow

@@ -1,0 +1,51 @@
+#pragma once
+// The statements of the cash-flow report, in Oracle's dialect, as the form's
+// queries hold them:
+//
+//   Q_EmpresaLocal        the companies the user may choose as local company,
+//                         plus the "<Todas>" row (code 0)
+//   Q_Saldo_Inicial       the opening balance at the base date
+//   Q_Relatorio           synthetic report: one row per day of the period with
+//                         receipts, payments and the running balance
+//   Q_RelatorioAnalitico  analytic report: one row per document, receipts
+//                         (ORDEM 1) then payments (ORDEM 2), with the totals
+//
+// Both report statements unite the same movement sources: receivable titles,
+// export receivables net of exchange contracts, payable titles split by their
+// cost shares, payables under exchange contracts, pre-dated cheques issued
+// (synthetic only) and received, and the supply and cattle purchase
+// forecasts. Every source yields movement rows: a date, a kind ('R' title
+// receivable, 'RC' cheque receivable, 'D' payment), an approval state ('A',
+// 'N'), an amount and a class against the period ('VC' before, 'PR' inside,
+// 'AV' after).
+//
+// Parameters (bound by name): filtrarEmpresa, empresa_local, saldo_inicial,
+// data_inicial, data_final, data_base, incluir_titulo_pendente_fluxo,
+// previsao_compras, previsao_gado, and for the analytic statement p_pagar,
+// p_receber. Q_Saldo_Inicial takes data_base, data_inicial, data_final and
+// codigo_empresa_local.
+#include "platform/data/field.h"
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace veska::cashflow {
+
+QStringList empresaLocalSql();
+QStringList saldoInicialSql();
+QStringList relatorioSql();
+QStringList relatorioAnaliticoSql();
+
+// Column types that every engine must hand back alike (computed dates above
+// all), to be set on the query as persistent field types.
+using FieldTypes = std::vector<std::pair<QString, data::FieldType>>;
+FieldTypes relatorioFieldTypes();
+FieldTypes relatorioAnaliticoFieldTypes();
+
+// The longest company list P_EMPRESA shows; a longer one is cut after the last
+// whole code that fits and ends in "...".
+inline constexpr int kCompanyListWidth = 100;
+
+} // namespace veska::cashflow

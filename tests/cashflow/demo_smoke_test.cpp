@@ -1,0 +1,145 @@
+// The report statements on the demo database: they run, and the report they
+// give for the reference date is plausible (rows in every class, receipts and
+// payments, forecasts when switched on).
+#include "cashflow/statements.h"
+#include "erp/demo/demo.h"
+#include "platform/data/query.h"
+#include "tests/support/erpdatabase.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using veska::data::Query;
+
+namespace {
+
+class DemoStatements : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        veska::test::installErpRoutinesOnEveryConnection();
+        dir = new QTemporaryDir;
+        erp::demo::Options options;
+        options.referenceDate = kToday;
+        erp::demo::generate(dir->filePath("demo.db"), options);
+    }
+    static void TearDownTestSuite() { delete dir; }
+    void SetUp() override {
+        db = std::make_unique<veska::data::Database>();
+        db->setDatabaseName("Data_Base");
+        db->setParams({"SERVER NAME=" + dir->filePath("demo.db"), "USER NAME=VESKA"});
+    }
+    void bindReport(Query& q, bool forecasts) {
+        for (const auto& [name, type] : veska::cashflow::relatorioFieldTypes())
+            q.setFieldType(name, type);
+        q.paramByName("filtrarEmpresa").setAsInteger(0);
+        q.paramByName("empresa_local").setAsInteger(0);
+        q.paramByName("saldo_inicial").setAsFloat(100000);
+        q.paramByName("data_inicial").setAsDate(kToday);
+        q.paramByName("data_final").setAsDate(kToday.addDays(30));
+        q.paramByName("data_base").setAsDate(kToday);
+        q.paramByName("incluir_titulo_pendente_fluxo").setAsInteger(0);
+        q.paramByName("previsao_compras").setAsString(forecasts ? "S" : "N");
+        q.paramByName("previsao_gado").setAsString(forecasts ? "S" : "N");
+        if (Param* p = q.findParam("p_pagar"))
+            p->setAsInteger(1);
+        if (Param* p = q.findParam("p_receber"))
+            p->setAsInteger(1);
+    }
+    using Param = veska::data::Param;
+    static inline const QDate kToday{2026, 12, 15};
+    static inline QTemporaryDir* dir = nullptr;
+    std::unique_ptr<veska::data::Database> db;
+};
+
+TEST_F(DemoStatements, SyntheticReportHasDaysReceiptsPaymentsAndARunningBalance) {
+    Query q;
+    q.setSql(veska::cashflow::relatorioSql());
+    bindReport(q, true);
+    q.open();
+    ASSERT_GT(q.recordCount(), 10);
+    double receipts = 0, payments = 0, balance = 100000;
+    for (q.first(); !q.eof(); q.next()) {
+        receipts += q.fieldByName("VALOR_RECEITA").asFloat();
+        payments += q.fieldByName("VALOR_DESPESA").asFloat();
+        balance +=
+            q.fieldByName("VALOR_RECEITA").asFloat() - q.fieldByName("VALOR_DESPESA").asFloat();
+        EXPECT_NEAR(q.fieldByName("SALDO_FINAL").asFloat(), balance, 0.005);
+        EXPECT_EQ(q.fieldByName("TIPO_DATA").asString(), "PR");
+        const QDate day = QDate::fromString(q.fieldByName("DATA").asString(), "dd/MM/yyyy");
+        EXPECT_EQ(q.fieldByName("DOMINGO").asDate().dayOfWeek(), 7);
+        EXPECT_LE(q.fieldByName("DOMINGO").asDate(), day);
+    }
+    EXPECT_GT(receipts, 0);
+    EXPECT_GT(payments, 0);
+    q.first();
+    EXPECT_GT(q.fieldByName("VALOR_TOTAL_ATRASADOS").asFloat(), 0);
+    EXPECT_EQ(q.fieldByName("P_EMPRESA").asString(), "< Todas >");
+    EXPECT_EQ(q.fieldByName("P_USERNAME").asString(), "VESKA");
+    EXPECT_EQ(q.fieldByName("P_DATA_BASE").asDate(), kToday);
+}
+
+TEST_F(DemoStatements, ForecastsAddPayments) {
+    auto totalPayments = [&](bool forecasts) {
+        Query q;
+        q.setSql(veska::cashflow::relatorioSql());
+        bindReport(q, forecasts);
+        q.open();
+        double sum = 0;
+        for (q.first(); !q.eof(); q.next())
+            sum += q.fieldByName("VALOR_DESPESA").asFloat();
+        return sum;
+    };
+    EXPECT_GT(totalPayments(true), totalPayments(false));
+}
+
+TEST_F(DemoStatements, AnalyticReportHasBothSectionsAndTotals) {
+    Query q;
+    q.setSql(veska::cashflow::relatorioAnaliticoSql());
+    for (const auto& [name, type] : veska::cashflow::relatorioAnaliticoFieldTypes())
+        q.setFieldType(name, type);
+    bindReport(q, true);
+    q.open();
+    ASSERT_GT(q.recordCount(), 10);
+    QSet<QString> kinds;
+    QSet<QString> documents;
+    double receipts = 0, payments = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        kinds << q.fieldByName("TIPO").asString();
+        documents << q.fieldByName("NUMERO_DOCUMENTO").asString().left(8);
+        (q.fieldByName("ORDEM").asInteger() == 1 ? receipts : payments) +=
+            q.fieldByName("VALOR").asFloat();
+    }
+    EXPECT_TRUE(kinds.contains("R"));
+    EXPECT_TRUE(kinds.contains("RC"));
+    EXPECT_TRUE(kinds.contains("D"));
+    EXPECT_TRUE(documents.contains("OC(Supr)"));
+    EXPECT_TRUE(documents.contains("OC(Gado)"));
+    q.first();
+    EXPECT_NEAR(q.fieldByName("VALOR_TOTAL_RECEITA").asFloat(), receipts, 0.01);
+    EXPECT_NEAR(q.fieldByName("VALOR_TOTAL_DESPESA").asFloat(), payments, 0.01);
+    EXPECT_NEAR(q.fieldByName("SALDO_ATUAL").asFloat(), 100000 + receipts - payments, 0.01);
+    EXPECT_EQ(q.fieldByName("DESCRICAO_RELATORIO").asString(), "Fluxo de Caixa Analítico");
+}
+
+TEST_F(DemoStatements, OpeningBalanceAndCompanyList) {
+    Query saldo;
+    saldo.setSql(veska::cashflow::saldoInicialSql());
+    saldo.paramByName("data_base").setAsDate(kToday);
+    saldo.paramByName("data_inicial").setAsDate(kToday);
+    saldo.paramByName("data_final").setAsDate(kToday.addDays(30));
+    saldo.paramByName("codigo_empresa_local").setAsInteger(0);
+    saldo.open();
+    EXPECT_FALSE(saldo.field(0).isNull());
+
+    Query companies;
+    companies.setSql(veska::cashflow::empresaLocalSql());
+    companies.open();
+    ASSERT_GT(companies.recordCount(), 2);
+    companies.last();
+    EXPECT_EQ(companies.fieldByName("RAZAO_SOCIAL").asString(), "<Todas>");
+    EXPECT_EQ(companies.fieldByName("CODIGO_EMPRESA").asInteger(), 0);
+    companies.first();
+    EXPECT_TRUE(companies.fieldByName("RAZAO_SOCIAL").asString().startsWith("( 0"));
+}
+
+} // namespace
