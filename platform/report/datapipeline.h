@@ -7,7 +7,7 @@
 //
 //   MemoryPipeline rows({"DATA", "VALOR"});
 //   rows.appendRow({QDate(2024, 3, 4), 10.5});
-//   rows.onFirst = [&] { saldo = rows.value(u"VALOR").toDouble(); };
+//   rows.onFirst = [&] { saldo = rows.value("VALOR").toDouble(); };
 //   report.setPipeline(&rows);
 //
 // Values come typed: dates as QDate or QDateTime, numbers as double or
