@@ -8,6 +8,8 @@ function(veska_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock veska_testsupport)
+  # Tables of cases name only the fields that matter; the rest keep their defaults.
+  target_compile_options(${T_NAME} PRIVATE -Wno-missing-field-initializers)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
