@@ -1,5 +1,5 @@
 #pragma once
-// How a routine of Part 2.3 is declared, called and checked on SQLite.
+// How an ERP routine is declared, called and checked on SQLite.
 //
 // Each routine is a RoutineSpec: its SQLite function name, its parameters with
 // their Oracle types, its SQLite flags and a body that reads its arguments

@@ -95,7 +95,7 @@ void gravaInconsistencia(Call& call) {
 
 // VESKA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia: forgets the
 // inconsistencies recorded for the session's user (deletes their pending rows).
-// The listed table is emptied by the caller (Part 6.1). Returns NULL.
+// The listed table is emptied by the caller. Returns NULL.
 void zeraInconsistencia(Call& call) {
     auto stmt = call.state().prepare(R"(
         DELETE FROM "veska_fis.inconsistencia_pendente" WHERE usuario = ?1)");

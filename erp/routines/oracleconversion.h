@@ -2,7 +2,7 @@
 // Oracle's implicit conversion of text to NUMBER and DATE under the session
 // settings of a pt_BR installation (NLS_NUMERIC_CHARACTERS ',.' and
 // NLS_DATE_FORMAT 'DD/MM/YYYY'), for the SQLite stand-in: the library binds
-// values as text where Oracle converts them (the selection-key table, Part 2.2).
+// values as text where Oracle converts them (the selection-key table).
 //
 //   numberFromText(u"15")                   == 15
 //   numberFromText(u"1,5")                  == 1.5      (a point is accepted too)

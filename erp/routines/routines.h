@@ -1,5 +1,5 @@
 #pragma once
-// The ERP's stored routines (Part 2.3) as SQLite functions.
+// The ERP's stored routines as SQLite functions.
 //
 // On SQLite a routine veska_fin.pkg_titulo_receber.valor_aberto is the function
 // named "veska_fin.pkg_titulo_receber.valor_aberto" (lower case; SQLite compares

@@ -100,7 +100,7 @@ TEST(OracleConversion, DateFromText) {
     }
 }
 
-// The library binds every value of the selection-key table as text (Part 2.2);
+// The library binds every value of the selection-key table as text;
 // the trigger converts it to the column's type or fails the insert.
 TEST(ClausulaIn, TextConvertedOnInsert) {
     ErpDatabase erp;
@@ -154,7 +154,7 @@ TEST(ClausulaIn, TextConvertedOnInsert) {
     }
 }
 
-// A failing value in the middle of a list leaves the rows before it (Part 2.2).
+// A failing value in the middle of a list leaves the rows before it.
 TEST(ClausulaIn, FailedInsertKeepsEarlierRows) {
     ErpDatabase erp;
     for (const char* value : {"3", "12", "x7", "7"})

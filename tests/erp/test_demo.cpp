@@ -200,7 +200,7 @@ TEST(DemoDatabase, AmountsHaveTwoDecimals) {
               "0");
 }
 
-// The situations Parts 3.2, 3.6 and 3.7 tell apart, each present in the demo:
+// The situations the cash-flow statements tell apart, each present in the demo:
 // a count that must be positive for each.
 class DemoSituations : public ::testing::TestWithParam<quint32> {};
 
@@ -415,7 +415,7 @@ TEST(DemoDatabase, BankBalancesAddUp) {
                        WHERE m.sequencial_conta_corrente = s.sequencial_conta_corrente
                          AND m.data = s.data)) > 0.005)")),
               "0");
-    // The opening balance of Part 3.2 over every account of the cash flow,
+    // The opening balance over every account of the cash flow,
     // base date = start of period = R, end = R + 30: a plausible positive sum.
     const QString r = QString::number(veska::sql::toSerial(kReference));
     const double saldo = demo.number(QStringLiteral(R"(

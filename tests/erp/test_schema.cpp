@@ -19,7 +19,7 @@ struct TableColumns {
     const char* columns; // blank-separated
 };
 
-// What Parts 1.2, 2.1, 2.2, 3.1, 3.2, 3.6, 3.7, 4.7 and 6.1 read or write.
+// What the library reads or writes.
 const std::vector<TableColumns> kSpecTables = {
     {"veska.veska_session", "name c_value n_value"},
     {"veska.clausula_in", "chave numero data caracter"},

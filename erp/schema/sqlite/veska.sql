@@ -5,7 +5,7 @@
 -- The functions named below ("veska.usuario_sessao", "veska.texto_para_numero",
 -- "veska.texto_para_data") are registered by erp::installSqliteRoutines.
 
--- Parameters the host leaves for the library (Part 1.2): rows whose name begins
+-- Parameters the host leaves for the library: rows whose name begins
 -- with "*BDE*" are read in n_value order and deleted by DBSync.
 CREATE TABLE IF NOT EXISTS "veska.veska_session" (
     name    TEXT,
@@ -13,7 +13,7 @@ CREATE TABLE IF NOT EXISTS "veska.veska_session" (
     n_value NUMBER
 );
 
--- Selection-key table (Part 2.2): one value of one list per row. The library
+-- Selection-key table: one value of one list per row. The library
 -- binds every value as text ('15', '1,5', '05/03/2024 10:30:00'); Oracle would
 -- convert the text to the column's type, and the trigger below does the same,
 -- failing the insert with ORA-01722 / ORA-018xx when the text does not convert.
@@ -53,7 +53,7 @@ CREATE TABLE IF NOT EXISTS "veska.usuario_empresa" (
     PRIMARY KEY (usuario, codigo_empresa)
 );
 
--- The companies the connected user may see (Parts 3.1, 3.2, 3.6, 3.7).
+-- The companies the connected user may see.
 -- "veska.usuario_sessao"() is the session's login user in upper case.
 CREATE VIEW IF NOT EXISTS "veska.empresas_permitidas" AS
 SELECT ue.codigo_empresa

@@ -49,7 +49,7 @@ CREATE TABLE IF NOT EXISTS "veska_fin.ocorrencia_pagar" (
     descricao           TEXT    NOT NULL
 );
 
--- Financial parameters per company (Parts 3.1, 3.7).
+-- Financial parameters per company.
 CREATE TABLE IF NOT EXISTS "veska_fin.parametros" (
     codigo_empresa                INTEGER PRIMARY KEY REFERENCES "veska_fis.empresa" (codigo_empresa),
     incluir_titulo_pendente_fluxo INTEGER NOT NULL DEFAULT 0 CHECK (incluir_titulo_pendente_fluxo IN (0, 1)),

@@ -11,9 +11,9 @@ CREATE TABLE IF NOT EXISTS "veska_fis.empresa" (
     codigo_empresa_matriz INTEGER REFERENCES "veska_fis.empresa" (codigo_empresa)
 );
 
--- What the accounting posting found wrong, as listed by the report of Part 4.7.
+-- What the accounting posting found wrong, as listed by the accounting-inconsistency report.
 -- Filled by veska_fis.pkg_inconsistencia_contabil.grava_inconsistencia from the
--- pending rows of the session's user; emptied by the library (Part 6.1).
+-- pending rows of the session's user; emptied by the library.
 CREATE TABLE IF NOT EXISTS "veska_fis.inconsistencia_contabilizacao" (
     codigo_empresa INTEGER,
     data           DATE,
