@@ -1,0 +1,64 @@
+#pragma once
+// The keyboard behaviour the library's windows share.
+//
+// Key preview: a window sees every character key typed into one of its
+// controls before the control does, and may swallow it:
+//
+//   new veska::forms::KeyPreview(this, [this](QObject* sender, QChar& key) {
+//       FormKeyPress(sender, key);      // set key to 0 to swallow it
+//   });
+//
+// The Enter rule: Enter moves the focus to the next control in tab order,
+// except in a data grid (it selects the next column, or the first after the
+// last, and the grid still gets the key) and in a multi-line memo (it starts a
+// new line). Grids and memos of derived classes count as grids and memos.
+#include <QChar>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace veska::forms {
+
+// The character code of the Enter key as a key press carries it.
+inline constexpr QChar kEnter = QChar(13);
+
+class KeyPreview : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(QObject* sender, QChar& key)>;
+    // Watches `form`'s key presses for as long as `form` lives. The handler
+    // runs through the application's guard: an error goes to the
+    // application's error handling and the key goes on unchanged.
+    KeyPreview(QWidget* form, Handler handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> form_;
+    Handler handler_;
+};
+
+enum class EnterAction {
+    MoveToNextControl, // swallow the key, focus the next control
+    NextGridColumn,    // the grid moved to its next column; the key goes on
+    LeaveToMemo,       // the memo gets the key and starts a new line
+};
+
+// Applies the Enter rule to `form`'s control that has the focus (null: none)
+// and says what the window does with the key. A grid's column move happens here.
+EnterAction applyEnterRule(QWidget* form, QWidget* activeControl);
+
+// The grid (a table view or a descendant) that `control` is, or lies in
+// (a cell editor), inside `form`; null otherwise.
+QAbstractItemView* gridOf(QWidget* control, const QWidget* form);
+
+// Takes the focus away from the control being edited, so that its exit
+// logic runs, and leaves no control of the window focused.
+void clearActiveControl(QWidget* form);
+
+} // namespace veska::forms
