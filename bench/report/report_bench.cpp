@@ -8,7 +8,6 @@
 #include "platform/report/reportengine.h"
 #include "platform/report/sqlpipeline.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -123,7 +122,10 @@ struct DetailReport {
 // Counts pages and throws them away: the cost of laying out alone.
 class CountingSink final : public PageSink {
 public:
-    void beginDocument(const DocumentInfo&) override { pages = 0; }
+    void beginDocument(const DocumentInfo&) override {
+        pages = 0;
+        items = 0;
+    }
     void addPage(Page&& page) override {
         items += page.items.size();
         ++pages;
@@ -132,14 +134,6 @@ public:
     int pages = 0;
     std::size_t items = 0;
 };
-
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
-}
 
 double peakResidentMegabytes() {
     rusage usage{};
@@ -173,21 +167,26 @@ void BM_DetailReportLayoutOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DetailReportLayoutOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The pages as the screen viewer keeps them: what its page cache costs.
+// The pages as the screen viewer keeps them: what its page cache costs
+// (items and their texts; fonts and component names are shared, not counted).
 void BM_DetailReportCachedPages(benchmark::State& state) {
     DetailReport layout;
-    double megabytes = 0;
+    double bytes = 0;
     int pages = 0;
     for (auto _ : state) {
-        const double before = residentMegabytes();
         PageCollector cache;
         ReportEngine(layout.report).generate(cache);
-        megabytes = residentMegabytes() - before;
+        bytes = 0;
+        for (const Page& page : cache.pages()) {
+            bytes += page.items.capacity() * sizeof(DisplayItem);
+            for (const DisplayItem& item : page.items)
+                bytes += item.text.capacity() * sizeof(QChar);
+        }
         pages = int(cache.pages().size());
     }
     state.counters["pages"] = pages;
-    state.counters["cache_MB"] = megabytes;
-    state.counters["cache_KB_per_page"] = megabytes * 1000 / std::max(1, pages);
+    state.counters["cache_MB"] = bytes / 1e6;
+    state.counters["cache_KB_per_page"] = bytes / 1e3 / std::max(1, pages);
 }
 BENCHMARK(BM_DetailReportCachedPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
