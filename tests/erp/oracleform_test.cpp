@@ -1,0 +1,96 @@
+// The ERP routines called as the library calls them: Oracle-form statements
+// through the data layer and the dialect adapter.
+#include "platform/data/query.h"
+#include "platform/sql/dateserial.h"
+#include "platform/sql/sqlitesession.h"
+#include "tests/support/erpdatabase.h"
+
+#include <gtest/gtest.h>
+
+using veska::data::Query;
+
+namespace {
+
+TEST(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
+    veska::test::ErpDatabase erp;
+    auto serial = [](const QDate& d) { return QString::number(veska::sql::toSerial(d)); };
+    erp.exec(
+        "insert into \"veska_fis.empresa\"(codigo_empresa, razao_social) values (1, 'Alfa'), (2, "
+        "'Beta');"
+        "insert into \"veska.usuario_empresa\" values ('VESKA', 1);"
+        "insert into \"veska_fin.indice\"(codigo_indice, sigla, descricao, moeda_local) values "
+        "(1, 'R$', 'Real', 1), (2, 'US$', 'Dólar', 0);"
+        "insert into \"veska_fin.cotacao_indice\" values (2, " +
+        serial(QDate(2024, 3, 1)) + ", 5.1), (2, " + serial(QDate(2024, 3, 5)) +
+        ", 5.2);"
+        "insert into \"veska_fin.feriado\" values (1, " +
+        serial(QDate(2024, 3, 11)) + ", NULL, 'Feriado nacional')");
+    auto db = erp.component("Data_Base");
+    veska::sql::setFixedServerClock(QDateTime(QDate(2024, 3, 4), QTime(10, 0)));
+
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::vector<std::pair<QString, QVariant>> params;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"rate on the last quotation before the server date",
+         "select veska_fin.valor_indice(2, sysdate) from dual",
+         {},
+         5.1},
+        {"rate after the change",
+         "select veska_fin.valor_indice(2, :d) from dual",
+         {{"d", QDate(2024, 3, 6)}},
+         5.2},
+        {"local currency", "select veska_fin.valor_indice(1, sysdate) from dual", {}, 1},
+        {"a Saturday moves to Monday",
+         "select to_char(veska_fin.pkg_financeiro.vencimento_prorrogado(1, :d), 'DD/MM/YYYY') from "
+         "dual",
+         {{"d", QDate(2024, 3, 9)}},
+         "12/03/2024"},
+        {"permitted company", "select veska.permissao_empresa(1) from dual", {}, 1},
+        {"company not permitted", "select veska.permissao_empresa(2) from dual", {}, 0},
+        {"known error text",
+         "select veska.pkg_erro.mensagem_erro(:1) mensagem from dual",
+         {{"1", "ORA-01722: invalid number"}},
+         "Número inválido. Verifique os valores informados."},
+        {"unknown error text comes back unchanged",
+         "select veska.pkg_erro.mensagem_erro(:1) mensagem from dual",
+         {{"1", "Algo inesperado"}},
+         "Algo inesperado"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query q;
+        q.setSql(QString::fromUtf8(c.sql));
+        for (const auto& [name, value] : c.params)
+            q.paramByName(name).setValue(value);
+        q.open();
+        if (c.expected.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(q.field(0).asFloat(), c.expected.toDouble());
+        else
+            EXPECT_EQ(q.field(0).asString(), c.expected.toString());
+    }
+
+    Query block;
+    block.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;");
+    block.paramByName("empresa").setAsFloat(2);
+    block.execSQL();
+    Query current;
+    current.setSql("select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual");
+    current.open();
+    EXPECT_EQ(current.fieldByName("EMPRESA").asInteger(), 2);
+
+    Query wrong;
+    wrong.setSql("select veska_fin.valor_indice(2) from dual");
+    try {
+        wrong.open();
+        ADD_FAILURE() << "accepted";
+    } catch (const veska::Error& e) {
+        EXPECT_TRUE(e.message().contains("valor_indice")) << e.message().toStdString();
+    }
+    veska::sql::setFixedServerClock(QDateTime());
+}
+
+} // namespace
