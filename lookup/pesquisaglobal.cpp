@@ -1,7 +1,204 @@
 #include "pesquisaglobal.h"
 
+#include "ui_pesquisaglobal.h"
+
+#include "lookup/datatableview.h"
+#include "lookup/querycomposition.h"
+#include "platform/app/application.h"
+#include "platform/error.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+using veska::app::Application;
+using veska::app::Cursor;
+using veska::app::CursorGuard;
+using namespace veska::lookup;
+
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent) {
+void OrdenarPorColuna(DataTableView& grid, int column) {
+    CursorGuard hourglass(Cursor::HourGlass);
+    veska::data::Query* query = grid.query();
+    if (!query)
+        return;
+    const QString field = grid.tableModel()->fieldNameOf(column);
+    if (field.isEmpty())
+        return;
+    const QStringList lines = query->sql();
+    QString text;
+    for (const QString& line : lines)
+        text += line + u'\n';
+    // The parameters keep their values across the rewrite.
+    std::vector<std::pair<QString, QVariant>> params;
+    for (int i = 0; i < query->paramCount(); ++i)
+        if (query->param(i).isBound())
+            params.emplace_back(query->param(i).name(), query->param(i).value());
+    const auto restoreParams = [&] {
+        for (const auto& [name, value] : params)
+            if (veska::data::Param* p = query->findParam(name))
+                p->setValue(value);
+    };
+
+    query->setSql(QStringList{toggledColumnOrdering(text, field)});
+    restoreParams();
+    try {
+        query->close();
+        query->open();
+    } catch (const std::exception&) {
+        {
+            CursorGuard normal(Cursor::Default);
+            Application::instance().messageBox(QStringLiteral("Erro no filtro!"),
+                                               QCoreApplication::applicationName(),
+                                               {veska::app::Ok}, veska::app::MessageIcon::Error);
+        }
+        query->setSql(lines);
+        restoreParams();
+        query->close();
+        query->open();
+    }
+}
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+    : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal>()) {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    Query.setObjectName(QStringLiteral("Query"));
+    Query.setDatabaseName(QStringLiteral("Data_Base"));
+
+    DataTableView* grid = DBGrid1();
+    grid->tableModel()->setAutoColumns(true);
+    grid->setQuery(&Query);
+
+    const Menus menus = buildMenus(QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisar2"),
+                                   QStringLiteral("&Localizar"), grid, ui->Panel1);
+    PopupMenu1 = menus.popupMenu1;
+    Pesquisar1 = menus.pesquisar1;
+    OK1 = menus.ok1;
+    Cancela1 = menus.cancela1;
+    PopupMenu2 = menus.popupMenu2;
+    Pesquisar2 = menus.localizar1;
+    attachMenu(ui->Word_Search, PopupMenu2);
+
+    const auto search = [this] { Application::guard(this, [&] { B_PesquisaClick(); }); };
+    connect(Pesquisar1, &QAction::triggered, this, search);
+    connect(ui->B_Pesquisa, &QPushButton::clicked, this, search);
+    connect(Pesquisar2, &QAction::triggered, this,
+            [this] { Application::guard(this, [&] { Pesquisar2Click(); }); });
+    connect(ui->B_OK, &QToolButton::clicked, this,
+            [this] { Application::guard(this, [&] { B_OKClick(); }); });
+    connect(ui->B_Cancela, &QToolButton::clicked, this,
+            [this] { Application::guard(this, [&] { B_CancelaClick(); }); });
+    connect(grid, &DataTableView::titleClick, this,
+            [this](int column) { Application::guard(this, [&] { DBGrid1TitleClick(column); }); });
+    connect(grid, &DataTableView::gridDoubleClicked, this,
+            [this] { Application::guard(this, [&] { DBGrid1DblClick(); }); });
+
+    setUpFrame(QSize(426, 336));
+    setKeyAreas(ui->Panel1, grid);
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
+
+DataTableView* TF_PesquisaGlobal::DBGrid1() const {
+    return ui->DBGrid1;
+}
+
+QVariant TF_PesquisaGlobal::Open() {
+    struct CloseAtEnd {
+        veska::data::Query& query;
+        ~CloseAtEnd() { query.close(); }
+    } closeAtEnd{Query};
+
+    showError_ = nullptr;
+    const int result = showModal();
+    if (showError_)
+        std::rethrow_exception(std::exchange(showError_, nullptr));
+    if (result != QDialog::Accepted)
+        return QVariant();
+    if (ResultField < 1 || ResultField > Query.fieldCount())
+        throw veska::Error(
+            QStringLiteral("Índice de campo fora dos limites (%1)").arg(ResultField - 1));
+    const QVariant value = Query.field(ResultField - 1).value();
+    Results.clear();
+    for (int i = 0; i < Query.fieldCount(); ++i)
+        Results << Query.field(i).value();
+    return value;
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const {
+    if (index < 1 || index > Results.size())
+        throw veska::Error(QStringLiteral("Índice de resultado fora dos limites (%1)").arg(index));
+    return Results.at(index - 1);
+}
+
+void TF_PesquisaGlobal::FormShow() {
+    // The caller's text is opened here, inside the modal loop: an error ends
+    // the dialog and leaves Open with it.
+    try {
+        Pesquisar1->setEnabled(WordSearch);
+        ui->Word_Search->clear();
+        ui->Panel1->setVisible(WordSearch);
+        if (WordSearch) {
+            ui->Word_Search->setFocus();
+            setWordSearchParameter();
+        } else {
+            DBGrid1()->setFocus();
+        }
+        Query.close();
+        Query.open();
+        DBGrid1()->fitColumnsToContent();
+    } catch (...) {
+        showError_ = std::current_exception();
+        closeWithCancel();
+    }
+}
+
+void TF_PesquisaGlobal::setWordSearchParameter() {
+    WordSearchMode mode = WordSearchMode::Conteudo;
+    if (ui->RadioButton2->isChecked())
+        mode = WordSearchMode::IniciadoPor;
+    else if (ui->RadioButton3->isChecked())
+        mode = WordSearchMode::FinalizadoPor;
+    Query.paramByName(QStringLiteral("WordSearch"))
+        .setAsString(wordSearchPattern(ui->Word_Search->text(), mode));
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick() {
+    CursorGuard hourglass(Cursor::HourGlass);
+    setWordSearchParameter();
+    Query.close();
+    Query.open();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click() {
+    B_PesquisaClick();
+    DBGrid1()->setFocus();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
+    OrdenarPorColuna(*DBGrid1(), column);
+}
+
+bool TF_PesquisaGlobal::routeKey(Key key, Area area) {
+    if (key == Key::Enter && area == Area::SearchPanel) {
+        Pesquisar2->trigger();
+        return true;
+    }
+    // The other keys belong to the grid's menu: they act only there.
+    if (area != Area::Grid)
+        return false;
+    switch (key) {
+    case Key::F3:
+        if (Pesquisar1->isEnabled())
+            Pesquisar1->trigger();
+        return true;
+    case Key::Enter:
+        OK1->trigger();
+        return true;
+    case Key::Escape:
+        Cancela1->trigger();
+        return true;
+    }
+    return false;
 }

@@ -1,12 +1,87 @@
 #pragma once
-// TF_PesquisaGlobal: a lookup dialog over a caller's SELECT. The library creates one
-// hidden instance at load (F_PesquisaGlobal).
-#include <QDialog>
+// TF_PesquisaGlobal: the first-generation single-selection lookup dialog. The
+// caller owns the query text: it writes Query's SQL, sets ResultField and
+// WordSearch, and calls Open. With WordSearch on, the text refers to a text
+// parameter :WordSearch, which the search panel fills with a LIKE pattern
+// (the typed text upper-cased, with "%" by the chosen mode). A click on a
+// column title orders by that column, ascending and descending in turn
+// (OrdenarPorColuna). One hidden instance is created at load (F_PesquisaGlobal).
+//
+//   F_PesquisaGlobal->Query.setSql({"select codigo_cliente, razao_social",
+//                                   "from veska_fin.cliente",
+//                                   "where upper(razao_social) like :WordSearch"});
+//   F_PesquisaGlobal->ResultField = 1;
+//   F_PesquisaGlobal->WordSearch = true;
+//   const QVariant code = F_PesquisaGlobal->Open();     // null QVariant: cancelled
+//   const QVariant name = F_PesquisaGlobal->GetResults(2);
+//
+// F3, Enter (OK) and Esc act while the grid has the focus; Enter in the search
+// panel searches.
+#include "lookup/lookupdialog.h"
 
-class TF_PesquisaGlobal : public QDialog {
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace Ui {
+class TF_PesquisaGlobal;
+}
+namespace veska::lookup {
+class DataTableView;
+}
+
+class TF_PesquisaGlobal : public veska::lookup::LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
+    ~TF_PesquisaGlobal() override;
+
+    // Shows the dialog modally. On OK: the value of field ResultField (1-based)
+    // of the current row, and Results holds every field of that row. On
+    // Cancel: Null, and Results keeps what it held. An error while opening the
+    // text leaves Open with that error.
+    QVariant Open();
+    // Element index (1-based) of Results.
+    QVariant GetResults(int index) const;
+
+    veska::data::Query Query;
+    int ResultField = 1;
+    bool WordSearch = false;
+    QVariantList Results;
+
+    veska::lookup::DataTableView* DBGrid1() const;
+
+    void B_PesquisaClick();
+    void Pesquisar2Click();
+    void DBGrid1TitleClick(int column);
+    void DBGrid1DblClick() { closeWithOk(); }
+    void B_OKClick() { closeWithOk(); }
+    void B_CancelaClick() { closeWithCancel(); }
+
+protected:
+    void FormShow() override;
+    bool routeKey(Key key, Area area) override;
+
+private:
+    void setWordSearchParameter();
+
+    std::unique_ptr<Ui::TF_PesquisaGlobal> ui;
+    QMenu* PopupMenu1;
+    QAction* Pesquisar1;
+    QAction* OK1;
+    QAction* Cancela1;
+    QMenu* PopupMenu2;
+    QAction* Pesquisar2;
+    std::exception_ptr showError_;
 };
+
+// Re-sorts a grid over an SQL query by the clicked column, ascending and
+// descending in turn, by rewriting the query's text (any WHERE kept, any
+// ORDER BY replaced) and re-running it. A text that then fails shows
+// "Erro no filtro!" and runs again as it was.
+void OrdenarPorColuna(veska::lookup::DataTableView& grid, int column);
 
 extern TF_PesquisaGlobal* F_PesquisaGlobal;

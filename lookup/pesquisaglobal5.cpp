@@ -1,7 +1,169 @@
 #include "pesquisaglobal5.h"
 
+#include "ui_pesquisaglobal5.h"
+
+#include "lookup/datatableview.h"
+#include "lookup/querycomposition.h"
+#include "platform/app/application.h"
+#include "platform/error.h"
+
+#include <QMenu>
+
+using veska::app::Application;
+using veska::app::Cursor;
+using veska::app::CursorGuard;
+using namespace veska::lookup;
+
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent) {
+namespace {
+
+bool isRowId(const QString& fieldName) {
+    return fieldName.toUpper() == QLatin1String("ROWID");
+}
+
+} // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
+    : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5>()) {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    Query.setObjectName(QStringLiteral("Query"));
+    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    Query.afterOpen = [this](veska::data::Query&) { QueryAfterOpen(); };
+
+    DataTableView* grid = DBGrid1();
+    grid->tableModel()->setAutoColumns(true);
+    grid->setQuery(&Query);
+
+    const Menus menus = buildMenus(QStringLiteral("&Localizar"), QStringLiteral("Localizar1"),
+                                   QStringLiteral("Localizar"), grid, ui->Word_Search);
+    PopupMenu1 = menus.popupMenu1;
+    Pesquisar1 = menus.pesquisar1;
+    OK1 = menus.ok1;
+    Cancela1 = menus.cancela1;
+    PopupMenu2 = menus.popupMenu2;
+    Localizar1 = menus.localizar1;
+
+    const auto search = [this] { Application::guard(this, [&] { B_LocalizaClick(); }); };
+    connect(Pesquisar1, &QAction::triggered, this, search);
+    connect(ui->B_Localiza, &QToolButton::clicked, this, search);
+    connect(Localizar1, &QAction::triggered, this,
+            [this] { Application::guard(this, [&] { Localizar1Click(); }); });
+    connect(ui->B_OK, &QToolButton::clicked, this,
+            [this] { Application::guard(this, [&] { B_OKClick(); }); });
+    connect(ui->B_Cancela, &QToolButton::clicked, this,
+            [this] { Application::guard(this, [&] { B_CancelaClick(); }); });
+    connect(ui->Word_Search, &QLineEdit::textChanged, this,
+            [this] { Application::guard(this, [&] { Word_SearchChange(); }); });
+    connect(grid, &DataTableView::titleClick, this,
+            [this](int column) { Application::guard(this, [&] { DBGrid1TitleClick(column); }); });
+    connect(grid, &DataTableView::gridDoubleClicked, this,
+            [this] { Application::guard(this, [&] { DBGrid1DblClick(); }); });
+
+    setUpFrame(QSize(540, 438));
+    setKeyAreas(ui->Panel1, grid);
+}
+
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
+
+DataTableView* TF_PesquisaGlobal5::DBGrid1() const {
+    return ui->DBGrid1;
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const QString& OrderField) {
+    struct CloseAtEnd {
+        veska::data::Query& query;
+        ~CloseAtEnd() { query.close(); }
+    } closeAtEnd{Query};
+
+    Query.close();
+    Query.setSql(outerQueryGlobal5(SQL, OrderField));
+    Query.open();
+    DBGrid1()->fitColumnsToContent();
+
+    const bool wordSearch = Style == pgWordSearch;
+    ui->B_Localiza->setVisible(wordSearch);
+    ui->Panel1->setVisible(wordSearch);
+    Pesquisar1->setEnabled(wordSearch);
+    if (wordSearch) {
+        const QStringList names = Query.fieldNames();
+        fillColumnList(ui->ComboBox1, names);
+        int rowId = -1;
+        for (int i = 0; i < names.size(); ++i)
+            if (isRowId(names.at(i)))
+                rowId = i;
+        selectEntry(ui->ComboBox1, DefaultField - 1);
+        removeEntry(ui->ComboBox1, rowId);
+        selectEntry(ui->ComboBox2, DefaultOperator - 1);
+    }
+    wordSearch_ = wordSearch;
+
+    if (showModal() != QDialog::Accepted)
+        return QVariant();
+    if (ResultField < 1 || ResultField > Query.fieldCount())
+        throw veska::Error(
+            QStringLiteral("Índice de campo fora dos limites (%1)").arg(ResultField - 1));
+    return Query.field(ResultField - 1).value();
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen() {
+    for (int i = 0; i < Query.fieldCount(); ++i)
+        if (isRowId(Query.field(i).fieldName()))
+            Query.field(i).setVisible(false);
+}
+
+void TF_PesquisaGlobal5::FormShow() {
+    if (wordSearch_) {
+        ui->Word_Search->setFocus();
+        ui->Word_Search->selectAll();
+    } else {
+        DBGrid1()->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange() {
+    ui->B_Localiza->setEnabled(!ui->Word_Search->text().isEmpty());
+}
+
+SearchOutcome TF_PesquisaGlobal5::B_LocalizaClick() {
+    {
+        CursorGuard hourglass(Cursor::HourGlass);
+        const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
+                                ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
+        Query.setSql(withSearchCondition(Query.sql(), panel.conditionLine()));
+        Query.open();
+    }
+    return acceptSingleMatch(Query);
+}
+
+void TF_PesquisaGlobal5::Localizar1Click() {
+    if (B_LocalizaClick() == SearchOutcome::NoRows)
+        DBGrid1()->setFocus();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
+    const QString field = DBGrid1()->tableModel()->fieldNameOf(column);
+    if (field.isEmpty())
+        return;
+    CursorGuard hourglass(Cursor::HourGlass);
+    Query.setSql(withTitleOrdering(Query.sql(), field));
+    Query.open();
+}
+
+bool TF_PesquisaGlobal5::routeKey(Key key, Area area) {
+    switch (key) {
+    case Key::F3:
+        if (Pesquisar1->isEnabled())
+            Pesquisar1->trigger();
+        return true;
+    case Key::Enter:
+        (area == Area::SearchPanel ? Localizar1 : OK1)->trigger();
+        return true;
+    case Key::Escape:
+        Cancela1->trigger();
+        return true;
+    }
+    return false;
 }

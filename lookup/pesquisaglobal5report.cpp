@@ -1,7 +1,323 @@
 #include "pesquisaglobal5report.h"
 
+#include "ui_pesquisaglobal5report.h"
+
+#include "lookup/datatableview.h"
+#include "lookup/lookupgrid.h"
+#include "lookup/querycomposition.h"
+#include "platform/app/application.h"
+#include "platform/error.h"
+
+#include <QMenu>
+
+using veska::app::Application;
+using veska::app::Cursor;
+using veska::app::CursorGuard;
+using namespace veska::lookup;
+
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(parent) {
+namespace {
+
+// Tick column, nine data columns, and the hidden column of the active flag.
+constexpr int kTickColumn = 0;
+constexpr int kLastDataColumn = 9;
+constexpr int kActiveColumn = 10;
+constexpr int kGridColumns = 11;
+constexpr int kTickColumnWidth = 41;
+const QColor kFocusedText(Qt::white);
+const QColor kFocusedBackground(10, 36, 106);
+
+} // namespace
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
+    : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5Report>()) {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
+    Query.setObjectName(QStringLiteral("Query"));
+    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    // The ticks are edits of the local cache, never applied.
+    Query.setCachedUpdates(true);
+
+    DataTableView* view = cxGrid1DBTableView1();
+    view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    view->setQuery(&Query);
+    QueryTableModel* model = view->tableModel();
+    model->setColumnCount(kGridColumns);
+    model->setCheckBoxColumn(kTickColumn, QStringLiteral("1"), QStringLiteral("0"));
+    model->setColumnVisible(kActiveColumn, false);
+    view->setFixedColumnWidth(kTickColumn, kTickColumnWidth);
+    view->setFocusedRowColours(kFocusedText, kFocusedBackground);
+    view->rowTextColour = [this](int row) { return cxGrid1DBTableView1CustomDrawCell(row); };
+
+    const Menus menus = buildMenus(QStringLiteral("&Localizar"), QStringLiteral("Localizar1"),
+                                   QStringLiteral("Localizar"), view, ui->Word_Search);
+    PopupMenu1 = menus.popupMenu1;
+    Pesquisar1 = menus.pesquisar1;
+    OK1 = menus.ok1;
+    Cancela1 = menus.cancela1;
+    PopupMenu2 = menus.popupMenu2;
+    Localizar1 = menus.localizar1;
+
+    const auto guarded = [this](auto handler) {
+        return [this, handler] { Application::guard(this, [&] { (this->*handler)(); }); };
+    };
+    const auto search = [this] { Application::guard(this, [&] { B_LocalizaClick(); }); };
+    connect(Pesquisar1, &QAction::triggered, this, search);
+    connect(ui->B_Localiza, &QToolButton::clicked, this, search);
+    connect(Localizar1, &QAction::triggered, this,
+            guarded(&TF_PesquisaGlobal5Report::Localizar1Click));
+    connect(ui->chkAtivos, &QCheckBox::clicked, this,
+            guarded(&TF_PesquisaGlobal5Report::chkAtivosClick));
+    connect(ui->chkInativos, &QCheckBox::clicked, this,
+            guarded(&TF_PesquisaGlobal5Report::chkInativosClick));
+    connect(ui->B_OK, &QToolButton::clicked, this, guarded(&TF_PesquisaGlobal5Report::B_OKClick));
+    connect(ui->B_Cancela, &QToolButton::clicked, this,
+            guarded(&TF_PesquisaGlobal5Report::B_CancelaClick));
+    connect(ui->Word_Search, &QLineEdit::textChanged, this,
+            guarded(&TF_PesquisaGlobal5Report::Word_SearchChange));
+    connect(view, &DataTableView::gridDoubleClicked, this,
+            guarded(&TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick));
+    connect(ui->b_SelecionarTodos, &QToolButton::clicked, this,
+            guarded(&TF_PesquisaGlobal5Report::b_SelecionarTodosClick));
+    connect(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
+            guarded(&TF_PesquisaGlobal5Report::b_DesmarcarTodosClick));
+    connect(ui->b_InverterSelecao, &QToolButton::clicked, this,
+            guarded(&TF_PesquisaGlobal5Report::b_InverterSelecaoClick));
+
+    setUpFrame(QSize(526, 380));
+    setKeyAreas(ui->Panel1, ui->cxGrid1);
+    LimparParametros();
+}
+
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
+
+LookupGrid* TF_PesquisaGlobal5Report::cxGrid1() const {
+    return ui->cxGrid1;
+}
+
+DataTableView* TF_PesquisaGlobal5Report::cxGrid1DBTableView1() const {
+    return ui->cxGrid1->view();
+}
+
+void TF_PesquisaGlobal5Report::LimparParametros() {
+    parametrosPesquisa = TParametrosPesquisa{};
+}
+
+void TF_PesquisaGlobal5Report::MontarConsultaBase() {
+    Query.close();
+    Query.setSql(outerQueryReport(parametrosPesquisa.Sql));
+    Query.open();
+}
+
+std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
+    struct CloseAtEnd {
+        veska::data::Query& query;
+        ~CloseAtEnd() { query.close(); }
+    } closeAtEnd{Query};
+    try {
+        return runOpen();
+    } catch (...) {
+        // The caller never sees an error from here. A half-read result is no
+        // result: the error is reported and the call ends as a cancel would.
+        const std::exception_ptr error = std::current_exception();
+        LimparParametros();
+        if (isVisible())
+            QDialog::done(QDialog::Rejected);
+        Application::instance().handleException(this, error);
+        return std::nullopt;
+    }
+}
+
+std::optional<QStringList> TF_PesquisaGlobal5Report::runOpen() {
+    TParametrosPesquisa& p = parametrosPesquisa;
+    const bool multiple = p.utilizaMultiplasSelecao;
+    DataTableView* view = cxGrid1DBTableView1();
+    QueryTableModel* model = view->tableModel();
+
+    ui->pnlMultiplasSelecao->setVisible(multiple);
+    model->setColumnVisible(kTickColumn, multiple);
+    if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QLatin1String("ATIVO")))
+        p.nomeCampoAtivo = QStringLiteral("ATIVO");
+    ui->pnlAtivo->setVisible(!p.nomeCampoAtivo.isEmpty());
+    if (!p.nomeCampoAtivo.isEmpty())
+        model->bindColumnByName(kActiveColumn, p.nomeCampoAtivo);
+    else
+        model->unbindColumn(kActiveColumn);
+
+    MontarConsultaBase();
+
+    ui->B_Localiza->show();
+    ui->Panel1->show();
+    Pesquisar1->setEnabled(true);
+
+    const QStringList names = Query.fieldNames();
+    fillColumnList(ui->ComboBox1, names);
+    for (int c = kTickColumn; c <= kLastDataColumn; ++c)
+        model->unbindColumn(c);
+    int flagEntry = -1;
+    int selEntry = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString upper = names.at(i).toUpper();
+        if (upper == p.nomeCampoAtivo)
+            flagEntry = i;
+        if (multiple && upper == QLatin1String("SEL"))
+            selEntry = i;
+        const int column = multiple ? i : i + 1;
+        if (column >= kGridColumns)
+            throw veska::Error(QStringLiteral("Índice de lista fora dos limites (%1)").arg(column));
+        model->bindColumn(column, i);
+    }
+    removeEntry(ui->ComboBox1, flagEntry);
+    if (selEntry > flagEntry && flagEntry >= 0)
+        --selEntry;
+
+    // The data columns after the last listed one are hidden; with a flag
+    // column that is the flag column.
+    const int listed = ui->ComboBox1->count();
+    const int firstHidden = multiple ? listed : listed + 1;
+    for (int c = kTickColumn + 1; c <= kLastDataColumn; ++c)
+        model->setColumnVisible(c, c < firstHidden);
+    if (multiple)
+        model->setColumnCaption(kTickColumn, QString());
+    view->proxy()->clearFilters();
+    if (listed > 3)
+        view->fitColumnsToContent();
+    else
+        view->setAutoWidth(true);
+
+    removeEntry(ui->ComboBox1, selEntry);
+    selectEntry(ui->ComboBox1, p.DefaultField.toInt() - 1);
+    selectEntry(ui->ComboBox2, p.DefaultOperator.toInt() - 1);
+
+    if (showModal() != QDialog::Accepted)
+        return std::nullopt; // the parameters were reset as the dialog closed
+
+    QStringList result;
+    const int resultField = p.ResultField.toInt();
+    if (multiple) {
+        Query.first();
+        if (Query.recordCount() == 1) {
+            result << fieldTextAt(Query, 0, resultField);
+        } else {
+            veska::data::Field& sel = Query.fieldByName(QStringLiteral("SEL"));
+            for (int row = 0; row < Query.recordCount(); ++row) {
+                Query.moveTo(row);
+                if (sel.asString() == QLatin1String("1"))
+                    result << fieldTextAt(Query, row, resultField);
+            }
+        }
+    } else if (Query.recNo() >= 0) {
+        result << fieldTextAt(Query, Query.recNo(), resultField - 1);
+    }
+    LimparParametros();
+    return result;
+}
+
+void TF_PesquisaGlobal5Report::done(int result) {
+    if (result != QDialog::Accepted)
+        LimparParametros();
+    LookupDialog::done(result);
+}
+
+void TF_PesquisaGlobal5Report::FormShow() {
+    ui->Word_Search->setFocus();
+    ui->Word_Search->selectAll();
+    ui->chkInativos->setChecked(false);
+    ui->chkAtivos->setChecked(true);
+    B_LocalizaClick();
+}
+
+bool TF_PesquisaGlobal5Report::activePanelShown() const {
+    return !ui->pnlAtivo->isHidden();
+}
+
+QString TF_PesquisaGlobal5Report::activeFlagColumn() {
+    // The flag column is written as the query names it, as an identifier; a
+    // name the query does not have stops the search as the database would.
+    const veska::data::Field* field = Query.findField(parametrosPesquisa.nomeCampoAtivo);
+    if (!field)
+        throw veska::Error(QStringLiteral("A coluna de situação %1 não existe na consulta.")
+                               .arg(parametrosPesquisa.nomeCampoAtivo));
+    return quotedIdentifier(field->fieldName());
+}
+
+SearchOutcome TF_PesquisaGlobal5Report::B_LocalizaClick() {
+    if (activePanelShown() && !ui->chkAtivos->isChecked() && !ui->chkInativos->isChecked()) {
+        Application::instance().messageBox(
+            QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+            QStringLiteral(".:: Advertência ::."), {veska::app::Ok},
+            veska::app::MessageIcon::Information);
+        // The step stops here and the rows shown stay; what follows the step
+        // in the same action goes on.
+        return SearchOutcome::NoRows;
+    }
+    MontarConsultaBase();
+    {
+        CursorGuard hourglass(Cursor::HourGlass);
+        const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
+                                ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
+        QStringList lines = withSearchCondition(Query.sql(), panel.conditionLine());
+        if (activePanelShown())
+            lines << activeFlagLine(activeFlagColumn(), ui->chkAtivos->isChecked(),
+                                    ui->chkInativos->isChecked());
+        Query.setSql(lines);
+        Query.close();
+        Query.open();
+    }
+    return acceptSingleMatch(Query);
+}
+
+void TF_PesquisaGlobal5Report::Localizar1Click() {
+    if (B_LocalizaClick() == SearchOutcome::NoRows)
+        cxGrid1DBTableView1()->setFocus();
+}
+
+void TF_PesquisaGlobal5Report::Word_SearchChange() {
+    ui->B_Localiza->setEnabled(!ui->Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {
+    if (Query.active() && !Query.isEmpty() && parametrosPesquisa.utilizaMultiplasSelecao &&
+        Query.recNo() >= 0) {
+        Query.edit();
+        Query.fieldByName(QStringLiteral("SEL")).setValue(QStringLiteral("1"));
+        Query.post();
+    }
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() {
+    markShownRows(*cxGrid1DBTableView1(), Query, MarkAction::SelecionarTodos);
+}
+
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() {
+    markShownRows(*cxGrid1DBTableView1(), Query, MarkAction::DesmarcarTodos);
+}
+
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() {
+    markShownRows(*cxGrid1DBTableView1(), Query, MarkAction::InverterSelecao);
+}
+
+QColor TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCell(int row) const {
+    const QString active = cxGrid1DBTableView1()->tableModel()->cellText(row, kActiveColumn);
+    if (active == QLatin1String("1") || !activePanelShown())
+        return Qt::black;
+    return Qt::red;
+}
+
+bool TF_PesquisaGlobal5Report::routeKey(Key key, Area area) {
+    switch (key) {
+    case Key::F3:
+        if (Pesquisar1->isEnabled())
+            Pesquisar1->trigger();
+        return true;
+    case Key::Enter:
+        (area == Area::SearchPanel ? Localizar1 : OK1)->trigger();
+        return true;
+    case Key::Escape:
+        Cancela1->trigger();
+        return true;
+    }
+    return false;
 }

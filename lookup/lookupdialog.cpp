@@ -1,0 +1,386 @@
+#include "lookupdialog.h"
+
+#include "datatableview.h"
+
+#include "platform/app/application.h"
+#include "platform/error.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace veska::lookup {
+
+namespace {
+
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kOutline(0x3c, 0x3c, 0x3c);
+
+void paintBox(QPainter& p, const QRectF& r, bool ticked) {
+    p.setPen(QPen(kOutline, 1.6));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(r, 1.5, 1.5);
+    if (!ticked)
+        return;
+    QPainterPath tick;
+    tick.moveTo(r.left() + r.width() * 0.2, r.top() + r.height() * 0.52);
+    tick.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.75);
+    tick.lineTo(r.left() + r.width() * 0.82, r.top() + r.height() * 0.25);
+    p.setPen(QPen(QColor(0x1a, 0x7f, 0x2a), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+}
+
+// The glyphs are drawn on a 20 x 20 grid.
+void paintGlyph(QPainter& p, LookupGlyph glyph) {
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (glyph) {
+    case LookupGlyph::Ok: {
+        QPainterPath tick;
+        tick.moveTo(3.5, 10.5);
+        tick.lineTo(8, 15);
+        tick.lineTo(16.5, 4.5);
+        p.setPen(QPen(QColor(0x1a, 0x8a, 0x2e), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+        break;
+    }
+    case LookupGlyph::Cancela:
+        p.setPen(QPen(QColor(0xc8, 0x1e, 0x1e), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 5), QPointF(15, 15));
+        p.drawLine(QPointF(15, 5), QPointF(5, 15));
+        break;
+    case LookupGlyph::Localiza:
+        p.setPen(QPen(QColor(0x6b, 0x4a, 0x1e), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.5, 12.5), QPointF(17.5, 17.5));
+        p.setPen(QPen(kOutline, 1.8));
+        p.setBrush(QColor(0xcf, 0xe6, 0xfa));
+        p.drawEllipse(QPointF(8.5, 8.5), 5.5, 5.5);
+        break;
+    case LookupGlyph::SelecionarTodos:
+        paintBox(p, QRectF(2.5, 2.5, 9, 9), true);
+        paintBox(p, QRectF(8.5, 8.5, 9, 9), true);
+        break;
+    case LookupGlyph::DesmarcarTodos:
+        paintBox(p, QRectF(2.5, 2.5, 9, 9), false);
+        paintBox(p, QRectF(8.5, 8.5, 9, 9), false);
+        break;
+    case LookupGlyph::InverterSelecao: {
+        paintBox(p, QRectF(1.5, 1.5, 9, 9), true);
+        paintBox(p, QRectF(9.5, 9.5, 9, 9), false);
+        // Two arrows trading places.
+        p.setPen(QPen(QColor(0x1f, 0x4e, 0x9c), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(13.5, 2.5), QPointF(13.5, 7));
+        p.drawLine(QPointF(11.5, 5), QPointF(13.5, 7));
+        p.drawLine(QPointF(15.5, 5), QPointF(13.5, 7));
+        p.drawLine(QPointF(6.5, 17.5), QPointF(6.5, 13));
+        p.drawLine(QPointF(4.5, 15), QPointF(6.5, 13));
+        p.drawLine(QPointF(8.5, 15), QPointF(6.5, 13));
+        break;
+    }
+    }
+}
+
+void styleToolButton(QToolButton* button, LookupGlyph glyph) {
+    button->setIcon(lookupGlyph(glyph));
+    button->setIconSize(QSize(20, 20));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumWidth(64);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, kNavy);
+    button->setPalette(p);
+}
+
+} // namespace
+
+QIcon lookupGlyph(LookupGlyph glyph) {
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pixmap(20 * scale, 20 * scale);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.scale(scale, scale);
+        paintGlyph(p, glyph);
+        p.end();
+        pixmap.setDevicePixelRatio(scale);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// --- SearchPanel -------------------------------------------------------------
+
+CaseMode SearchPanel::caseMode() const {
+    if (maiuscula && maiuscula->isChecked())
+        return CaseMode::Upper;
+    if (minuscula && minuscula->isChecked())
+        return CaseMode::Lower;
+    return CaseMode::Exact;
+}
+
+QString SearchPanel::valueText() const {
+    auto* edit = qobject_cast<QLineEdit*>(value);
+    return edit ? edit->text() : QString();
+}
+
+QString SearchPanel::columnField() const {
+    if (!column || column->currentIndex() < 0)
+        throw Error(QStringLiteral("Escolha a coluna da pesquisa."));
+    return column->currentData().toString();
+}
+
+QString SearchPanel::conditionLine() const {
+    return searchConditionLine(columnField(), operador ? operador->currentText() : QString(),
+                               valueText(), caseMode());
+}
+
+void fillColumnList(QComboBox* combo, const QStringList& fieldNames) {
+    combo->clear();
+    for (const QString& name : fieldNames)
+        combo->addItem(name, name);
+}
+
+void selectEntry(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+void removeEntry(QComboBox* combo, int index) {
+    if (index < 0 || index >= combo->count())
+        return;
+    const bool wasSelected = combo->currentIndex() == index;
+    combo->removeItem(index);
+    if (wasSelected)
+        combo->setCurrentIndex(-1);
+}
+
+void markShownRows(DataTableView& view, data::Query& query, MarkAction action) {
+    if (!query.active() || query.isEmpty())
+        return;
+    const data::Query::Bookmark bookmark = query.bookmark();
+    // The rows are taken first: a grid sorted or filtered by the tick column
+    // would otherwise move rows under the walk.
+    const std::vector<int> rows = view.shownSourceRows();
+    data::Field& sel = query.fieldByName(QStringLiteral("SEL"));
+    for (int row : rows) {
+        query.moveTo(row);
+        query.edit();
+        switch (action) {
+        case MarkAction::SelecionarTodos:
+            sel.setValue(QStringLiteral("1"));
+            break;
+        case MarkAction::DesmarcarTodos:
+            sel.setValue(QStringLiteral("0"));
+            break;
+        case MarkAction::InverterSelecao:
+            sel.setValue(sel.asString() == QLatin1String("0") ? QStringLiteral("1")
+                                                              : QStringLiteral("0"));
+            break;
+        }
+        query.post();
+    }
+    if (bookmark >= 0)
+        query.gotoBookmark(bookmark);
+}
+
+QString fieldTextAt(data::Query& query, int row, int fieldIndex) {
+    if (fieldIndex < 0 || fieldIndex >= query.fieldCount())
+        throw Error(QStringLiteral("Índice de campo fora dos limites (%1)").arg(fieldIndex));
+    query.moveTo(row);
+    return query.field(fieldIndex).asString();
+}
+
+// --- LookupDialog -------------------------------------------------------------
+
+LookupDialog::LookupDialog(QWidget* parent) : QDialog(parent) {}
+
+void LookupDialog::setUpFrame(QSize clientSize) {
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setSizeGripEnabled(true);
+    resize(clientSize);
+    if (auto* strip = findChild<QWidget*>(QStringLiteral("Panel_ToolBar"))) {
+        strip->setAutoFillBackground(true);
+        QPalette p = strip->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        strip->setPalette(p);
+    }
+    const std::pair<const char*, LookupGlyph> buttons[] = {
+        {"B_OK", LookupGlyph::Ok},
+        {"B_Cancela", LookupGlyph::Cancela},
+        {"B_Localiza", LookupGlyph::Localiza},
+        {"B_Tabela", LookupGlyph::Localiza},
+    };
+    for (const auto& [name, glyph] : buttons)
+        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
+            styleToolButton(b, glyph);
+    const std::pair<const char*, LookupGlyph> marks[] = {
+        {"b_SelecionarTodos", LookupGlyph::SelecionarTodos},
+        {"b_DesmarcarTodos", LookupGlyph::DesmarcarTodos},
+        {"b_InverterSelecao", LookupGlyph::InverterSelecao},
+    };
+    for (const auto& [name, glyph] : marks)
+        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name))) {
+            b->setIcon(lookupGlyph(glyph));
+            b->setIconSize(QSize(20, 20));
+            b->setAutoRaise(true);
+            b->setFocusPolicy(Qt::NoFocus);
+        }
+    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("Word_Search")))
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void LookupDialog::setKeyAreas(QWidget* searchPanel, QWidget* grid) {
+    searchArea_ = searchPanel;
+    gridArea_ = grid;
+}
+
+LookupDialog::Area LookupDialog::areaOf(QObject* watched) const {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return Area::Elsewhere;
+    if (searchArea_ && (w == searchArea_ || searchArea_->isAncestorOf(w)))
+        return Area::SearchPanel;
+    if (gridArea_ && (w == gridArea_ || gridArea_->isAncestorOf(w)))
+        return Area::Grid;
+    return Area::Elsewhere;
+}
+
+bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    // A drop-down list's open popup is a window of its own and keeps its keys.
+    if (!w || w->window() != this)
+        return QDialog::eventFilter(watched, event);
+    // A key that the control did not take travels on to its parents; it was
+    // routed where it was first delivered.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && w != focus && w->isAncestorOf(focus))
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    Key k;
+    switch (key->key()) {
+    case Qt::Key_F3:
+        k = Key::F3;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        k = Key::Enter;
+        break;
+    case Qt::Key_Escape:
+        k = Key::Escape;
+        break;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+    bool consumed = false;
+    const Area area = areaOf(watched);
+    app::Application::guard(this, [&] { consumed = routeKey(k, area); });
+    return consumed || QDialog::eventFilter(watched, event);
+}
+
+void LookupDialog::keyPressEvent(QKeyEvent* event) {
+    // The dialog itself has the focus only when no control does.
+    switch (event->key()) {
+    case Qt::Key_F3:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        if (eventFilter(this, event))
+            return;
+        // The platform's own Enter and Esc handling would close the dialog
+        // where the keys of this dialog say nothing should happen.
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void LookupDialog::closeEvent(QCloseEvent* event) {
+    QDialog::closeEvent(event);
+}
+
+int LookupDialog::showModal() {
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            app::Application::guard(this, [&] { FormShow(); });
+    });
+    return exec();
+}
+
+SearchOutcome LookupDialog::acceptSingleMatch(data::Query& query) {
+    if (query.isEmpty())
+        return SearchOutcome::NoRows;
+    query.first();
+    int rows = 0;
+    while (!query.eof() && rows < 2) {
+        ++rows;
+        query.next();
+    }
+    query.first();
+    if (rows == 1) {
+        closeWithOk();
+        return SearchOutcome::SingleMatchAccepted;
+    }
+    return SearchOutcome::SeveralRows;
+}
+
+void LookupDialog::attachMenu(QWidget* widget, QMenu* menu) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                     [widget, menu](const QPoint& pos) { menu->popup(widget->mapToGlobal(pos)); });
+}
+
+LookupDialog::Menus LookupDialog::buildMenus(const QString& pesquisar1Caption,
+                                             const QString& localizar1Name,
+                                             const QString& localizar1Caption, QWidget* grid,
+                                             QWidget* searchWidget) {
+    const auto item = [](QMenu* menu, const QString& name, const QString& caption, int key) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        // Shown in the menu only: routeKey decides where a key goes.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        return a;
+    };
+    Menus m{};
+    m.popupMenu1 = new QMenu(this);
+    m.popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m.pesquisar1 = item(m.popupMenu1, QStringLiteral("Pesquisar1"), pesquisar1Caption, Qt::Key_F3);
+    m.popupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    m.ok1 = item(m.popupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
+    m.cancela1 =
+        item(m.popupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
+    m.popupMenu2 = new QMenu(this);
+    m.popupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    m.localizar1 = item(m.popupMenu2, localizar1Name, localizar1Caption, Qt::Key_Return);
+    attachMenu(this, m.popupMenu1);
+    if (grid)
+        attachMenu(grid, m.popupMenu1);
+    if (searchWidget)
+        attachMenu(searchWidget, m.popupMenu2);
+    connect(m.ok1, &QAction::triggered, this,
+            [this] { app::Application::guard(this, [&] { closeWithOk(); }); });
+    connect(m.cancela1, &QAction::triggered, this,
+            [this] { app::Application::guard(this, [&] { closeWithCancel(); }); });
+    return m;
+}
+
+} // namespace veska::lookup
