@@ -147,7 +147,7 @@ void DataGrid::setQuery(data::Query* query) {
     syncCurrentRow(query->recNo());
 }
 
-void DataGrid::setColumns(const QList<ColumnSpec>& columns) {
+void DataGrid::setColumns(const QList<ColumnSetting>& columns) {
     fixedColumns_ = columns;
     columns_.clear();
     refresh();
@@ -168,22 +168,22 @@ void DataGrid::refresh() {
 }
 
 void DataGrid::rebuildColumns() {
-    QList<ColumnSpec> wanted = fixedColumns_;
+    QList<ColumnSetting> wanted = fixedColumns_;
     if (wanted.isEmpty() && query_ && query_->active()) {
         for (int i = 0; i < query_->fieldCount(); ++i) {
             const data::Field& f = query_->field(i);
             if (f.visible())
-                wanted << ColumnSpec{f.fieldName(), f.displayLabel(), 0};
+                wanted << ColumnSetting{f.fieldName(), f.displayLabel(), 0};
         }
     }
     if (wanted.isEmpty() && fixedColumns_.isEmpty() && !(query_ && query_->active()))
         return; // a closed query keeps the columns it last showed
-    for (ColumnSpec& spec : wanted) {
-        if (spec.title.isEmpty() && query_ && query_->active())
-            if (const data::Field* f = query_->findField(spec.fieldName))
-                spec.title = f->displayLabel();
-        if (spec.title.isEmpty())
-            spec.title = spec.fieldName;
+    for (ColumnSetting& setting : wanted) {
+        if (setting.title.isEmpty() && query_ && query_->active())
+            if (const data::Field* f = query_->findField(setting.fieldName))
+                setting.title = f->displayLabel();
+        if (setting.title.isEmpty())
+            setting.title = setting.fieldName;
     }
     // Columns that did not change stay the same objects, so a column handed
     // to a title-click handler outlives the re-open that handler causes.

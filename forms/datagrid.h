@@ -44,7 +44,7 @@ private:
     int width_;
 };
 
-struct ColumnSpec {
+struct ColumnSetting {
     QString fieldName;
     QString title; // the field's display label when empty
     int width = 0;
@@ -60,7 +60,7 @@ public:
     void setQuery(data::Query* query);
 
     // Fixed columns; an empty list goes back to one column per field.
-    void setColumns(const QList<ColumnSpec>& columns);
+    void setColumns(const QList<ColumnSetting>& columns);
 
     int columnCount() const { return static_cast<int>(columns_.size()); }
     GridColumn* column(int index) const;
@@ -84,7 +84,7 @@ private:
     void syncCurrentRow(int row);
 
     QPointer<data::Query> query_;
-    QList<ColumnSpec> fixedColumns_;
+    QList<ColumnSetting> fixedColumns_;
     std::vector<std::unique_ptr<GridColumn>> columns_;
     QueryTableModel* model_;
     bool syncing_ = false;

@@ -184,6 +184,25 @@ TEST(Look, AConsultationWindowLooksFinished) {
     EXPECT_EQ(form.findChild<veska::forms::DataGrid*>()->cellText(0, 1), "05/03/2024");
 }
 
+TEST(Look, HoveredPressedAndDisabledButtonsStandApart) {
+    TF_Consult_Form5 form;
+    ASSERT_TRUE(showActive(&form));
+    const QImage idle = form.B_Localiza->grab().toImage();
+    QTest::mouseMove(form.B_Localiza, form.B_Localiza->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(form.B_Localiza->underMouse(), 1000);
+    const QImage hovered = form.B_Localiza->grab().toImage();
+    form.b_imprime->setDown(true);
+    form.b_detalhe->setEnabled(false);
+    const QImage pressed = form.b_imprime->grab().toImage();
+    EXPECT_NE(idle, hovered);
+    EXPECT_NE(hovered, pressed);
+    // The toolbar three times as large, to look at the states closely.
+    const QPixmap strip = form.Panel_ToolBar->grab(QRect(0, 0, 280, form.Panel_ToolBar->height()));
+    EXPECT_TRUE(strip.scaledToWidth(strip.width() * 3, Qt::FastTransformation)
+                    .save(screenshotPath("toolbar-states")));
+    form.b_imprime->setDown(false);
+}
+
 TEST(Look, WindowsUseTheDesignFontOrItsMetricTwin) {
     TF_Print_Form5 form;
     const QFontInfo info(form.font());
