@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
-#include <cstdio>
 
 namespace veska::data {
 
@@ -81,9 +80,7 @@ QString formatSection(const QString& section, double absValue, const QLocale& lo
         return prefix + suffix; // a section of text only
     const int decimals = fracZeros + fracHashes;
     const double rounded = sql::roundDecimal(absValue, decimals);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    QString digits = QString::fromLatin1(buf);
+    QString digits = sql::fixedDigits(rounded, decimals);
     QString intPart = digits.section(u'.', 0, 0);
     QString fracPart = decimals > 0 ? digits.section(u'.', 1, 1) : QString();
     while (fracPart.size() > fracZeros && fracPart.endsWith(u'0'))

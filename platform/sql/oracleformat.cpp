@@ -1,8 +1,8 @@
 #include "oracleformat.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace veska::sql {
 
@@ -108,9 +108,7 @@ std::optional<QString> formatNumber(double value, const QString& modelIn, QChar 
     }
     const double rounded = roundDecimal(value, fracDigits);
     const bool negative = rounded < 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", fracDigits, std::fabs(rounded));
-    QString digits = QString::fromLatin1(buf);
+    QString digits = fixedDigits(std::fabs(rounded), fracDigits);
     QString intPart = digits.section(u'.', 0, 0);
     const QString fracPart = fracDigits > 0 ? digits.section(u'.', 1, 1) : QString();
     if (intPart == QLatin1String("0") && (intDigits == 0 || firstZero < 0) && fracDigits > 0)
@@ -338,32 +336,43 @@ QString numberToText(double value, QChar decimalMark) {
     return s;
 }
 
+QString fixedDigits(double value, int decimals) {
+    // std::to_chars ignores the process locale: a pt_BR locale must not turn
+    // the decimal point into a comma here.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+namespace {
+
+// The decimal number a double stands for: its 15 significant digits.
+double snapTo15Digits(double value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    double snapped = value;
+    std::from_chars(buf, r.ptr, snapped);
+    return snapped;
+}
+
+} // namespace
+
 double roundDecimal(double value, int digits) {
     if (!std::isfinite(value))
         return value;
-    // The 15 significant digits of a double recover the decimal it was meant
-    // to hold; rounding that decimal half away from zero is what Oracle does.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    const long double exact = std::strtold(buf, nullptr);
-    const long double scale = std::pow(10.0L, digits);
-    long double scaled = exact * scale;
-    std::snprintf(buf, sizeof buf, "%.15Lg", scaled);
-    scaled = std::strtold(buf, nullptr);
-    const long double r = scaled < 0 ? -std::floor(-scaled + 0.5L) : std::floor(scaled + 0.5L);
-    return static_cast<double>(r / scale);
+    // Rounding the decimal the double stands for, half away from zero, is what
+    // Oracle does with its decimal numbers.
+    const double scale = std::pow(10.0, digits);
+    const double scaled = snapTo15Digits(snapTo15Digits(value) * scale);
+    const double r = scaled < 0 ? -std::floor(-scaled + 0.5) : std::floor(scaled + 0.5);
+    return r / scale;
 }
 
 double truncDecimal(double value, int digits) {
     if (!std::isfinite(value))
         return value;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    const long double scale = std::pow(10.0L, digits);
-    long double scaled = std::strtold(buf, nullptr) * scale;
-    std::snprintf(buf, sizeof buf, "%.15Lg", scaled);
-    scaled = std::strtold(buf, nullptr);
-    return static_cast<double>(std::trunc(scaled) / scale);
+    const double scale = std::pow(10.0, digits);
+    return std::trunc(snapTo15Digits(snapTo15Digits(value) * scale)) / scale;
 }
 
 } // namespace veska::sql

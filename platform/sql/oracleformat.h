@@ -43,6 +43,9 @@ QString numberToText(double value, QChar decimalMark = u'.');
 // Rounds half away from zero on the decimal value the double stands for, as
 // Oracle's NUMBER does: round(2.675, 2) is 2.68, not the binary 2.67.
 double roundDecimal(double value, int digits);
+// The digits of a number with a fixed count of decimals and a full stop as the
+// decimal mark, whatever the process locale.
+QString fixedDigits(double value, int decimals);
 double truncDecimal(double value, int digits);
 
 } // namespace veska::sql

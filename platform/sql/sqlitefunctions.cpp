@@ -552,6 +552,10 @@ void installSqliteFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "ora_session_anchor", 0, SQLITE_UTF8, db, oraUser, nullptr,
                                nullptr, forgetSession);
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    // In Oracle a double-quoted word is always a name: an unknown column in
+    // ORDER BY "X" is an error, never the text 'X' that SQLite would take.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
 } // namespace veska::sql

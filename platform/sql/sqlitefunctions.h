@@ -13,7 +13,8 @@
 //   upper, lower              every letter, not only a to z
 //   substr, instr, lpad, rpad, decode, greatest, least, nvl2, mod, sign,
 //   floor, ceil, power, add_months, last_day   with Oracle's meanings
-// Also sets PRAGMA case_sensitive_like = ON: Oracle's LIKE tells cases apart.
+// Also sets PRAGMA case_sensitive_like = ON (Oracle's LIKE tells cases apart)
+// and turns off SQLite's reading of an unknown "name" as a text literal.
 //
 //   sqlite3* db = ...;
 //   veska::sql::installSqliteFunctions(db);

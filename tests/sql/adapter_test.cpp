@@ -233,6 +233,10 @@ TEST_F(AdapterTest, ConstructsOutsideTheSubsetFailNamingThem) {
     }
 }
 
+TEST_F(AdapterTest, AnUnknownQuotedNameIsAnError) {
+    EXPECT_THROW(scalar("select nome from t order by \"NAO_EXISTE\""), DatabaseError);
+}
+
 TEST_F(AdapterTest, EngineErrorsKeepTheEngineWording) {
     try {
         scalar("select x from veska_fin.nao_existe");

@@ -1,6 +1,7 @@
 // Oracle's format models and decimal rounding, as pure functions.
 #include "platform/sql/oracleformat.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 
 using namespace veska::sql;
@@ -40,6 +41,8 @@ TEST(OracleDateModel, FormatsAndParsesRoundTrip) {
 }
 
 TEST(DecimalRounding, RoundsTheDecimalTheDoubleStandsFor) {
+    // The process runs in pt_BR (comma as decimal mark): nothing here may depend on it.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"), nullptr) << "pt_BR locale missing";
     EXPECT_DOUBLE_EQ(roundDecimal(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(roundDecimal(1.005, 2), 1.01);
     EXPECT_DOUBLE_EQ(roundDecimal(-1.005, 2), -1.01);

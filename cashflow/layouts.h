@@ -1,0 +1,44 @@
+#pragma once
+// The two layouts of the cash-flow report on the report engine:
+//
+//   ppReport1  synthetic: A4 portrait in millimetres, one line per day,
+//              a separator after every week, the totals once at the end and
+//              the overdue receipts in a box under the balance column;
+//   ppReport3  analytic: A4 landscape in inches, receipts and payments in
+//              sections on their own pages, documents grouped by due date
+//              (kept together where they fit), the approval and remark
+//              columns in the payments section only, and the summary when
+//              both Receber and Pagar are asked for.
+//
+// The layouts read the form's options while they print through LayoutHost,
+// which the report form implements.
+//
+//   ppReport1 = buildSyntheticLayout(ppRelatorio, form);
+//   ppReport1->setDeviceType("Screen");
+#include "platform/report/report.h"
+
+#include <memory>
+
+namespace veska::cashflow {
+
+class LayoutHost {
+public:
+    virtual ~LayoutHost();
+    virtual bool comprasSuprimentos() const = 0; // "Compras Suprimentos" checked
+    virtual bool comprasGado() const = 0;        // "Compras Gado" checked
+    virtual bool receber() const = 0;            // "Receber" checked
+    virtual bool pagar() const = 0;              // "Pagar" checked
+    virtual double saldoInicial() const = 0;     // the value of "Saldo Inicial"
+
+    // The opening balance the analytic summary prints: set from the form when
+    // the report starts, then from the first row of the result, which carries
+    // the balance the query received.
+    double vSaldoInicial = 0;
+};
+
+std::unique_ptr<report::Report> buildSyntheticLayout(report::DataPipeline& ppRelatorio,
+                                                     LayoutHost& form);
+std::unique_ptr<report::Report> buildAnalyticLayout(report::DataPipeline& ppRelatorioAnalitico,
+                                                    LayoutHost& form);
+
+} // namespace veska::cashflow
