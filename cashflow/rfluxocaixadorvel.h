@@ -1,12 +1,105 @@
 #pragma once
 // TF_RFluxoCaixaDorvel: the window in which a finance user asks for the
-// cash-flow report.
-#include <QDialog>
+// cash-flow report — companies, local company, period, base date, opening
+// balance, synthetic or analytic layout, receivables and/or payables, and the
+// purchase forecasts — and sends it to the screen or the printer.
+//
+// The chosen companies go to key 2 of the selection-key table, where the
+// report statements read them. Leaving the base date computes the opening
+// balance; a value typed afterwards is used as it is.
+#include "cashflow/layouts.h"
+#include "forms/print_form5.h"
+#include "platform/data/query.h"
+#include "platform/report/querypipeline.h"
+#include "platform/report/report.h"
 
-class TF_RFluxoCaixaDorvel : public QDialog {
+#include <memory>
+
+namespace Ui {
+class C_RFluxoCaixaDorvel;
+}
+class QComboBox;
+class QDateEdit;
+class QPlainTextEdit;
+class QToolButton;
+class QLabel;
+class QGroupBox;
+class QRadioButton;
+class QCheckBox;
+class TNumEdit;
+
+class TF_RFluxoCaixaDorvel : public TF_Print_Form5, public veska::cashflow::LayoutHost {
     Q_OBJECT
 public:
     explicit TF_RFluxoCaixaDorvel(QWidget* parent = nullptr);
+    ~TF_RFluxoCaixaDorvel() override;
+
+    // ---- controls, by their component names
+    QComboBox* DBLookupComboBox2;
+    QPlainTextEdit* edtEmpresa;
+    QToolButton* btnEmpresa;
+    QLabel* lblCaptionEmpresa;
+    QDateEdit* AdrockDateTimeEdit3; // first day of the period
+    QDateEdit* AdrockDateTimeEdit2; // last day of the period
+    QDateEdit* AdrockDateTimeEdit1; // base date
+    TNumEdit* NumEdit1;             // opening balance
+    QGroupBox* gbOpcaoDeImpressao;
+    QRadioButton* RadioButton1; // Sintético
+    QRadioButton* rbtAnalitico;
+    QWidget* pnlOpcaoAnalitica;
+    QCheckBox* ckbReceber;
+    QCheckBox* ckbPagar;
+    QCheckBox* cbComprasSuprimentos;
+    QCheckBox* cbComprasGado;
+
+    // ---- data
+    veska::data::Query Q_EmpresaLocal;
+    veska::data::Query Q_Saldo_Inicial;
+    veska::data::Query Q_Relatorio;
+    veska::data::Query Q_RelatorioAnalitico;
+    veska::report::QueryPipeline ppRelatorio{Q_Relatorio};
+    veska::report::QueryPipeline ppRelatorioAnalitico{Q_RelatorioAnalitico};
+    std::unique_ptr<veska::report::Report> ppReport1; // synthetic
+    std::unique_ptr<veska::report::Report> ppReport3; // analytic
+
+    qint32 vIncluirTituloPendenteFluxo = 0;
+
+    // The key of the local-company combo (0: all).
+    int empresaLocal() const;
+    void setEmpresaLocal(int codigo);
+
+    // ---- handlers
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender) override;
+    void btnEmpresaClick();
+    void edtEmpresaExit();
+    void AdrockDateTimeEdit1Exit();
+    void rbtAnaliticoClick();
+    void ckbReceberClick();
+    void ckbPagarClick();
+    void B_VisualizaClick(QObject* Sender) override;
+    void B_ImprimeClick(QObject* Sender) override;
+    void Impressao(QObject* Sender);
+    void Q_RelatorioBeforeOpen(veska::data::Query& DataSet);
+    void Q_RelatorioAfterOpen(veska::data::Query& DataSet);
+    void Q_RelatorioAnaliticoBeforeOpen(veska::data::Query& DataSet);
+
+    // ---- what the layouts read
+    bool comprasSuprimentos() const override;
+    bool comprasGado() const override;
+    bool receber() const override;
+    bool pagar() const override;
+    double saldoInicial() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void GravaEmpresas();
+    void BuscaSaldo();
+    void bindReportParameters(veska::data::Query& q, bool analytic);
+
+    std::unique_ptr<Ui::C_RFluxoCaixaDorvel> ui_;
 };
 
 extern TF_RFluxoCaixaDorvel* F_RFluxoCaixaDorvel;

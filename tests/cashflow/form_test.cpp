@@ -1,0 +1,265 @@
+// The cash-flow report window driven as a user drives it, against the
+// hand-made ERP.
+#include "cashflow/rfluxocaixadorvel.h"
+#include "controls/numedit.h"
+#include "lookup/pesquisamultiplaselecao.h"
+#include "platform/app/application.h"
+#include "tests/cashflow/cashflowfixture.h"
+#include "tests/support/pdftext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace veska::test;
+using veska::app::Application;
+using veska::app::MessageRequest;
+using veska::data::Query;
+
+namespace {
+
+// Prints what reaches the preview window to a PDF and keeps its text.
+struct RecordingPreview : veska::forms::PreviewWindow {
+    QString* device;
+    QStringList* pages;
+    QString path;
+    RecordingPreview(QString* d, QStringList* p, QString file) : device(d), pages(p), path(file) {}
+    void Execute(veska::report::Report& report) override {
+        *device = veska::report::deviceTypeName(report.deviceType());
+        report.setDeviceType("PDFFile");
+        report.setTextFileName(path);
+        report.setShowPrintDialog(false);
+        report.print();
+        *pages = pdfPages(path);
+    }
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        erp.exec({"insert into \"veska_fin.parametros\" values (1, 0, NULL), (2, 1, NULL)",
+                  insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
+                  insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"}),
+                  insert(Payable{.id = 2,
+                                 .vencimento = march(8),
+                                 .valor = 30,
+                                 .aprovacao = "N",
+                                 .numero = "P-2"})});
+        Query company;
+        company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
+        company.execSQL();
+        Application::instance().clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
+        Application::instance().messageBoxHandler = [this](const MessageRequest& r) {
+            messages << r.text;
+            return veska::app::Ok;
+        };
+        veska::forms::setPreviewWindowFactory([this] {
+            return std::make_unique<RecordingPreview>(&previewDevice, &previewPages,
+                                                      dir.filePath("preview.pdf"));
+        });
+        form = std::make_unique<TF_RFluxoCaixaDorvel>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+    void TearDown() override {
+        form.reset();
+        Application::instance().clockHandler = nullptr;
+        Application::instance().messageBoxHandler = nullptr;
+        veska::forms::setPreviewWindowFactory(nullptr);
+    }
+    QStringList keyTwo() {
+        Query q;
+        q.setSql("select numero from veska.clausula_in where chave = 2 order by rowid");
+        q.open();
+        QStringList codes;
+        for (q.first(); !q.eof(); q.next())
+            codes << q.field(0).asString();
+        return codes;
+    }
+    // Moves the focus off `w` to the next control, as Tab does.
+    void leave(QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        form->DBLookupComboBox2->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    CashFlowFixture erp;
+    QTemporaryDir dir;
+    QStringList messages;
+    QString previewDevice;
+    QStringList previewPages;
+    std::unique_ptr<TF_RFluxoCaixaDorvel> form;
+};
+
+TEST_F(FormTest, DefaultsAtShow) {
+    EXPECT_EQ(form->windowTitle(), "Relatório Fluxo de Caixa");
+    EXPECT_EQ(form->AdrockDateTimeEdit3->date(), march(4));
+    EXPECT_EQ(form->AdrockDateTimeEdit2->date(), march(4).addDays(30));
+    EXPECT_EQ(form->AdrockDateTimeEdit1->date(), march(4));
+    EXPECT_EQ(form->empresaLocal(), 1);
+    EXPECT_EQ(form->DBLookupComboBox2->currentText(), "( 01) Alfa");
+    EXPECT_EQ(form->DBLookupComboBox2->itemText(form->DBLookupComboBox2->count() - 1), "<Todas>");
+    EXPECT_EQ(form->NumEdit1->value(), 0); // no balance until the base date is left
+    EXPECT_EQ(form->lblCaptionEmpresa->text(), "< Todas >");
+    EXPECT_TRUE(form->RadioButton1->isChecked());
+    EXPECT_FALSE(form->pnlOpcaoAnalitica->isVisible());
+    EXPECT_FALSE(form->pnlOpcaoAnalitica->isEnabled());
+    EXPECT_TRUE(form->ckbReceber->isChecked() && form->ckbPagar->isChecked());
+    EXPECT_FALSE(form->cbComprasSuprimentos->isChecked() || form->cbComprasGado->isChecked());
+
+    QTest::mouseClick(form->rbtAnalitico, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_TRUE(form->pnlOpcaoAnalitica->isVisible());
+    EXPECT_TRUE(form->pnlOpcaoAnalitica->isEnabled());
+}
+
+TEST_F(FormTest, CompanyMemoIsStoredUnderKeyTwo) {
+    struct Case {
+        const char* name;
+        const char* text;
+        QStringList stored;
+        const char* caption;
+        bool error;
+    };
+    const Case cases[] = {
+        {"empty memo: all companies", "", {}, "<Todas>", false},
+        {"blank lines are skipped", "1\n\n  \n7\n", {"1", "7"}, "", false},
+        {"a line that is not a number keeps the rows before it", "1\nabc\n7", {"1"}, "", true},
+        {"a blank before the code is allowed", " 12", {"12"}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        form->edtEmpresa->setPlainText(QString::fromUtf8(c.text));
+        leave(form->edtEmpresa);
+        EXPECT_EQ(keyTwo(), c.stored);
+        EXPECT_EQ(messages.size(), c.error ? 1 : 0);
+        if (c.error)
+            EXPECT_TRUE(messages.value(0).contains("'abc'")) << messages.value(0).toStdString();
+        else
+            EXPECT_EQ(form->lblCaptionEmpresa->text(), c.caption);
+    }
+}
+
+TEST_F(FormTest, EnterInTheMemoStartsANewLine) {
+    form->edtEmpresa->setFocus();
+    QTest::keyClicks(form->edtEmpresa, "1");
+    QTest::keyClick(form->edtEmpresa, Qt::Key_Return);
+    QTest::keyClicks(form->edtEmpresa, "2");
+    EXPECT_EQ(form->edtEmpresa->toPlainText(), "1\n2");
+    EXPECT_TRUE(form->edtEmpresa->hasFocus());
+}
+
+TEST_F(FormTest, F3OpensTheSelectionAndAppendsThePickedCodes) {
+    form->edtEmpresa->setPlainText("1\n2\n7");
+    form->edtEmpresa->setFocus();
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(F_PesquisaMultiplaSelecao, nullptr);
+        Query& q = F_PesquisaMultiplaSelecao->QueryConsulta;
+        for (q.first(); !q.eof(); q.next())
+            offered << q.field(2).asString();
+        F_PesquisaMultiplaSelecao->B_OKClick(); // the only row left is taken
+    });
+    QTest::keyClick(form->edtEmpresa, Qt::Key_F3);
+    // Codes already chosen are not offered again.
+    EXPECT_EQ(offered, QStringList{"( 12) Doze"});
+    EXPECT_EQ(form->edtEmpresa->toPlainText(), "1\n2\n7\n12");
+    EXPECT_EQ(keyTwo(), (QStringList{"1", "2", "7", "12"}));
+    EXPECT_EQ(F_PesquisaMultiplaSelecao, nullptr);
+
+    // Cancelling changes nothing.
+    QTimer::singleShot(0, [] { F_PesquisaMultiplaSelecao->B_CancelaClick(); });
+    QTest::mouseClick(form->btnEmpresa, Qt::LeftButton);
+    EXPECT_EQ(form->edtEmpresa->toPlainText(), "1\n2\n7\n12");
+}
+
+TEST_F(FormTest, LeavingTheBaseDateComputesTheBalanceAndATypedOneSurvives) {
+    leave(form->AdrockDateTimeEdit1);
+    EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 1000); // account 1 opened with 1000
+    form->NumEdit1->setValue(5000);
+    form->AdrockDateTimeEdit3->setDate(march(5));
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(2));
+    EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 5000);
+}
+
+TEST_F(FormTest, ReceberAndPagarAreNeverBothUnchecked) {
+    form->rbtAnalitico->click();
+    form->ckbReceber->click();
+    EXPECT_FALSE(form->ckbReceber->isChecked());
+    EXPECT_TRUE(form->ckbPagar->isChecked());
+    form->ckbPagar->click();
+    EXPECT_FALSE(form->ckbPagar->isChecked());
+    EXPECT_TRUE(form->ckbReceber->isChecked());
+}
+
+TEST_F(FormTest, PreviewRecomputesTheBalanceLeftInTheBaseDate) {
+    form->NumEdit1->setValue(77);
+    form->AdrockDateTimeEdit1->setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(previewDevice, "Screen");
+    ASSERT_EQ(previewPages.size(), 1);
+    EXPECT_TRUE(previewPages[0].contains("1.000,00")) << previewPages[0].toStdString();
+    EXPECT_TRUE(previewPages[0].contains("06/03/2024"));
+    EXPECT_FALSE(form->Q_Relatorio.active()); // every run reads the database again
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(FormTest, PrintGoesToThePrinterWithoutADialog) {
+    const QString pdf = dir.filePath("impresso.pdf");
+    qputenv("VESKA_PRINTER_PDF", pdf.toUtf8());
+    form->rbtAnalitico->click();
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    qunsetenv("VESKA_PRINTER_PDF");
+    EXPECT_EQ(veska::report::deviceTypeName(form->ppReport3->deviceType()), "Printer");
+    const QString text = pdfPages(pdf).join('\n');
+    EXPECT_TRUE(text.contains("Fluxo de Caixa Analítico")) << text.toStdString();
+    EXPECT_TRUE(text.contains("P-2"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(FormTest, LocalCompanyAllReadsTheFlagOfTheCurrentCompany) {
+    struct Case {
+        int local;
+        int session;
+        int expected;
+    };
+    // Company 2 counts pending titles; company 1 does not.
+    const Case cases[] = {{2, 1, 1}, {0, 1, 0}, {0, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.local);
+        Query company;
+        company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:e); END;");
+        company.paramByName("e").setAsInteger(c.session);
+        company.execSQL();
+        form->setEmpresaLocal(c.local);
+        form->Impressao(form->B_Visualiza);
+        EXPECT_EQ(form->vIncluirTituloPendenteFluxo, c.expected);
+    }
+}
+
+} // namespace
+
+namespace {
+TEST_F(FormTest, ScreenshotsLookFinished) {
+    const QString folder = QStringLiteral(VESKA_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    form->grab().save(folder + "/cashflow-form.png");
+    form->edtEmpresa->setPlainText("1\n7\n12");
+    leave(form->edtEmpresa);
+    form->rbtAnalitico->click();
+    form->cbComprasGado->setChecked(true);
+    form->grab().save(folder + "/cashflow-form-selection.png");
+    EXPECT_TRUE(QFile::exists(folder + "/cashflow-form-selection.png"));
+}
+} // namespace
