@@ -47,6 +47,22 @@ void paintTriangle(QPainter& p, const QRectF& box, bool down, const QColor& colo
     p.restore();
 }
 
+// The sort mark: an arrow with a stem, up for ascending, down for descending,
+// so it does not read as the filter button's drop-down triangle beside it.
+void paintSortArrow(QPainter& p, const QPointF& centre, bool down) {
+    const qreal d = down ? 1.0 : -1.0;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(centre.x(), centre.y() - 4.5 * d),
+               QPointF(centre.x(), centre.y() + 4.5 * d));
+    p.drawLine(QPointF(centre.x() - 3, centre.y() + 1.5 * d),
+               QPointF(centre.x(), centre.y() + 4.5 * d));
+    p.drawLine(QPointF(centre.x() + 3, centre.y() + 1.5 * d),
+               QPointF(centre.x(), centre.y() + 4.5 * d));
+    p.restore();
+}
+
 // The narrow column at the left of a single-selection grid that points at the
 // current row.
 class IndicatorHeader : public QHeaderView {
@@ -192,8 +208,8 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         right = button.left() - 1;
     }
     if (withMark)
-        paintTriangle(*painter, QRectF(right - kSortMarkWidth + 2, rect.center().y() - 3.5, 7, 7),
-                      sortOrder_ == Qt::DescendingOrder, QColor(0x40, 0x40, 0x40));
+        paintSortArrow(*painter, QPointF(right - kSortMarkWidth / 2.0, rect.center().y()),
+                       sortOrder_ == Qt::DescendingOrder);
     painter->restore();
 }
 
@@ -405,6 +421,11 @@ void DataTableView::sortByColumnClick(int column) {
             : Qt::AscendingOrder;
     header_->setSortMark(column, order);
     proxy_->sort(column, order);
+}
+
+void DataTableView::clearGridSort() {
+    header_->setSortMark(-1, Qt::AscendingOrder);
+    proxy_->sort(-1);
 }
 
 void DataTableView::showFilterMenu(int column) {

@@ -88,6 +88,8 @@ public:
 
     // Grid-side sorting by a column; a second call on the same column flips it.
     void sortByColumnClick(int column);
+    // Back to the query's own order, without a grid-side sort.
+    void clearGridSort();
     // Shows the values of a column to filter by (the header button does this).
     void showFilterMenu(int column);
 

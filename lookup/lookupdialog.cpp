@@ -313,10 +313,6 @@ void LookupDialog::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void LookupDialog::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
-}
-
 int LookupDialog::showModal() {
     QTimer::singleShot(0, this, [this] {
         if (isVisible())

@@ -180,7 +180,9 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::runOpen() {
         model->setColumnVisible(c, c < firstHidden);
     if (multiple)
         model->setColumnCaption(kTickColumn, QString());
+    // A new text starts in its own order, unfiltered.
     view->proxy()->clearFilters();
+    view->clearGridSort();
     if (listed > 3)
         view->fitColumnsToContent();
     else
@@ -232,16 +234,6 @@ bool TF_PesquisaGlobal5Report::activePanelShown() const {
     return !ui->pnlAtivo->isHidden();
 }
 
-QString TF_PesquisaGlobal5Report::activeFlagColumn() {
-    // The flag column is written as the query names it, as an identifier; a
-    // name the query does not have stops the search as the database would.
-    const veska::data::Field* field = Query.findField(parametrosPesquisa.nomeCampoAtivo);
-    if (!field)
-        throw veska::Error(QStringLiteral("A coluna de situação %1 não existe na consulta.")
-                               .arg(parametrosPesquisa.nomeCampoAtivo));
-    return quotedIdentifier(field->fieldName());
-}
-
 SearchOutcome TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (activePanelShown() && !ui->chkAtivos->isChecked() && !ui->chkInativos->isChecked()) {
         Application::instance().messageBox(
@@ -257,11 +249,20 @@ SearchOutcome TF_PesquisaGlobal5Report::B_LocalizaClick() {
         CursorGuard hourglass(Cursor::HourGlass);
         const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
                                 ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
-        QStringList lines = withSearchCondition(Query.sql(), panel.conditionLine());
-        if (activePanelShown())
-            lines << activeFlagLine(activeFlagColumn(), ui->chkAtivos->isChecked(),
-                                    ui->chkInativos->isChecked());
-        Query.setSql(lines);
+        // The flag column is written as the base query names it, as an
+        // identifier; it is looked up before the new text closes the query.
+        const veska::data::Field* flag = Query.findField(parametrosPesquisa.nomeCampoAtivo);
+        const QString flagColumn = flag ? quotedIdentifier(flag->fieldName()) : QString();
+        Query.setSql(withSearchCondition(Query.sql(), panel.conditionLine()));
+        if (activePanelShown()) {
+            // A name the query does not have fails the search as the
+            // database would, leaving no rows.
+            if (flagColumn.isEmpty())
+                throw veska::Error(QStringLiteral("A coluna de situação %1 não existe na consulta.")
+                                       .arg(parametrosPesquisa.nomeCampoAtivo));
+            Query.addLine(activeFlagLine(flagColumn, ui->chkAtivos->isChecked(),
+                                         ui->chkInativos->isChecked()));
+        }
         Query.close();
         Query.open();
     }

@@ -95,7 +95,6 @@ protected:
 private:
     std::optional<QStringList> runOpen();
     bool activePanelShown() const;
-    QString activeFlagColumn();
 
     std::unique_ptr<Ui::TF_PesquisaGlobal5Report> ui;
     QMenu* PopupMenu1;

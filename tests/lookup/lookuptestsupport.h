@@ -126,8 +126,11 @@ inline void clickCell(QAbstractItemView* view, int row, int column,
     QTest::mouseClick(view->viewport(), button, Qt::NoModifier, r.center());
 }
 
+// A double click as a person makes it: a click, then the second press that
+// the platform reports as a double click.
 inline void doubleClickCell(QAbstractItemView* view, int row, int column) {
     const QRect r = view->visualRect(view->model()->index(row, column));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
 }
 

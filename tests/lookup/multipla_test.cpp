@@ -190,6 +190,7 @@ TEST_F(MultiplaTest, SelectAllUnderAGridFilterTicksOnlyTheShownRows) {
         EXPECT_EQ(shown(1), (QStringList{"1", "3"}));
         EXPECT_TRUE(dialog.cxGrid1()->filterBar()->isVisible());
         EXPECT_EQ(dialog.cxGrid1()->filterText(), "CIDADE = \"Goiânia\"");
+        saveScreenshot(&dialog, "multipla-filtro");
         QTest::mouseClick(button("b_SelecionarTodos"), Qt::LeftButton);
         EXPECT_EQ(dialog.QueryConsulta.valueAt(1, 0).toString(), "1");
         EXPECT_EQ(dialog.QueryConsulta.valueAt(3, 0).toString(), "0");
