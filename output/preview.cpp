@@ -1,0 +1,347 @@
+#include "output/preview.h"
+
+#include "output/previewglyphs.h"
+#include "platform/app/application.h"
+#include "platform/error.h"
+#include "platform/report/report.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+
+#include <memory>
+
+using veska::app::Application;
+using veska::report::ReportViewer;
+
+TF_Preview* F_Preview = nullptr;
+
+namespace {
+
+const QColor kNavy(0x00, 0x00, 0x80);
+
+// The forms were designed in MS Sans Serif; Liberation Sans has Arial's
+// metrics and stands in for it on this platform.
+QFont windowFont(int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
+    setupUi(this);
+    setUpLook();
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(Imprime1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(Irparapgina1);
+    PopupMenu1->addAction(Zoom1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    PopupMenu1->addAction(Sair1);
+    // The menu's shortcuts work wherever the focus is in the window.
+    addActions({Imprime1, Irparapgina1, Zoom1, Sair1});
+
+    NumEdit1->installEventFilter(this);
+    bindHandlers();
+}
+
+TF_Preview::~TF_Preview() = default;
+
+void TF_Preview::setUpLook() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(windowFont(11, false));
+
+    const struct {
+        QToolButton* button;
+        veska::output::PreviewGlyph glyph;
+    } glyphs[] = {
+        {B_Sair, veska::output::PreviewGlyph::Sair},
+        {B_Imprime, veska::output::PreviewGlyph::Imprime},
+        {SpeedButton3, veska::output::PreviewGlyph::FirstPage},
+        {SpeedButton4, veska::output::PreviewGlyph::PriorPage},
+        {SpeedButton5, veska::output::PreviewGlyph::NextPage},
+        {SpeedButton6, veska::output::PreviewGlyph::LastPage},
+    };
+    for (const auto& g : glyphs)
+        g.button->setIcon(veska::output::previewIcon(g.glyph));
+    for (QToolButton* button : {B_Sair, B_Imprime}) {
+        button->setIconSize(QSize(24, 24));
+        button->setFont(windowFont(11, true));
+        setTextColour(button, QPalette::ButtonText, kNavy);
+    }
+    for (QToolButton* button : {SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6})
+        button->setIconSize(QSize(16, 16));
+
+    for (QLabel* label : {Label2, Label3})
+        setTextColour(label, QPalette::WindowText, kNavy);
+    L_Status->setFont(windowFont(11, true));
+    setTextColour(L_Status, QPalette::WindowText, Qt::black);
+
+    NumEdit1->setFont(windowFont(13, true));
+    NumEdit1->setAlignment(Qt::AlignCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    NumEdit1->setValue(1);
+
+    ppViewer1->setBackgroundColor(palette().color(QPalette::Dark));
+    ppViewer1->setDeadSpace(30);
+    ppViewer1->setPageColor(palette().color(QPalette::Base));
+    ppViewer1->setZoomSetting(ReportViewer::ZoomSetting::PageWidth);
+}
+
+void TF_Preview::bindHandlers() {
+    // Every handler runs through the application's guard: an error goes to
+    // the application's error handling and the window stays open.
+    const auto bind = [this](QObject* sender, void (TF_Preview::*handler)(QObject*)) {
+        return [this, sender, handler] {
+            Application::guard(sender, [&] { (this->*handler)(sender); });
+        };
+    };
+    connect(B_Sair, &QToolButton::clicked, this, bind(B_Sair, &TF_Preview::B_SairClick));
+    connect(B_Imprime, &QToolButton::clicked, this, bind(B_Imprime, &TF_Preview::B_ImprimeClick));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            bind(SpeedButton3, &TF_Preview::SpeedButton3Click));
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            bind(SpeedButton4, &TF_Preview::SpeedButton4Click));
+    connect(SpeedButton5, &QToolButton::clicked, this,
+            bind(SpeedButton5, &TF_Preview::SpeedButton5Click));
+    connect(SpeedButton6, &QToolButton::clicked, this,
+            bind(SpeedButton6, &TF_Preview::SpeedButton6Click));
+    // Queued: the generation then starts from the window's modal loop, never
+    // inside the focus change of showing the window, so closing the window
+    // while it generates always finds a loop to end.
+    connect(NumEdit1, &TNumEdit::entered, this, bind(NumEdit1, &TF_Preview::NumEdit1Enter),
+            Qt::QueuedConnection);
+    connect(NumEdit1, &TNumEdit::exited, this, bind(NumEdit1, &TF_Preview::NumEdit1Exit));
+    // A choice of the user, with the mouse or the keyboard; not the
+    // selection made in code at show.
+    connect(AdrockComboBox1, &QComboBox::activated, this,
+            bind(AdrockComboBox1, &TF_Preview::AdrockComboBox1Change));
+    connect(ppViewer1, &ReportViewer::pageChanged, this,
+            bind(ppViewer1, &TF_Preview::ppViewer1PageChange));
+    connect(ppViewer1, &ReportViewer::statusChanged, this,
+            bind(ppViewer1, &TF_Preview::ppViewer1StatusChange));
+    connect(Imprime1, &QAction::triggered, this, bind(Imprime1, &TF_Preview::Imprime1Click));
+    connect(Irparapgina1, &QAction::triggered, this,
+            bind(Irparapgina1, &TF_Preview::Irparapgina1Click));
+    connect(Zoom1, &QAction::triggered, this, bind(Zoom1, &TF_Preview::Zoom1Click));
+    connect(Sair1, &QAction::triggered, this, bind(Sair1, &TF_Preview::Sair1Click));
+}
+
+void TF_Preview::Execute(veska::report::Report& Report) {
+    ppViewer1->setReport(&Report);
+    // The window does not keep the report once it is closed.
+    struct ReleaseReport {
+        ReportViewer* viewer;
+        ~ReleaseReport() { viewer->setReport(nullptr); }
+    } release{ppViewer1};
+    placeOnScreen();
+    exec();
+}
+
+void TF_Preview::placeOnScreen() {
+    if (placed_)
+        return;
+    placed_ = true;
+    // Centred at its designed size for when the user restores it; shown maximised.
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TF_Preview::FormShow(QObject*) {
+    Executed = false;
+    // The viewer starts at page width; the list says so without asking the
+    // viewer for it again.
+    const QSignalBlocker quiet(AdrockComboBox1);
+    AdrockComboBox1->setCurrentIndex(0);
+}
+
+void TF_Preview::B_SairClick(QObject*) {
+    close();
+}
+
+void TF_Preview::B_ImprimeClick(QObject*) {
+    // Refused while the viewer still generates; the report's own print-dialog
+    // setting applies, and its device is restored afterwards.
+    ppViewer1->print();
+}
+
+void TF_Preview::SpeedButton1Click(QObject* Sender) {
+    B_ImprimeClick(Sender);
+}
+
+void TF_Preview::SpeedButton2Click(QObject* Sender) {
+    B_SairClick(Sender);
+}
+
+void TF_Preview::SpeedButton3Click(QObject*) {
+    ppViewer1->firstPage();
+}
+
+void TF_Preview::SpeedButton4Click(QObject*) {
+    ppViewer1->priorPage();
+}
+
+void TF_Preview::SpeedButton5Click(QObject*) {
+    ppViewer1->nextPage();
+}
+
+void TF_Preview::SpeedButton6Click(QObject*) {
+    ppViewer1->lastPage();
+}
+
+void TF_Preview::NumEdit1Enter(QObject*) {
+    // A window closed before its queued entry arrived has nothing to show.
+    if (Executed || !isVisible())
+        return;
+    ppViewer1->generate();
+    Executed = true;
+}
+
+void TF_Preview::NumEdit1Exit(QObject*) {
+    // The number goes through its plain text, so a fraction (pasted into the
+    // box) or a number beyond the integer range is refused, not rounded.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString text = locale.toString(NumEdit1->value(), 'g', 15);
+    bool ok = false;
+    const int page = locale.toInt(text, &ok);
+    if (!ok)
+        throw veska::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    ppViewer1->gotoPage(page);
+    // A number past either end shows the nearest page; the box says which,
+    // also when the viewer stayed on the page it was showing.
+    if (ppViewer1->absolutePageNo() > 0)
+        NumEdit1->setValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift) {
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        NumEdit1Exit(Sender);
+        return;
+    }
+    ppViewer1->handleNavigationKey(Key, Shift);
+}
+
+void TF_Preview::AdrockComboBox1Change(QObject*) {
+    const QString text = AdrockComboBox1->currentText();
+    static const QStringList percentages = {QStringLiteral("10%"),  QStringLiteral("25%"),
+                                            QStringLiteral("50%"),  QStringLiteral("75%"),
+                                            QStringLiteral("100%"), QStringLiteral("150%")};
+    if (text == QStringLiteral("Largura da Página"))
+        ppViewer1->setZoomSetting(ReportViewer::ZoomSetting::PageWidth);
+    else if (text == QStringLiteral("Página Inteira"))
+        ppViewer1->setZoomSetting(ReportViewer::ZoomSetting::WholePage);
+    else if (text == QStringLiteral("Tamanho Normal"))
+        ppViewer1->setZoomPercentage(100);
+    else if (percentages.contains(text))
+        ppViewer1->setZoomPercentage(text.chopped(1).toInt());
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::ppViewer1PageChange(QObject*) {
+    NumEdit1->setValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::ppViewer1StatusChange(QObject*) {
+    L_Status->setText(ppViewer1->statusText());
+}
+
+void TF_Preview::Imprime1Click(QObject*) {
+    B_Imprime->click();
+}
+
+void TF_Preview::Irparapgina1Click(QObject*) {
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TF_Preview::Zoom1Click(QObject*) {
+    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TF_Preview::Sair1Click(QObject*) {
+    B_Sair->click();
+}
+
+// ---------------------------------------------------------------- events
+
+void TF_Preview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Restoring a minimised window is no new showing.
+    if (!event->spontaneous())
+        Application::guard(this, [&] { FormShow(this); });
+}
+
+void TF_Preview::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->popup(event->globalPos());
+    event->accept();
+}
+
+bool TF_Preview::isPopupShortcut(const QKeyEvent* event) const {
+    const QKeySequence pressed(
+        QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    for (const QAction* action : actions())
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+            return true;
+    return false;
+}
+
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == NumEdit1) {
+        if (event->type() == QEvent::ShortcutOverride &&
+            isPopupShortcut(static_cast<QKeyEvent*>(event))) {
+            // The window's shortcuts come before the edit's own: Ctrl+Z in the
+            // page box opens the zoom list instead of undoing the typing.
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            // Seen here first; the key then goes on to the box as usual.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            Application::guard(NumEdit1,
+                               [&] { NumEdit1KeyDown(NumEdit1, key->key(), key->modifiers()); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- the forms' entry
+
+namespace veska::output {
+
+void executePreview(QObject*, veska::report::Report& report) {
+    // The window belongs to the application object like every form of the
+    // library, and goes when this call ends, whichever way it ends.
+    std::unique_ptr<TF_Preview> form(Application::instance().createForm<TF_Preview>());
+    F_Preview = form.get();
+    struct ClearInstance {
+        ~ClearInstance() { F_Preview = nullptr; }
+    } clear;
+    form->Execute(report);
+}
+
+} // namespace veska::output

@@ -1,0 +1,530 @@
+// The preview window under the offscreen platform, opened the way the print
+// forms open it and driven with keys and clicks inside its modal loop:
+// opening, paging with the keyboard, the page box and the buttons, zoom,
+// the menu shortcuts, printing, errors of the generation, and closing it
+// while it generates.
+#include "output/preview.h"
+
+#include "tests/report/reporttestsupport.h"
+#include "tests/report/samplereports.h"
+
+#include "platform/app/application.h"
+#include "platform/report/report.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace veska::report;
+using namespace reporttest;
+using veska::app::Application;
+
+namespace {
+
+constexpr int sixPages = 300;   // days of the daily cash flow that fill six pages
+constexpr int manyPages = 2000; // about forty pages: long enough to act while it generates
+
+QString shotPath(const QString& name) {
+    const QDir dir(QStringLiteral(VESKA_BINARY_DIR "/preview-shots"));
+    QDir().mkpath(dir.path());
+    return dir.filePath(name);
+}
+
+class PreviewWindow : public ::testing::Test {
+protected:
+    using Script = std::function<void(TF_Preview&)>;
+    using Ready = std::function<bool(TF_Preview&)>;
+
+    void SetUp() override {
+        Application::instance().onException = [this](QObject*, const std::exception& error) {
+            errors << QString::fromUtf8(error.what());
+        };
+    }
+    void TearDown() override { Application::instance().onException = nullptr; }
+
+    static bool generated(TF_Preview& window) {
+        return window.Executed && !window.ppViewer1->isBusy();
+    }
+
+    // One step of a script: it runs inside the window's modal loop once the
+    // window is active and `ready` holds.
+    struct Stage {
+        Ready ready;
+        Script script;
+    };
+
+    // Previews the report as the print forms do and runs the stages in turn;
+    // the window is closed after the last one unless a stage closed it.
+    // Returns how long the preview stayed open after the last stage.
+    qint64 preview(Report& report, const std::vector<Stage>& stages) {
+        report.setDeviceType(DeviceType::Screen);
+        std::size_t next = 0;
+        bool running = false;
+        QElapsedTimer clock;
+        clock.start();
+        QElapsedTimer afterLastStage;
+        QTimer poll;
+        poll.setInterval(2);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TF_Preview* window = F_Preview;
+            if (running)
+                return;
+            if (clock.elapsed() > 60000) {
+                poll.stop();
+                ADD_FAILURE() << "stage " << next << " never became ready";
+                if (window)
+                    window->close();
+                return;
+            }
+            if (!window || !window->isVisible() || QApplication::activeWindow() != window ||
+                !stages[next].ready(*window))
+                return;
+            opened = window;
+            running = true;
+            stages[next].script(*window);
+            running = false;
+            if (++next < stages.size() && window->isVisible())
+                return;
+            poll.stop();
+            afterLastStage.start();
+            if (F_Preview && F_Preview->isVisible())
+                F_Preview->close();
+        });
+        poll.start();
+        veska::output::executePreview(nullptr, report);
+        EXPECT_EQ(next, stages.size()) << "stages left unrun";
+        EXPECT_EQ(F_Preview, nullptr) << "the instance variable outlived the window";
+        return afterLastStage.isValid() ? afterLastStage.elapsed() : -1;
+    }
+
+    qint64 preview(Report& report, const Script& script, const Ready& ready = generated) {
+        return preview(report, {{ready, script}});
+    }
+
+    static void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(widget, key, modifiers);
+    }
+
+    // Types a page number into the box, as a user does after Ctrl+G.
+    static void typePage(TF_Preview& w, const QString& digits) {
+        press(w.NumEdit1, Qt::Key_G, Qt::ControlModifier);
+        w.NumEdit1->selectAll();
+        QTest::keyClicks(w.NumEdit1, digits);
+    }
+
+    // Chooses an item of the zoom list with the keyboard: Ctrl+Z, open the
+    // list, walk down to the item, Enter.
+    static void chooseZoom(TF_Preview& w, const QString& item) {
+        const int index = w.AdrockComboBox1->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        press(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(w.AdrockComboBox1->hasFocus());
+        press(w.AdrockComboBox1, Qt::Key_F4);
+        QAbstractItemView* list = w.AdrockComboBox1->view();
+        ASSERT_TRUE(list->isVisible());
+        press(list, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            press(list, Qt::Key_Down);
+        press(list, Qt::Key_Return);
+        ASSERT_FALSE(list->isVisible());
+    }
+
+    QStringList errors;
+    QPointer<TF_Preview> opened;
+};
+
+TEST_F(PreviewWindow, OpensOnTheFirstPageAtPageWidthWithThePageBoxFocused) {
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        EXPECT_EQ(w.windowTitle(), "Visualização");
+        EXPECT_TRUE(w.isMaximized());
+        EXPECT_EQ(w.AdrockComboBox1->currentText(), "Largura da Página");
+        EXPECT_EQ(w.NumEdit1->value(), 1);
+        EXPECT_TRUE(w.NumEdit1->hasFocus());
+        EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+        EXPECT_EQ(w.ppViewer1->verticalPosition(), 0);
+        EXPECT_EQ(w.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+        EXPECT_NEAR(w.ppViewer1->pageRect().width(),
+                    w.ppViewer1->clientWidth() - 2 * w.ppViewer1->deadSpace(), 1.0);
+        EXPECT_EQ(w.L_Status->text(), "Página 1 de 6");
+        EXPECT_TRUE(w.ppViewer1->pages()[0].findText(u"Fluxo de Caixa"));
+        QTest::mouseMove(w.ppViewer1); // no button drawn as hovered
+        EXPECT_TRUE(w.grab().save(shotPath("visualizacao.png")));
+        w.resize(979, 692);
+        EXPECT_TRUE(w.grab().save(shotPath("visualizacao-restaurada.png")));
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(PreviewWindow, PageKeysCrossPageEdgesAndThePageBoxFollows) {
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        ReportViewer& viewer = *w.ppViewer1;
+        typePage(w, "2");
+        press(w.NumEdit1, Qt::Key_Return);
+        ASSERT_EQ(viewer.absolutePageNo(), 2);
+
+        // Inside the page Page Down scrolls; at the bottom it turns the page.
+        press(w.NumEdit1, Qt::Key_PageDown);
+        EXPECT_EQ(viewer.absolutePageNo(), 2);
+        EXPECT_EQ(viewer.verticalPosition(), 10 * viewer.scrollStep());
+        press(w.NumEdit1, Qt::Key_End);
+        ASSERT_GT(viewer.verticalMaximum(), 0);
+        EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
+        EXPECT_EQ(viewer.absolutePageNo(), 2) << "End alone only scrolls";
+        press(w.NumEdit1, Qt::Key_PageDown);
+        EXPECT_EQ(viewer.absolutePageNo(), 3);
+        EXPECT_EQ(viewer.verticalPosition(), 0);
+        EXPECT_EQ(w.NumEdit1->value(), 3);
+
+        // At the top of page 3 Page Up shows the bottom of page 2.
+        press(w.NumEdit1, Qt::Key_PageUp);
+        EXPECT_EQ(viewer.absolutePageNo(), 2);
+        EXPECT_EQ(viewer.verticalPosition(), viewer.verticalMaximum());
+        EXPECT_EQ(w.NumEdit1->value(), 2);
+        EXPECT_EQ(w.L_Status->text(), "Página 2 de 6");
+        EXPECT_TRUE(w.NumEdit1->hasFocus());
+    });
+}
+
+TEST_F(PreviewWindow, ControlHomeAndEndGoToTheEndsAndArrowsScroll) {
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        ReportViewer& viewer = *w.ppViewer1;
+        press(w.NumEdit1, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(viewer.absolutePageNo(), 6);
+        EXPECT_EQ(w.NumEdit1->value(), 6);
+        EXPECT_EQ(w.L_Status->text(), "Página 6 de 6");
+        press(w.NumEdit1, Qt::Key_Down);
+        press(w.NumEdit1, Qt::Key_Down);
+        press(w.NumEdit1, Qt::Key_Up);
+        EXPECT_EQ(viewer.verticalPosition(), viewer.scrollStep());
+        press(w.NumEdit1, Qt::Key_Home);
+        EXPECT_EQ(viewer.verticalPosition(), 0);
+        EXPECT_EQ(viewer.absolutePageNo(), 6) << "Home alone only scrolls";
+        // With Shift as well it is not Ctrl alone: the page stays.
+        press(w.NumEdit1, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(viewer.absolutePageNo(), 6);
+        press(w.NumEdit1, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(viewer.absolutePageNo(), 1);
+        EXPECT_EQ(w.NumEdit1->value(), 1);
+    });
+}
+
+TEST_F(PreviewWindow, ThePageBoxGoesToThePageTyped) {
+    const struct {
+        const char* name;
+        int from;
+        const char* typed;
+        Qt::Key leaveWith;
+        int shown;
+    } cases[] = {
+        {"Enter", 1, "5", Qt::Key_Return, 5},
+        {"keypad Enter", 5, "3", Qt::Key_Enter, 3},
+        {"Tab out of the box", 1, "4", Qt::Key_Tab, 4},
+        {"past the last page shows the last", 2, "1234", Qt::Key_Return, 6},
+        {"past the last page while on it", 6, "99", Qt::Key_Return, 6},
+        {"zero shows the first", 3, "0", Qt::Key_Return, 1},
+    };
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            typePage(w, QString::number(c.from));
+            press(w.NumEdit1, Qt::Key_Return);
+            ASSERT_EQ(w.ppViewer1->absolutePageNo(), c.from);
+            typePage(w, c.typed);
+            EXPECT_EQ(w.NumEdit1->text(), c.typed);
+            press(w.NumEdit1, c.leaveWith);
+            EXPECT_EQ(w.ppViewer1->absolutePageNo(), c.shown);
+            // The box says which page is shown, also when the viewer chose
+            // the nearest one or stayed where it was.
+            EXPECT_EQ(w.NumEdit1->value(), c.shown);
+        }
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(PreviewWindow, AFractionInThePageBoxIsAnErrorAndThePageStays) {
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        typePage(w, "3");
+        press(w.NumEdit1, Qt::Key_Return);
+        ASSERT_EQ(w.ppViewer1->absolutePageNo(), 3);
+        // Only the clipboard gets a decimal comma past the box's key filter.
+        QApplication::clipboard()->setText("2,5");
+        w.NumEdit1->selectAll();
+        press(w.NumEdit1, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(w.NumEdit1->value(), 2.5);
+        press(w.NumEdit1, Qt::Key_Return);
+        EXPECT_EQ(errors, QStringList{"'2,5' não é um valor inteiro válido"});
+        EXPECT_EQ(w.ppViewer1->absolutePageNo(), 3);
+        EXPECT_TRUE(w.isVisible());
+    });
+}
+
+TEST_F(PreviewWindow, ButtonsTurnPagesAndLeaveTheFocusInThePageBox) {
+    const struct {
+        const char* button;
+        int from;
+        int shown;
+    } cases[] = {
+        {"SpeedButton3", 4, 1}, {"SpeedButton4", 4, 3}, {"SpeedButton5", 4, 5},
+        {"SpeedButton6", 4, 6}, {"SpeedButton4", 1, 1}, {"SpeedButton5", 6, 6},
+    };
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + " from page " + std::to_string(c.from));
+            typePage(w, QString::number(c.from));
+            press(w.NumEdit1, Qt::Key_Return);
+            auto* button = w.findChild<QToolButton*>(c.button);
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(w.ppViewer1->absolutePageNo(), c.shown);
+            EXPECT_EQ(w.NumEdit1->value(), c.shown);
+            EXPECT_TRUE(w.NumEdit1->hasFocus());
+        }
+    });
+}
+
+TEST_F(PreviewWindow, ZoomListSetsTheViewerAndGivesTheFocusBack) {
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        ReportViewer& viewer = *w.ppViewer1;
+        const qreal fullSize = viewer.logicalDpiX() / 72.0;
+        const QSizeF page = viewer.pages()[0].size;
+
+        chooseZoom(w, "Tamanho Normal");
+        EXPECT_EQ(w.AdrockComboBox1->currentText(), "Tamanho Normal");
+        EXPECT_TRUE(w.NumEdit1->hasFocus());
+        EXPECT_EQ(viewer.zoomPercentage(), 100);
+        const qreal normalWidth = viewer.pageRect().width();
+        EXPECT_NEAR(normalWidth, page.width() * fullSize, 0.5);
+
+        chooseZoom(w, "50%");
+        EXPECT_NEAR(viewer.pageRect().width(), normalWidth / 2, 0.5);
+
+        chooseZoom(w, "100%");
+        EXPECT_EQ(w.AdrockComboBox1->currentText(), "100%");
+        EXPECT_EQ(viewer.pageRect().width(), normalWidth) << "the same as Tamanho Normal";
+
+        chooseZoom(w, "Página Inteira");
+        EXPECT_EQ(viewer.zoomSetting(), ReportViewer::ZoomSetting::WholePage);
+        EXPECT_EQ(viewer.verticalMaximum(), 0) << "the whole page is in view";
+        EXPECT_TRUE(w.grab().save(shotPath("visualizacao-pagina-inteira.png")));
+
+        chooseZoom(w, "Largura da Página");
+        EXPECT_EQ(viewer.zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+        EXPECT_NEAR(viewer.pageRect().width(), viewer.clientWidth() - 2 * viewer.deadSpace(), 1.0);
+        EXPECT_TRUE(w.NumEdit1->hasFocus());
+    });
+}
+
+TEST_F(PreviewWindow, EscClosesFromThePageBoxAndFromTheZoomList) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(TF_Preview&)> focus;
+    } cases[] = {
+        {"page box", [](TF_Preview& w) { return static_cast<QWidget*>(w.NumEdit1); }},
+        {"zoom list",
+         [](TF_Preview& w) {
+             press(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+             return static_cast<QWidget*>(w.AdrockComboBox1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DailyCashFlowSample sample(sixPages);
+        bool closedByEsc = false;
+        preview(sample.report(), [&](TF_Preview& w) {
+            QWidget* focused = c.focus(w);
+            ASSERT_TRUE(focused->hasFocus());
+            press(focused, Qt::Key_Escape);
+            closedByEsc = !w.isVisible();
+        });
+        EXPECT_TRUE(closedByEsc);
+        EXPECT_TRUE(opened.isNull()) << "the window was released";
+        EXPECT_FALSE(Application::instance().ownedObjects().contains(opened.data()));
+        EXPECT_EQ(sample.report().screenDevice(), nullptr) << "the window kept the report";
+    }
+}
+
+TEST_F(PreviewWindow, ControlGAndControlZMoveTheFocusEvenWhileTyping) {
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        QTest::keyClicks(w.NumEdit1, "4");
+        // Ctrl+Z is the window's shortcut, not the edit's undo.
+        press(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(w.AdrockComboBox1->hasFocus());
+        EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4) << "leaving the box went to its page";
+        press(w.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(w.NumEdit1->hasFocus());
+    });
+}
+
+TEST_F(PreviewWindow, TheContextMenuOffersTheWindowsCommands) {
+    DailyCashFlowSample sample(sixPages);
+    preview(sample.report(), [&](TF_Preview& w) {
+        press(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        // The context-menu request a right click on the page makes.
+        QWidget* page = w.ppViewer1->viewport();
+        const auto rightClick = [page] {
+            const QPoint at = page->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, page->mapToGlobal(at));
+            QCoreApplication::sendEvent(page, &request);
+        };
+        rightClick();
+        ASSERT_TRUE(w.PopupMenu1->isVisible());
+        QStringList items;
+        for (const QAction* action : w.PopupMenu1->actions())
+            items << (action->isSeparator() ? QString("-")
+                                            : action->text() + " " + action->shortcut().toString());
+        EXPECT_EQ(items, QStringList({"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G",
+                                      "Zoom Ctrl+Z", "-", "Sair Esc"}));
+        // Esc closes the menu, not the window.
+        press(w.PopupMenu1, Qt::Key_Escape);
+        EXPECT_FALSE(w.PopupMenu1->isVisible());
+        EXPECT_TRUE(w.isVisible());
+
+        rightClick();
+        ASSERT_TRUE(w.PopupMenu1->isVisible());
+        QTest::mouseClick(w.PopupMenu1, Qt::LeftButton, {},
+                          w.PopupMenu1->actionGeometry(w.Irparapgina1).center());
+        EXPECT_FALSE(w.PopupMenu1->isVisible());
+        EXPECT_TRUE(w.NumEdit1->hasFocus());
+    });
+}
+
+TEST_F(PreviewWindow, ControlPPrintsTheReportAndTheScreenStays) {
+    const QString path = scratchPath("visualizacao-impressa.pdf");
+    QFile::remove(path);
+    qputenv("VESKA_PRINTER_PDF", path.toLocal8Bit());
+    DailyCashFlowSample sample(sixPages);
+    sample.report().setShowPrintDialog(false);
+    preview(sample.report(), [&](TF_Preview& w) {
+        press(w.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
+        EXPECT_EQ(w.ppViewer1->pageCount(), 6);
+        EXPECT_EQ(w.L_Status->text(), "Página 1 de 6");
+    });
+    qunsetenv("VESKA_PRINTER_PDF");
+    EXPECT_EQ(pdfPages(path).size(), 6);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(PreviewWindow, PrintingIsRefusedWhileTheReportGenerates) {
+    const QString path = scratchPath("visualizacao-durante-geracao.pdf");
+    QFile::remove(path);
+    qputenv("VESKA_PRINTER_PDF", path.toLocal8Bit());
+    DailyCashFlowSample sample(manyPages);
+    sample.report().setShowPrintDialog(false);
+    preview(sample.report(), {{[](TF_Preview& w) { return w.ppViewer1->isBusy(); },
+                               [&](TF_Preview& w) {
+                                   QTest::mouseClick(w.B_Imprime, Qt::LeftButton);
+                                   EXPECT_FALSE(QFile::exists(path));
+                                   EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
+                               }},
+                              {generated, [&](TF_Preview& w) {
+                                   EXPECT_GT(w.ppViewer1->pageCount(), 30)
+                                       << "the generation went on";
+                                   EXPECT_FALSE(QFile::exists(path));
+                               }}});
+    qunsetenv("VESKA_PRINTER_PDF");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(PreviewWindow, AGenerationErrorReachesTheErrorHandlingAndTheWindowStaysUsable) {
+    DailyCashFlowSample sample(30);
+    sample.pipeline().setStatement("select * from tabela_inexistente");
+    preview(sample.report(),
+            {{[this](TF_Preview&) { return !errors.isEmpty(); },
+              [&](TF_Preview& w) {
+                  ASSERT_EQ(errors.size(), 1);
+                  EXPECT_TRUE(errors[0].contains("tabela_inexistente")) << errors[0].toStdString();
+                  EXPECT_TRUE(w.isVisible());
+                  EXPECT_FALSE(w.Executed);
+                  EXPECT_EQ(w.L_Status->text(), "Falha ao gerar o relatório");
+                  EXPECT_EQ(w.ppViewer1->pageCount(), 0);
+                  // Paging an empty viewer changes nothing and raises nothing.
+                  press(w.NumEdit1, Qt::Key_PageDown);
+                  press(w.NumEdit1, Qt::Key_Return);
+                  QTest::mouseClick(w.SpeedButton6, Qt::LeftButton);
+                  EXPECT_EQ(errors.size(), 1);
+                  // Coming back into the page box generates again.
+                  sample.pipeline().setStatement("select * from fluxo order by data");
+                  press(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+                  press(w.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+              }},
+             {generated, [&](TF_Preview& w) {
+                  EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+                  EXPECT_EQ(w.NumEdit1->value(), 1);
+                  EXPECT_EQ(w.L_Status->text(), "Página 1 de 1");
+              }}});
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(PreviewWindow, ClosesWhileTheReportGenerates) {
+    const struct {
+        const char* name;
+        std::function<void(TF_Preview&)> close;
+    } cases[] = {
+        {"Esc", [](TF_Preview& w) { press(w.NumEdit1, Qt::Key_Escape); }},
+        {"B_Sair", [](TF_Preview& w) { QTest::mouseClick(w.B_Sair, Qt::LeftButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DailyCashFlowSample sample(manyPages);
+        QStringList statuses;
+        const qint64 closing = preview(
+            sample.report(),
+            [&](TF_Preview& w) {
+                QObject::connect(w.ppViewer1, &ReportViewer::statusChanged,
+                                 [&](const QString& s) { statuses << s; });
+                c.close(w);
+                EXPECT_FALSE(w.isVisible());
+            },
+            [](TF_Preview& w) { return w.ppViewer1->isBusy() && w.ppViewer1->pageCount() > 1; });
+        EXPECT_LT(closing, 2000) << "the window waited for the generation";
+        EXPECT_TRUE(opened.isNull());
+        EXPECT_FALSE(sample.report().isGenerating());
+        EXPECT_EQ(sample.report().screenDevice(), nullptr);
+        EXPECT_TRUE(statuses.contains("Geração do relatório cancelada"));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+        // The report is whole when it is previewed again.
+        preview(sample.report(), [&](TF_Preview& w) { EXPECT_GT(w.ppViewer1->pageCount(), 30); });
+    }
+}
+
+TEST_F(PreviewWindow, ShowsTheReportAsItGenerates) {
+    DailyCashFlowSample sample(manyPages);
+    preview(sample.report(),
+            {{[](TF_Preview& w) {
+                  return w.ppViewer1->isBusy() && w.L_Status->text().startsWith("Gerando");
+              },
+              [&](TF_Preview& w) {
+                  // The first page is up before the last one is made.
+                  EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+                  EXPECT_EQ(w.NumEdit1->value(), 1);
+                  EXPECT_TRUE(w.grab().save(shotPath("visualizacao-gerando.png")));
+              }},
+             {generated, [&](TF_Preview& w) {
+                  EXPECT_EQ(w.L_Status->text(),
+                            QString("Página 1 de %1").arg(w.ppViewer1->pageCount()));
+              }}});
+}
+
+} // namespace
