@@ -241,7 +241,7 @@ void TF_RFluxoCaixaDorvel::B_ImprimeClick(QObject* Sender) {
     Impressao(Sender);
 }
 
-void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
+void TF_RFluxoCaixaDorvel::prepararRelatorio() {
     {
         Query flag;
         flag.setSql(QStringList{
@@ -258,6 +258,10 @@ void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
     GravaEmpresas();
     Q_Relatorio.close();
     Q_RelatorioAnalitico.close();
+}
+
+void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
+    prepararRelatorio();
     // Every run reads the database again with the controls as they are then.
     const auto closeQueries = qScopeGuard([this] {
         Q_Relatorio.close();

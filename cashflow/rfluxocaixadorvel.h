@@ -80,6 +80,9 @@ public:
     void B_VisualizaClick(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
     void Impressao(QObject* Sender);
+    // The first steps of every run: the company's pending-titles flag read,
+    // the company selection stored, both report queries closed.
+    void prepararRelatorio();
     void Q_RelatorioBeforeOpen(veska::data::Query& DataSet);
     void Q_RelatorioAfterOpen(veska::data::Query& DataSet);
     void Q_RelatorioAnaliticoBeforeOpen(veska::data::Query& DataSet);

@@ -1,6 +1,8 @@
 // veska-host: plays the ERP application for the cash-flow report library.
 // It opens the ERP database, writes its session rows, loads
-// libfluxocaixa.so and opens the report from its menu.
+// libfluxocaixa.so and opens the report from its menu. With --report it
+// renders the report without a window instead (batch mode).
+#include "batch.h"
 #include "hostsession.h"
 #include "hostwindow.h"
 #include "platform/error.h"
@@ -13,6 +15,10 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Batch mode needs no display: the report form runs offscreen.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--report") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veska-host"));
     QLocale::setDefault(QLocale::system());
@@ -37,6 +43,31 @@ int main(int argc, char** argv) {
     QCommandLineOption openNow(QStringLiteral("open-report"),
                                QStringLiteral("Open the report window at start."));
     parser.addOptions({db, language, company, user, modeless, openNow});
+    const auto value = [](const char* name, const char* help, const char* valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
+                                  QString::fromLatin1(valueName));
+    };
+    const auto flag = [](const char* name, const char* help) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
+    };
+    parser.addOptions({
+        value("report", "Batch: render the report without a window: synthetic or analytic.",
+              "KIND"),
+        value("from", "Batch: first day of the period (dd/mm/yyyy; default today).", "DATE"),
+        value("to", "Batch: last day of the period (default today + 30).", "DATE"),
+        value("base-date", "Batch: base date (default today).", "DATE"),
+        value("companies", "Batch: company codes, comma-separated (default all).", "LIST"),
+        value("local-company", "Batch: local company code, 0 for all (default the current one).",
+              "N"),
+        value("opening-balance", "Batch: opening balance (default computed at the base date).",
+              "X"),
+        flag("receivables", "Batch, analytic: receipts (with --payables: both; default both)."),
+        flag("payables", "Batch, analytic: payments."),
+        flag("supply-forecast", "Batch: include supply purchase forecasts."),
+        flag("cattle-forecast", "Batch: include cattle purchase forecasts."),
+        value("pdf", "Batch: write the report to this PDF file.", "FILE"),
+        value("csv", "Batch: write the report query's rows to this CSV file.", "FILE"),
+    });
     parser.process(app);
 
     auto fail = [](const QString& message) {
@@ -55,6 +86,21 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("--language deve ser 1, 2 ou 3."));
     if (!okCompany || options.company < 1)
         return fail(QStringLiteral("--company deve ser o código de uma empresa."));
+
+    if (parser.isSet(QStringLiteral("report"))) {
+        QString error;
+        std::optional<veska::host::BatchOptions> batch =
+            veska::host::readBatchOptions(parser, &error);
+        if (!batch) {
+            std::fprintf(stderr, "veska-host: %s\n", qPrintable(error));
+            return 2;
+        }
+        batch->databasePath = options.databasePath;
+        batch->user = options.user;
+        batch->company = options.company;
+        batch->language = options.language;
+        return veska::host::runBatch(*batch);
+    }
 
     veska::host::HostSession session(options);
     try {
