@@ -265,6 +265,7 @@ public:
     CashFlowFixture() : component_(erp_.component(QStringLiteral("Data_Base"))) {
         erp_.exec(QString::fromLatin1(baseFixtureSql()));
     }
+    QString path() const { return erp_.path(); }
     void exec(const QString& sql) { erp_.exec(sql); }
     void exec(const QStringList& sqls) {
         for (const QString& s : sqls)
