@@ -118,22 +118,26 @@ void writeComponentCell(sheet::XlsxWorksheet& sheet, int column, int row, const 
     if (field.isNull())
         return;
     switch (field.dataType()) {
-    case FieldType::Float:
+    case FieldType::Float: {
         // An infinite value has no number cell; it goes out as its text.
-        if (!std::isfinite(field.asFloat()))
+        const double value = field.asFloat();
+        if (!std::isfinite(value))
             break;
-        sheet.setFloat(column, row, field.asFloat());
+        sheet.setFloat(column, row, value);
         return;
+    }
     case FieldType::Integer:
         sheet.setInteger(column, row, field.asInteger());
         return;
     case FieldType::Date:
-    case FieldType::DateTime:
-        if (sheet::isSpreadsheetDate(field.asDateTime())) {
-            sheet.setDateTime(column, row, field.asDateTime());
+    case FieldType::DateTime: {
+        const QDateTime value = field.asDateTime();
+        if (sheet::isSpreadsheetDate(value)) {
+            sheet.setDateTime(column, row, value);
             return;
         }
         break; // a date before 1900 goes out as the text it shows
+    }
     default:
         break;
     }
