@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,7 +35,7 @@ using veska::app::Application;
 namespace {
 
 constexpr int sixPages = 300;   // days of the daily cash flow that fill six pages
-constexpr int manyPages = 2000; // about forty pages: long enough to act while it generates
+constexpr int manyPages = 5000; // about a hundred pages: long enough to act while it generates
 
 QString shotPath(const QString& name) {
     const QDir dir(QStringLiteral(VESKA_BINARY_DIR "/preview-shots"));
@@ -160,7 +161,8 @@ TEST_F(PreviewWindow, OpensOnTheFirstPageAtPageWidthWithThePageBoxFocused) {
                     w.ppViewer1->clientWidth() - 2 * w.ppViewer1->deadSpace(), 1.0);
         EXPECT_EQ(w.L_Status->text(), "Página 1 de 6");
         EXPECT_TRUE(w.ppViewer1->pages()[0].findText(u"Fluxo de Caixa"));
-        QTest::mouseMove(w.ppViewer1); // no button drawn as hovered
+        // The pointer rests on the page, so no button is drawn as hovered.
+        QTest::mouseMove(w.windowHandle(), w.ppViewer1->mapTo(&w, w.ppViewer1->rect().center()));
         EXPECT_TRUE(w.grab().save(shotPath("visualizacao.png")));
         w.resize(979, 692);
         EXPECT_TRUE(w.grab().save(shotPath("visualizacao-restaurada.png")));
@@ -394,6 +396,7 @@ TEST_F(PreviewWindow, TheContextMenuOffersTheWindowsCommands) {
                                             : action->text() + " " + action->shortcut().toString());
         EXPECT_EQ(items, QStringList({"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G",
                                       "Zoom Ctrl+Z", "-", "Sair Esc"}));
+        EXPECT_TRUE(w.PopupMenu1->grab().save(shotPath("visualizacao-menu.png")));
         // Esc closes the menu, not the window.
         press(w.PopupMenu1, Qt::Key_Escape);
         EXPECT_FALSE(w.PopupMenu1->isVisible());
@@ -447,11 +450,27 @@ TEST_F(PreviewWindow, PrintingIsRefusedWhileTheReportGenerates) {
 }
 
 TEST_F(PreviewWindow, AGenerationErrorReachesTheErrorHandlingAndTheWindowStaysUsable) {
+    // The error handling shows a modal box, as the error dialog does; the
+    // window's focus comes back to the page box afterwards.
+    bool boxClosed = false;
+    Application::instance().onException = [&](QObject*, const std::exception& error) {
+        errors << QString::fromUtf8(error.what());
+        QDialog box;
+        QTimer::singleShot(20, &box, &QDialog::accept);
+        box.exec();
+        // A window manager gives the activation back to the window under the
+        // box; the offscreen platform leaves that to us.
+        if (F_Preview)
+            F_Preview->activateWindow();
+        boxClosed = true;
+    };
     DailyCashFlowSample sample(30);
     sample.pipeline().setStatement("select * from tabela_inexistente");
     preview(sample.report(),
-            {{[this](TF_Preview&) { return !errors.isEmpty(); },
+            {{[&](TF_Preview& w) { return boxClosed && w.NumEdit1->hasFocus(); },
               [&](TF_Preview& w) {
+                  // Coming back from the error box is no new entry: no second try.
+                  QTest::qWait(50);
                   ASSERT_EQ(errors.size(), 1);
                   EXPECT_TRUE(errors[0].contains("tabela_inexistente")) << errors[0].toStdString();
                   EXPECT_TRUE(w.isVisible());
@@ -496,7 +515,7 @@ TEST_F(PreviewWindow, ClosesWhileTheReportGenerates) {
                 c.close(w);
                 EXPECT_FALSE(w.isVisible());
             },
-            [](TF_Preview& w) { return w.ppViewer1->isBusy() && w.ppViewer1->pageCount() > 1; });
+            [](TF_Preview& w) { return w.ppViewer1->isBusy(); });
         EXPECT_LT(closing, 2000) << "the window waited for the generation";
         EXPECT_TRUE(opened.isNull());
         EXPECT_FALSE(sample.report().isGenerating());
