@@ -351,7 +351,10 @@ TEST_F(PreviewWindow, EscClosesFromThePageBoxAndFromTheZoomList) {
         SCOPED_TRACE(c.name);
         DailyCashFlowSample sample(sixPages);
         bool closedByEsc = false;
+        const qsizetype ownedBefore = Application::instance().ownedObjects().size();
         preview(sample.report(), [&](TF_Preview& w) {
+            EXPECT_EQ(Application::instance().ownedObjects().size(), ownedBefore + 1)
+                << "the window belongs to the application object while open";
             QWidget* focused = c.focus(w);
             ASSERT_TRUE(focused->hasFocus());
             press(focused, Qt::Key_Escape);
@@ -359,7 +362,7 @@ TEST_F(PreviewWindow, EscClosesFromThePageBoxAndFromTheZoomList) {
         });
         EXPECT_TRUE(closedByEsc);
         EXPECT_TRUE(opened.isNull()) << "the window was released";
-        EXPECT_FALSE(Application::instance().ownedObjects().contains(opened.data()));
+        EXPECT_EQ(Application::instance().ownedObjects().size(), ownedBefore);
         EXPECT_EQ(sample.report().screenDevice(), nullptr) << "the window kept the report";
     }
 }
