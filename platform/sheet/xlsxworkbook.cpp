@@ -119,7 +119,8 @@ void XlsxWorkbook::save() {
 void XlsxWorkbook::saveToFile(const QString& path) {
     if (path.isEmpty())
         throw Error(QStringLiteral("Não foi informado o nome do arquivo da planilha."));
-    XlsxFile& file = stream();
+    // A workbook with no cells pending is assembled beside its target.
+    XlsxFile& file = stream(path);
     // The stream is spent whatever happens: its cells are in the file, or lost
     // with a failed write, which leaves the file at `path` as it was.
     std::unique_ptr<XlsxFile> spent = std::move(stream_);
@@ -136,8 +137,12 @@ int XlsxWorkbook::indexOf(const XlsxWorksheet* sheet) const {
 }
 
 XlsxFile& XlsxWorkbook::stream() {
+    return stream(fileName_);
+}
+
+XlsxFile& XlsxWorkbook::stream(const QString& nearPath) {
     if (!stream_) {
-        auto file = std::make_unique<XlsxFile>(fileName_, XlsxFile::Mode::Streaming);
+        auto file = std::make_unique<XlsxFile>(nearPath, XlsxFile::Mode::Streaming);
         for (const XlsxWorksheet& s : sheets_)
             file->addSheet(s.name_);
         stream_ = std::move(file);

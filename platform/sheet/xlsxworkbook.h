@@ -88,7 +88,10 @@ public:
 private:
     friend class XlsxWorksheet;
     int indexOf(const XlsxWorksheet* sheet) const;
+    // The file the cells stream to, started at the first cell (in the folder
+    // of the file name then set, so the save is a rename).
     XlsxFile& stream();
+    XlsxFile& stream(const QString& nearPath);
     void dropStream();
     void checkUniqueName(const QString& name, const XlsxWorksheet* except) const;
 

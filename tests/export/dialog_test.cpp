@@ -228,6 +228,17 @@ TEST_F(ExportDialogTest, PdfAsksBeforeReplacingAndNoLeavesEverything) {
     EXPECT_TRUE(veska::test::pdfPages(inDir("rel.pdf")).join("").contains("Lista de Produtos"));
 }
 
+TEST_F(ExportDialogTest, APdfThatCannotBeWrittenIsAnErrorNotASuccess) {
+    ASSERT_TRUE(showActive(&dialog));
+    MessageLog log(veska::app::Yes);
+    chooseFormat(1);
+    typePath("sem-pasta/rel");
+    save();
+    EXPECT_EQ(log.errors.size(), 1) << "the failure reaches the application's error handling";
+    EXPECT_TRUE(log.requests.empty()) << log.texts().join('|').toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(ExportDialogTest, TheChooserProposesXlsxWhateverTheFormat) {
     ASSERT_TRUE(showActive(&dialog));
     std::vector<veska::exporting::FileChooserRequest> asked;

@@ -21,7 +21,7 @@ using veska::test::readXlsx;
 
 namespace {
 
-class SheetTest : public ::testing::Test {
+class ExportSheetTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     // Files other than `keep` in the folder: what a failed write left behind.
@@ -45,7 +45,7 @@ QString errorOf(const std::function<void()>& f) {
 
 // ---- the spreadsheet component
 
-TEST_F(SheetTest, ComponentWritesTypedCellsIntoNamedSheets) {
+TEST_F(ExportSheetTest, ComponentWritesTypedCellsIntoNamedSheets) {
     XlsxWorkbook XLS;
     XLS.setFileName(path("typed.xlsx"));
     XlsxWorksheet& sheet = XLS.worksheet(0);
@@ -80,7 +80,7 @@ TEST_F(SheetTest, ComponentWritesTypedCellsIntoNamedSheets) {
     EXPECT_EQ(s.cell(3, 3).format, "dd/mm/yyyy hh:mm");
 }
 
-TEST_F(SheetTest, ComponentRefusesARowAboveTheCurrentOneInsteadOfLosingIt) {
+TEST_F(ExportSheetTest, ComponentRefusesARowAboveTheCurrentOneInsteadOfLosingIt) {
     XlsxWorkbook XLS;
     XLS.setFileName(path("order.xlsx"));
     XlsxWorksheet& sheet = XLS.worksheet(0);
@@ -97,7 +97,7 @@ TEST_F(SheetTest, ComponentRefusesARowAboveTheCurrentOneInsteadOfLosingIt) {
     EXPECT_EQ(book.sheets[1].cell(1, 1).value.toString(), "outra planilha");
 }
 
-TEST_F(SheetTest, SaveSpendsTheCellsAndKeepsTheNames) {
+TEST_F(ExportSheetTest, SaveSpendsTheCellsAndKeepsTheNames) {
     XlsxWorkbook XLS;
     XLS.worksheet(0).rename("Dados");
     XLS.worksheet(0).setString(0, 0, "primeiro");
@@ -114,7 +114,7 @@ TEST_F(SheetTest, SaveSpendsTheCellsAndKeepsTheNames) {
     EXPECT_EQ(readXlsx(path("c.xlsx")).sheets[0].cell(1, 1).value.toString(), "de novo");
 }
 
-TEST_F(SheetTest, ClearAndRenameWhileCellsArePending) {
+TEST_F(ExportSheetTest, ClearAndRenameWhileCellsArePending) {
     XlsxWorkbook XLS;
     XLS.setFileName(path("clear.xlsx"));
     XLS.worksheet(0).setString(0, 3, "descartada");
@@ -133,7 +133,7 @@ TEST_F(SheetTest, ClearAndRenameWhileCellsArePending) {
     EXPECT_EQ(book.sheets[0].cell(1, 1).value.toString(), "mantida");
 }
 
-TEST_F(SheetTest, SheetNamesFollowTheSpreadsheetRules) {
+TEST_F(ExportSheetTest, SheetNamesFollowTheSpreadsheetRules) {
     struct Case {
         const char* why;
         QString name;
@@ -154,7 +154,7 @@ TEST_F(SheetTest, SheetNamesFollowTheSpreadsheetRules) {
     EXPECT_EQ(XLS.worksheet(0).name(), QString(31, u'x'));
 }
 
-TEST_F(SheetTest, AFailedWriteLeavesTheExistingFileAndNoLitter) {
+TEST_F(ExportSheetTest, AFailedWriteLeavesTheExistingFileAndNoLitter) {
     const QString target = path("existente.xlsx");
     {
         QFile f(target);
@@ -181,7 +181,23 @@ TEST_F(SheetTest, AFailedWriteLeavesTheExistingFileAndNoLitter) {
     EXPECT_EQ(leftovers({"existente.xlsx"}), QStringList());
 }
 
-TEST_F(SheetTest, ANewFileGetsThePermissionsOfAnyFileTheUserSaves) {
+TEST_F(ExportSheetTest, ASaveOnAnotherFileSystemIsCopiedBesideTheTarget) {
+    QTemporaryDir memory(QStringLiteral("/dev/shm/veska-export-XXXXXX"));
+    struct stat a {
+    }, b{};
+    if (!memory.isValid() || ::stat("/dev/shm", &a) != 0 ||
+        ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system to write across";
+    XlsxWorkbook XLS;
+    XLS.setFileName(memory.filePath("rel.xlsx"));
+    XLS.worksheet(0).setString(0, 0, "atravessou");
+    XLS.saveToFile(path("rel.xlsx"));
+    EXPECT_EQ(readXlsx(path("rel.xlsx")).sheets.at(0).cell(1, 1).value.toString(), "atravessou");
+    EXPECT_EQ(leftovers({"rel.xlsx"}), QStringList());
+    EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(ExportSheetTest, ANewFileGetsThePermissionsOfAnyFileTheUserSaves) {
     XlsxWorkbook XLS;
     XLS.saveToFile(path("perm.xlsx"));
     const mode_t mask = ::umask(0);
@@ -193,7 +209,7 @@ TEST_F(SheetTest, ANewFileGetsThePermissionsOfAnyFileTheUserSaves) {
 
 // ---- the spreadsheet-application stand-in
 
-TEST_F(SheetTest, ApplicationSavesCellsSetInAnyOrderWithWidths) {
+TEST_F(ExportSheetTest, ApplicationSavesCellsSetInAnyOrderWithWidths) {
     auto excel = SpreadsheetApplication::create();
     EXPECT_EQ(excel->Workbooks().Count(), 0);
     Worksheet& sheet = excel->Workbooks().Add(xlWBATWorksheet).WorkSheets(1);
@@ -226,7 +242,7 @@ TEST_F(SheetTest, ApplicationSavesCellsSetInAnyOrderWithWidths) {
     EXPECT_FALSE(s.width("A").has_value());
 }
 
-TEST_F(SheetTest, ApplicationRefusesWhatTheAutomationServerRefuses) {
+TEST_F(ExportSheetTest, ApplicationRefusesWhatTheAutomationServerRefuses) {
     auto excel = SpreadsheetApplication::create();
     struct Case {
         const char* why;
@@ -247,7 +263,7 @@ TEST_F(SheetTest, ApplicationRefusesWhatTheAutomationServerRefuses) {
     EXPECT_EQ(SpreadsheetApplication::active(), nullptr);
 }
 
-TEST_F(SheetTest, ApplicationShowsOpenedFilesThroughTheDesktop) {
+TEST_F(ExportSheetTest, ApplicationShowsOpenedFilesThroughTheDesktop) {
     const QString file = path("ver.xlsx");
     XlsxWorkbook().saveToFile(file);
     {
@@ -271,7 +287,7 @@ TEST_F(SheetTest, ApplicationShowsOpenedFilesThroughTheDesktop) {
 
 // ---- the office-suite stand-in
 
-TEST_F(SheetTest, OfficeSuiteOpensFileUrlsOnly) {
+TEST_F(ExportSheetTest, OfficeSuiteOpensFileUrlsOnly) {
     DesktopLog desktop(false, /*officeStarts=*/true);
     auto manager = OfficeServiceManager::create();
     EXPECT_EQ(OfficeServiceManager::running(), manager);
@@ -289,7 +305,7 @@ TEST_F(SheetTest, OfficeSuiteOpensFileUrlsOnly) {
     EXPECT_EQ(desktop.started.size(), 1);
 }
 
-TEST_F(SheetTest, OfficeSuiteThatCannotStartFails) {
+TEST_F(ExportSheetTest, OfficeSuiteThatCannotStartFails) {
     DesktopLog desktop(false, /*officeStarts=*/false);
     auto office = OfficeServiceManager::create()->createInstance("com.sun.star.frame.Desktop");
     EXPECT_FALSE(errorOf([&] {

@@ -30,9 +30,9 @@ QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min));
 }
 
-class SpreadsheetExportTest : public ::testing::Test {
+class ExportSpreadsheetTest : public ::testing::Test {
 protected:
-    SpreadsheetExportTest() { veska::exporting::installReportExportServices(); }
+    ExportSpreadsheetTest() { veska::exporting::installReportExportServices(); }
     QString path(const QString& name) const { return dir.filePath(name); }
     void writeFile(const QString& file, const QByteArray& bytes) {
         QFile f(file);
@@ -48,7 +48,7 @@ protected:
 
 // ---- the component export
 
-TEST_F(SpreadsheetExportTest, ComponentWritesTypedCellsUnderTheDisplayNames) {
+TEST_F(ExportSpreadsheetTest, ComponentWritesTypedCellsUnderTheDisplayNames) {
     products.addStandardRows();
     products.open(q);
     q.field(2).setDisplayLabel("Preço");
@@ -94,7 +94,7 @@ TEST_F(SpreadsheetExportTest, ComponentWritesTypedCellsUnderTheDisplayNames) {
         EXPECT_EQ(s.cell(4, c).type, "empty") << "column " << c;
 }
 
-TEST_F(SpreadsheetExportTest, ComponentExportOfAnEmptyQueryWritesTheHeaderOnly) {
+TEST_F(ExportSpreadsheetTest, ComponentExportOfAnEmptyQueryWritesTheHeaderOnly) {
     products.addStandardRows();
     products.open(q, "where codigo < 0");
     MessageLog log(veska::app::No);
@@ -107,7 +107,7 @@ TEST_F(SpreadsheetExportTest, ComponentExportOfAnEmptyQueryWritesTheHeaderOnly) 
     EXPECT_EQ(book.sheets[0].cell(1, 5).value.toString(), "REFERENCIA");
 }
 
-TEST_F(SpreadsheetExportTest, ComponentReplacesAFileSilentlyAndShowsItOnYes) {
+TEST_F(ExportSpreadsheetTest, ComponentReplacesAFileSilentlyAndShowsItOnYes) {
     products.addStandardRows();
     products.open(q);
     writeFile(path("rel.xlsx"), "um arquivo antigo");
@@ -125,7 +125,7 @@ TEST_F(SpreadsheetExportTest, ComponentReplacesAFileSilentlyAndShowsItOnYes) {
     EXPECT_EQ(again.sheets[0].rows.size(), 4u);
 }
 
-TEST_F(SpreadsheetExportTest, ComponentFailureIsOneMessageAndLeavesTheFile) {
+TEST_F(ExportSpreadsheetTest, ComponentFailureIsOneMessageAndLeavesTheFile) {
     products.addStandardRows();
     // A text longer than a cell holds stops the export on the second record.
     products.add(QStringLiteral("4, '%1', 1, null, null").arg(QString(40000, u'x')));
@@ -156,7 +156,7 @@ TEST_F(SpreadsheetExportTest, ComponentFailureIsOneMessageAndLeavesTheFile) {
 
 // ---- the spreadsheet-application export
 
-TEST_F(SpreadsheetExportTest, AutomationWritesEveryFieldOrTheFirstOnes) {
+TEST_F(ExportSpreadsheetTest, AutomationWritesEveryFieldOrTheFirstOnes) {
     products.addStandardRows();
     struct Case {
         int NumeroTotalColunas;
@@ -181,7 +181,7 @@ TEST_F(SpreadsheetExportTest, AutomationWritesEveryFieldOrTheFirstOnes) {
     }
 }
 
-TEST_F(SpreadsheetExportTest, AutomationTakesEachCellForWhatItsTextReads) {
+TEST_F(ExportSpreadsheetTest, AutomationTakesEachCellForWhatItsTextReads) {
     products.db.exec("create table \"veska.texto\"(ordem integer, valor varchar(40))");
     struct Case {
         QString text;
@@ -234,7 +234,7 @@ TEST_F(SpreadsheetExportTest, AutomationTakesEachCellForWhatItsTextReads) {
     }
 }
 
-TEST_F(SpreadsheetExportTest, AutomationWidensColumnsAndNeverNarrowsThem) {
+TEST_F(ExportSpreadsheetTest, AutomationWidensColumnsAndNeverNarrowsThem) {
     products.addStandardRows();
     products.open(q);
     q.field(2).setDisplayLabel("Preço unitário médio");
@@ -256,7 +256,7 @@ TEST_F(SpreadsheetExportTest, AutomationWidensColumnsAndNeverNarrowsThem) {
     EXPECT_NEAR(s.width("E").value_or(0), 13, 0.01);
 }
 
-TEST_F(SpreadsheetExportTest, AutomationExportOfAnEmptyQueryHasNoRowsAtAll) {
+TEST_F(ExportSpreadsheetTest, AutomationExportOfAnEmptyQueryHasNoRowsAtAll) {
     products.addStandardRows();
     products.open(q, "where codigo < 0");
     MessageLog log;
@@ -268,7 +268,7 @@ TEST_F(SpreadsheetExportTest, AutomationExportOfAnEmptyQueryHasNoRowsAtAll) {
     EXPECT_TRUE(book.sheets[0].rows.empty());
 }
 
-TEST_F(SpreadsheetExportTest, AutomationAsksBeforeReplacingAFile) {
+TEST_F(ExportSpreadsheetTest, AutomationAsksBeforeReplacingAFile) {
     products.addStandardRows();
     products.open(q);
     writeFile(path("rel.xlsx"), "o arquivo de ontem");
@@ -288,27 +288,39 @@ TEST_F(SpreadsheetExportTest, AutomationAsksBeforeReplacingAFile) {
     EXPECT_EQ(readXlsx(path("rel.xlsx")).sheets.at(0).rows.size(), 4u);
 }
 
-TEST_F(SpreadsheetExportTest, AutomationFailsOnTooManyColumnsWithTheCursorRestored) {
+TEST_F(ExportSpreadsheetTest, AutomationFailuresGoToTheCallerWithTheCursorRestored) {
     products.addStandardRows();
-    products.open(q);
-    std::vector<Cursor> during;
-    QObject::connect(&q, &Query::currentChanged, &form,
-                     [&] { during.push_back(Application::instance().cursor()); });
-    MessageLog log;
-    EXPECT_THROW(form.exportar_excel(q, path("demais.xlsx"), 6), veska::Error);
-    EXPECT_EQ(Application::instance().cursor(), Cursor::Default);
-    ASSERT_FALSE(during.empty());
-    for (Cursor c : during)
-        EXPECT_EQ(c, Cursor::SqlWait);
-    EXPECT_FALSE(QFile::exists(path("demais.xlsx")));
-    EXPECT_TRUE(log.requests.empty());
-    EXPECT_EQ(veska::sheet::automation::SpreadsheetApplication::active(), nullptr)
-        << "the failed export's instance went away";
+    struct Case {
+        const char* why;
+        QString file;
+        int NumeroTotalColunas;
+    } cases[] = {
+        {"more columns than fields", path("demais.xlsx"), 6},
+        {"a folder that does not exist", path("sem-pasta/rel.xlsx"), 0},
+    };
+    for (const Case& c : cases) {
+        products.open(q);
+        std::vector<Cursor> during;
+        QObject::connect(&q, &Query::currentChanged, &form,
+                         [&] { during.push_back(Application::instance().cursor()); });
+        MessageLog log;
+        EXPECT_THROW(form.exportar_excel(q, c.file, c.NumeroTotalColunas), veska::Error) << c.why;
+        EXPECT_EQ(Application::instance().cursor(), Cursor::Default) << c.why;
+        ASSERT_FALSE(during.empty()) << c.why;
+        for (Cursor cursor : during)
+            EXPECT_EQ(cursor, Cursor::SqlWait) << c.why;
+        EXPECT_FALSE(QFile::exists(c.file)) << c.why;
+        EXPECT_TRUE(log.requests.empty()) << c.why << ": no success reported";
+        EXPECT_EQ(veska::sheet::automation::SpreadsheetApplication::active(), nullptr)
+            << c.why << ": the failed export's instance went away";
+        q.close();
+        QObject::disconnect(&q, &Query::currentChanged, &form, nullptr);
+    }
 }
 
 // ---- showing the file
 
-TEST_F(SpreadsheetExportTest, ShowingTheFileTriesTheDesktopThenTheOfficeSuite) {
+TEST_F(ExportSpreadsheetTest, ShowingTheFileTriesTheDesktopThenTheOfficeSuite) {
     const QString file = path("ver.xlsx");
     writeFile(file, "x");
     struct Case {
@@ -347,7 +359,7 @@ TEST_F(SpreadsheetExportTest, ShowingTheFileTriesTheDesktopThenTheOfficeSuite) {
     }
 }
 
-TEST_F(SpreadsheetExportTest, TheSpreadsheetApplicationShownStaysForTheNextFile) {
+TEST_F(ExportSpreadsheetTest, TheSpreadsheetApplicationShownStaysForTheNextFile) {
     const QString a = path("a.xlsx");
     const QString b = path("b.xlsx");
     writeFile(a, "a");
@@ -364,7 +376,7 @@ TEST_F(SpreadsheetExportTest, TheSpreadsheetApplicationShownStaysForTheNextFile)
     EXPECT_EQ(desktop.opened, (QStringList{a, b}));
 }
 
-TEST(OfficeFileUrl, SlashesAndEncoding) {
+TEST(ExportOfficeFileUrl, SlashesAndEncoding) {
     struct Case {
         QString path;
         QString url;
