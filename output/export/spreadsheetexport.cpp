@@ -274,6 +274,8 @@ void exportar_excel2(TF_Print_Form5& form, Query& Q_Registro, const QString& cam
             CursorGuard wait(Cursor::SqlWait);
             XLS.worksheet(0).clear();
             XLS.setFileName(caminho);
+            // The file holds this one sheet: no empty companion sheet is added,
+            // so exporting again from the same form does not pile them up.
             sheet::XlsxWorksheet& sheet = XLS.worksheet(0);
             sheet.rename(messages::planilhaRelatorio());
             openQuery(Q_Registro).first();
