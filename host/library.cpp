@@ -5,13 +5,17 @@
 #include "erp/routines/routines.h"
 #include "errors/erro.h"
 #include "fluxocaixa.h"
+#include "forms/printservices.h"
 #include "lookup/pesquisaglobal.h"
 #include "lookup/pesquisaglobal2.h"
 #include "lookup/pesquisaglobal5.h"
 #include "lookup/pesquisaglobal5report.h"
+#include "output/preview.h"
 #include "platform/app/application.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
+#include "platform/i18n/languagedispatcher.h"
+#include "platform/report/language.h"
 #include "session/datamodule.h"
 #include "session/shareddb.h"
 #include "soap/bindings.h"
@@ -47,6 +51,13 @@ template <class T> void destroyGlobal(T*& reference) {
     delete object;
 }
 
+// The print forms preview their reports in the preview window.
+struct PreviewWindow final : veska::forms::PreviewWindow {
+    void Execute(report::Report& report) override {
+        veska::output::executePreview(nullptr, report);
+    }
+};
+
 // What the suite of grid and date controls needs set up before any form and
 // let go after the last one: nothing of ours keeps state there, so both ends
 // are empty.
@@ -62,6 +73,7 @@ void startUp() {
             erp::installSqliteRoutines(db);
     });
     TNumEdit::setBeepHandler([] { Application::instance().beep(); });
+    veska::forms::setPreviewWindowFactory([] { return std::make_unique<PreviewWindow>(); });
     // 2. The control suite's start-up.
     initializeControlSuite();
     // 3. The six global objects, owned by the application object, in order.
@@ -71,6 +83,10 @@ void startUp() {
     createGlobal(F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report");
     createGlobal(F_Erro, "F_Erro");
     createGlobal(DataModule_Library, "DataModule_Library");
+    // The report engine's own words (page counts) follow the session's language.
+    QObject::connect(DataModule_Library->siLangDispatcher_Main,
+                     &i18n::LanguageDispatcher::activeLanguageChanged,
+                     [](int language) { report::setActiveLanguage(language); });
     // 4. Every date-to-text conversion of the library from now on.
     data::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     gState = LibraryState::Loaded;

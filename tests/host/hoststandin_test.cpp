@@ -4,6 +4,7 @@
 #include "erp/host/hostwindow.h"
 #include "platform/data/query.h"
 #include "tests/support/erpdatabase.h"
+#include "tests/support/modal.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -56,11 +57,9 @@ TEST(HostStandIn, OpensTheReportWindowFromItsButton) {
 
     HostWindow modal(session, true);
     QString seen;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            seen = w->windowTitle();
-            w->close();
-        }
+    auto closer = veska::test::whenModalShows([&](QWidget* w) {
+        seen = w->windowTitle();
+        w->close();
     });
     QTest::mouseClick(modal.findChild<QPushButton*>("btnFluxoCaixa"), Qt::LeftButton);
     EXPECT_EQ(seen, "Relatório Fluxo de Caixa");

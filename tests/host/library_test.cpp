@@ -9,6 +9,7 @@
 #include "platform/i18n/languagedispatcher.h"
 #include "platform/sql/sqlitesession.h"
 #include "tests/support/erpdatabase.h"
+#include "tests/support/modal.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -212,11 +213,10 @@ TEST_F(LibraryTest, ModalCallChecksTheServerClock) {
         messages.clear();
         veska::sql::setFixedServerClock(local.addSecs(c.serverMinusLocalSecs));
         QString seenTitle;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                seenTitle = modal->windowTitle();
-                modal->close();
-            }
+        // A refused call shows no window; the timer then stops with the test.
+        auto closer = veska::test::whenModalShows([&](QWidget* modal) {
+            seenTitle = modal->windowTitle();
+            modal->close();
         });
         openReport(0, 1);
         EXPECT_EQ(seenTitle == "Relatório Fluxo de Caixa", c.shown);
