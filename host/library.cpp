@@ -10,6 +10,7 @@
 #include "lookup/pesquisaglobal2.h"
 #include "lookup/pesquisaglobal5.h"
 #include "lookup/pesquisaglobal5report.h"
+#include "output/export/exportservices.h"
 #include "output/preview.h"
 #include "platform/app/application.h"
 #include "platform/data/field.h"
@@ -74,6 +75,7 @@ void startUp() {
     });
     TNumEdit::setBeepHandler([] { Application::instance().beep(); });
     veska::forms::setPreviewWindowFactory([] { return std::make_unique<PreviewWindow>(); });
+    veska::exporting::installReportExportServices();
     // 2. The control suite's start-up.
     initializeControlSuite();
     // 3. The six global objects, owned by the application object, in order.
