@@ -3,12 +3,15 @@
 // once into the working folder (bench-demo-100.db) and reused.
 //
 //   build/bin/bench_cashflow_statements
+#include "cashflow/layouts.h"
 #include "cashflow/statements.h"
 #include "erp/demo/demo.h"
 #include "erp/routines/routines.h"
 #include "platform/data/query.h"
+#include "platform/report/querypipeline.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -58,6 +61,46 @@ void BM_SaldoInicial(benchmark::State& s) {
     run(s, veska::cashflow::saldoInicialSql());
 }
 
+// The whole report to PDF: statement, layout and engine, two passes.
+struct Host : veska::cashflow::LayoutHost {
+    bool comprasSuprimentos() const override { return true; }
+    bool comprasGado() const override { return true; }
+    bool receber() const override { return true; }
+    bool pagar() const override { return true; }
+    double saldoInicial() const override { return 0; }
+};
+
+void render(benchmark::State& state, bool analytic) {
+    int pages = 0;
+    for (auto _ : state) {
+        veska::data::Query q;
+        q.setSql(analytic ? veska::cashflow::relatorioAnaliticoSql()
+                          : veska::cashflow::relatorioSql());
+        for (const auto& [name, type] : analytic ? veska::cashflow::relatorioAnaliticoFieldTypes()
+                                                 : veska::cashflow::relatorioFieldTypes())
+            q.setFieldType(name, type);
+        bind(q);
+        veska::report::QueryPipeline pipeline(q);
+        Host host;
+        auto report = analytic ? veska::cashflow::buildAnalyticLayout(pipeline, host)
+                               : veska::cashflow::buildSyntheticLayout(pipeline, host);
+        report->setDeviceType(QStringLiteral("PDFFile"));
+        report->setTextFileName(QDir::temp().filePath(QStringLiteral("bench-fluxo.pdf")));
+        report->setShowPrintDialog(false);
+        report->print();
+        pages = report->pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+void BM_RenderSynthetic(benchmark::State& s) {
+    render(s, false);
+}
+void BM_RenderAnalytic(benchmark::State& s) {
+    render(s, true);
+}
+BENCHMARK(BM_RenderSynthetic)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RenderAnalytic)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 BENCHMARK(BM_Relatorio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RelatorioAnalitico)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaldoInicial)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -65,7 +108,9 @@ BENCHMARK(BM_SaldoInicial)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QString path = QStringLiteral("bench-demo-100.db");
     if (!QFileInfo::exists(path)) {
         erp::demo::Options options;
