@@ -443,7 +443,26 @@ TEST_F(ErroTest, DialogLooksFinishedWithShortAndLongMessages) {
             EXPECT_TRUE(isBlue(shot.pixelColor(300, 0)));
             EXPECT_TRUE(isBlue(shot.pixelColor(164 + 12, 14 + 28)));
             EXPECT_EQ(shot.pixelColor(164 + 26, 14 + 22), QColor(Qt::white));
-            QTest::keyClick(w, Qt::Key_Return);
+
+            // The message's popup menu, as a right click opens it.
+            QStringList items;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction* a : menu->actions())
+                    items << a->text() + u'|' + a->shortcut().toString(QKeySequence::NativeText);
+                menu->grab().save(veska::test::shotPath(QStringLiteral("erro-menu.png")));
+                menu->close();
+            });
+            QWidget* viewport = F_Erro->Memo1->viewport();
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                         viewport->mapToGlobal(QPoint(20, 20)));
+            QApplication::sendEvent(viewport, &rightClick);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !items.isEmpty(); }, 3000));
+            EXPECT_EQ(items, (QStringList{"Copiar informações técnicas|", "Fechar|Enter"}));
+            QApplication::setActiveWindow(w);
+            QTest::keyClick(F_Erro->Memo1, Qt::Key_Return);
         });
         raise(c.error);
         EXPECT_EQ(watcher.seen, QStringList{"F_Erro"});
