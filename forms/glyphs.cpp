@@ -1,5 +1,7 @@
 #include "forms/glyphs.h"
 
+#include "controls/paintedicon.h"
+
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -201,72 +203,20 @@ void drawEnabled(QPainter& painter, const QRectF& rect, Glyph glyph) {
     painter.restore();
 }
 
-// The disabled image: the drawing in light greys, its shape kept.
-QImage greyed(const QImage& source) {
-    QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = line[x];
-            const int grey = qGray(c);
-            const int light = 150 + grey * 90 / 255;
-            line[x] = qRgba(light, light, light, qAlpha(c) * 4 / 5);
-        }
-    }
-    return image;
-}
-
-class GlyphIconEngine final : public QIconEngine {
-public:
-    explicit GlyphIconEngine(Glyph glyph) : glyph_(glyph) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const qreal side = std::min(rect.width(), rect.height());
-        const QRectF square(rect.x() + (rect.width() - side) / 2,
-                            rect.y() + (rect.height() - side) / 2, side, side);
-        paintGlyph(*painter, square, glyph_, mode != QIcon::Disabled);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        painter.end();
-        return QPixmap::fromImage(image);
-    }
-
-    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_); }
-    QString key() const override { return QStringLiteral("veska-glyph"); }
-
-private:
-    Glyph glyph_;
-};
-
 } // namespace
 
 void paintGlyph(QPainter& painter, const QRectF& rect, Glyph glyph, bool enabled) {
-    if (enabled) {
+    if (enabled)
         drawEnabled(painter, rect, glyph);
-        return;
-    }
-    // Drawn at the device's resolution first, so the grey copy is as sharp.
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels(int(std::ceil(rect.width() * ratio)), int(std::ceil(rect.height() * ratio)));
-    if (pixels.isEmpty())
-        return;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter imagePainter(&image);
-    drawEnabled(imagePainter, QRectF(QPointF(0, 0), QSizeF(pixels)), glyph);
-    imagePainter.end();
-    QImage grey = greyed(image);
-    grey.setDevicePixelRatio(ratio);
-    painter.drawImage(rect.topLeft(), grey);
+    else
+        controls::paintDisabled(
+            painter, rect, [glyph](QPainter& p, const QRectF& r) { drawEnabled(p, r, glyph); });
 }
 
 QIcon glyphIcon(Glyph glyph) {
-    return QIcon(new GlyphIconEngine(glyph));
+    return controls::paintedIcon(
+        [glyph](QPainter& p, const QRectF& r) { drawEnabled(p, r, glyph); },
+        QStringLiteral("veska-glyph"));
 }
 
 } // namespace veska::forms

@@ -1,5 +1,7 @@
 #include "output/previewglyphs.h"
 
+#include "controls/paintedicon.h"
+
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -19,7 +21,6 @@ const QColor kRed(0xc8, 0x40, 0x2f);
 const QColor kGreen(0x2e, 0x9b, 0x5a);
 const QColor kWood(0xc9, 0x8b, 0x4a);
 const QColor kMetal(0x8a, 0x9b, 0xb0);
-const QColor kDisabled(0xb4, 0xb4, 0xb4);
 
 // Pens in grid units that never get thinner than one device pixel.
 QPen gridPen(const QColor& colour, qreal width, qreal unit) {
@@ -104,56 +105,19 @@ void drawGlyph(QPainter& p, const QRectF& rect, PreviewGlyph glyph) {
     p.restore();
 }
 
-class PreviewIconEngine final : public QIconEngine {
-public:
-    explicit PreviewIconEngine(PreviewGlyph glyph) : glyph_(glyph) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const qreal side = std::min(rect.width(), rect.height());
-        const QRectF square(rect.x() + (rect.width() - side) / 2,
-                            rect.y() + (rect.height() - side) / 2, side, side);
-        paintPreviewGlyph(*painter, square, glyph_, mode != QIcon::Disabled);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        painter.end();
-        return QPixmap::fromImage(image);
-    }
-
-    QIconEngine* clone() const override { return new PreviewIconEngine(glyph_); }
-    QString key() const override { return QStringLiteral("veska-preview-glyph"); }
-
-private:
-    PreviewGlyph glyph_;
-};
-
 } // namespace
 
 void paintPreviewGlyph(QPainter& painter, const QRectF& rect, PreviewGlyph glyph, bool enabled) {
-    if (enabled) {
+    if (enabled)
         drawGlyph(painter, rect, glyph);
-        return;
-    }
-    // The disabled image is the drawing's shape in one light grey.
-    const QSize pixels = rect.size().toSize();
-    if (pixels.isEmpty())
-        return;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter imagePainter(&image);
-    drawGlyph(imagePainter, QRectF(QPointF(0, 0), QSizeF(pixels)), glyph);
-    imagePainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    imagePainter.fillRect(image.rect(), kDisabled);
-    imagePainter.end();
-    painter.drawImage(rect.topLeft(), image);
+    else
+        controls::paintDisabled(painter, rect,
+                                [glyph](QPainter& p, const QRectF& r) { drawGlyph(p, r, glyph); });
 }
 
 QIcon previewIcon(PreviewGlyph glyph) {
-    return QIcon(new PreviewIconEngine(glyph));
+    return controls::paintedIcon([glyph](QPainter& p, const QRectF& r) { drawGlyph(p, r, glyph); },
+                                 QStringLiteral("veska-preview-glyph"));
 }
 
 } // namespace veska::output

@@ -1,0 +1,82 @@
+#include "paintedicon.h"
+
+#include <QIconEngine>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPixmap>
+#include <cmath>
+
+namespace veska::controls {
+
+namespace {
+
+// The drawing in light greys, its shape kept.
+QImage greyed(const QImage& source) {
+    QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            const int light = 150 + qGray(c) * 90 / 255;
+            line[x] = qRgba(light, light, light, qAlpha(c) * 4 / 5);
+        }
+    }
+    return image;
+}
+
+class PaintedIconEngine final : public QIconEngine {
+public:
+    PaintedIconEngine(IconPainter paint, QString key)
+        : paint_(std::move(paint)), key_(std::move(key)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal side = std::min(rect.width(), rect.height());
+        const QRectF square(rect.x() + (rect.width() - side) / 2,
+                            rect.y() + (rect.height() - side) / 2, side, side);
+        if (mode == QIcon::Disabled)
+            paintDisabled(*painter, square, paint_);
+        else
+            paint_(*painter, square);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        painter.end();
+        return QPixmap::fromImage(image);
+    }
+
+    QIconEngine* clone() const override { return new PaintedIconEngine(paint_, key_); }
+    QString key() const override { return key_; }
+
+private:
+    IconPainter paint_;
+    QString key_;
+};
+
+} // namespace
+
+QIcon paintedIcon(IconPainter paint, const QString& key) {
+    return QIcon(new PaintedIconEngine(std::move(paint), key));
+}
+
+void paintDisabled(QPainter& painter, const QRectF& rect, const IconPainter& paint) {
+    // Drawn at the device's resolution first, so the grey copy is as sharp.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(int(std::ceil(rect.width() * ratio)), int(std::ceil(rect.height() * ratio)));
+    if (pixels.isEmpty())
+        return;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter imagePainter(&image);
+    paint(imagePainter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    imagePainter.end();
+    QImage grey = greyed(image);
+    grey.setDevicePixelRatio(ratio);
+    painter.drawImage(rect.topLeft(), grey);
+}
+
+} // namespace veska::controls
