@@ -17,6 +17,7 @@
 //   };
 #include "querycomposition.h"
 
+#include "platform/app/application.h"
 #include "platform/data/query.h"
 
 #include <QDialog>
@@ -86,6 +87,16 @@ public:
     void closeWithCancel() { done(QDialog::Rejected); }
 
 protected:
+    // A slot that runs one of the dialog's handlers through the application's
+    // guard, so no error crosses the event loop:
+    //   connect(ui->B_OK, &QToolButton::clicked, this, guarded(this, &TF_X::B_OKClick));
+    template <class Object, class Dialog, class R, class... Args>
+    static auto guarded(Object* object, R (Dialog::*handler)(Args...)) {
+        return [object, handler](Args... args) {
+            app::Application::guard(object, [&] { (object->*handler)(args...); });
+        };
+    }
+
     enum class Key { F3, Enter, Escape };
     enum class Area { SearchPanel, Grid, Elsewhere };
 

@@ -80,19 +80,18 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     Pesquisar2 = menus.localizar1;
     attachMenu(ui->Word_Search, PopupMenu2);
 
-    const auto search = [this] { Application::guard(this, [&] { B_PesquisaClick(); }); };
+    const auto search = guarded(this, &TF_PesquisaGlobal::B_PesquisaClick);
     connect(Pesquisar1, &QAction::triggered, this, search);
     connect(ui->B_Pesquisa, &QPushButton::clicked, this, search);
     connect(Pesquisar2, &QAction::triggered, this,
-            [this] { Application::guard(this, [&] { Pesquisar2Click(); }); });
-    connect(ui->B_OK, &QToolButton::clicked, this,
-            [this] { Application::guard(this, [&] { B_OKClick(); }); });
+            guarded(this, &TF_PesquisaGlobal::Pesquisar2Click));
+    connect(ui->B_OK, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal::B_OKClick));
     connect(ui->B_Cancela, &QToolButton::clicked, this,
-            [this] { Application::guard(this, [&] { B_CancelaClick(); }); });
+            guarded(this, &TF_PesquisaGlobal::B_CancelaClick));
     connect(grid, &DataTableView::titleClick, this,
-            [this](int column) { Application::guard(this, [&] { DBGrid1TitleClick(column); }); });
+            guarded(this, &TF_PesquisaGlobal::DBGrid1TitleClick));
     connect(grid, &DataTableView::gridDoubleClicked, this,
-            [this] { Application::guard(this, [&] { DBGrid1DblClick(); }); });
+            guarded(this, &TF_PesquisaGlobal::DBGrid1DblClick));
 
     setUpFrame(QSize(426, 336));
     setKeyAreas(ui->Panel1, grid);

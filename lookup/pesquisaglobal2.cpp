@@ -36,19 +36,18 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     PopupMenu2 = menus.popupMenu2;
     Localizar1 = menus.localizar1;
 
-    const auto search = [this] { Application::guard(this, [&] { B_PesquisaClick(); }); };
+    const auto search = guarded(this, &TF_PesquisaGlobal2::B_PesquisaClick);
     connect(Pesquisar1, &QAction::triggered, this, search);
     connect(ui->B_Pesquisa, &QPushButton::clicked, this, search);
     connect(Localizar1, &QAction::triggered, this,
-            [this] { Application::guard(this, [&] { Localizar1Click(); }); });
-    connect(ui->B_OK, &QToolButton::clicked, this,
-            [this] { Application::guard(this, [&] { B_OKClick(); }); });
+            guarded(this, &TF_PesquisaGlobal2::Localizar1Click));
+    connect(ui->B_OK, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal2::B_OKClick));
     connect(ui->B_Cancela, &QToolButton::clicked, this,
-            [this] { Application::guard(this, [&] { B_CancelaClick(); }); });
+            guarded(this, &TF_PesquisaGlobal2::B_CancelaClick));
     connect(grid, &DataTableView::titleClick, this,
-            [this](int column) { Application::guard(this, [&] { DBGrid1TitleClick(column); }); });
+            guarded(this, &TF_PesquisaGlobal2::DBGrid1TitleClick));
     connect(grid, &DataTableView::gridDoubleClicked, this,
-            [this] { Application::guard(this, [&] { DBGrid1DblClick(); }); });
+            guarded(this, &TF_PesquisaGlobal2::DBGrid1DblClick));
 
     setUpFrame(QSize(705, 440));
     setKeyAreas(ui->Panel1, grid);

@@ -45,21 +45,20 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     PopupMenu2 = menus.popupMenu2;
     Localizar1 = menus.localizar1;
 
-    const auto search = [this] { Application::guard(this, [&] { B_LocalizaClick(); }); };
+    const auto search = guarded(this, &TF_PesquisaGlobal5::B_LocalizaClick);
     connect(Pesquisar1, &QAction::triggered, this, search);
     connect(ui->B_Localiza, &QToolButton::clicked, this, search);
     connect(Localizar1, &QAction::triggered, this,
-            [this] { Application::guard(this, [&] { Localizar1Click(); }); });
-    connect(ui->B_OK, &QToolButton::clicked, this,
-            [this] { Application::guard(this, [&] { B_OKClick(); }); });
+            guarded(this, &TF_PesquisaGlobal5::Localizar1Click));
+    connect(ui->B_OK, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal5::B_OKClick));
     connect(ui->B_Cancela, &QToolButton::clicked, this,
-            [this] { Application::guard(this, [&] { B_CancelaClick(); }); });
+            guarded(this, &TF_PesquisaGlobal5::B_CancelaClick));
     connect(ui->Word_Search, &QLineEdit::textChanged, this,
-            [this] { Application::guard(this, [&] { Word_SearchChange(); }); });
+            guarded(this, &TF_PesquisaGlobal5::Word_SearchChange));
     connect(grid, &DataTableView::titleClick, this,
-            [this](int column) { Application::guard(this, [&] { DBGrid1TitleClick(column); }); });
+            guarded(this, &TF_PesquisaGlobal5::DBGrid1TitleClick));
     connect(grid, &DataTableView::gridDoubleClicked, this,
-            [this] { Application::guard(this, [&] { DBGrid1DblClick(); }); });
+            guarded(this, &TF_PesquisaGlobal5::DBGrid1DblClick));
 
     setUpFrame(QSize(540, 438));
     setKeyAreas(ui->Panel1, grid);

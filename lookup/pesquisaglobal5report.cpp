@@ -59,31 +59,29 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     PopupMenu2 = menus.popupMenu2;
     Localizar1 = menus.localizar1;
 
-    const auto guarded = [this](auto handler) {
-        return [this, handler] { Application::guard(this, [&] { (this->*handler)(); }); };
-    };
-    const auto search = [this] { Application::guard(this, [&] { B_LocalizaClick(); }); };
+    const auto search = guarded(this, &TF_PesquisaGlobal5Report::B_LocalizaClick);
     connect(Pesquisar1, &QAction::triggered, this, search);
     connect(ui->B_Localiza, &QToolButton::clicked, this, search);
     connect(Localizar1, &QAction::triggered, this,
-            guarded(&TF_PesquisaGlobal5Report::Localizar1Click));
+            guarded(this, &TF_PesquisaGlobal5Report::Localizar1Click));
     connect(ui->chkAtivos, &QCheckBox::clicked, this,
-            guarded(&TF_PesquisaGlobal5Report::chkAtivosClick));
+            guarded(this, &TF_PesquisaGlobal5Report::chkAtivosClick));
     connect(ui->chkInativos, &QCheckBox::clicked, this,
-            guarded(&TF_PesquisaGlobal5Report::chkInativosClick));
-    connect(ui->B_OK, &QToolButton::clicked, this, guarded(&TF_PesquisaGlobal5Report::B_OKClick));
+            guarded(this, &TF_PesquisaGlobal5Report::chkInativosClick));
+    connect(ui->B_OK, &QToolButton::clicked, this,
+            guarded(this, &TF_PesquisaGlobal5Report::B_OKClick));
     connect(ui->B_Cancela, &QToolButton::clicked, this,
-            guarded(&TF_PesquisaGlobal5Report::B_CancelaClick));
+            guarded(this, &TF_PesquisaGlobal5Report::B_CancelaClick));
     connect(ui->Word_Search, &QLineEdit::textChanged, this,
-            guarded(&TF_PesquisaGlobal5Report::Word_SearchChange));
+            guarded(this, &TF_PesquisaGlobal5Report::Word_SearchChange));
     connect(view, &DataTableView::gridDoubleClicked, this,
-            guarded(&TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick));
+            guarded(this, &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick));
     connect(ui->b_SelecionarTodos, &QToolButton::clicked, this,
-            guarded(&TF_PesquisaGlobal5Report::b_SelecionarTodosClick));
+            guarded(this, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick));
     connect(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
-            guarded(&TF_PesquisaGlobal5Report::b_DesmarcarTodosClick));
+            guarded(this, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick));
     connect(ui->b_InverterSelecao, &QToolButton::clicked, this,
-            guarded(&TF_PesquisaGlobal5Report::b_InverterSelecaoClick));
+            guarded(this, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick));
 
     setUpFrame(QSize(526, 380));
     setKeyAreas(ui->Panel1, ui->cxGrid1);

@@ -51,26 +51,24 @@ TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent)
     PopupMenu2 = menus.popupMenu2;
     Localizar1 = menus.localizar1;
 
-    const auto guarded = [this](auto handler) {
-        return [this, handler] { Application::guard(this, [&] { (this->*handler)(); }); };
-    };
     connect(Pesquisar1, &QAction::triggered, this,
-            [this] { Application::guard(this, [&] { B_LocalizaClick(); }); });
+            guarded(this, &TF_PesquisaMultiplaSelecao::B_LocalizaClick));
     connect(Localizar1, &QAction::triggered, this,
-            guarded(&TF_PesquisaMultiplaSelecao::Localizar1Click));
-    connect(ui->B_OK, &QToolButton::clicked, this, guarded(&TF_PesquisaMultiplaSelecao::B_OKClick));
+            guarded(this, &TF_PesquisaMultiplaSelecao::Localizar1Click));
+    connect(ui->B_OK, &QToolButton::clicked, this,
+            guarded(this, &TF_PesquisaMultiplaSelecao::B_OKClick));
     connect(ui->B_Cancela, &QToolButton::clicked, this,
-            guarded(&TF_PesquisaMultiplaSelecao::B_CancelaClick));
+            guarded(this, &TF_PesquisaMultiplaSelecao::B_CancelaClick));
     connect(ui->B_Localiza, &QToolButton::clicked, this,
-            [this] { Application::guard(this, [&] { B_LocalizaClick(); }); });
+            guarded(this, &TF_PesquisaMultiplaSelecao::B_LocalizaClick));
     connect(ui->Word_Search, &QLineEdit::textChanged, this,
-            guarded(&TF_PesquisaMultiplaSelecao::Word_SearchChange));
+            guarded(this, &TF_PesquisaMultiplaSelecao::Word_SearchChange));
     connect(ui->b_SelecionarTodos, &QToolButton::clicked, this,
-            guarded(&TF_PesquisaMultiplaSelecao::b_SelecionarTodosClick));
+            guarded(this, &TF_PesquisaMultiplaSelecao::b_SelecionarTodosClick));
     connect(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
-            guarded(&TF_PesquisaMultiplaSelecao::b_DesmarcarTodosClick));
+            guarded(this, &TF_PesquisaMultiplaSelecao::b_DesmarcarTodosClick));
     connect(ui->b_InverterSelecao, &QToolButton::clicked, this,
-            guarded(&TF_PesquisaMultiplaSelecao::b_InverterSelecaoClick));
+            guarded(this, &TF_PesquisaMultiplaSelecao::b_InverterSelecaoClick));
 
     setUpFrame(QSize(620, 440));
     setKeyAreas(ui->Panel1, ui->cxGrid1);
