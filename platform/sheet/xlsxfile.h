@@ -1,8 +1,8 @@
 #pragma once
-// One XLSX file being written with libxlsxwriter: worksheets, typed cells,
-// column widths. The file appears at its path only when commit() succeeds;
-// until then the workbook is assembled in a temporary file beside it, so a
-// failed or abandoned write leaves an existing file exactly as it was.
+// One XLSX file being written: worksheets, typed cells, column widths. The
+// file appears at its path only when commit() succeeds; until then the
+// workbook is assembled in a temporary file beside it, so a failed or
+// abandoned write leaves an existing file exactly as it was.
 //
 //   XlsxFile file("/tmp/rel.xlsx", XlsxFile::Mode::Streaming);
 //   const int sheet = file.addSheet("Relatório");
@@ -11,22 +11,23 @@
 //   file.writeDateTime(sheet, 1, 1, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
 //   file.commit("/tmp/rel.xlsx");          // replaces the file in one step
 //
-// Streaming mode is libxlsxwriter's constant-memory mode: each row goes to a
-// temporary file as soon as a later row is written, so memory does not grow
-// with the row count, but rows must come in ascending order per sheet and
-// column widths must be set before the first row. In-memory mode takes cells
-// and widths in any order.
+// In streaming mode each row is compressed into an anonymous temporary file
+// as soon as a later row of its sheet is written, so memory does not grow
+// with the row count; rows come in ascending order per sheet (cells of the
+// current row in any order), and column widths are set before the sheet's
+// first cell. In-memory mode takes cells and widths in any order.
 //
-// Every failure of the library (a cell outside the sheet's limits, a full
-// disk, a folder that cannot be written) throws veska::Error.
+// Texts are written inline in their cells, numbers in the shortest form that
+// reads back as the same double, dates as day serials with a dd/mm/yyyy or
+// dd/mm/yyyy hh:mm format.
+//
+// Every failure (a cell outside the sheet's limits, a row written out of
+// order, a full disk, a folder that cannot be written) throws veska::Error.
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <vector>
-
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
 
 namespace veska::sheet {
 
@@ -53,7 +54,7 @@ public:
     int addSheet(const QString& name);
     int sheetCount() const { return static_cast<int>(sheets_.size()); }
 
-    // Zero-based rows and columns.
+    // Zero-based rows and columns. An empty text leaves the cell empty.
     void writeString(int sheet, int row, int column, const QString& text);
     void writeNumber(int sheet, int row, int column, double value);
     // A date cell, shown as dd/mm/yyyy, or dd/mm/yyyy hh:mm when the value
@@ -68,15 +69,17 @@ public:
     void abandon();
 
 private:
-    lxw_worksheet* sheet(int index) const;
-    lxw_format* dateFormat(bool withTime);
-    void closeWorkbook();
+    struct Cell;
+    struct Sheet;
 
+    Sheet& sheet(int index) const;
+    void put(int sheet, int row, int column, Cell&& cell);
+    void writeArchive();
+
+    Mode mode_;
     QString temporaryPath_;
-    lxw_workbook* workbook_ = nullptr;
-    std::vector<lxw_worksheet*> sheets_;
-    lxw_format* dateFormat_ = nullptr;
-    lxw_format* dateTimeFormat_ = nullptr;
+    bool open_ = false;
+    std::vector<std::unique_ptr<Sheet>> sheets_;
 };
 
 // Throws veska::Error when `name` cannot name a worksheet: empty, longer

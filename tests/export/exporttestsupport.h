@@ -80,6 +80,7 @@ struct XlsxBook {
 inline XlsxBook readXlsx(const QString& path) {
     static const char* script = R"PY(
 import datetime, json, sys, openpyxl
+from openpyxl.utils.escape import unescape
 wb = openpyxl.load_workbook(open(sys.argv[1], "rb"))  # a file object: any name
 out = []
 for ws in wb.worksheets:
@@ -98,7 +99,9 @@ for ws in wb.worksheets:
                 elif isinstance(v, (datetime.datetime, datetime.date)):
                     cells.append({"t": "date", "v": v.isoformat(), "f": c.number_format})
                 else:
-                    cells.append({"t": "text", "v": str(v)})
+                    # A spreadsheet application reads _xHHHH_ as the character
+                    # it names; openpyxl leaves that to its caller.
+                    cells.append({"t": "text", "v": unescape(str(v))})
             rows.append(cells)
     widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
     out.append({"title": ws.title, "rows": rows, "widths": widths})

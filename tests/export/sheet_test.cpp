@@ -154,6 +154,103 @@ TEST_F(ExportSheetTest, SheetNamesFollowTheSpreadsheetRules) {
     EXPECT_EQ(XLS.worksheet(0).name(), QString(31, u'x'));
 }
 
+// ---- the file underneath
+
+// Every value comes back from another reader exactly as it was written: texts
+// with markup characters, controls, the file format's own escape notation and
+// blanks at either end; numbers to the last bit; the spreadsheet's day serials
+// around its fictitious 29th of February 1900 and at the end of its range.
+TEST_F(ExportSheetTest, FileKeepsEveryValueAsWrittenInBothModes) {
+    const std::vector<QString> texts = {
+        "Tom & Jerry <Ltda> \"sócios\"",
+        "tab\there, line\nbreak, carriage\rreturn",
+        QString("bell ") + QChar(7) + " and nul-free control " + QChar(0x1f),
+        "looks like an escape: _x0041_ and _x00e7_",
+        "  blanks at both ends  ",
+        "ação ✓ 日本 😀",
+    };
+    const std::vector<double> numbers = {0.1,  -1234567.875,       1e-300,
+                                         1e21, 9007199254740993.0, 2.675};
+    const std::vector<QDateTime> dates = {
+        QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(1900, 2, 28), QTime(0, 0)),
+        QDateTime(QDate(1900, 3, 1), QTime(0, 0)),
+        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)),
+        QDateTime(QDate(9999, 12, 31), QTime(12, 0)),
+    };
+    for (const auto mode : {XlsxFile::Mode::Streaming, XlsxFile::Mode::InMemory}) {
+        SCOPED_TRACE(mode == XlsxFile::Mode::Streaming ? "streaming" : "in memory");
+        const QString file = path(mode == XlsxFile::Mode::Streaming ? "s.xlsx" : "m.xlsx");
+        XlsxFile xlsx(file, mode);
+        const int sheet = xlsx.addSheet("Valores & <outros>");
+        for (size_t i = 0; i < texts.size(); ++i) { // rows in order, as streaming wants
+            const int row = static_cast<int>(i);
+            xlsx.writeString(sheet, row, 0, texts[i]);
+            if (i < numbers.size())
+                xlsx.writeNumber(sheet, row, 1, numbers[i]);
+            if (i < dates.size())
+                xlsx.writeDateTime(sheet, row, 2, dates[i]);
+        }
+        xlsx.commit(file);
+
+        const auto book = readXlsx(file);
+        ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+        const auto& s = book.sheets.at(0);
+        EXPECT_EQ(s.title, "Valores & <outros>");
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(s.cell(static_cast<int>(i) + 1, 1).value.toString(), texts[i]);
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            EXPECT_EQ(s.cell(static_cast<int>(i) + 1, 2).type, "number");
+            EXPECT_EQ(s.cell(static_cast<int>(i) + 1, 2).value.toDouble(), numbers[i]);
+        }
+        for (size_t i = 0; i < dates.size(); ++i)
+            EXPECT_EQ(s.cell(static_cast<int>(i) + 1, 3).value.toDateTime(), dates[i]);
+    }
+}
+
+TEST_F(ExportSheetTest, StreamingFileTakesWidthsOnlyBeforeTheFirstRow) {
+    XlsxFile xlsx(path("w.xlsx"), XlsxFile::Mode::Streaming);
+    const int sheet = xlsx.addSheet("Relatório");
+    xlsx.setColumnWidth(sheet, 1, 20);
+    xlsx.writeString(sheet, 0, 0, "A");
+    const QString error = errorOf([&] { xlsx.setColumnWidth(sheet, 2, 30); });
+    EXPECT_TRUE(error.contains("antes da primeira linha")) << error.toStdString();
+    xlsx.commit(path("w.xlsx"));
+    const auto book = readXlsx(path("w.xlsx"));
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_NEAR(book.sheets[0].width("B").value_or(0), 20, 0.01);
+    EXPECT_FALSE(book.sheets[0].width("C").has_value());
+}
+
+// The archive itself, checked by Python's zipfile: every entry's CRC, and
+// the parts a spreadsheet application looks for.
+TEST_F(ExportSheetTest, FileIsAnIntactArchiveWithTheWorkbookParts) {
+    XlsxFile xlsx(path("z.xlsx"), XlsxFile::Mode::Streaming);
+    const int first = xlsx.addSheet("Um");
+    const int second = xlsx.addSheet("Dois");
+    for (int r = 0; r < 3000; ++r) { // rows of both sheets interleaved
+        xlsx.writeNumber(first, r, 0, r);
+        xlsx.writeString(second, r, 3, QString("linha %1").arg(r));
+    }
+    xlsx.commit(path("z.xlsx"));
+    QProcess p;
+    p.start("/usr/bin/python3", {"-c",
+                                 "import sys, zipfile\n"
+                                 "z = zipfile.ZipFile(sys.argv[1])\n"
+                                 "assert z.testzip() is None\n"
+                                 "print(' '.join(sorted(z.namelist())))\n",
+                                 path("z.xlsx")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+              "[Content_Types].xml _rels/.rels xl/_rels/workbook.xml.rels xl/styles.xml "
+              "xl/workbook.xml xl/worksheets/sheet1.xml xl/worksheets/sheet2.xml");
+    const auto book = readXlsx(path("z.xlsx"));
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_EQ(book.sheets[0].cell(3000, 1).value.toDouble(), 2999);
+    EXPECT_EQ(book.sheets[1].cell(3000, 4).value.toString(), "linha 2999");
+}
+
 TEST_F(ExportSheetTest, AFailedWriteLeavesTheExistingFileAndNoLitter) {
     const QString target = path("existente.xlsx");
     {
