@@ -63,8 +63,8 @@ DeflateStream::DeflateStream(Target target) : zs_(std::make_unique<z_stream_s>()
             failWriting(errno);
     }
     // Raw deflate (no zlib header): ZIP entries carry their own CRC.
-    if (deflateInit2(zs_.get(), kCompressionLevel, Z_DEFLATED, -MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(zs_.get(), kCompressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
         if (file_)
             std::fclose(file_);
         throw Error(QStringLiteral("Não foi possível iniciar a compressão da planilha (memória "
