@@ -10,6 +10,7 @@ function(veska_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock veska_testsupport)
   # Tables of cases name only the fields that matter; the rest keep their defaults.
   target_compile_options(${T_NAME} PRIVATE -Wno-missing-field-initializers)
+  target_precompile_headers(${T_NAME} REUSE_FROM veska_testsupport)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
