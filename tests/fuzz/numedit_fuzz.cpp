@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 QApplication* app = nullptr;
@@ -52,7 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     edit->setDecimals(data[0] % 6);
     edit->setText(in[0].left(40));
     edit->setCursorPosition(data[1] % (edit->text().size() + 1));
+    // Characters below 0x10 stand for the editing keys; the rest are typed.
+    static const std::pair<int, Qt::KeyboardModifiers> editingKeys[] = {
+        {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
+        {Qt::Key_Left, Qt::NoModifier},      {Qt::Key_Right, Qt::NoModifier},
+        {Qt::Key_Home, Qt::NoModifier},      {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_A, Qt::ControlModifier},    {Qt::Key_Left, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::ShiftModifier},  {Qt::Key_Z, Qt::ControlModifier},
+    };
     for (QChar c : in[1].left(64)) {
+        if (c.unicode() < 0x10) {
+            const auto& [key, modifiers] = editingKeys[c.unicode() % std::size(editingKeys)];
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(edit, &press);
+            continue;
+        }
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(edit, &press);
     }
