@@ -335,8 +335,25 @@ TEST_F(FaultTable, Exports) {
                       messages.removeAll(QStringLiteral("Relatório exportado com sucesso"));
                   },
               .expectDone = [&] { EXPECT_TRUE(QFileInfo(pdf).size() > 0); }});
+    // The export through the spreadsheet application hands its failures to
+    // the caller, and says when it succeeded.
+    const QString automation = dir.filePath("fluxo-automacao.xlsx");
+    runTable({.name = "spreadsheet application export",
+              .prepare =
+                  [&] {
+                      QFile::remove(automation);
+                      form->Q_Relatorio.close();
+                  },
+              .run =
+                  [&] {
+                      Application::guard(form.get(), [&] {
+                          form->exportar_excel(form->Q_Relatorio, automation, 0);
+                      });
+                      messages.removeAll(QStringLiteral("Relatório exportado com sucesso"));
+                  },
+              .expectDone = [&] { EXPECT_TRUE(QFileInfo(automation).size() > 0); }});
     // The spreadsheet component's export swallows its failures behind its own
-    // message, and says when it succeeded.
+    // message, and asks whether to open the file when it succeeded.
     const QString xlsx = dir.filePath("fluxo.xlsx");
     runTable({.name = "spreadsheet export",
               .prepare =
