@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "faults.h"
 #include "platform/sql/sqlitefunctions.h"
 #include "platform/sql/sqlitesession.h"
 #include "query.h"
@@ -134,6 +135,8 @@ void Database::open() {
         return;
     if (beforeConnect)
         beforeConnect(*this);
+    if (faultHookInstalled())
+        checkFault({FaultSite::Connect, databaseName_, 0});
     const QString server = paramValue(QStringLiteral("SERVER NAME"));
     if (server.trimmed().isEmpty())
         throw DatabaseError(

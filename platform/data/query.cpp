@@ -1,6 +1,7 @@
 #include "query.h"
 
 #include "displayformat.h"
+#include "faults.h"
 #include "platform/sql/dateserial.h"
 
 #include <QLocale>
@@ -345,6 +346,8 @@ void Query::runStatements(bool wantRows) {
     std::deque<Field> fields;
     for (size_t s = 0; s < translation.statements.size(); ++s) {
         const auto& stmt = translation.statements[s];
+        if (faultHookInstalled())
+            checkFault({FaultSite::Statement, sqlText(), static_cast<int>(s)});
         QSqlQuery q(handle->connection());
         q.setForwardOnly(true);
         if (!q.prepare(stmt.sql))

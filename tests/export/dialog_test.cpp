@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -237,6 +238,39 @@ TEST_F(ExportDialogTest, APdfThatCannotBeWrittenIsAnErrorNotASuccess) {
     EXPECT_EQ(log.errors.size(), 1) << "the failure reaches the application's error handling";
     EXPECT_TRUE(log.requests.empty()) << log.texts().join('|').toStdString();
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// A typed path is a file name and nothing more: parent folders resolve as
+// the file system resolves them, and shell characters are part of the name;
+// no command runs and no other file appears.
+TEST_F(ExportDialogTest, PathsWithParentFoldersAndShellCharactersAreOnlyNames) {
+    ASSERT_TRUE(showActive(&dialog));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QString odd = "rel; touch pwned1 $(touch pwned2) `touch pwned3` | x & y > z";
+    struct Case {
+        int format; // 0 Excel, 1 PDF
+        QString typed;
+        QString written;
+    } cases[] = {
+        {0, "sub/../" + odd, odd},
+        {1, "sub/../" + odd, odd + ".pdf"},
+        {0, "sub/../../" + QFileInfo(dir.path()).fileName() + "/planilha", "planilha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        MessageLog log(veska::app::No);
+        chooseFormat(c.format);
+        typePath(c.typed);
+        save();
+        EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join('|').toStdString();
+        EXPECT_TRUE(QFileInfo(inDir(c.written)).size() > 0);
+    }
+    QStringList expected{"sub", odd, odd + ".pdf", "planilha"};
+    QStringList present = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    expected.sort();
+    present.sort();
+    EXPECT_EQ(present, expected);
+    EXPECT_TRUE(QDir(dir.path() + "/sub").isEmpty());
 }
 
 TEST_F(ExportDialogTest, TheChooserProposesXlsxWhateverTheFormat) {

@@ -1,0 +1,141 @@
+// DBSync's own statements (reading and then deleting the host's session
+// rows) failing with each fault of the table, the library loaded as the host
+// loads it. The error reaches the error dialog in the database's wording;
+// Database1 keeps the host's handle, its previous parameters and the
+// language; the host's rows are only consumed by a DBSync that succeeds, and
+// the next DBSync works.
+#include "host/fluxocaixa.h"
+#include "platform/app/application.h"
+#include "platform/data/faults.h"
+#include "platform/data/query.h"
+#include "tests/support/erpdatabase.h"
+#include "tests/support/modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+using veska::app::Application;
+using veska::data::Database;
+using veska::data::FaultSite;
+using veska::data::Query;
+using veska::data::Session;
+
+namespace {
+
+class DBSyncFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VESKA_SETTINGS", "/nonexistent/veska.ini");
+        host = erp.component("VESKA_HOST");
+        host->open();
+        library = dlopen(VESKA_BINARY_DIR "/bin/libfluxocaixa.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
+        libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
+        ASSERT_TRUE(dbSync && libExit);
+        Application::instance().messageBoxHandler = [this](const veska::app::MessageRequest& r) {
+            messages << r.text;
+            return veska::app::Ok;
+        };
+    }
+    void TearDown() override {
+        veska::data::setFaultHook(nullptr);
+        if (libExit)
+            libExit();
+    }
+
+    void addSessionRow(const QString& name, const QString& value, int order) {
+        Query q;
+        q.setDatabaseName("VESKA_HOST");
+        q.setSql("insert into veska.veska_session(name, c_value, n_value) values (:n, :v, :o)");
+        q.paramByName("n").setAsString(name);
+        q.paramByName("v").setAsString(value);
+        q.paramByName("o").setAsInteger(order);
+        q.execSQL();
+    }
+    int sessionRows() {
+        Query q;
+        q.setDatabaseName("VESKA_HOST");
+        q.setSql("select count(*) from veska.veska_session");
+        q.open();
+        return static_cast<int>(q.field(0).asInteger());
+    }
+    // Runs DBSync; returns what the error dialog showed, if it showed.
+    QStringList sync() {
+        QStringList shown;
+        auto closer = veska::test::whenModalShows([&](QWidget* w) {
+            if (auto* memo = w->findChild<QPlainTextEdit*>("Memo1"))
+                shown << memo->toPlainText();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(QDialog::Accepted);
+        });
+        dbSync(0, reinterpret_cast<uintptr_t>(host->handle()), 0);
+        return shown;
+    }
+    // What the ERP's error table makes of an error text.
+    QString databaseWording(const QString& error) {
+        Query q;
+        q.setDatabaseName("VESKA_HOST");
+        q.setSql("select veska.pkg_erro.mensagem_erro(:1) m from dual");
+        q.paramByName("1").setAsString(error);
+        q.open();
+        return q.field(0).asString();
+    }
+    static Database* dataBase() { return Session::defaultSession().findDatabase("Data_Base"); }
+
+    veska::test::ErpDatabase erp;
+    std::unique_ptr<Database> host;
+    void* library = nullptr;
+    DBSyncFn dbSync = nullptr;
+    LibExitFn libExit = nullptr;
+    QStringList messages;
+};
+
+TEST_F(DBSyncFaults, TheSessionRowsStatementsFailWithEachFault) {
+    const char* faults[] = {
+        "ORA-01031: insufficient privileges",
+        "ORA-03113: end-of-file on communication channel",
+        "ORA-00001: unique constraint (VESKA.PK_VESKA_SESSION) violated",
+        "ORA-00942: table or view does not exist",
+        "ORA-01722: invalid number",
+    };
+    addSessionRow("*BDE*LANGUAGE", "2", 1);
+    EXPECT_TRUE(sync().isEmpty());
+    const QStringList previous = dataBase()->params();
+    ASSERT_EQ(previous, QStringList{"LANGUAGE=2"});
+
+    for (const char* which : {"select", "delete"})
+        for (const char* fault : faults) {
+            SCOPED_TRACE(std::string(which) + ": " + fault);
+            addSessionRow("*BDE*LANGUAGE", "3", 1);
+            const QString message = QString::fromUtf8(fault);
+            veska::data::setFaultHook([&](const FaultSite& site) -> std::optional<QString> {
+                if (site.kind == FaultSite::Statement &&
+                    site.text.contains("veska.veska_session") &&
+                    site.text.trimmed().startsWith(QLatin1String(which)))
+                    return message;
+                return std::nullopt;
+            });
+            const QStringList shown = sync();
+            veska::data::setFaultHook(nullptr);
+            EXPECT_EQ(shown, QStringList{databaseWording(message)});
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(dataBase()->handle(), host->handle());
+            EXPECT_EQ(dataBase()->params(), previous);
+            EXPECT_EQ(sessionRows(), 1) << "the host's row stays for the next DBSync";
+
+            // The next DBSync takes the row and consumes it.
+            EXPECT_TRUE(sync().isEmpty());
+            EXPECT_EQ(dataBase()->params(), QStringList{"LANGUAGE=3"});
+            EXPECT_EQ(sessionRows(), 0);
+            addSessionRow("*BDE*LANGUAGE", "2", 1);
+            EXPECT_TRUE(sync().isEmpty());
+            ASSERT_EQ(dataBase()->params(), previous);
+        }
+}
+
+} // namespace
