@@ -271,12 +271,21 @@ public:
         for (const QString& s : sqls)
             erp_.exec(s);
     }
+    // The report's company selection (key 2), written on the report's own
+    // connection: on a server each connection sees only its own selection.
     void selectCompanies(const QList<int>& codes) {
-        exec(QStringLiteral("delete from \"veska.clausula_in\" where chave = 2"));
-        for (int c : codes)
-            exec(QStringLiteral("insert into \"veska.clausula_in\"(chave, numero) values (2, %1)")
-                     .arg(c));
+        data::Query del;
+        del.setSql(QStringLiteral("delete veska.clausula_in where chave = 2"));
+        del.execSQL();
+        for (int c : codes) {
+            data::Query ins;
+            ins.setSql(
+                QStringLiteral("insert into veska.clausula_in(chave, numero) values (2, :n)"));
+            ins.paramByName(QStringLiteral("n")).setValue(c);
+            ins.execSQL();
+        }
     }
+    ErpDatabase& erp() { return erp_; }
 
 private:
     ErpDatabase erp_;
