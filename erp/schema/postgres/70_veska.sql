@@ -57,13 +57,15 @@ SELECT c.chave, c.numero, c.data, c.caracter
   FROM veska.clausula_in_sessao c
  WHERE c.sessao = veska.id_sessao();
 
+-- Rows of connections that ended: their server process is gone. (Another
+-- user's connections show their process number to everyone, not when they
+-- started; a number taken again by a new connection keeps the old rows, which
+-- the new connection cannot see, until that process ends too.)
 CREATE OR REPLACE FUNCTION veska.limpa_clausula_in_encerradas() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
     DELETE FROM veska.clausula_in_sessao c
-     WHERE c.sessao NOT IN (SELECT a.pid::text || '@' || extract(epoch FROM a.backend_start)::text
-                              FROM pg_stat_activity a
-                             WHERE a.backend_start IS NOT NULL);
+     WHERE split_part(c.sessao, '@', 1)::integer NOT IN (SELECT a.pid FROM pg_stat_activity a);
     RETURN NULL;
 END
 $$;
