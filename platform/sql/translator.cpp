@@ -307,6 +307,85 @@ void rewriteDateNamesPostgres(Tokens& t) {
     }
 }
 
+// PostgreSQL 15 wants a name for a subquery in FROM; Oracle does not.
+void nameSubqueriesPostgres(Tokens& t) {
+    int counter = 0;
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        if (!t[i].isWord("FROM") && !t[i].isWord("JOIN"))
+            continue;
+        const int open = nextSig(t, i);
+        if (!isPunctAt(t, open, "("))
+            continue;
+        const int inner = nextSig(t, open);
+        if (!isWordAt(t, inner, "SELECT") && !isWordAt(t, inner, "WITH"))
+            continue;
+        const int close = matchForward(t, open);
+        const int after = nextSig(t, close);
+        if (after >= 0 && (isWordAt(t, after, "AS") || (isName(t[after]) && !isKeyword(t[after]))))
+            continue;
+        const Tokens alias{space(), word(QStringLiteral("ora_subconsulta_%1").arg(++counter))};
+        t.insert(t.begin() + close + 1, alias.begin(), alias.end());
+    }
+}
+
+// decode(e, s1, r1, s2, r2, ..., default) → CASE WHEN e IS NOT DISTINCT FROM s1
+// THEN r1 ... ELSE default END: decode finds NULL equal to NULL.
+void rewriteDecodePostgres(Tokens& t) {
+    for (int i = static_cast<int>(t.size()) - 1; i >= 0; --i) {
+        if (!t[i].isWord("DECODE") || isPunctAt(t, prevSig(t, i), "."))
+            continue;
+        const int open = nextSig(t, i);
+        if (!isPunctAt(t, open, "("))
+            continue;
+        const int close = matchForward(t, open);
+        std::vector<Tokens> args(1);
+        int depth = 0;
+        for (int k = open + 1; k < close; ++k) {
+            if (t[k].isPunct("("))
+                ++depth;
+            else if (t[k].isPunct(")"))
+                --depth;
+            if (depth == 0 && t[k].isPunct(",")) {
+                args.emplace_back();
+                continue;
+            }
+            args.back().push_back(t[k]);
+        }
+        if (args.size() < 3)
+            reject(QStringLiteral("DECODE with fewer than three arguments"));
+        const auto paren = [](const Tokens& e) {
+            Tokens out{punct("(")};
+            out.insert(out.end(), e.begin(), e.end());
+            out.push_back(punct(")"));
+            return out;
+        };
+        Tokens r{word(QStringLiteral("CASE"))};
+        size_t k = 1;
+        for (; k + 1 < args.size(); k += 2) {
+            r.insert(r.end(), {space(), word(QStringLiteral("WHEN")), space()});
+            const Tokens e = paren(args[0]);
+            r.insert(r.end(), e.begin(), e.end());
+            r.insert(r.end(),
+                     {space(), word(QStringLiteral("IS")), space(), word(QStringLiteral("NOT")),
+                      space(), word(QStringLiteral("DISTINCT")), space(),
+                      word(QStringLiteral("FROM")), space()});
+            const Tokens s = paren(args[k]);
+            r.insert(r.end(), s.begin(), s.end());
+            r.insert(r.end(), {space(), word(QStringLiteral("THEN")), space()});
+            const Tokens v = paren(args[k + 1]);
+            r.insert(r.end(), v.begin(), v.end());
+        }
+        if (k < args.size()) {
+            r.insert(r.end(), {space(), word(QStringLiteral("ELSE")), space()});
+            const Tokens d = paren(args[k]);
+            r.insert(r.end(), d.begin(), d.end());
+        }
+        r.insert(r.end(), {space(), word(QStringLiteral("END"))});
+        t.erase(t.begin() + i, t.begin() + close + 1);
+        t.insert(t.begin() + i, r.begin(), r.end());
+    }
+}
+
 void rewriteWords(Tokens& t, Engine engine) {
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
         Token& tok = t[i];
@@ -321,7 +400,12 @@ void rewriteWords(Tokens& t, Engine engine) {
         if (isPunctAt(t, prev, ".") || isPunctAt(t, next, "."))
             continue;
         const QString u = tok.text.toUpper();
-        if (u == "NVL" && isPunctAt(t, next, "(")) {
+        if (engine == Engine::Postgres && isPunctAt(t, next, "(") &&
+            (u == "SUBSTR" || u == "GREATEST" || u == "LEAST")) {
+            // Oracle's substr counts a start of 0 as 1 and a negative one from
+            // the end; greatest and least are NULL when an argument is.
+            tok.text = QStringLiteral("ora_") + tok.text.toLower();
+        } else if (u == "NVL" && isPunctAt(t, next, "(")) {
             tok.text =
                 engine == Engine::Sqlite ? QStringLiteral("ifnull") : QStringLiteral("coalesce");
         } else if (u == "SYSDATE" && !isPunctAt(t, next, "(")) {
@@ -612,6 +696,8 @@ TranslatedStatement translateStatement(Tokens t, Engine engine) {
         rewriteOrderByNulls(t);
         rewriteDivision(t);
     } else {
+        rewriteDecodePostgres(t);
+        nameSubqueriesPostgres(t);
         rewriteDateNamesPostgres(t);
         rewriteConcat(t, QStringLiteral("concat"), true);
         rewriteDivision(t);

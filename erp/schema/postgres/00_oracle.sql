@@ -87,3 +87,30 @@ BEGIN
     RETURN 0;
 END
 $$;
+
+-- substr as Oracle counts: a start of 0 is 1, a negative start counts from
+-- the end; a length below 1 gives NULL. (The adapter calls it for substr.)
+CREATE OR REPLACE FUNCTION public.ora_substr(s text, start integer, len integer DEFAULT NULL)
+    RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    RETURN CASE WHEN s IS NULL OR start IS NULL THEN NULL
+                WHEN len IS NOT NULL AND len < 1 THEN NULL
+                WHEN start < 0 AND -start > length(s) THEN NULL
+                ELSE nullif(CASE WHEN len IS NULL
+                                 THEN substr(s, CASE WHEN start = 0 THEN 1
+                                                     WHEN start < 0 THEN length(s) + start + 1
+                                                     ELSE start END)
+                                 ELSE substr(s, CASE WHEN start = 0 THEN 1
+                                                     WHEN start < 0 THEN length(s) + start + 1
+                                                     ELSE start END, len) END, '') END;
+
+-- greatest and least as Oracle's: NULL when any argument is NULL.
+CREATE OR REPLACE FUNCTION public.ora_greatest(VARIADIC v anycompatiblearray)
+    RETURNS anycompatible LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN array_position(v, NULL) IS NOT NULL THEN NULL
+                ELSE (SELECT max(x) FROM unnest(v) x) END
+$$;
+CREATE OR REPLACE FUNCTION public.ora_least(VARIADIC v anycompatiblearray)
+    RETURNS anycompatible LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN array_position(v, NULL) IS NOT NULL THEN NULL
+                ELSE (SELECT min(x) FROM unnest(v) x) END
+$$;
