@@ -286,6 +286,8 @@ public:
         erp_.exec(QString::fromLatin1(baseFixtureSql()));
     }
     QString path() const { return erp_.path(); }
+    // What veska-host's --db takes: the file, or the server's address.
+    QString serverName() const { return erp_.serverName(); }
     void exec(const QString& sql) { erp_.exec(sql); }
     void exec(const QStringList& sqls) {
         for (const QString& s : sqls)

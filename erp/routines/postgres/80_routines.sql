@@ -7,6 +7,9 @@
 -- dialect adapter runs the steps of a PL/SQL block. Per-connection state (the
 -- company of set_empresa, the enabled role) lives in session settings
 -- (veska.empresa, veska.funcao), gone with the connection.
+--
+-- Numbers come in as numeric, as Oracle's NUMBER; a key is compared as the
+-- column's bigint (key::bigint), so that its index serves the lookup.
 
 -- ------------------------------------------------------------------ veska
 
@@ -35,7 +38,7 @@ CREATE OR REPLACE FUNCTION veska.permissao_empresa(empresa numeric) RETURNS nume
     LANGUAGE sql STABLE
     RETURN CASE WHEN EXISTS (SELECT 1 FROM veska.usuario_empresa ue
                               WHERE ue.usuario = veska.usuario_sessao()
-                                AND ue.codigo_empresa = empresa) THEN 1 ELSE 0 END;
+                                AND ue.codigo_empresa = empresa::bigint) THEN 1 ELSE 0 END;
 
 -- SET ROLE VESKA_USER IDENTIFIED BY senha: the password is checked against the
 -- setting senha_funcao_veska_user ("sha256:<salt>:<hex>"); it is never logged
@@ -124,7 +127,7 @@ BEGIN
     IF indice IS NULL THEN
         RETURN 1;
     END IF;
-    SELECT i.moeda_local INTO local FROM veska_fin.indice i WHERE i.codigo_indice = indice;
+    SELECT i.moeda_local INTO local FROM veska_fin.indice i WHERE i.codigo_indice = indice::bigint;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
@@ -135,7 +138,7 @@ BEGIN
         RETURN NULL;
     END IF;
     SELECT c.valor INTO taxa FROM veska_fin.cotacao_indice c
-     WHERE c.codigo_indice = indice AND c.data <= dia
+     WHERE c.codigo_indice = indice::bigint AND c.data <= dia
      ORDER BY c.data DESC LIMIT 1;
     RETURN taxa;
 END
@@ -160,7 +163,7 @@ BEGIN
                           AND s.data >= c.data_abertura AND s.data < d), 0)
       INTO abertura, saldo
       FROM veska_fin.conta_corrente c
-     WHERE c.sequencial_conta_corrente = conta;
+     WHERE c.sequencial_conta_corrente = conta::bigint;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
@@ -177,7 +180,7 @@ CREATE OR REPLACE FUNCTION veska_fin.total_pagar_eletronico(lote numeric) RETURN
                             FROM veska_fin.item_pagamento_eletronico i
                            WHERE i.sequencial_pagamento = p.sequencial_pagamento), 2)
               FROM veska_fin.pagamento_eletronico p
-             WHERE p.sequencial_pagamento = lote);
+             WHERE p.sequencial_pagamento = lote::bigint);
 
 -- The effective due date: the date on a business day, else the next business
 -- day (not Saturday, Sunday or a holiday of the company or the nation). The
@@ -197,7 +200,7 @@ BEGIN
         EXIT WHEN extract(isodow FROM d) < 6
               AND NOT EXISTS (SELECT 1 FROM veska_fin.feriado f
                                WHERE f.data = d
-                                 AND (f.codigo_empresa IS NULL OR f.codigo_empresa = empresa));
+                                 AND (f.codigo_empresa IS NULL OR f.codigo_empresa = empresa::bigint));
         desloca := desloca + 1;
     END LOOP;
     RETURN dia + desloca * interval '1 day';
@@ -209,10 +212,10 @@ CREATE OR REPLACE FUNCTION veska_fin."pkg_financeiro.prorrogacao_automatica"(emp
                                                                               cliente numeric)
     RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE
     RETURN coalesce((SELECT p.dias FROM veska_fin.prorrogacao_automatica p
-                      WHERE p.codigo_empresa = empresa
+                      WHERE p.codigo_empresa = empresa::bigint
                         AND (p.sequencial_especie_titulo IS NULL
-                             OR p.sequencial_especie_titulo = especie)
-                        AND (p.codigo_cliente IS NULL OR p.codigo_cliente = cliente)
+                             OR p.sequencial_especie_titulo = especie::bigint)
+                        AND (p.codigo_cliente IS NULL OR p.codigo_cliente = cliente::bigint)
                       ORDER BY p.codigo_cliente IS NULL, p.sequencial_especie_titulo IS NULL,
                                p.sequencial
                       LIMIT 1), 0);
@@ -229,7 +232,7 @@ CREATE OR REPLACE FUNCTION veska_fin."pkg_titulo_receber.valor_aberto"(titulo nu
                                                                  = t.sequencial_titulo_receber
                                                              AND r.data <= dia), 2)) END
               FROM veska_fin.titulo_receber t
-             WHERE t.sequencial_titulo_receber = titulo);
+             WHERE t.sequencial_titulo_receber = titulo::bigint);
 
 -- What is still to be paid on the title at the date, in the local currency.
 CREATE OR REPLACE FUNCTION veska_fin."pkg_titulo_pagar.valor_atualizado"(titulo numeric,
@@ -244,7 +247,7 @@ CREATE OR REPLACE FUNCTION veska_fin."pkg_titulo_pagar.valor_atualizado"(titulo 
                                                                    AND p.data <= dia), 2))
                                    * veska_fin.valor_indice(t.codigo_indice, dia), 2) END
               FROM veska_fin.titulo_pagar t
-             WHERE t.sequencial_titulo_pagar = titulo);
+             WHERE t.sequencial_titulo_pagar = titulo::bigint);
 
 CREATE OR REPLACE FUNCTION veska_fin."pkg_cheque_pre.valor_aberto"(cheque numeric, dia timestamp)
     RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE
@@ -255,7 +258,7 @@ CREATE OR REPLACE FUNCTION veska_fin."pkg_cheque_pre.valor_aberto"(cheque numeri
                                                                  = c.sequencial_cheque_pre
                                                              AND b.data <= dia), 2)) END
               FROM veska_fin.cheque_pre c
-             WHERE c.sequencial_cheque_pre = cheque);
+             WHERE c.sequencial_cheque_pre = cheque::bigint);
 
 -- The payable title's current open amount in its own currency.
 CREATE OR REPLACE FUNCTION veska_fin.valor_aberto(titulo numeric) RETURNS numeric
@@ -266,4 +269,4 @@ CREATE OR REPLACE FUNCTION veska_fin.valor_aberto(titulo numeric) RETURNS numeri
                                                            WHERE p.sequencial_titulo_pagar
                                                                  = t.sequencial_titulo_pagar), 2)) END
               FROM veska_fin.titulo_pagar t
-             WHERE t.sequencial_titulo_pagar = titulo);
+             WHERE t.sequencial_titulo_pagar = titulo::bigint);

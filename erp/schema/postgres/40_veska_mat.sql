@@ -44,7 +44,7 @@ CREATE TABLE IF NOT EXISTS veska_mat.ordem_compra (
     observacao          text,
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra),
     FOREIGN KEY (ano_processo, numero_processo)
-        REFERENCES veska_mat.processo_compra (ano_processo, numero_processo)
+        REFERENCES veska_mat.processo_compra (ano_processo, numero_processo) DEFERRABLE
 );
 CREATE INDEX IF NOT EXISTS ix_ordem_compra_empresa
     ON veska_mat.ordem_compra (codigo_empresa, enviada, aprovado);
@@ -65,7 +65,7 @@ CREATE TABLE IF NOT EXISTS veska_mat.item_compra (
     aprovado            bigint NOT NULL DEFAULT 0 CHECK (aprovado IN (0, 1)),
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra, sequencia_item),
     FOREIGN KEY (ano_ordem_compra, numero_ordem_compra)
-        REFERENCES veska_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra)
+        REFERENCES veska_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra) DEFERRABLE
 );
 
 -- Installments of a direct order; data NULL: previsao_entrega + forma's dias.
@@ -78,7 +78,7 @@ CREATE TABLE IF NOT EXISTS veska_mat.pagamento_ordem (
     percentual_pagamento   numeric  NOT NULL,
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra, parcela),
     FOREIGN KEY (ano_ordem_compra, numero_ordem_compra)
-        REFERENCES veska_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra)
+        REFERENCES veska_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra) DEFERRABLE
 );
 
 -- Installments agreed in a purchase process, per supplier.
@@ -92,7 +92,7 @@ CREATE TABLE IF NOT EXISTS veska_mat.pagamento_compra (
     percentual_pagamento   numeric  NOT NULL,
     PRIMARY KEY (ano_processo, numero_processo, codigo_fornecedor, parcela),
     FOREIGN KEY (ano_processo, numero_processo)
-        REFERENCES veska_mat.processo_compra (ano_processo, numero_processo)
+        REFERENCES veska_mat.processo_compra (ano_processo, numero_processo) DEFERRABLE
 );
 
 -- Entry invoices (the fiscal document of a purchase).
