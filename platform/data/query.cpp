@@ -97,7 +97,9 @@ QVariant toEngineValue(const QVariant& v, sql::Engine engine) {
 // value bound to it. Text and NULL stay untyped, so the server converts them to
 // the type the place asks for, as Oracle converts text implicitly. A double
 // travels as its shortest text, so 0.1 reaches a numeric as 0.1 exactly.
-QString typedPlaceholders(const QString& sql, QVariantList& values) {
+// textCast: a text or NULL value is cast to text as well, for a place that
+// gives the server nothing to go by (":v is null").
+QString typedPlaceholders(const QString& sql, QVariantList& values, bool textCast = false) {
     std::vector<sql::Token> tokens = sql::tokenize(sql);
     qsizetype n = 0;
     for (sql::Token& tok : tokens) {
@@ -127,6 +129,8 @@ QString typedPlaceholders(const QString& sql, QVariantList& values) {
             type = "timestamp";
             break;
         default:
+            if (textCast)
+                type = "text";
             break;
         }
         if (type)
@@ -395,10 +399,19 @@ void Query::runStatements(bool wantRows) {
         QVariantList values;
         for (const QString& name : stmt.parameters)
             values << toEngineValue(findParam(name)->value(), engine);
+        const QVariantList bound = values;
         const QString text =
             engine == sql::Engine::Postgres ? typedPlaceholders(stmt.sql, values) : stmt.sql;
-        if (!q.prepare(text))
-            throw DatabaseError(engineMessage(q.lastError()));
+        if (!q.prepare(text)) {
+            // A text or NULL in a place with no type of its own: try again
+            // with those typed as text.
+            const bool untyped = engine == sql::Engine::Postgres &&
+                                 q.lastError().databaseText().contains(
+                                     QLatin1String("could not determine data type of parameter"));
+            values = bound;
+            if (!untyped || !q.prepare(typedPlaceholders(stmt.sql, values, true)))
+                throw DatabaseError(engineMessage(q.lastError()));
+        }
         for (const QVariant& v : values)
             q.addBindValue(v);
         if (!q.exec())
