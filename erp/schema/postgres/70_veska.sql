@@ -149,5 +149,18 @@ INSERT INTO veska.mensagem_erro (sequencial, padrao, mensagem, prioridade) VALUE
  (37, 'ORA-01427', 'A consulta retornou mais de um registro onde se esperava apenas um.', 10),
  (38, 'ORA-01403', 'Nenhum registro encontrado.', 10),
  (39, 'attempt to write a readonly database', 'O banco de dados está aberto somente para leitura.', 20),
- (40, 'ORA-20', NULL, 50)
+ (40, 'ORA-20', NULL, 50),
+ -- PostgreSQL's own wording of the same errors.
+ (41, 'duplicate key value violates unique constraint', 'Registro já cadastrado. Verifique os dados informados.', 20),
+ (42, 'violates foreign key constraint', 'Operação não permitida: o registro está relacionado a outros registros.', 20),
+ (43, 'violates not-null constraint', 'Campo obrigatório não informado.', 20),
+ (44, 'invalid input syntax for type numeric', 'Número inválido. Verifique os valores informados.', 20),
+ (45, 'invalid input syntax for type timestamp', 'Data inválida. Informe a data no formato dd/mm/aaaa.', 20),
+ (46, 'date/time field value out of range', 'Data inválida para o mês informado.', 20),
+ (47, 'division by zero', 'Divisão por zero no cálculo. Verifique os valores cadastrados.', 20),
+ (48, 'deadlock detected', 'Conflito de acesso simultâneo (deadlock). Repita a operação.', 20),
+ (49, 'canceling statement due to user request', 'Operação cancelada pelo usuário.', 20),
+ (50, 'permission denied', 'Privilégios insuficientes para esta operação.', 20),
+ (51, 'value too long for type', 'Valor maior que o tamanho permitido para o campo.', 20),
+ (52, 'more than one row returned by a subquery', 'A consulta retornou mais de um registro onde se esperava apenas um.', 20)
 ON CONFLICT (sequencial) DO NOTHING;
