@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -145,6 +146,12 @@ int main(int argc, char** argv) {
     QString pgAddress = qEnvironmentVariable("VESKA_BENCH_PG");
     QTemporaryDir clusterState;
     bool ownCluster = false;
+    // The throwaway cluster stops however the run ends (short of a kill).
+    const auto stopCluster = qScopeGuard([&] {
+        if (ownCluster)
+            QProcess::execute(QStringLiteral(VESKA_SOURCE_DIR "/scripts/pgcluster"),
+                              {"stop", clusterState.path()});
+    });
     if (pgAddress.isEmpty()) {
         const QString script = QStringLiteral(VESKA_SOURCE_DIR "/scripts/pgcluster");
         if (QProcess::execute(script, {"start", clusterState.path()}) == 0) {
@@ -161,13 +168,21 @@ int main(int argc, char** argv) {
     }
     veska::data::Database postgres;
     postgres.setDatabaseName("Data_Base_Postgres");
-    const bool withPostgres = !pgAddress.isEmpty() && pgAddress != QLatin1String("none");
+    bool withPostgres = !pgAddress.isEmpty() && pgAddress != QLatin1String("none");
     if (withPostgres) {
         QElapsedTimer timer;
         timer.start();
-        const qint64 rows = erp::demo::loadIntoPostgres(path, pgAddress);
-        std::fprintf(stderr, "bench: scale-100 demo loaded into PostgreSQL: %lld rows, %.1f s\n",
-                     static_cast<long long>(rows), timer.elapsed() / 1000.0);
+        try {
+            const qint64 rows = erp::demo::loadIntoPostgres(path, pgAddress);
+            std::fprintf(stderr,
+                         "bench: scale-100 demo loaded into PostgreSQL: %lld rows, %.1f s\n",
+                         static_cast<long long>(rows), timer.elapsed() / 1000.0);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench: %s; PostgreSQL figures left out\n", e.what());
+            withPostgres = false;
+        }
+    }
+    if (withPostgres) {
         QUrl url(pgAddress);
         url.setUserName(QStringLiteral("veska"));
         postgres.setParams({"SERVER NAME=" + url.toString(), "USER NAME=VESKA"});
@@ -190,8 +205,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     sqlite.close();
     postgres.close();
-    if (ownCluster)
-        QProcess::execute(QStringLiteral(VESKA_SOURCE_DIR "/scripts/pgcluster"),
-                          {"stop", clusterState.path()});
     return 0;
 }
