@@ -1,11 +1,13 @@
 # Helpers shared by the folders of the project.
 
-# veska_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# veska_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [POSTGRES])
 # Builds a GoogleTest executable and registers every test in it with CTest.
-# Tests run headless and in pt_BR unless a test says otherwise.
+# Tests run headless and in pt_BR unless a test says otherwise. POSTGRES: the
+# executable has engine-parameterised cases, so its tests need the throwaway
+# PostgreSQL cluster of the run (the CTest fixture veska_pg, tests/CMakeLists.txt).
 include(GoogleTest)
 function(veska_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "POSTGRES" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock veska_testsupport)
   # Tables of cases name only the fields that matter; the rest keep their defaults.
@@ -18,7 +20,11 @@ function(veska_add_test)
   # (a list in PROPERTIES ENVIRONMENT does not survive test discovery).
   target_compile_definitions(${T_NAME} PRIVATE
     VESKA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VESKA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(fixture)
+  if(T_POSTGRES)
+    set(fixture FIXTURES_REQUIRED veska_pg)
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fixture})
 endfunction()

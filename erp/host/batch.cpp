@@ -1,4 +1,5 @@
 #include "batch.h"
+#include "hostsession.h"
 
 #include "cashflow/rfluxocaixadorvel.h"
 #include "controls/numedit.h"
@@ -140,7 +141,7 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, Q
 
 int runBatch(const BatchOptions& o) {
     try {
-        if (!QFileInfo::exists(o.databasePath))
+        if (!isServerAddress(o.databasePath) && !QFileInfo::exists(o.databasePath))
             throw Error(
                 QStringLiteral("Banco de dados do ERP não encontrado: %1").arg(o.databasePath));
         data::Database::registerConnectionHook(QStringLiteral("erp-routines"),
@@ -150,8 +151,11 @@ int runBatch(const BatchOptions& o) {
                                                });
         data::Database erpDb;
         erpDb.setDatabaseName(QStringLiteral("Data_Base"));
-        erpDb.setParams({QStringLiteral("SERVER NAME=") + o.databasePath,
-                         QStringLiteral("USER NAME=") + o.user});
+        QStringList params{QStringLiteral("SERVER NAME=") + o.databasePath,
+                           QStringLiteral("USER NAME=") + o.user};
+        if (!o.password.isEmpty())
+            params << QStringLiteral("PASSWORD=") + o.password;
+        erpDb.setParams(params);
         erpDb.open();
         {
             data::Query company;

@@ -23,7 +23,8 @@ class QCommandLineParser;
 namespace veska::host {
 
 struct BatchOptions {
-    QString databasePath;
+    QString databasePath; // a SQLite file or a postgresql:// address
+    QString password;     // for a server: from the installation's settings
     QString user = QStringLiteral("VESKA");
     int company = 1;
     int language = 1;

@@ -10,6 +10,11 @@
 
 namespace veska::host {
 
+bool isServerAddress(const QString& database) {
+    return database.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           database.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
 HostSession::HostSession(HostOptions options) : options_(std::move(options)) {}
 
 HostSession::~HostSession() {
@@ -17,7 +22,7 @@ HostSession::~HostSession() {
 }
 
 void HostSession::open() {
-    if (!QFileInfo::exists(options_.databasePath))
+    if (!isServerAddress(options_.databasePath) && !QFileInfo::exists(options_.databasePath))
         throw Error(QStringLiteral("Banco de dados do ERP não encontrado: %1\n"
                                    "Crie o banco de demonstração com scripts/demo ou informe "
                                    "outro com --db.")
@@ -30,8 +35,11 @@ void HostSession::open() {
     });
     database_ = std::make_unique<data::Database>();
     database_->setDatabaseName(QStringLiteral("VESKA_ERP"));
-    database_->setParams({QStringLiteral("SERVER NAME=") + options_.databasePath,
-                          QStringLiteral("USER NAME=") + options_.user});
+    QStringList params{QStringLiteral("SERVER NAME=") + options_.databasePath,
+                       QStringLiteral("USER NAME=") + options_.user};
+    if (!options_.password.isEmpty())
+        params << QStringLiteral("PASSWORD=") + options_.password;
+    database_->setParams(params);
     database_->open();
     {
         data::Query q;

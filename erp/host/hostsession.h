@@ -15,8 +15,16 @@
 
 namespace veska::host {
 
+// Whether the ERP database is a server address rather than a file.
+bool isServerAddress(const QString& database);
+
 struct HostOptions {
+    // A SQLite file, or a postgresql://user@server:port/database address
+    // (without a password).
     QString databasePath;
+    // The login's password for a server; from the installation's settings,
+    // never from the command line, never logged.
+    QString password;
     int language = 1;
     int company = 1;
     QString user = QStringLiteral("VESKA");

@@ -6,12 +6,14 @@
 #include "hostsession.h"
 #include "hostwindow.h"
 #include "platform/error.h"
+#include "session/installationsettings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
+#include <QUrl>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -29,15 +31,22 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QString defaultDb = QDir(QCoreApplication::applicationDirPath())
                                   .filePath(QStringLiteral("../demo/veska-demo.db"));
-    QCommandLineOption db(QStringLiteral("db"), QStringLiteral("ERP database (SQLite file)."),
-                          QStringLiteral("FILE"), QDir::cleanPath(defaultDb));
+    QCommandLineOption db(QStringLiteral("db"),
+                          QStringLiteral("ERP database: a SQLite file or "
+                                         "postgresql://user@server:port/database (the password "
+                                         "comes from VESKA_PASSWORD or the settings file). "
+                                         "Default: the installation's ServerName, else the demo."),
+                          QStringLiteral("FILE|URL"));
     QCommandLineOption language(QStringLiteral("language"),
                                 QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                                 QStringLiteral("N"), QStringLiteral("1"));
     QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Current company code."),
                                QStringLiteral("N"), QStringLiteral("1"));
-    QCommandLineOption user(QStringLiteral("user"), QStringLiteral("ERP login."),
-                            QStringLiteral("NAME"), QStringLiteral("VESKA"));
+    QCommandLineOption user(
+        QStringLiteral("user"),
+        QStringLiteral("ERP login (default: the address's user, the installation's UserName, "
+                       "else VESKA)."),
+        QStringLiteral("NAME"));
     QCommandLineOption modeless(QStringLiteral("modeless"),
                                 QStringLiteral("Open report windows without waiting for them."));
     QCommandLineOption openNow(QStringLiteral("open-report"),
@@ -78,10 +87,36 @@ int main(int argc, char** argv) {
     };
     bool okLanguage = false, okCompany = false;
     veska::host::HostOptions options;
-    options.databasePath = parser.value(db);
+    // The installation's settings (environment or settings file) give the
+    // server, the login and its password; the command line may name another
+    // database or login, never a password.
+    veska::session::InstallationSettings settings;
+    try {
+        settings = veska::session::InstallationSettings::load();
+    } catch (const veska::Error& e) {
+        return fail(e.message());
+    }
+    options.databasePath = parser.isSet(db)                 ? parser.value(db)
+                           : !settings.serverName.isEmpty() ? settings.serverName
+                                                            : QDir::cleanPath(defaultDb);
+    if (veska::host::isServerAddress(options.databasePath)) {
+        const QUrl url(options.databasePath);
+        if (!url.isValid() || url.host().isEmpty() || url.path().size() < 2)
+            return fail(QStringLiteral("--db: endereço inválido; use "
+                                       "postgresql://usuário@servidor:porta/banco."));
+        if (!url.password().isEmpty())
+            return fail(QStringLiteral("--db: a senha não vai no endereço; use a variável "
+                                       "VESKA_PASSWORD ou o arquivo de configuração."));
+    }
+    options.user = parser.isSet(user) ? parser.value(user)
+                   : !QUrl(options.databasePath).userName().isEmpty() &&
+                           veska::host::isServerAddress(options.databasePath)
+                       ? QUrl(options.databasePath).userName().toUpper()
+                   : !settings.userName.isEmpty() ? settings.userName
+                                                  : QStringLiteral("VESKA");
+    options.password = settings.password;
     options.language = parser.value(language).toInt(&okLanguage);
     options.company = parser.value(company).toInt(&okCompany);
-    options.user = parser.value(user);
     if (!okLanguage || options.language < 1 || options.language > 3)
         return fail(QStringLiteral("--language deve ser 1, 2 ou 3."));
     if (!okCompany || options.company < 1)
@@ -96,6 +131,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         batch->databasePath = options.databasePath;
+        batch->password = options.password;
         batch->user = options.user;
         batch->company = options.company;
         batch->language = options.language;

@@ -155,7 +155,9 @@ void Database::open() {
         db.setHostName(url.host().isEmpty() ? QStringLiteral("127.0.0.1") : url.host());
         db.setPort(url.port(5432));
         db.setDatabaseName(url.path().mid(1));
-        db.setUserName(user.isEmpty() ? url.userName() : user);
+        // Oracle's user names ignore case; PostgreSQL's roles created without
+        // quotes are lower case.
+        db.setUserName((user.isEmpty() ? url.userName() : user).toLower());
         db.setPassword(paramValue(QStringLiteral("PASSWORD")));
     } else {
         const QFileInfo file(server);
@@ -182,6 +184,12 @@ void Database::open() {
         sql::installSqliteFunctions(native);
         sql::SqliteSession::of(native).user = user.toUpper();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    } else {
+        // The session speaks Brazilian Portuguese, as an Oracle session of the
+        // installation does: text read as a date is dd/mm/yyyy, and day and
+        // month names are Portuguese (when the server has that locale).
+        QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+        QSqlQuery(db).exec(QStringLiteral("SET lc_time = 'pt_BR.UTF-8'"));
     }
     for (auto& [key, hook] : connectionHooks())
         hook(*handle);

@@ -91,6 +91,55 @@ QVariant toEngineValue(const QVariant& v, sql::Engine engine) {
     }
 }
 
+// PostgreSQL types each parameter of a prepared statement from where it
+// stands, and a parameter that stands alone (":data_base p_data_base", or
+// "case when :e = 0") would have no type or the wrong one. Oracle takes the
+// type of the bound value; so does this: each ? becomes CAST(? AS type) by the
+// value bound to it. Text and NULL stay untyped, so the server converts them to
+// the type the place asks for, as Oracle converts text implicitly. A double
+// travels as its shortest text, so 0.1 reaches a numeric as 0.1 exactly.
+// textCast: a text or NULL value is cast to text as well, for a place that
+// gives the server nothing to go by (":v is null").
+QString typedPlaceholders(const QString& sql, QVariantList& values, bool textCast = false) {
+    std::vector<sql::Token> tokens = sql::tokenize(sql);
+    qsizetype n = 0;
+    for (sql::Token& tok : tokens) {
+        if (!tok.isPunct("?") || n >= values.size())
+            continue;
+        QVariant& v = values[n++];
+        const char* type = nullptr;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+            type = "integer";
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            type = "bigint";
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            type = "numeric";
+            v = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+            break;
+        case QMetaType::QDate:
+            type = "date";
+            break;
+        case QMetaType::QDateTime:
+            type = "timestamp";
+            break;
+        default:
+            if (textCast)
+                type = "text";
+            break;
+        }
+        if (type)
+            tok.text = QStringLiteral("CAST(? AS %1)").arg(QLatin1String(type));
+    }
+    return sql::joinTokens(tokens);
+}
+
 QVariant convertValue(const QVariant& raw, FieldType type) {
     if (raw.isNull())
         return QVariant();
@@ -350,10 +399,24 @@ void Query::runStatements(bool wantRows) {
             checkFault({FaultSite::Statement, sqlText(), static_cast<int>(s)});
         QSqlQuery q(handle->connection());
         q.setForwardOnly(true);
-        if (!q.prepare(stmt.sql))
-            throw DatabaseError(engineMessage(q.lastError()));
+        QVariantList values;
         for (const QString& name : stmt.parameters)
-            q.addBindValue(toEngineValue(findParam(name)->value(), engine));
+            values << toEngineValue(findParam(name)->value(), engine);
+        const QVariantList bound = values;
+        const QString text =
+            engine == sql::Engine::Postgres ? typedPlaceholders(stmt.sql, values) : stmt.sql;
+        if (!q.prepare(text)) {
+            // A text or NULL in a place with no type of its own: try again
+            // with those typed as text.
+            const bool untyped = engine == sql::Engine::Postgres &&
+                                 q.lastError().databaseText().contains(
+                                     QLatin1String("could not determine data type of parameter"));
+            values = bound;
+            if (!untyped || !q.prepare(typedPlaceholders(stmt.sql, values, true)))
+                throw DatabaseError(engineMessage(q.lastError()));
+        }
+        for (const QVariant& v : values)
+            q.addBindValue(v);
         if (!q.exec())
             throw DatabaseError(engineMessage(q.lastError()));
         const bool last = s + 1 == translation.statements.size();

@@ -1,5 +1,6 @@
 #include "translator.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <optional>
 
@@ -233,6 +234,158 @@ void rewriteQualifiedNames(Tokens& t) {
     }
 }
 
+// PostgreSQL: schemas are real schemas, so tables and schema-level routines
+// pass as written; a package routine schema.pkg.name lives in its schema under
+// the package-qualified name schema."pkg.name", and a package function called
+// without parentheses gets them.
+void rewriteRoutineNamesPostgres(Tokens& t) {
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        if (t[i].kind != TokenKind::Word || !isErpSchema(t[i].text))
+            continue;
+        if (isPunctAt(t, prevSig(t, i), "."))
+            continue;
+        QStringList parts{t[i].text};
+        int last = i;
+        for (;;) {
+            const int dot = nextSig(t, last);
+            if (!isPunctAt(t, dot, "."))
+                break;
+            const int part = nextSig(t, dot);
+            if (part < 0 || !isName(t[part]))
+                break;
+            parts << nameText(t[part]);
+            last = part;
+        }
+        if (parts.size() < 2)
+            continue;
+        const int after = nextSig(t, last);
+        const bool intoTarget = isWordAt(t, prevSig(t, i), "INTO");
+        const bool call = isPunctAt(t, after, "(") && !intoTarget;
+        const bool routine = isRoutineName(parts) && !intoTarget;
+        if (!call && !routine) {
+            if (parts.size() > 3)
+                reject(QStringLiteral("the four-part name %1").arg(parts.join(u'.')));
+            i = last;
+            continue;
+        }
+        if (parts.size() > 3)
+            reject(QStringLiteral("the four-part name %1").arg(parts.join(u'.')));
+        Tokens replacement{word(parts[0].toLower())};
+        if (parts.size() == 3 || routine) {
+            replacement.push_back(punct("."));
+            replacement.push_back(parts.size() == 3 ? quoted((parts[1] + u'.' + parts[2]).toLower())
+                                                    : word(parts[1].toLower()));
+        } else {
+            replacement.push_back(punct("."));
+            replacement.push_back(word(parts[1].toLower()));
+        }
+        if (!call)
+            replacement.insert(replacement.end(), {punct("("), punct(")")});
+        t.erase(t.begin() + i, t.begin() + last + 1);
+        t.insert(t.begin() + i, replacement.begin(), replacement.end());
+        i += static_cast<int>(replacement.size()) - 1;
+    }
+}
+
+// PostgreSQL's to_char writes day and month names in English unless the
+// element has the TM prefix, which follows the session's lc_time (Portuguese
+// after veska.set_nls_parameters), as Oracle's names follow NLS_DATE_LANGUAGE.
+void rewriteDateNamesPostgres(Tokens& t) {
+    static const QRegularExpression names(
+        QStringLiteral("(?<![A-Za-z])(DAY|Day|day|DY|Dy|dy|MONTH|Month|month|MON|Mon|mon)"));
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        if (!t[i].isWord("TO_CHAR"))
+            continue;
+        const int open = nextSig(t, i);
+        if (!isPunctAt(t, open, "("))
+            continue;
+        const int close = matchForward(t, open);
+        const int format = prevSig(t, close);
+        if (format > open && t[format].kind == TokenKind::String &&
+            isPunctAt(t, prevSig(t, format), ","))
+            t[format].text.replace(names, QStringLiteral("TM\\1"));
+    }
+}
+
+// PostgreSQL 15 wants a name for a subquery in FROM; Oracle does not.
+void nameSubqueriesPostgres(Tokens& t) {
+    int counter = 0;
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        if (!t[i].isWord("FROM") && !t[i].isWord("JOIN"))
+            continue;
+        const int open = nextSig(t, i);
+        if (!isPunctAt(t, open, "("))
+            continue;
+        const int inner = nextSig(t, open);
+        if (!isWordAt(t, inner, "SELECT") && !isWordAt(t, inner, "WITH"))
+            continue;
+        const int close = matchForward(t, open);
+        const int after = nextSig(t, close);
+        if (after >= 0 && (isWordAt(t, after, "AS") || (isName(t[after]) && !isKeyword(t[after]))))
+            continue;
+        const Tokens alias{space(), word(QStringLiteral("ora_subconsulta_%1").arg(++counter))};
+        t.insert(t.begin() + close + 1, alias.begin(), alias.end());
+    }
+}
+
+// decode(e, s1, r1, s2, r2, ..., default) → CASE WHEN e IS NOT DISTINCT FROM s1
+// THEN r1 ... ELSE default END: decode finds NULL equal to NULL.
+void rewriteDecodePostgres(Tokens& t) {
+    for (int i = static_cast<int>(t.size()) - 1; i >= 0; --i) {
+        if (!t[i].isWord("DECODE") || isPunctAt(t, prevSig(t, i), "."))
+            continue;
+        const int open = nextSig(t, i);
+        if (!isPunctAt(t, open, "("))
+            continue;
+        const int close = matchForward(t, open);
+        std::vector<Tokens> args(1);
+        int depth = 0;
+        for (int k = open + 1; k < close; ++k) {
+            if (t[k].isPunct("("))
+                ++depth;
+            else if (t[k].isPunct(")"))
+                --depth;
+            if (depth == 0 && t[k].isPunct(",")) {
+                args.emplace_back();
+                continue;
+            }
+            args.back().push_back(t[k]);
+        }
+        if (args.size() < 3)
+            reject(QStringLiteral("DECODE with fewer than three arguments"));
+        const auto paren = [](const Tokens& e) {
+            Tokens out{punct("(")};
+            out.insert(out.end(), e.begin(), e.end());
+            out.push_back(punct(")"));
+            return out;
+        };
+        Tokens r{word(QStringLiteral("CASE"))};
+        size_t k = 1;
+        for (; k + 1 < args.size(); k += 2) {
+            r.insert(r.end(), {space(), word(QStringLiteral("WHEN")), space()});
+            const Tokens e = paren(args[0]);
+            r.insert(r.end(), e.begin(), e.end());
+            r.insert(r.end(),
+                     {space(), word(QStringLiteral("IS")), space(), word(QStringLiteral("NOT")),
+                      space(), word(QStringLiteral("DISTINCT")), space(),
+                      word(QStringLiteral("FROM")), space()});
+            const Tokens s = paren(args[k]);
+            r.insert(r.end(), s.begin(), s.end());
+            r.insert(r.end(), {space(), word(QStringLiteral("THEN")), space()});
+            const Tokens v = paren(args[k + 1]);
+            r.insert(r.end(), v.begin(), v.end());
+        }
+        if (k < args.size()) {
+            r.insert(r.end(), {space(), word(QStringLiteral("ELSE")), space()});
+            const Tokens d = paren(args[k]);
+            r.insert(r.end(), d.begin(), d.end());
+        }
+        r.insert(r.end(), {space(), word(QStringLiteral("END"))});
+        t.erase(t.begin() + i, t.begin() + close + 1);
+        t.insert(t.begin() + i, r.begin(), r.end());
+    }
+}
+
 void rewriteWords(Tokens& t, Engine engine) {
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
         Token& tok = t[i];
@@ -247,7 +400,12 @@ void rewriteWords(Tokens& t, Engine engine) {
         if (isPunctAt(t, prev, ".") || isPunctAt(t, next, "."))
             continue;
         const QString u = tok.text.toUpper();
-        if (u == "NVL" && isPunctAt(t, next, "(")) {
+        if (engine == Engine::Postgres && isPunctAt(t, next, "(") &&
+            (u == "SUBSTR" || u == "GREATEST" || u == "LEAST")) {
+            // Oracle's substr counts a start of 0 as 1 and a negative one from
+            // the end; greatest and least are NULL when an argument is.
+            tok.text = QStringLiteral("ora_") + tok.text.toLower();
+        } else if (u == "NVL" && isPunctAt(t, next, "(")) {
             tok.text =
                 engine == Engine::Sqlite ? QStringLiteral("ifnull") : QStringLiteral("coalesce");
         } else if (u == "SYSDATE" && !isPunctAt(t, next, "(")) {
@@ -262,7 +420,7 @@ void rewriteWords(Tokens& t, Engine engine) {
                 tok.text = QStringLiteral("ora_user");
                 t.insert(t.begin() + i + 1, {punct("("), punct(")")});
             } else {
-                tok.text = QStringLiteral("upper(current_user)");
+                tok.text = QStringLiteral("upper(session_user)");
             }
         } else if (u == "MINUS") {
             tok.text = QStringLiteral("EXCEPT");
@@ -278,8 +436,9 @@ void rewriteWords(Tokens& t, Engine engine) {
     }
 }
 
-// listagg(x, sep) within group (order by k) → ora_listagg(x, sep, k)
-void rewriteListagg(Tokens& t) {
+// listagg(x, sep) within group (order by k) → ora_listagg(x, sep, k) on
+// SQLite, string_agg((x)::text, sep order by k) on PostgreSQL.
+void rewriteListagg(Tokens& t, Engine engine) {
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
         if (!t[i].isWord("LISTAGG"))
             continue;
@@ -310,6 +469,35 @@ void rewriteListagg(Tokens& t) {
             break;
         }
         Tokens args(t.begin() + open + 1, t.begin() + close);
+        if (engine == Engine::Postgres) {
+            int comma = -1;
+            int depth = 0;
+            for (int k = 0; k < static_cast<int>(args.size()); ++k) {
+                if (args[k].isPunct("("))
+                    ++depth;
+                else if (args[k].isPunct(")"))
+                    --depth;
+                else if (depth == 0 && args[k].isPunct(",")) {
+                    comma = k;
+                    break;
+                }
+            }
+            if (comma < 0)
+                reject(QStringLiteral("LISTAGG without a separator"));
+            Tokens replacement{word(QStringLiteral("string_agg")), punct("("),
+                               word(QStringLiteral("CAST")), punct("(")};
+            replacement.insert(replacement.end(), args.begin(), args.begin() + comma);
+            replacement.insert(replacement.end(), {space(), word(QStringLiteral("AS")), space(),
+                                                   word(QStringLiteral("text")), punct(")")});
+            replacement.insert(replacement.end(), args.begin() + comma, args.end());
+            replacement.insert(replacement.end(), {space(), word(QStringLiteral("ORDER")), space(),
+                                                   word(QStringLiteral("BY"))});
+            replacement.insert(replacement.end(), key.begin(), key.end());
+            replacement.push_back(punct(")"));
+            t.erase(t.begin() + i, t.begin() + gClose + 1);
+            t.insert(t.begin() + i, replacement.begin(), replacement.end());
+            continue;
+        }
         Tokens replacement{word(QStringLiteral("ora_listagg")), punct("(")};
         replacement.insert(replacement.end(), args.begin(), args.end());
         replacement.push_back(punct(","));
@@ -372,7 +560,7 @@ int primaryEnd(const Tokens& t, int start) {
     return end;
 }
 
-void rewriteConcat(Tokens& t, const QString& function) {
+void rewriteConcat(Tokens& t, const QString& function, bool emptyIsNull = false) {
     for (;;) {
         int bar = -1;
         for (int i = 0; i < static_cast<int>(t.size()); ++i)
@@ -402,6 +590,13 @@ void rewriteConcat(Tokens& t, const QString& function) {
                                t.begin() + operands[k].second + 1);
         }
         replacement.push_back(punct(")"));
+        if (emptyIsNull) {
+            // Oracle has no empty text: joining only NULLs gives NULL.
+            replacement.insert(replacement.begin(), {word(QStringLiteral("nullif")), punct("(")});
+            replacement.insert(
+                replacement.end(),
+                {punct(","), space(), Token{TokenKind::String, QStringLiteral("''")}, punct(")")});
+        }
         const int end = operands.back().second;
         t.erase(t.begin() + start, t.begin() + end + 1);
         t.insert(t.begin() + start, replacement.begin(), replacement.end());
@@ -492,11 +687,19 @@ TranslatedStatement translateStatement(Tokens t, Engine engine) {
     rejectUnsupported(t);
     if (engine == Engine::Sqlite)
         rewriteQualifiedNames(t);
+    else
+        rewriteRoutineNamesPostgres(t);
     rewriteWords(t, engine);
-    rewriteListagg(t);
+    rewriteListagg(t, engine);
     if (engine == Engine::Sqlite) {
         rewriteConcat(t, QStringLiteral("ora_concat"));
         rewriteOrderByNulls(t);
+        rewriteDivision(t);
+    } else {
+        rewriteDecodePostgres(t);
+        nameSubqueriesPostgres(t);
+        rewriteDateNamesPostgres(t);
+        rewriteConcat(t, QStringLiteral("concat"), true);
         rewriteDivision(t);
     }
     return bindPositional(t);
@@ -533,8 +736,16 @@ std::optional<TranslatedStatement> translateCall(const Tokens& step, Engine engi
                 punct("(")};
     call.insert(call.end(), args.begin(), args.end());
     call.push_back(punct(")"));
-    if (engine == Engine::Postgres)
-        call[2] = word(parts.join(u'.').toLower());
+    if (engine == Engine::Postgres) {
+        Tokens name;
+        for (const QString& part : parts) {
+            if (!name.empty())
+                name.push_back(punct("."));
+            name.push_back(word(part.toLower()));
+        }
+        call.erase(call.begin() + 2);
+        call.insert(call.begin() + 2, name.begin(), name.end());
+    }
     return translateStatement(call, Engine::Sqlite == engine ? Engine::Sqlite : engine);
 }
 
@@ -634,7 +845,8 @@ Translation translate(const QString& oracleSql, Engine engine) {
             reject(QStringLiteral("this form of SET ROLE"));
         Translation out;
         out.statements.push_back(
-            {QStringLiteral("SELECT \"veska.set_role\"(%1, %2)")
+            {QString::fromLatin1(engine == Engine::Postgres ? "SELECT veska.set_role(%1, %2)"
+                                                            : "SELECT \"veska.set_role\"(%1, %2)")
                  .arg(sqlLiteral(nameText(t[role])), sqlLiteral(nameText(t[password]))),
              {}});
         return out;

@@ -26,6 +26,28 @@
 //     `pkg.proc(args)` or `pkg.proc` runs as SELECT "pkg.proc"(args).
 //   - SET ROLE <role> IDENTIFIED BY <password> → SELECT "veska.set_role"('<role>', '<password>').
 //   - :name parameters → positional ? with their names in order.
+//
+// The subset on PostgreSQL (ERP schemas are real schemas there):
+//   - tables and schema-level routines pass as written; a package routine
+//     `veska_fin.pkg_titulo_receber.valor_aberto(` becomes
+//     veska_fin."pkg_titulo_receber.valor_aberto"( and a package function
+//     called without parentheses gets `()`.
+//   - nvl → coalesce; sysdate → localtimestamp(0); user → upper(session_user);
+//     `a || b` → nullif(concat(a, b), '') (NULL counts as the empty text, and
+//     joining only NULLs is NULL); listagg(x, sep) within group (order by k) →
+//     string_agg(CAST(x AS text), sep ORDER BY k); decode → CASE with IS NOT
+//     DISTINCT FROM; substr, greatest, least → ora_substr, ora_greatest,
+//     ora_least (Oracle's rules for a start of 0 or below and for NULL);
+//     to_char day and month names get the TM prefix (the session's lc_time);
+//     a subquery in FROM without a name gets one; MINUS → EXCEPT; `FROM DUAL`
+//     dropped; `''` → NULL; a / b divides exactly.
+//   - BEGIN <call>; ... END; and SET ROLE as on SQLite, calling the routines
+//     by their PostgreSQL names.
+//   - What depends on the operands' types lives in the database
+//     (erp/schema/postgres/00_oracle.sql): date ± number in days for date and
+//     timestamp, trunc(date), to_char(n), to_number(text), instr, round of a
+//     double, and the ora_ functions above. The data layer types each
+//     placeholder by the value bound to it (platform/data/query.cpp).
 // Rejected with UnsupportedSql: (+) outer joins, CONNECT BY/START WITH/PRIOR,
 // ROWNUM, DECLARE blocks, := assignments, PL/SQL control flow (IF, LOOP, FOR,
 // WHILE, EXCEPTION), MERGE, database links (@), sequences (NEXTVAL/CURRVAL),

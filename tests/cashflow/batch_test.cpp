@@ -1,6 +1,7 @@
-// veska-host's batch mode end to end on the hand-made ERP: the report's rows
-// as CSV against golden files, the PDF read back, and bad arguments refused
-// with nothing written.
+// veska-host's batch mode end to end on the hand-made ERP, on SQLite (a file)
+// and on PostgreSQL (--db postgresql://veska@127.0.0.1:port/database): the
+// report's rows as CSV against the same golden files, the PDF read back, and
+// bad arguments refused with nothing written.
 //
 // Regenerate the golden files after a deliberate change of the statements:
 //   VESKA_UPDATE_GOLDEN=1 build/bin/test_cashflow_batch
@@ -18,9 +19,12 @@ namespace {
 
 const QString kGoldenDir = QStringLiteral(VESKA_SOURCE_DIR "/tests/cashflow/golden/");
 
-class BatchTest : public ::testing::Test {
+class BatchTest : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         erp.exec(
             {insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
              insert(Receivable{.id = 2,
@@ -41,7 +45,7 @@ protected:
     }
     int run(const QStringList& args, QString* err = nullptr) {
         QProcess p;
-        QStringList all{"--db", erp.path()};
+        QStringList all{"--db", erp.serverName()};
         p.start(VESKA_BINARY_DIR "/bin/veska-host", all + args);
         p.waitForFinished(120000);
         if (err)
@@ -66,7 +70,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(BatchTest, SyntheticRowsAndPdf) {
+TEST_P(BatchTest, SyntheticRowsAndPdf) {
     const QString csv = dir.filePath("s.csv"), pdf = dir.filePath("s.pdf");
     QString err;
     ASSERT_EQ(run({"--report", "synthetic", "--from", "04/03/2024", "--to", "31/03/2024",
@@ -82,7 +86,7 @@ TEST_F(BatchTest, SyntheticRowsAndPdf) {
     EXPECT_TRUE(text.contains("TOTAL"));
 }
 
-TEST_F(BatchTest, AnalyticRowsWithOnlyPayables) {
+TEST_P(BatchTest, AnalyticRowsWithOnlyPayables) {
     const QString csv = dir.filePath("a.csv");
     QString err;
     ASSERT_EQ(run({"--report", "analytic", "--from", "04/03/2024", "--to", "31/03/2024",
@@ -93,7 +97,7 @@ TEST_F(BatchTest, AnalyticRowsWithOnlyPayables) {
     compareWithGolden(csv, "analytic-payables.csv");
 }
 
-TEST_F(BatchTest, BadArgumentsAreRefusedAndNothingIsWritten) {
+TEST_P(BatchTest, BadArgumentsAreRefusedAndNothingIsWritten) {
     const QString pdf = dir.filePath("x.pdf");
     struct Case {
         const char* name;
@@ -121,5 +125,7 @@ TEST_F(BatchTest, BadArgumentsAreRefusedAndNothingIsWritten) {
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, BatchTest, ::testing::ValuesIn(allEngines()), engineName);
 
 } // namespace

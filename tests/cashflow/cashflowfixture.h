@@ -170,8 +170,10 @@ inline void bind(data::Query& q, const ReportParams& p) {
     set("p_receber", p.receber);
 }
 
-inline SyntheticResult runSynthetic(const ReportParams& p = {}) {
+inline SyntheticResult runSynthetic(const ReportParams& p = {},
+                                    const QString& database = QStringLiteral("Data_Base")) {
     data::Query q;
+    q.setDatabaseName(database);
     q.setSql(cashflow::relatorioSql());
     for (const auto& [name, type] : cashflow::relatorioFieldTypes())
         q.setFieldType(name, type);
@@ -231,6 +233,23 @@ inline AnalyticResult runAnalytic(const ReportParams& p = {}) {
     return r;
 }
 
+// The report's company selection (key 2), written on the report's own
+// connection: on a server each connection sees only its own selection.
+inline void selectCompanies(const QList<int>& codes,
+                            const QString& database = QStringLiteral("Data_Base")) {
+    data::Query del;
+    del.setDatabaseName(database);
+    del.setSql(QStringLiteral("delete veska.clausula_in where chave = 2"));
+    del.execSQL();
+    for (int c : codes) {
+        data::Query ins;
+        ins.setDatabaseName(database);
+        ins.setSql(QStringLiteral("insert into veska.clausula_in(chave, numero) values (2, :n)"));
+        ins.paramByName(QStringLiteral("n")).setValue(c);
+        ins.execSQL();
+    }
+}
+
 // The base rows every case starts from.
 inline const char* baseFixtureSql() {
     return R"SQL(
@@ -262,21 +281,33 @@ insert into "veska_mat.forma_pagamento" values (1, 'À vista', 0), (2, '5 dias',
 // A fresh ERP database with the base rows and a Data_Base component over it.
 class CashFlowFixture {
 public:
-    CashFlowFixture() : component_(erp_.component(QStringLiteral("Data_Base"))) {
+    explicit CashFlowFixture(sql::Engine engine = engineUnderTest())
+        : erp_(engine), component_(erp_.component(QStringLiteral("Data_Base"))) {
         erp_.exec(QString::fromLatin1(baseFixtureSql()));
     }
     QString path() const { return erp_.path(); }
+    // What veska-host's --db takes: the file, or the server's address.
+    QString serverName() const { return erp_.serverName(); }
     void exec(const QString& sql) { erp_.exec(sql); }
     void exec(const QStringList& sqls) {
         for (const QString& s : sqls)
             erp_.exec(s);
     }
+    // The report's company selection (key 2), written on the report's own
+    // connection: on a server each connection sees only its own selection.
     void selectCompanies(const QList<int>& codes) {
-        exec(QStringLiteral("delete from \"veska.clausula_in\" where chave = 2"));
-        for (int c : codes)
-            exec(QStringLiteral("insert into \"veska.clausula_in\"(chave, numero) values (2, %1)")
-                     .arg(c));
+        data::Query del;
+        del.setSql(QStringLiteral("delete veska.clausula_in where chave = 2"));
+        del.execSQL();
+        for (int c : codes) {
+            data::Query ins;
+            ins.setSql(
+                QStringLiteral("insert into veska.clausula_in(chave, numero) values (2, :n)"));
+            ins.paramByName(QStringLiteral("n")).setValue(c);
+            ins.execSQL();
+        }
     }
+    ErpDatabase& erp() { return erp_; }
 
 private:
     ErpDatabase erp_;

@@ -57,7 +57,9 @@ struct AllocationCase {
     std::vector<double> expected; // VALOR per group, in the order of `groups`
 };
 
-TEST(CattleForecast, AdvancesAreNettedInSlaughterOrder) {
+class CattleForecast : public EngineTest {};
+
+TEST_P(CattleForecast, AdvancesAreNettedInSlaughterOrder) {
     const QDate mon = march(11), tue = march(12), wed = march(13);
     const AllocationCase cases[] = {
         {"no advance pays every group", {{1, mon, 50}, {2, tue, 70}}, {}, {50, 70}},
@@ -136,7 +138,7 @@ TEST(CattleForecast, AdvancesAreNettedInSlaughterOrder) {
     }
 }
 
-TEST(CattleForecast, SettlementsAndSwitch) {
+TEST_P(CattleForecast, SettlementsAndSwitch) {
     // A settlement that produced an approved payable by the base date stops the
     // forecast; one dated after the base date does not.
     struct Case {
@@ -172,9 +174,12 @@ TEST(CattleForecast, SettlementsAndSwitch) {
 
 // Two accounts of company 1 that count in the cash flow (one in US$ worth 5),
 // one inactive and one out of the cash flow that never count.
-class OpeningBalance : public ::testing::Test {
+class OpeningBalance : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         erp.exec(
             {"insert into \"veska_fin.conta_corrente\"(sequencial_conta_corrente, codigo_empresa, "
              "descricao, codigo_indice, incide_fluxo, ativa, valor_limite, data_abertura, "
@@ -213,7 +218,7 @@ protected:
     CashFlowFixture erp;
 };
 
-TEST_F(OpeningBalance, FourGroupsByWhereTheBaseDateFalls) {
+TEST_P(OpeningBalance, FourGroupsByWhereTheBaseDateFalls) {
     struct Case {
         const char* name;
         QDate base;
@@ -239,12 +244,14 @@ TEST_F(OpeningBalance, FourGroupsByWhereTheBaseDateFalls) {
     }
 }
 
-TEST_F(OpeningBalance, LocalCompanyWithoutAccountsGivesNull) {
+TEST_P(OpeningBalance, LocalCompanyWithoutAccountsGivesNull) {
     EXPECT_TRUE(saldo(march(4), 2).isNull());
     EXPECT_NEAR(saldo(march(4), 1).toDouble(), 880 + 500 + 70 - 40, 0.005);
 }
 
-TEST(LocalCompanies, PermittedCompaniesAndTheAllRow) {
+class LocalCompanies : public EngineTest {};
+
+TEST_P(LocalCompanies, PermittedCompaniesAndTheAllRow) {
     CashFlowFixture erp;
     Query q;
     q.setSql(veska::cashflow::empresaLocalSql());
@@ -259,5 +266,9 @@ TEST(LocalCompanies, PermittedCompaniesAndTheAllRow) {
               (QStringList{"( 01) Alfa", "( 02) Beta", "( 07) Sete", "( 12) Doze", "<Todas>"}));
     EXPECT_EQ(codes, (QList<qint64>{1, 2, 7, 12, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, OpeningBalance, ::testing::ValuesIn(allEngines()), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, CattleForecast, ::testing::ValuesIn(allEngines()), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, LocalCompanies, ::testing::ValuesIn(allEngines()), engineName);
 
 } // namespace

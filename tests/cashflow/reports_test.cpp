@@ -11,9 +11,12 @@ namespace {
 // Receipts on Wed 06/03 (100 + 50), a cheque on Fri 08/03 (60), an approved
 // payment on 06/03 (80), a pending one on Mon 11/03 (30), an overdue
 // receivable (25), one after the period (999).
-class ReportsTest : public ::testing::Test {
+class ReportsTest : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         erp.exec(
             {insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1", .cliente = 10}),
              insert(Receivable{.id = 2,
@@ -40,7 +43,7 @@ protected:
     CashFlowFixture erp;
 };
 
-TEST_F(ReportsTest, SyntheticDaysWeeksAndRunningBalance) {
+TEST_P(ReportsTest, SyntheticDaysWeeksAndRunningBalance) {
     const SyntheticResult r = runSynthetic(ReportParams{.saldoInicial = 1000});
     ASSERT_EQ(r.order, (QList<QDate>{march(6), march(8), march(11)}));
     struct Expect {
@@ -76,7 +79,7 @@ TEST_F(ReportsTest, SyntheticDaysWeeksAndRunningBalance) {
     EXPECT_DOUBLE_EQ(r.pSaldoInicial, 1000);
 }
 
-TEST_F(ReportsTest, SyntheticHeaderValues) {
+TEST_P(ReportsTest, SyntheticHeaderValues) {
     erp.selectCompanies({12, 3, 7, 1});
     SyntheticResult r = runSynthetic(ReportParams{.filtrarEmpresa = 1, .empresaLocal = 1});
     EXPECT_EQ(r.pEmpresa, "1,3,7,12");
@@ -95,13 +98,13 @@ TEST_F(ReportsTest, SyntheticHeaderValues) {
     EXPECT_EQ(r.days.size(), 3u); // the report still runs
 }
 
-TEST_F(ReportsTest, SyntheticPeriodWithoutMovementHasNoRows) {
+TEST_P(ReportsTest, SyntheticPeriodWithoutMovementHasNoRows) {
     const SyntheticResult r =
         runSynthetic(ReportParams{.dataInicial = march(12), .dataFinal = march(20)});
     EXPECT_TRUE(r.days.empty());
 }
 
-TEST_F(ReportsTest, AnalyticSectionsAndTotals) {
+TEST_P(ReportsTest, AnalyticSectionsAndTotals) {
     const AnalyticResult r = runAnalytic(ReportParams{.saldoInicial = 1000});
     EXPECT_EQ(r.titulo, "Fluxo de Caixa Analítico");
     ASSERT_EQ(r.rows.size(), 5);
@@ -147,7 +150,7 @@ TEST_F(ReportsTest, AnalyticSectionsAndTotals) {
     EXPECT_DOUBLE_EQ(r.saldoAtual, 1100);
 }
 
-TEST_F(ReportsTest, AnalyticReceberAndPagarChooseTheSections) {
+TEST_P(ReportsTest, AnalyticReceberAndPagarChooseTheSections) {
     struct Case {
         const char* name;
         int receber, pagar;
@@ -175,7 +178,7 @@ TEST_F(ReportsTest, AnalyticReceberAndPagarChooseTheSections) {
     }
 }
 
-TEST_F(ReportsTest, AnalyticPendingTitlesFollowTheCompanyFlag) {
+TEST_P(ReportsTest, AnalyticPendingTitlesFollowTheCompanyFlag) {
     const AnalyticResult r = runAnalytic(ReportParams{.incluirPendente = 1});
     for (const AnalyticRow& row : r.rows) {
         EXPECT_EQ(row.aprovacao, "A");
@@ -183,7 +186,9 @@ TEST_F(ReportsTest, AnalyticPendingTitlesFollowTheCompanyFlag) {
     }
 }
 
-TEST(AnalyticReport, MergesIdenticalDocumentsAndDropsThoseDueBeforeThePeriod) {
+class AnalyticReport : public EngineTest {};
+
+TEST_P(AnalyticReport, MergesIdenticalDocumentsAndDropsThoseDueBeforeThePeriod) {
     CashFlowFixture erp;
     erp.exec({insert(Payable{.id = 1, .vencimento = march(6), .valor = 80, .numero = "NF-9"}),
               insert(Payable{.id = 2, .vencimento = march(6), .valor = 20, .numero = "NF-9"}),
@@ -197,7 +202,7 @@ TEST(AnalyticReport, MergesIdenticalDocumentsAndDropsThoseDueBeforeThePeriod) {
     EXPECT_EQ(runSynthetic().days.at(march(4)).recebimento, 100);
 }
 
-TEST(AnalyticReport, ForecastDocuments) {
+TEST_P(AnalyticReport, ForecastDocuments) {
     CashFlowFixture erp;
     erp.exec(
         {"insert into \"veska_mat.ordem_compra\"(ano_ordem_compra, numero_ordem_compra, "
@@ -219,9 +224,12 @@ TEST(AnalyticReport, ForecastDocuments) {
     EXPECT_DOUBLE_EQ(r.totalDespesa, 10);
 }
 
-TEST(AnalyticReport, EmptyResultHasNoRows) {
+TEST_P(AnalyticReport, EmptyResultHasNoRows) {
     CashFlowFixture erp;
     EXPECT_TRUE(runAnalytic().rows.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportsTest, ::testing::ValuesIn(allEngines()), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, AnalyticReport, ::testing::ValuesIn(allEngines()), engineName);
 
 } // namespace

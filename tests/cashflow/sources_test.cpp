@@ -73,7 +73,9 @@ void check(const SourceCase& c) {
 // A payment on 29/03 that makes the day rows appear, for the overdue cases.
 const QString kMarker = insert(Payable{.id = 999, .vencimento = march(29), .valor = 1});
 
-TEST(CashFlowSources, ReceivableTitles) {
+class CashFlowSources : public EngineTest {};
+
+TEST_P(CashFlowSources, ReceivableTitles) {
     const SourceCase cases[] = {
         {"due inside the period",
          {insert(Receivable{.id = 1, .vencimento = march(6)})},
@@ -195,7 +197,7 @@ TEST(CashFlowSources, ReceivableTitles) {
         check(c);
 }
 
-TEST(CashFlowSources, ExportReceivablesComeOnlyNetOfExchangeContracts) {
+TEST_P(CashFlowSources, ExportReceivablesComeOnlyNetOfExchangeContracts) {
     const QStringList exportOrder = {
         "insert into \"veska_ven.pedido\" values (1, 'PED-1', 1, 10, " + serial(march(1)) +
             ", 1, 2, 1000)",
@@ -243,7 +245,7 @@ TEST(CashFlowSources, ExportReceivablesComeOnlyNetOfExchangeContracts) {
     }
 }
 
-TEST(CashFlowSources, PayableTitles) {
+TEST_P(CashFlowSources, PayableTitles) {
     const SourceCase cases[] = {
         {"approved",
          {insert(Payable{.id = 1, .vencimento = march(6)})},
@@ -348,7 +350,7 @@ QString receivedCheque(const QDate& due, int local = 1) {
            serial(due) + ", 60)";
 }
 
-TEST(CashFlowSources, Cheques) {
+TEST_P(CashFlowSources, Cheques) {
     // Company 1: one day of float on cheques and one day of automatic extension.
     const QStringList rules = {
         "insert into \"veska_fin.parametro_fluxo_caixa\" values (1, 1)",
@@ -437,7 +439,7 @@ QStringList supplyOrder(const SupplyOrder& o, const QStringList& items,
     return sql;
 }
 
-TEST(CashFlowSources, SupplyForecast) {
+TEST_P(CashFlowSources, SupplyForecast) {
     // Items: sequence, description, unit, quantity, received, unit price, total, approved.
     const QString open1000 = "1, 'Sal', 'kg', 10, 0, 100, 1000, 1";
     const QString partly = "2, 'Embalagem', 'un', 10, 4, 50, 500, 1";
@@ -491,5 +493,7 @@ TEST(CashFlowSources, SupplyForecast) {
     for (const SourceCase& c : cases)
         check(c);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CashFlowSources, ::testing::ValuesIn(allEngines()), engineName);
 
 } // namespace

@@ -1,4 +1,5 @@
 // Database components: parameters, connecting by itself, adopting a handle.
+#include "tests/support/pgcluster.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QFile>
@@ -135,6 +136,34 @@ TEST(DatabaseConnect, BadFilesGiveAClearError) {
         EXPECT_FALSE(db.connected());
     }
     EXPECT_FALSE(QFile::exists(missing)); // nothing created on the way
+}
+
+// A server that refuses the connection: the engine's reason reaches the
+// caller, the password never does.
+TEST(DatabaseConnect, ServerErrorsNameTheProblemAndNeverThePassword) {
+    const std::optional<veska::test::PgCluster> cluster = veska::test::pgCluster();
+    if (!cluster)
+        GTEST_SKIP() << "no PostgreSQL cluster: run through CTest";
+    struct Case {
+        const char* name;
+        QString server;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"unknown database", cluster->url("veska", "nao_existe"),
+         "database \"nao_existe\" does not exist"},
+        {"unknown login", cluster->url("ninguem", "postgres"), "\"ninguem\" does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database db;
+        db.setDatabaseName("Data_Base");
+        db.setParams({"SERVER NAME=" + c.server, "PASSWORD=s3gr3d0-n40-m0str4r"});
+        const QString message = errorOf([&] { db.open(); });
+        EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
+        EXPECT_FALSE(message.contains("s3gr3d0")) << message.toStdString();
+        EXPECT_FALSE(db.connected());
+    }
 }
 
 TEST(DatabaseConnect, AfterConnectErrorReachesTheCallerAndTheConnectionStays) {

@@ -1,4 +1,6 @@
-// Queries: parameters, typed fields, navigation, bookmarks, cached updates.
+// Queries: parameters, typed fields, navigation, bookmarks, cached updates, on
+// SQLite and on PostgreSQL from one test body.
+#include "tests/support/pgcluster.h"
 #include "tests/support/tempdatabase.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +11,37 @@ using veska::data::Query;
 
 namespace {
 
-class QueryTest : public ::testing::Test {
+class QueryTest : public veska::test::EngineTest {
 protected:
     void SetUp() override {
-        db.exec("create table \"veska_fin.cliente\"(codigo_cliente integer primary key, "
-                "razao_social varchar2(60), limite number, cadastro date, ativo char(1))");
-        db.exec("insert into \"veska_fin.cliente\" values "
-                "(1, 'Açougue Boi Gordo', 1500.5, 45356, 'S'), "
-                "(2, 'O''Brien Comércio', NULL, 45357.5, 'N'), "
-                "(3, 'Zebu Ltda', 20, NULL, 'S')");
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        const char* rows = "insert into \"veska_fin.cliente\" values "
+                           "(1, 'Açougue Boi Gordo', 1500.5, 45356, 'S'), "
+                           "(2, 'O''Brien Comércio', NULL, 45357.5, 'N'), "
+                           "(3, 'Zebu Ltda', 20, NULL, 'S')";
+        if (GetParam() == veska::sql::Engine::Postgres) {
+            pg = std::make_unique<veska::test::PgTestDatabase>();
+            pg->exec("drop table veska_fin.cliente cascade");
+            pg->exec("create table veska_fin.cliente(codigo_cliente integer primary key, "
+                     "razao_social varchar(60), limite numeric, cadastro timestamp(0), "
+                     "ativo char(1)); grant select on veska_fin.cliente to veska");
+            pg->exec(rows);
+            component = std::make_unique<veska::data::Database>();
+            component->setDatabaseName(QStringLiteral("Data_Base"));
+            component->setParams({"SERVER NAME=" + pg->url(QStringLiteral("VESKA")),
+                                  QStringLiteral("USER NAME=VESKA")});
+            return;
+        }
+        db = std::make_unique<veska::test::TempDatabase>();
+        db->exec("create table \"veska_fin.cliente\"(codigo_cliente integer primary key, "
+                 "razao_social varchar2(60), limite number, cadastro date, ativo char(1))");
+        db->exec(rows);
     }
-    veska::test::TempDatabase db;
+    std::unique_ptr<veska::test::TempDatabase> db;
+    std::unique_ptr<veska::test::PgTestDatabase> pg;
+    std::unique_ptr<veska::data::Database> component;
 };
 
 QString errorOf(const std::function<void()>& f) {
@@ -31,7 +53,7 @@ QString errorOf(const std::function<void()>& f) {
     return QStringLiteral("<no error>");
 }
 
-TEST_F(QueryTest, FieldsAreTypedAndNamedAsOracleNamesThem) {
+TEST_P(QueryTest, FieldsAreTypedAndNamedAsOracleNamesThem) {
     Query q;
     q.setSql({"select codigo_cliente, razao_social \"Razão Social\", limite, cadastro,",
               "       count(*) over () total, limite * 2 dobro, 'x' letra",
@@ -65,7 +87,7 @@ TEST_F(QueryTest, FieldsAreTypedAndNamedAsOracleNamesThem) {
     EXPECT_EQ(errorOf([&] { q.fieldByName("nao_existe"); }), "Field 'nao_existe' not found");
 }
 
-TEST_F(QueryTest, ParametersBindByNameWithOneValuePerName) {
+TEST_P(QueryTest, ParametersBindByNameWithOneValuePerName) {
     Query q;
     q.setSql({"select razao_social from veska_fin.cliente",
               "where codigo_cliente between :Codigo and :CODIGO + :faixa"});
@@ -92,7 +114,7 @@ TEST_F(QueryTest, ParametersBindByNameWithOneValuePerName) {
     EXPECT_EQ(empty.field(0).asInteger(), 3);
 }
 
-TEST_F(QueryTest, NavigationAndBookmarks) {
+TEST_P(QueryTest, NavigationAndBookmarks) {
     Query q;
     q.setSql("select codigo_cliente from veska_fin.cliente order by codigo_cliente");
     q.open();
@@ -120,7 +142,7 @@ TEST_F(QueryTest, NavigationAndBookmarks) {
     EXPECT_TRUE(none.field(0).isNull());
 }
 
-TEST_F(QueryTest, CachedUpdatesNeverReachTheDatabase) {
+TEST_P(QueryTest, CachedUpdatesNeverReachTheDatabase) {
     Query q;
     q.setSql("select '0' sel, codigo_cliente from veska_fin.cliente order by codigo_cliente");
     q.open();
@@ -152,7 +174,7 @@ TEST_F(QueryTest, CachedUpdatesNeverReachTheDatabase) {
     EXPECT_EQ(q.valueAt(0, 0).toString(), "1");
 }
 
-TEST_F(QueryTest, EventsRunAroundOpen) {
+TEST_P(QueryTest, EventsRunAroundOpen) {
     Query q;
     QStringList order;
     q.setSql("select limite from veska_fin.cliente where codigo_cliente = :c");
@@ -169,14 +191,19 @@ TEST_F(QueryTest, EventsRunAroundOpen) {
     EXPECT_EQ(q.fieldByName("LIMITE").displayText(), "1.500,50");
 }
 
-TEST_F(QueryTest, AFailedOpenLeavesTheQueryClosed) {
+TEST_P(QueryTest, AFailedOpenLeavesTheQueryClosed) {
     Query q;
     q.setSql("select x from veska_fin.nao_existe");
-    EXPECT_TRUE(errorOf([&] { q.open(); }).contains("no such table"));
+    EXPECT_TRUE(errorOf([&] { q.open(); })
+                    .contains(GetParam() == veska::sql::Engine::Postgres ? "does not exist"
+                                                                         : "no such table"));
     EXPECT_FALSE(q.active());
     q.setSql("select codigo_cliente from veska_fin.cliente");
     q.open();
     EXPECT_EQ(q.recordCount(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::ValuesIn(veska::test::allEngines()),
+                         veska::test::engineName);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The ERP routines called as the library calls them: Oracle-form statements
-// through the data layer and the dialect adapter.
+// through the data layer and the dialect adapter, on SQLite (the C++
+// functions) and on PostgreSQL (the PL/pgSQL ones), from one test body.
 #include "platform/data/query.h"
 #include "platform/sql/dateserial.h"
 #include "platform/sql/sqlitesession.h"
@@ -11,7 +12,10 @@ using veska::data::Query;
 
 namespace {
 
-TEST(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
+class ErpRoutinesInOracleForm : public veska::test::EngineTest {};
+
+TEST_P(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
+    const bool postgres = GetParam() == veska::sql::Engine::Postgres;
     veska::test::ErpDatabase erp;
     auto serial = [](const QDate& d) { return QString::number(veska::sql::toSerial(d)); };
     erp.exec(
@@ -33,12 +37,16 @@ TEST(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
         const char* sql;
         std::vector<std::pair<QString, QVariant>> params;
         QVariant expected;
+        // On PostgreSQL sysdate is the server's own clock, which a test cannot
+        // fix: today, after every quotation of the fixture.
+        QVariant expectedOnServer = {};
     };
     const Case cases[] = {
         {"rate on the last quotation before the server date",
          "select veska_fin.valor_indice(2, sysdate) from dual",
          {},
-         5.1},
+         5.1,
+         5.2},
         {"rate after the change",
          "select veska_fin.valor_indice(2, :d) from dual",
          {{"d", QDate(2024, 3, 6)}},
@@ -55,6 +63,11 @@ TEST(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
          "select veska.pkg_erro.mensagem_erro(:1) mensagem from dual",
          {{"1", "ORA-01722: invalid number"}},
          "Número inválido. Verifique os valores informados."},
+        {"the server's own wording of an error",
+         "select veska.pkg_erro.mensagem_erro(:1) mensagem from dual",
+         {{"1", "ERROR:  duplicate key value violates unique constraint \"pk\""}},
+         "ERROR:  duplicate key value violates unique constraint \"pk\"",
+         "Registro já cadastrado. Verifique os dados informados."},
         {"unknown error text comes back unchanged",
          "select veska.pkg_erro.mensagem_erro(:1) mensagem from dual",
          {{"1", "Algo inesperado"}},
@@ -67,10 +80,12 @@ TEST(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
         for (const auto& [name, value] : c.params)
             q.paramByName(name).setValue(value);
         q.open();
-        if (c.expected.typeId() == QMetaType::Double)
-            EXPECT_DOUBLE_EQ(q.field(0).asFloat(), c.expected.toDouble());
+        const QVariant expected =
+            postgres && c.expectedOnServer.isValid() ? c.expectedOnServer : c.expected;
+        if (expected.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(q.field(0).asFloat(), expected.toDouble());
         else
-            EXPECT_EQ(q.field(0).asString(), c.expected.toString());
+            EXPECT_EQ(q.field(0).asString(), expected.toString());
     }
 
     Query block;
@@ -92,5 +107,8 @@ TEST(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
     }
     veska::sql::setFixedServerClock(QDateTime());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ErpRoutinesInOracleForm,
+                         ::testing::ValuesIn(veska::test::allEngines()), veska::test::engineName);
 
 } // namespace

@@ -1,9 +1,11 @@
 // The Oracle-SQL adapter, checked by running Oracle-form statements on SQLite
-// through the data layer and looking at what comes back.
+// and on PostgreSQL through the data layer and looking at what comes back.
 #include "platform/sql/sqlitesession.h"
 #include "platform/sql/translator.h"
+#include "tests/support/pgcluster.h"
 #include "tests/support/tempdatabase.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,6 +13,7 @@
 using veska::data::DatabaseError;
 using veska::data::FieldType;
 using veska::data::Query;
+using veska::sql::Engine;
 using veska::test::scalar;
 
 namespace {
@@ -30,29 +33,78 @@ void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
 }
 
-class AdapterTest : public ::testing::Test {
+// The same tables on either engine. On SQLite the ERP's routines are stand-ins
+// that record what they were given; on PostgreSQL they are the ERP's own, in a
+// database of the test cluster. The login is ANA.
+class AdapterTest : public veska::test::EngineTest {
 protected:
     void SetUp() override {
-        db.exec("create table \"veska_fis.empresa\"(codigo_empresa integer primary key, "
-                "razao_social varchar2(60))");
-        db.exec("insert into \"veska_fis.empresa\" values (1, 'Frigorífico São João'), "
-                "(12, 'Agropecuária Ávila'), (3, NULL)");
-        db.exec("create table \"veska.clausula_in\"(chave integer, numero number, data date, "
-                "caracter varchar2(100))");
-        db.exec("insert into \"veska.clausula_in\"(chave, numero) values (2, 12), (2, 3), (2, 7), "
-                "(5, 1)");
-        db.exec("create table t(id integer, nome varchar2(20), valor number, data date)");
-        db.exec("insert into t values (1, 'b', 10.5, 45356), (2, NULL, NULL, 45357.75), "
-                "(3, 'a', 2, NULL)");
-        sqlite3* native = db.native();
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (GetParam() == Engine::Postgres)
+            setUpPostgres();
+        else
+            setUpSqlite();
+        // The selection keys are written on the test's own connection: on a
+        // server each connection has its own.
+        Query q;
+        q.setSql("insert into veska.clausula_in(chave, numero) values (2, :n)");
+        for (int n : {12, 3, 7}) {
+            q.paramByName("n").setAsInteger(n);
+            q.execSQL();
+        }
+        q.setSql("insert into veska.clausula_in(chave, numero) values (5, 1)");
+        q.execSQL();
+    }
+    void setUpSqlite() {
+        db = std::make_unique<veska::test::TempDatabase>(QStringLiteral("Data_Base"),
+                                                         QStringLiteral("ana"));
+        db->exec("create table \"veska_fis.empresa\"(codigo_empresa integer primary key, "
+                 "razao_social varchar2(60))");
+        db->exec("insert into \"veska_fis.empresa\" values (1, 'Frigorífico São João'), "
+                 "(12, 'Agropecuária Ávila'), (3, NULL)");
+        db->exec("create table \"veska.clausula_in\"(chave integer, numero number, data date, "
+                 "caracter varchar2(100))");
+        db->exec("create table t(id integer, nome varchar2(20), valor number, data date)");
+        db->exec("insert into t values (1, 'b', 10.5, 45356), (2, NULL, NULL, 45357.75), "
+                 "(3, 'a', 2, NULL)");
+        sqlite3* native = db->native();
         sqlite3_create_function(native, "veska.pkg_veska.set_empresa", 1, SQLITE_UTF8, nullptr,
                                 setEmpresa, nullptr, nullptr);
         sqlite3_create_function(native, "veska.pkg_veska.get_empresa", 0, SQLITE_UTF8, nullptr,
                                 getEmpresa, nullptr, nullptr);
         sqlite3_create_function(native, "veska.set_role", 2, SQLITE_UTF8, nullptr, setRole, nullptr,
                                 nullptr);
+        gCompany = 0;
     }
-    veska::test::TempDatabase db{QStringLiteral("Data_Base"), QStringLiteral("joao")};
+    void setUpPostgres() {
+        pg = std::make_unique<veska::test::PgTestDatabase>();
+        // A company without a name, which the ERP's own table does not allow.
+        pg->exec("alter table veska_fis.empresa alter column razao_social drop not null");
+        pg->exec("insert into veska_fis.empresa(codigo_empresa, razao_social) values "
+                 "(1, 'Frigorífico São João'), (12, 'Agropecuária Ávila'), (3, NULL)");
+        pg->exec("create table public.t(id integer, nome varchar(20), valor numeric, "
+                 "data timestamp(0)); grant select on public.t to ana");
+        pg->exec("insert into t values (1, 'b', 10.5, 45356), (2, NULL, NULL, 45357.75), "
+                 "(3, 'a', 2, NULL)");
+        // The role password ABC123XYZ, salted and hashed as the ERP stores it.
+        const QByteArray hash =
+            QCryptographicHash::hash("sal" + QByteArray("ABC123XYZ"), QCryptographicHash::Sha256)
+                .toHex();
+        pg->exec(QStringLiteral("insert into veska.configuracao values "
+                                "('senha_funcao_veska_user', 'sha256:sal:%1')")
+                     .arg(QString::fromLatin1(hash)));
+        component = std::make_unique<veska::data::Database>();
+        component->setDatabaseName(QStringLiteral("Data_Base"));
+        component->setParams({QStringLiteral("SERVER NAME=") + pg->url(QStringLiteral("ana")),
+                              QStringLiteral("USER NAME=ANA")});
+    }
+    bool onPostgres() const { return GetParam() == Engine::Postgres; }
+
+    std::unique_ptr<veska::test::TempDatabase> db;
+    std::unique_ptr<veska::test::PgTestDatabase> pg;
+    std::unique_ptr<veska::data::Database> component;
 };
 
 struct ScalarCase {
@@ -61,7 +113,11 @@ struct ScalarCase {
     QVariant expected;
 };
 
-TEST_F(AdapterTest, OracleExpressionsGiveOracleResults) {
+QString text(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("NULL") : v.toString();
+}
+
+TEST_P(AdapterTest, OracleExpressionsGiveOracleResults) {
     const ScalarCase cases[] = {
         {"nvl replaces NULL", "select nvl(null, 5) v from dual", 5},
         {"empty literal is NULL", "select nvl('', 'vazio') v from dual", "vazio"},
@@ -78,8 +134,8 @@ TEST_F(AdapterTest, OracleExpressionsGiveOracleResults) {
          "select empresa.razao_social from veska_fis.empresa where empresa.codigo_empresa = 12",
          "Agropecuária Ávila"},
         {"package function without parentheses",
-         "select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual", 0},
-        {"user is the login in upper case", "select user from dual", "JOAO"},
+         "select nvl(VESKA.PKG_VESKA.Get_Empresa, 0) EMPRESA from dual", 0},
+        {"user is the login in upper case", "select user from dual", "ANA"},
         {"listagg in numeric order",
          "select listagg(numero, ',') within group (order by numero) from veska.clausula_in "
          "where chave = 2",
@@ -101,7 +157,14 @@ TEST_F(AdapterTest, OracleExpressionsGiveOracleResults) {
         {"date plus days",
          "select to_char(to_date('28/02/2024','DD/MM/YYYY') + 2, 'DD/MM/YYYY') from dual",
          "01/03/2024"},
-        {"trunc drops the time", "select trunc(data) - 45357 from t where id = 2", 0},
+        {"trunc drops the time",
+         "select to_char(trunc(data), 'DD/MM/YYYY HH24:MI') from t where id = 2",
+         "06/03/2024 00:00"},
+        {"substr counts back from the end", "select substr('abcdef', -3, 2) from dual", "de"},
+        {"decode finds NULL equal to NULL",
+         "select decode(null, 1, 'um', null, 'nulo', 'outro') from dual", "nulo"},
+        {"decode without a default gives NULL", "select nvl(decode(3, 1, 'um'), '-') from dual",
+         "-"},
         {"minus is except",
          "select count(*) from (select numero from veska.clausula_in minus select 3 from dual)", 3},
         {"integers divide exactly", "select 7 / 2 from dual", 3.5},
@@ -123,11 +186,11 @@ TEST_F(AdapterTest, OracleExpressionsGiveOracleResults) {
         if (c.expected.typeId() == QMetaType::Double)
             EXPECT_NEAR(got.toDouble(), c.expected.toDouble(), 1e-9);
         else
-            EXPECT_EQ(got.toString(), c.expected.toString());
+            EXPECT_EQ(text(got), c.expected.toString());
     }
 }
 
-TEST_F(AdapterTest, OrderByPutsNullsWhereOracleDoes) {
+TEST_P(AdapterTest, OrderByPutsNullsWhereOracleDoes) {
     Query q;
     q.setSql("select nome from t order by nome");
     q.open();
@@ -144,23 +207,37 @@ TEST_F(AdapterTest, OrderByPutsNullsWhereOracleDoes) {
     EXPECT_EQ(desc, (QStringList{"NULL", "b", "a"}));
 }
 
-TEST_F(AdapterTest, PlSqlBlockCallsTheRoutineWithItsParameter) {
+TEST_P(AdapterTest, PlSqlBlockCallsTheRoutineWithItsParameter) {
     Query q;
     q.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;");
     q.paramByName("empresa").setAsFloat(12);
     q.execSQL();
-    EXPECT_EQ(gCompany, 12);
+    if (!onPostgres()) {
+        EXPECT_EQ(gCompany, 12);
+    }
     EXPECT_EQ(scalar("select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual").toInt(), 12);
 }
 
-TEST_F(AdapterTest, SetRoleReachesTheRoleRoutine) {
+TEST_P(AdapterTest, SetRoleReachesTheRoleRoutine) {
     Query q;
     q.setSql("SET ROLE VESKA_USER IDENTIFIED BY ABC123XYZ");
     q.execSQL();
-    EXPECT_EQ(gRolePassword, "ABC123XYZ");
+    if (!onPostgres()) {
+        EXPECT_EQ(gRolePassword, "ABC123XYZ");
+        return;
+    }
+    // The ERP's routine checks the password, and names neither it nor its hash.
+    q.setSql("SET ROLE VESKA_USER IDENTIFIED BY ERRADA");
+    try {
+        q.execSQL();
+        ADD_FAILURE() << "a wrong password was accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("ORA-01979")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("ERRADA"));
+    }
 }
 
-TEST_F(AdapterTest, DeleteWithoutFromAndParameterOfTwoSpellings) {
+TEST_P(AdapterTest, DeleteWithoutFromAndParameterOfTwoSpellings) {
     Query del;
     del.setSql(QStringList{"DELETE VESKA.CLAUSULA_IN WHERE CHAVE = :Chave"});
     del.paramByName("chave").setAsInteger(2);
@@ -176,7 +253,7 @@ TEST_F(AdapterTest, DeleteWithoutFromAndParameterOfTwoSpellings) {
         1);
 }
 
-TEST_F(AdapterTest, DatesTravelAsDatesBothWays) {
+TEST_P(AdapterTest, DatesTravelAsDatesBothWays) {
     Query q;
     q.setSql("select data, data + 1 amanha, :d param_data from t where data between :d and :d + 2 "
              "order by id");
@@ -193,7 +270,7 @@ TEST_F(AdapterTest, DatesTravelAsDatesBothWays) {
     EXPECT_EQ(q.fieldByName("data").asDateTime(), QDateTime(QDate(2024, 3, 6), QTime(18, 0)));
 }
 
-TEST_F(AdapterTest, SysdateIsTheServerClockToTheSecond) {
+TEST_P(AdapterTest, SysdateIsTheServerClockToTheSecond) {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     Query q;
     q.setSql("SELECT SYSDATE \"Data\" FROM DUAL");
@@ -204,6 +281,8 @@ TEST_F(AdapterTest, SysdateIsTheServerClockToTheSecond) {
     EXPECT_LE(got, QDateTime::currentDateTime().addSecs(1));
     EXPECT_EQ(q.field(0).fieldName(), "Data");
 
+    if (onPostgres())
+        return; // the server's own clock; no offset to set
     veska::sql::setServerClockOffsetDays(0.5);
     q.close();
     q.open();
@@ -211,7 +290,7 @@ TEST_F(AdapterTest, SysdateIsTheServerClockToTheSecond) {
     veska::sql::setServerClockOffsetDays(0);
 }
 
-TEST_F(AdapterTest, ConstructsOutsideTheSubsetFailNamingThem) {
+TEST_P(AdapterTest, ConstructsOutsideTheSubsetFailNamingThem) {
     const std::pair<const char*, const char*> cases[] = {
         {"select * from t a, t b where a.id = b.id(+)", "(+)"},
         {"select id from t connect by prior id = id", "CONNECT BY"},
@@ -233,24 +312,47 @@ TEST_F(AdapterTest, ConstructsOutsideTheSubsetFailNamingThem) {
     }
 }
 
-TEST_F(AdapterTest, AnUnknownQuotedNameIsAnError) {
+TEST_P(AdapterTest, AnUnknownQuotedNameIsAnError) {
     EXPECT_THROW(scalar("select nome from t order by \"NAO_EXISTE\""), DatabaseError);
 }
 
-TEST_F(AdapterTest, EngineErrorsKeepTheEngineWording) {
+TEST_P(AdapterTest, EngineErrorsKeepTheEngineWording) {
     try {
         scalar("select x from veska_fin.nao_existe");
         ADD_FAILURE() << "accepted";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("no such table: veska_fin.nao_existe"))
+        EXPECT_TRUE(e.message().contains(onPostgres()
+                                             ? "relation \"veska_fin.nao_existe\" does not exist"
+                                             : "no such table: veska_fin.nao_existe"))
             << e.message().toStdString();
     }
     try {
         scalar("select veska_fin.pkg_x.nada(1) from dual");
         ADD_FAILURE() << "accepted";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("veska_fin.pkg_x.nada")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(onPostgres() ? "veska_fin.\"pkg_x.nada\""
+                                                      : "veska_fin.pkg_x.nada"))
+            << e.message().toStdString();
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AdapterTest, ::testing::ValuesIn(veska::test::allEngines()),
+                         veska::test::engineName);
+
+TEST(TranslatorText, PostgresKeepsSchemasAndNamesPackageRoutinesInTheirSchema) {
+    const auto t = veska::sql::translate(
+        "select veska_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber, :d), "
+        "VESKA.PKG_VESKA.Get_Empresa e from veska_fin.titulo_receber t",
+        Engine::Postgres);
+    ASSERT_EQ(t.statements.size(), 1u);
+    EXPECT_EQ(t.statements[0].sql,
+              "select veska_fin.\"pkg_titulo_receber.valor_aberto\"(t.sequencial_titulo_receber, "
+              "?), veska.\"pkg_veska.get_empresa\"() e from veska_fin.titulo_receber t");
+    const auto block = veska::sql::translate(
+        "BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:e); VESKA.SET_NLS_PARAMETERS; END;", Engine::Postgres);
+    ASSERT_EQ(block.statements.size(), 2u);
+    EXPECT_EQ(block.statements[0].sql, "SELECT veska.\"pkg_veska.set_empresa\"(?)");
+    EXPECT_EQ(block.statements[1].sql, "SELECT veska.set_nls_parameters()");
 }
 
 TEST(TranslatorText, ParametersBecomePositionalInOrder) {

@@ -1,8 +1,11 @@
 #pragma once
 // A throwaway ERP database with the whole schema, for tests that need the
-// ERP's tables and routines: a file in a temporary folder and, optionally, a
-// Database component over it (the routines are installed on every connection
-// the data layer opens).
+// ERP's tables and routines, and, optionally, a Database component over it.
+// On SQLite (the default) it is a file in a temporary folder, and the routines
+// are installed on every connection the data layer opens. On PostgreSQL
+// (engineUnderTest() in an engine-parameterised case, tests/support/pgcluster.h)
+// it is a fresh database of the test cluster copied from the ERP template.
+// exec() takes the set-up SQL in SQLite's form on both engines.
 //
 //   ErpDatabase erp;                       // schema created, no rows
 //   erp.exec("insert into \"veska_fis.empresa\"(codigo_empresa, razao_social) values (1, 'A')");
@@ -10,6 +13,7 @@
 #include "erp/routines/routines.h"
 #include "erp/schema/schema.h"
 #include "platform/data/database.h"
+#include "tests/support/pgcluster.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -27,7 +31,12 @@ inline void installErpRoutinesOnEveryConnection() {
 
 class ErpDatabase {
 public:
-    ErpDatabase() : path_(dir_.filePath(QStringLiteral("erp.db"))) {
+    explicit ErpDatabase(sql::Engine engine = engineUnderTest())
+        : path_(dir_.filePath(QStringLiteral("erp.db"))) {
+        if (engine == sql::Engine::Postgres) {
+            pg_ = std::make_unique<PgTestDatabase>();
+            return;
+        }
         installErpRoutinesOnEveryConnection();
         sqlite3* db = nullptr;
         if (sqlite3_open(path_.toUtf8().constData(), &db) != SQLITE_OK)
@@ -37,9 +46,18 @@ public:
     }
 
     QString path() const { return path_; }
+    sql::Engine engine() const { return pg_ ? sql::Engine::Postgres : sql::Engine::Sqlite; }
+    // What SERVER NAME gives to connect to this database as the user.
+    QString serverName(const QString& user = QStringLiteral("VESKA")) const {
+        return pg_ ? pg_->url(user) : path_;
+    }
 
     // Runs SQLite SQL on a connection of its own, with the routines installed.
     void exec(const QString& sqliteSql) const {
+        if (pg_) {
+            pg_->exec(sqliteSql);
+            return;
+        }
         sqlite3* db = nullptr;
         sqlite3_open(path_.toUtf8().constData(), &db);
         erp::installSqliteRoutines(db);
@@ -56,14 +74,15 @@ public:
                                               const QString& user = QStringLiteral("VESKA")) const {
         auto db = std::make_unique<data::Database>();
         db->setDatabaseName(databaseName);
-        db->setParams(
-            {QStringLiteral("SERVER NAME=") + path_, QStringLiteral("USER NAME=") + user});
+        db->setParams({QStringLiteral("SERVER NAME=") + serverName(user),
+                       QStringLiteral("USER NAME=") + user});
         return db;
     }
 
 private:
     QTemporaryDir dir_;
     QString path_;
+    std::unique_ptr<PgTestDatabase> pg_;
 };
 
 } // namespace veska::test

@@ -1,0 +1,242 @@
+#include "erp/demo/pgloader.h"
+
+#include "platform/sql/dateserial.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace erp::demo {
+
+namespace {
+
+[[noreturn]] void fail(const QString& what, PGconn* conn) {
+    QString message = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
+    throw std::runtime_error(("demo (PostgreSQL): " + what +
+                              (message.isEmpty() ? QString() : QStringLiteral(": ") + message))
+                                 .toStdString());
+}
+
+PGconn* connect(const QString& uri) {
+    PGconn* conn = PQconnectdb(uri.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        // The message names the server and the user, never a password.
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw std::runtime_error(("demo (PostgreSQL): cannot connect: " + message).toStdString());
+    }
+    return conn;
+}
+
+void exec(PGconn* conn, const QString& sql, const QString& what) {
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(r);
+    PQclear(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN)
+        fail(what, conn);
+}
+
+// A value in COPY's text format.
+void appendText(QByteArray& out, const char* text, int size) {
+    for (int i = 0; i < size; ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+struct Column {
+    QString name;
+    bool date = false;
+};
+
+std::vector<Column> columnsOf(sqlite3* db, const QString& table) {
+    std::vector<Column> columns;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        Column c;
+        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        const QString type =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)))
+                .toUpper();
+        c.date = type == QLatin1String("DATE");
+        columns.push_back(c);
+    }
+    sqlite3_finalize(stmt);
+    return columns;
+}
+
+qint64 copyTable(sqlite3* db, PGconn* conn, const QString& table) {
+    const std::vector<Column> columns = columnsOf(db, table);
+    QStringList names;
+    for (const Column& c : columns)
+        names << c.name;
+    const QString target = table; // "schema.table" is schema.table on PostgreSQL
+    exec(conn,
+         QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, names.join(QStringLiteral(", "))),
+         QStringLiteral("COPY into ") + target);
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray select = QStringLiteral("SELECT %1 FROM \"%2\"")
+                                  .arg(names.join(QStringLiteral(", ")), table)
+                                  .toUtf8();
+    if (sqlite3_prepare_v2(db, select.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error("demo: " + table.toStdString() + ": " + sqlite3_errmsg(db));
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(stmt); });
+    QByteArray buffer;
+    qint64 rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+            if (c > 0)
+                buffer += '\t';
+            const int type = sqlite3_column_type(stmt, c);
+            if (type == SQLITE_NULL) {
+                buffer += "\\N";
+            } else if (columns[c].date && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+                buffer += veska::sql::dateTimeFromSerial(sqlite3_column_double(stmt, c))
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                              .toLatin1();
+            } else if (type == SQLITE_INTEGER) {
+                buffer += QByteArray::number(sqlite3_column_int64(stmt, c));
+            } else if (type == SQLITE_FLOAT) {
+                buffer += QString::number(sqlite3_column_double(stmt, c), 'g',
+                                          QLocale::FloatingPointShortest)
+                              .toLatin1();
+            } else {
+                appendText(buffer, reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                           sqlite3_column_bytes(stmt, c));
+            }
+        }
+        buffer += '\n';
+        ++rows;
+        if (buffer.size() > (1 << 20)) {
+            if (PQputCopyData(conn, buffer.constData(), static_cast<int>(buffer.size())) != 1)
+                fail(QStringLiteral("COPY into ") + target, conn);
+            buffer.clear();
+        }
+    }
+    if (!buffer.isEmpty() &&
+        PQputCopyData(conn, buffer.constData(), static_cast<int>(buffer.size())) != 1)
+        fail(QStringLiteral("COPY into ") + target, conn);
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        fail(QStringLiteral("COPY into ") + target, conn);
+    PGresult* r = PQgetResult(conn);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    while ((r = PQgetResult(conn)) != nullptr)
+        PQclear(r);
+    if (!ok)
+        fail(QStringLiteral("COPY into ") + target, conn);
+    return rows;
+}
+
+} // namespace
+
+QStringList postgresSchemaFiles() {
+    QStringList files;
+    for (const char* dir : {":/erp/schema/postgres", ":/erp/routines/postgres"})
+        for (const QString& f : QDir(QString::fromLatin1(dir)).entryList({"*.sql"}, QDir::Files))
+            files << QString::fromLatin1(dir) + u'/' + f;
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return a.section(u'/', -1) < b.section(u'/', -1);
+    });
+    return files;
+}
+
+QString postgresSchemaText(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("erp: no DDL compiled in: " + fileName.toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
+void createPostgresSchema(const QString& uri) {
+    PGconn* conn = connect(uri);
+    const auto finish = qScopeGuard([&] { PQfinish(conn); });
+    exec(conn, QStringLiteral("SET client_min_messages = warning"), QStringLiteral("settings"));
+    for (const QString& f : postgresSchemaFiles())
+        exec(conn, postgresSchemaText(f), f.section(u'/', -1));
+}
+
+qint64 loadIntoPostgres(const QString& sqlitePath, const QString& uri) {
+    createPostgresSchema(uri);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(sqlitePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("demo: cannot open " + sqlitePath.toStdString());
+    }
+    const auto close = qScopeGuard([&] { sqlite3_close(db); });
+    QStringList tables;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' "
+                           "AND name LIKE 'veska%.%' ORDER BY name",
+                           -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            tables << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    // The selection keys are per connection on the server and stay empty.
+    tables.removeAll(QStringLiteral("veska.clausula_in"));
+
+    PGconn* conn = connect(uri);
+    const auto finish = qScopeGuard([&] { PQfinish(conn); });
+    exec(conn, QStringLiteral("SET client_min_messages = warning"), QStringLiteral("settings"));
+    exec(conn, QStringLiteral("BEGIN"), QStringLiteral("begin"));
+    exec(conn, QStringLiteral("SET CONSTRAINTS ALL DEFERRED"), QStringLiteral("constraints"));
+    exec(conn, QStringLiteral("TRUNCATE %1").arg(tables.join(QStringLiteral(", "))),
+         QStringLiteral("emptying the ERP tables"));
+    qint64 rows = 0;
+    for (const QString& table : tables)
+        rows += copyTable(db, conn, table);
+    exec(conn,
+         QStringLiteral("SELECT setval(pg_get_serial_sequence('veska_fis.inconsistencia_pendente', "
+                        "'sequencial'), coalesce(max(sequencial), 0) + 1, false) "
+                        "FROM veska_fis.inconsistencia_pendente"),
+         QStringLiteral("sequences"));
+    // A login for every user the ERP knows, in the group role VESKA_USER.
+    exec(conn, QStringLiteral(R"SQL(
+DO $$
+DECLARE
+    nome text;
+BEGIN
+    FOR nome IN SELECT DISTINCT lower(usuario) FROM veska.usuario_empresa LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome) THEN
+            EXECUTE format('CREATE ROLE %I LOGIN', nome);
+        END IF;
+        EXECUTE format('GRANT veska_user TO %I', nome);
+    END LOOP;
+END
+$$)SQL"),
+         QStringLiteral("logins"));
+    exec(conn, QStringLiteral("COMMIT"), QStringLiteral("commit"));
+    exec(conn, QStringLiteral("ANALYZE"), QStringLiteral("analyze"));
+    return rows;
+}
+
+} // namespace erp::demo

@@ -1,0 +1,40 @@
+#pragma once
+// The ERP stand-in on PostgreSQL: its schema and routines, and the demo data.
+//
+// The schema is the DDL of erp/schema/postgres and erp/routines/postgres,
+// compiled in, run in file-name order (Oracle built-ins, schemas, tables per
+// ERP schema, routines, foreign keys, privileges). Every statement can run
+// twice without changing anything.
+//
+// The demo data on PostgreSQL is the demo generator's own (erp/demo/demo.h):
+// the tables of a generated SQLite file are copied row for row with COPY,
+// day serials becoming timestamps, in one transaction. So both engines hold
+// the same demo for the same options.
+//
+//   erp::demo::createPostgresSchema("postgresql://postgres@127.0.0.1:5432/erp");
+//   erp::demo::loadIntoPostgres("demo.db", "postgresql://postgres@127.0.0.1:5432/erp");
+//
+// The address is a libpq connection URI; a password comes from the
+// environment (PGPASSWORD) or ~/.pgpass, never from the address or a log.
+// The database must exist; the user must own it (and, for the logins, be
+// allowed to create roles).
+#include <QString>
+#include <QStringList>
+
+namespace erp::demo {
+
+// The DDL of the ERP stand-in on PostgreSQL, file by file, in running order.
+QStringList postgresSchemaFiles();
+QString postgresSchemaText(const QString& fileName);
+
+// Creates (or completes) the schema, the routines and the group role
+// VESKA_USER with its privileges. Throws std::runtime_error.
+void createPostgresSchema(const QString& uri);
+
+// Creates the schema when needed, then replaces the rows of every ERP table
+// with those of the SQLite demo file, and gives each user of
+// veska.usuario_empresa a login (without password: the installation sets
+// them) that belongs to VESKA_USER. Returns the number of rows copied.
+qint64 loadIntoPostgres(const QString& sqlitePath, const QString& uri);
+
+} // namespace erp::demo

@@ -1,0 +1,14 @@
+-- The group role VESKA_USER: what the library's users may do. Each login of
+-- the ERP belongs to it (erp/demo/pgloader.h gives the demo users theirs).
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'veska_user') THEN
+        CREATE ROLE veska_user NOLOGIN;
+    END IF;
+END
+$$;
+GRANT USAGE ON SCHEMA veska, veska_fis, veska_ger, veska_ven, veska_mat, veska_fin, veska_pec
+    TO veska_user;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA
+    veska, veska_fis, veska_ger, veska_ven, veska_mat, veska_fin, veska_pec TO veska_user;
+GRANT USAGE ON ALL SEQUENCES IN SCHEMA veska_fis TO veska_user;
