@@ -175,6 +175,24 @@ bool isRoutineName(const QStringList& parts) {
     return parts.size() == 3 && parts[1].startsWith(QLatin1String("pkg_"), Qt::CaseInsensitive);
 }
 
+// The dotted name that starts at t[i] (name . name . name): its parts, and
+// the index of its last token in `last`.
+QStringList qualifiedNameAt(const Tokens& t, int i, int& last) {
+    QStringList parts{t[i].text};
+    last = i;
+    for (;;) {
+        const int dot = nextSig(t, last);
+        if (!isPunctAt(t, dot, "."))
+            break;
+        const int part = nextSig(t, dot);
+        if (part < 0 || !isName(t[part]))
+            break;
+        parts << nameText(t[part]);
+        last = part;
+    }
+    return parts;
+}
+
 // Rewrites qualified ERP names into SQLite's single-file names.
 void rewriteQualifiedNames(Tokens& t) {
     const int first = firstSig(t);
@@ -185,19 +203,8 @@ void rewriteQualifiedNames(Tokens& t) {
             continue;
         if (isPunctAt(t, prevSig(t, i), "."))
             continue;
-        // Collect the chain name . name . name
-        QStringList parts{t[i].text};
         int last = i;
-        for (;;) {
-            const int dot = nextSig(t, last);
-            if (!isPunctAt(t, dot, "."))
-                break;
-            const int part = nextSig(t, dot);
-            if (part < 0 || !isName(t[part]))
-                break;
-            parts << nameText(t[part]);
-            last = part;
-        }
+        const QStringList parts = qualifiedNameAt(t, i, last);
         if (parts.size() < 2)
             continue;
         const int after = nextSig(t, last);
@@ -244,41 +251,23 @@ void rewriteRoutineNamesPostgres(Tokens& t) {
             continue;
         if (isPunctAt(t, prevSig(t, i), "."))
             continue;
-        QStringList parts{t[i].text};
         int last = i;
-        for (;;) {
-            const int dot = nextSig(t, last);
-            if (!isPunctAt(t, dot, "."))
-                break;
-            const int part = nextSig(t, dot);
-            if (part < 0 || !isName(t[part]))
-                break;
-            parts << nameText(t[part]);
-            last = part;
-        }
+        const QStringList parts = qualifiedNameAt(t, i, last);
         if (parts.size() < 2)
             continue;
         const int after = nextSig(t, last);
         const bool intoTarget = isWordAt(t, prevSig(t, i), "INTO");
         const bool call = isPunctAt(t, after, "(") && !intoTarget;
         const bool routine = isRoutineName(parts) && !intoTarget;
+        if (parts.size() > 3)
+            reject(QStringLiteral("the four-part name %1").arg(parts.join(u'.')));
         if (!call && !routine) {
-            if (parts.size() > 3)
-                reject(QStringLiteral("the four-part name %1").arg(parts.join(u'.')));
             i = last;
             continue;
         }
-        if (parts.size() > 3)
-            reject(QStringLiteral("the four-part name %1").arg(parts.join(u'.')));
-        Tokens replacement{word(parts[0].toLower())};
-        if (parts.size() == 3 || routine) {
-            replacement.push_back(punct("."));
-            replacement.push_back(parts.size() == 3 ? quoted((parts[1] + u'.' + parts[2]).toLower())
-                                                    : word(parts[1].toLower()));
-        } else {
-            replacement.push_back(punct("."));
-            replacement.push_back(word(parts[1].toLower()));
-        }
+        Tokens replacement{word(parts[0].toLower()), punct("."),
+                           parts.size() == 3 ? quoted((parts[1] + u'.' + parts[2]).toLower())
+                                             : word(parts[1].toLower())};
         if (!call)
             replacement.insert(replacement.end(), {punct("("), punct(")")});
         t.erase(t.begin() + i, t.begin() + last + 1);
