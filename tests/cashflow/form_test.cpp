@@ -5,6 +5,7 @@
 #include "lookup/pesquisamultiplaselecao.h"
 #include "platform/app/application.h"
 #include "tests/cashflow/cashflowfixture.h"
+#include "tests/cashflow/formdriving.h"
 #include "tests/support/pdftext.h"
 
 #include <QCheckBox>
@@ -76,22 +77,6 @@ protected:
         Application::instance().messageBoxHandler = nullptr;
         veska::forms::setPreviewWindowFactory(nullptr);
     }
-    QStringList keyTwo() {
-        Query q;
-        q.setSql("select numero from veska.clausula_in where chave = 2 order by rowid");
-        q.open();
-        QStringList codes;
-        for (q.first(); !q.eof(); q.next())
-            codes << q.field(0).asString();
-        return codes;
-    }
-    // Moves the focus off `w` to the next control, as Tab does.
-    void leave(QWidget* w) {
-        w->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        form->DBLookupComboBox2->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
 
     CashFlowFixture erp;
     QTemporaryDir dir;
@@ -140,8 +125,8 @@ TEST_F(FormTest, CompanyMemoIsStoredUnderKeyTwo) {
         SCOPED_TRACE(c.name);
         messages.clear();
         form->edtEmpresa->setPlainText(QString::fromUtf8(c.text));
-        leave(form->edtEmpresa);
-        EXPECT_EQ(keyTwo(), c.stored);
+        leaveControl(*form, form->edtEmpresa);
+        EXPECT_EQ(selectionKeyTwo(), c.stored);
         EXPECT_EQ(messages.size(), c.error ? 1 : 0);
         if (c.error)
             EXPECT_TRUE(messages.value(0).contains("'abc'")) << messages.value(0).toStdString();
@@ -174,7 +159,7 @@ TEST_F(FormTest, F3OpensTheSelectionAndAppendsThePickedCodes) {
     // Codes already chosen are not offered again.
     EXPECT_EQ(offered, QStringList{"( 12) Doze"});
     EXPECT_EQ(form->edtEmpresa->toPlainText(), "1\n2\n7\n12");
-    EXPECT_EQ(keyTwo(), (QStringList{"1", "2", "7", "12"}));
+    EXPECT_EQ(selectionKeyTwo(), (QStringList{"1", "2", "7", "12"}));
     EXPECT_EQ(F_PesquisaMultiplaSelecao, nullptr);
 
     // Cancelling changes nothing.
@@ -184,7 +169,7 @@ TEST_F(FormTest, F3OpensTheSelectionAndAppendsThePickedCodes) {
 }
 
 TEST_F(FormTest, LeavingTheBaseDateComputesTheBalanceAndATypedOneSurvives) {
-    leave(form->AdrockDateTimeEdit1);
+    leaveControl(*form, form->AdrockDateTimeEdit1);
     EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 1000); // account 1 opened with 1000
     form->NumEdit1->setValue(5000);
     form->AdrockDateTimeEdit3->setDate(march(5));
@@ -256,7 +241,7 @@ TEST_F(FormTest, ScreenshotsLookFinished) {
     QDir().mkpath(folder);
     form->grab().save(folder + "/cashflow-form.png");
     form->edtEmpresa->setPlainText("1\n7\n12");
-    leave(form->edtEmpresa);
+    leaveControl(*form, form->edtEmpresa);
     form->rbtAnalitico->click();
     form->cbComprasGado->setChecked(true);
     form->grab().save(folder + "/cashflow-form-selection.png");

@@ -9,6 +9,7 @@
 #include "platform/data/faults.h"
 #include "platform/data/query.h"
 #include "tests/support/erpdatabase.h"
+#include "tests/support/hostsessionrows.h"
 #include "tests/support/modal.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ using veska::data::Database;
 using veska::data::FaultSite;
 using veska::data::Query;
 using veska::data::Session;
+
+using veska::test::addHostSessionRow;
+using veska::test::hostSessionRows;
 
 namespace {
 
@@ -47,22 +51,6 @@ protected:
             libExit();
     }
 
-    void addSessionRow(const QString& name, const QString& value, int order) {
-        Query q;
-        q.setDatabaseName("VESKA_HOST");
-        q.setSql("insert into veska.veska_session(name, c_value, n_value) values (:n, :v, :o)");
-        q.paramByName("n").setAsString(name);
-        q.paramByName("v").setAsString(value);
-        q.paramByName("o").setAsInteger(order);
-        q.execSQL();
-    }
-    int sessionRows() {
-        Query q;
-        q.setDatabaseName("VESKA_HOST");
-        q.setSql("select count(*) from veska.veska_session");
-        q.open();
-        return static_cast<int>(q.field(0).asInteger());
-    }
     // Runs DBSync; returns what the error dialog showed, if it showed.
     QStringList sync() {
         QStringList shown;
@@ -102,7 +90,7 @@ TEST_F(DBSyncFaults, TheSessionRowsStatementsFailWithEachFault) {
         "ORA-00942: table or view does not exist",
         "ORA-01722: invalid number",
     };
-    addSessionRow("*BDE*LANGUAGE", "2", 1);
+    addHostSessionRow("*BDE*LANGUAGE", "2", 1);
     EXPECT_TRUE(sync().isEmpty());
     const QStringList previous = dataBase()->params();
     ASSERT_EQ(previous, QStringList{"LANGUAGE=2"});
@@ -110,7 +98,7 @@ TEST_F(DBSyncFaults, TheSessionRowsStatementsFailWithEachFault) {
     for (const char* which : {"select", "delete"})
         for (const char* fault : faults) {
             SCOPED_TRACE(std::string(which) + ": " + fault);
-            addSessionRow("*BDE*LANGUAGE", "3", 1);
+            addHostSessionRow("*BDE*LANGUAGE", "3", 1);
             const QString message = QString::fromUtf8(fault);
             veska::data::setFaultHook([&](const FaultSite& site) -> std::optional<QString> {
                 if (site.kind == FaultSite::Statement &&
@@ -126,13 +114,13 @@ TEST_F(DBSyncFaults, TheSessionRowsStatementsFailWithEachFault) {
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             EXPECT_EQ(dataBase()->handle(), host->handle());
             EXPECT_EQ(dataBase()->params(), previous);
-            EXPECT_EQ(sessionRows(), 1) << "the host's row stays for the next DBSync";
+            EXPECT_EQ(hostSessionRows(), 1) << "the host's row stays for the next DBSync";
 
             // The next DBSync takes the row and consumes it.
             EXPECT_TRUE(sync().isEmpty());
             EXPECT_EQ(dataBase()->params(), QStringList{"LANGUAGE=3"});
-            EXPECT_EQ(sessionRows(), 0);
-            addSessionRow("*BDE*LANGUAGE", "2", 1);
+            EXPECT_EQ(hostSessionRows(), 0);
+            addHostSessionRow("*BDE*LANGUAGE", "2", 1);
             EXPECT_TRUE(sync().isEmpty());
             ASSERT_EQ(dataBase()->params(), previous);
         }

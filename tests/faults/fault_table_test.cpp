@@ -12,6 +12,7 @@
 #include "platform/app/application.h"
 #include "platform/data/faults.h"
 #include "tests/cashflow/cashflowfixture.h"
+#include "tests/cashflow/formdriving.h"
 #include "tests/support/modal.h"
 
 #include <QComboBox>
@@ -125,22 +126,6 @@ protected:
             QApplication::setActiveWindow(form.get());
         });
     }
-    QStringList keyTwo() {
-        Query q;
-        q.setSql("select numero from veska.clausula_in where chave = 2 order by rowid");
-        q.open();
-        QStringList codes;
-        for (q.first(); !q.eof(); q.next())
-            codes << q.field(0).asString();
-        return codes;
-    }
-    // Moves the focus off `w` to the next control, as Tab does.
-    void leave(QWidget* w) {
-        w->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        form->DBLookupComboBox2->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
     // What the ERP's error table makes of an error text.
     static QString databaseWording(const QString& error) {
         Query q;
@@ -209,7 +194,7 @@ protected:
                 veska::data::setFaultHook(nullptr);
                 expectHandled(a.shown(QString::fromUtf8(f.message)), before);
                 if (a.keyTwoAfterFault) {
-                    EXPECT_EQ(keyTwo(), a.keyTwoAfterFault(n, statements));
+                    EXPECT_EQ(selectionKeyTwo(), a.keyTwoAfterFault(n, statements));
                 }
                 // The next action works.
                 a.prepare();
@@ -262,10 +247,10 @@ TEST_F(FaultTable, LeavingTheMemo) {
                       erp.selectCompanies({99});
                       form->edtEmpresa->setPlainText("1\n2\n7");
                   },
-              .run = [this] { leave(form->edtEmpresa); },
+              .run = [this] { leaveControl(*form, form->edtEmpresa); },
               .expectDone =
                   [this] {
-                      EXPECT_EQ(keyTwo(), (QStringList{"1", "2", "7"}));
+                      EXPECT_EQ(selectionKeyTwo(), (QStringList{"1", "2", "7"}));
                   },
               .keyTwoAfterFault = storedBefore});
 }
@@ -273,7 +258,7 @@ TEST_F(FaultTable, LeavingTheMemo) {
 TEST_F(FaultTable, LeavingTheBaseDate) {
     runTable({.name = "leaving the base date",
               .prepare = [this] { form->NumEdit1->setValue(0); },
-              .run = [this] { leave(form->AdrockDateTimeEdit1); },
+              .run = [this] { leaveControl(*form, form->AdrockDateTimeEdit1); },
               .expectDone = [this] { EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 1000); }});
 }
 
@@ -297,7 +282,7 @@ TEST_F(FaultTable, TheCompanyDialog) {
               .expectDone =
                   [this] {
                       EXPECT_EQ(form->edtEmpresa->toPlainText(), "1\n2\n7\n12");
-                      EXPECT_EQ(keyTwo(), (QStringList{"1", "2", "7", "12"}));
+                      EXPECT_EQ(selectionKeyTwo(), (QStringList{"1", "2", "7", "12"}));
                   },
               .keyTwoAfterFault = storedBefore});
 }
@@ -469,11 +454,11 @@ TEST_F(FaultTable, MemoLinesThatTryToGetIntoTheStatement) {
         SCOPED_TRACE(attempt);
         messages.clear();
         form->edtEmpresa->setPlainText(QStringLiteral("1\n%1\n7").arg(QString::fromUtf8(attempt)));
-        leave(form->edtEmpresa);
+        leaveControl(*form, form->edtEmpresa);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(u'\'' + QString::fromUtf8(attempt) + u'\''))
             << messages[0].toStdString();
-        EXPECT_EQ(keyTwo(), QStringList{"1"});
+        EXPECT_EQ(selectionKeyTwo(), QStringList{"1"});
         Query other;
         other.setSql("select count(*) from veska.clausula_in where chave = 5 and numero = 42");
         other.open();

@@ -9,6 +9,7 @@
 #include "platform/i18n/languagedispatcher.h"
 #include "platform/sql/sqlitesession.h"
 #include "tests/support/erpdatabase.h"
+#include "tests/support/hostsessionrows.h"
 #include "tests/support/modal.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ using veska::app::MessageRequest;
 using veska::data::Database;
 using veska::data::Query;
 using veska::data::Session;
+
+using veska::test::addHostSessionRow;
+using veska::test::hostSessionRows;
 
 namespace {
 
@@ -55,22 +59,6 @@ protected:
         q.setDatabaseName("VESKA_HOST");
         q.setSql(oracleSql);
         q.execSQL();
-    }
-    void addSessionRow(const QString& name, const QString& value, int order) {
-        Query q;
-        q.setDatabaseName("VESKA_HOST");
-        q.setSql("insert into veska.veska_session(name, c_value, n_value) values (:n, :v, :o)");
-        q.paramByName("n").setAsString(name);
-        q.paramByName("v").setAsString(value);
-        q.paramByName("o").setAsInteger(order);
-        q.execSQL();
-    }
-    int sessionRows() {
-        Query q;
-        q.setDatabaseName("VESKA_HOST");
-        q.setSql("select count(*) from veska.veska_session");
-        q.open();
-        return static_cast<int>(q.field(0).asInteger());
     }
     void sync() { dbSync(0, reinterpret_cast<uintptr_t>(host->handle()), 0); }
 
@@ -133,7 +121,7 @@ TEST_F(LibraryTest, LibExitWithoutDBSyncReleasesWithoutDatabaseWork) {
 }
 
 TEST_F(LibraryTest, DBSyncTakesTheHostParametersAndLanguage) {
-    addSessionRow("OUTRO", "fica", 0);
+    addHostSessionRow("OUTRO", "fica", 0);
     struct Case {
         const char* name;
         std::vector<std::tuple<QString, QString, int>> rows;
@@ -165,20 +153,20 @@ TEST_F(LibraryTest, DBSyncTakesTheHostParametersAndLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& [name, value, order] : c.rows)
-            addSessionRow(name, value, order);
+            addHostSessionRow(name, value, order);
         sync();
         ASSERT_NE(dataBase(), nullptr);
         EXPECT_EQ(dataBase()->params(), c.expectedParams);
         EXPECT_EQ(activeLanguage(), c.expectedLanguage);
         EXPECT_EQ(dataBase()->handle(), host->handle());
-        EXPECT_EQ(sessionRows(), 1); // the rows of interest are consumed, the other stays
+        EXPECT_EQ(hostSessionRows(), 1); // the rows of interest are consumed, the other stays
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 TEST_F(LibraryTest, AfterDBSyncTheLibraryRunsInTheHostSession) {
     hostExec("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(5); END;");
-    addSessionRow("*BDE*DEFAULT COMPANY", "1", 1);
+    addHostSessionRow("*BDE*DEFAULT COMPANY", "1", 1);
     sync();
     // The host's company, not the DEFAULT COMPANY an own connection would set.
     Query q;
