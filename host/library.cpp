@@ -2,7 +2,6 @@
 
 #include "cashflow/rfluxocaixadorvel.h"
 #include "controls/numedit.h"
-#include "erp/routines/routines.h"
 #include "errors/erro.h"
 #include "fluxocaixa.h"
 #include "forms/printservices.h"
@@ -34,10 +33,6 @@ namespace veska::host {
 namespace {
 
 LibraryState gState = LibraryState::NotStarted;
-// A function, not a global: start-up may run before this file's globals are built.
-QString routinesHook() {
-    return QStringLiteral("fluxocaixa-erp-routines");
-}
 
 template <class T> T* createGlobal(T*& reference, const char* name) {
     reference = new T;
@@ -66,13 +61,8 @@ void initializeControlSuite() {}
 void finalizeControlSuite() {}
 
 void startUp() {
-    // 1. The units' start-up: the web-service bindings and the boleto field
-    //    map, and the SQLite engine's ERP routines for every connection.
+    // 1. The units' start-up: the web-service bindings and the boleto field map.
     veska::soap::registerAll();
-    data::Database::registerConnectionHook(routinesHook(), [](data::DbHandle& h) {
-        if (sqlite3* db = h.sqliteHandle())
-            erp::installSqliteRoutines(db);
-    });
     TNumEdit::setBeepHandler([] { Application::instance().beep(); });
     veska::forms::setPreviewWindowFactory([] { return std::make_unique<PreviewWindow>(); });
     veska::exporting::installReportExportServices();
@@ -220,7 +210,6 @@ void unload() {
     if (QCoreApplication::instance() && Application::exists())
         Application::destroyInstance();
     // Nothing that outlives the library may keep code of the library.
-    data::Database::unregisterConnectionHook(routinesHook());
     TNumEdit::setBeepHandler(nullptr);
     veska::soap::releaseAll();
     F_PesquisaGlobal5Report = nullptr;

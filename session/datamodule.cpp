@@ -1,5 +1,6 @@
 #include "datamodule.h"
 
+#include "erproutines.h"
 #include "installationsettings.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
@@ -24,6 +25,12 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     Database1->setParams(designTimeParams());
     Database1->beforeConnect = [this](data::Database& db) { Database1BeforeConnect(db); };
     Database1->afterConnect = [this](data::Database& db) { Database1AfterConnect(db); };
+    // A SQLite database has the ERP's routines only on the connections that
+    // load them.
+    Database1->prepareConnection = [](data::DbHandle& h) {
+        if (sqlite3* db = h.sqliteHandle())
+            loadErpRoutines(db);
+    };
     DataModule_Library = this;
     DataModuleCreate();
 }

@@ -193,6 +193,8 @@ void Database::open() {
     }
     for (auto& [key, hook] : connectionHooks())
         hook(*handle);
+    if (prepareConnection)
+        prepareConnection(*handle);
     owned_ = std::move(handle);
     handle_ = owned_.get();
     if (afterConnect)

@@ -13,6 +13,7 @@
 #include "tests/support/modal.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 #include <dlfcn.h>
@@ -251,6 +252,19 @@ TEST_F(LibraryTest, AnErrorInsideAnExportReachesTheErrorHandlingNotTheCaller) {
 TEST_F(LibraryTest, OnlyTheThreeExportsAreVisible) {
     EXPECT_EQ(dlsym(library, "_ZN5veska4host5dbSyncEPv"), nullptr);
     EXPECT_EQ(dlsym(library, "F_Erro"), nullptr);
+}
+
+// The library carries none of the ERP's side: the host owns the database and
+// its routines; a SQLite database opened by the library itself gets them
+// from the ERP's extension at run time.
+TEST(LibraryLinks, NeitherTheErpStandInNorTheDemoNorLibpq) {
+    QProcess ldd;
+    ldd.start("ldd", {VESKA_BINARY_DIR "/bin/libfluxocaixa.so"});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains("libveska_data.so")) << libraries.toStdString();
+    for (const char* absent : {"libveska_erp", "libpq"})
+        EXPECT_FALSE(libraries.contains(absent)) << absent << "\n" << libraries.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/erpdatabase.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ protected:
     }
     void TearDown() override {
         for (const char* v : {"VESKA_SETTINGS", "VESKA_SERVER_NAME", "VESKA_USER_NAME",
-                              "VESKA_ROLE_PASSWORD", "VESKA_PASSWORD"})
+                              "VESKA_ROLE_PASSWORD", "VESKA_PASSWORD", "VESKA_ERP_ROUTINES"})
             qunsetenv(v);
         Application::instance().messageBoxHandler = nullptr;
         Application::instance().setExeName(QString());
@@ -212,6 +213,23 @@ TEST_F(DataModuleTest, AWrongRolePasswordStopsTheStatementsAfterIt) {
     EXPECT_FALSE(error.contains("OUTRASENHA")) << "the password must not be shown";
     EXPECT_TRUE(dm.Database1->connected()); // the connection itself stays open
     EXPECT_EQ(EmpresaAtual().toInt(), 0);   // SET_EMPRESA never ran
+}
+
+// Without a host the library's own connection to a SQLite file has the ERP's
+// routines only from the ERP side's extension.
+TEST_F(DataModuleTest, ConnectingAloneLoadsTheErpRoutinesExtension) {
+    veska::data::Database::unregisterConnectionHook("erp-routines");
+    const auto restore = qScopeGuard([] { veska::test::installErpRoutinesOnEveryConnection(); });
+    {
+        TDataModule_Library dm; // the extension beside the library (build/bin)
+        EXPECT_EQ(EmpresaAtual().toInt(), 1) << "the after-connect statements need the routines";
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    }
+    qputenv("VESKA_ERP_ROUTINES", dir.filePath("nenhuma.so").toUtf8());
+    TDataModule_Library dm;
+    const QString error = errorOf([] { EmpresaAtual(); });
+    EXPECT_TRUE(error.contains("nenhuma.so")) << error.toStdString();
+    qunsetenv("VESKA_ERP_ROUTINES");
 }
 
 TEST_F(DataModuleTest, LocalizerFileBesideTheExecutable) {
