@@ -3,7 +3,7 @@
 #include "platform/data/query.h"
 #include "platform/error.h"
 #include "platform/sheet/xlsxworkbook.h"
-#include "platform/sql/oracleformat.h"
+#include "platform/sql/decimal.h"
 
 #include <QIODevice>
 #include <QStringList>
@@ -20,15 +20,6 @@ data::Query& opened(data::Query& query) {
     return query;
 }
 
-QString csvNumber(double value) {
-    QString text = sql::numberToText(value);
-    if (text.startsWith(u'.'))
-        text.prepend(u'0');
-    else if (text.startsWith(QLatin1String("-.")))
-        text.insert(1, u'0');
-    return text;
-}
-
 QString csvField(const data::Field& f) {
     if (f.isNull())
         return {};
@@ -38,7 +29,9 @@ QString csvField(const data::Field& f) {
         text = QString::number(f.asInteger());
         break;
     case data::FieldType::Float:
-        text = csvNumber(f.asFloat());
+        // The decimal the value stands for, which reads back the same on
+        // every engine (no binary noise from SQLite's doubles).
+        text = sql::decimalDigits(f.asFloat());
         break;
     case data::FieldType::Date:
         text = f.asDate().toString(Qt::ISODate);

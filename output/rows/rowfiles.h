@@ -6,10 +6,10 @@
 //   writeWorksheet(query, sheet); // header of display labels in row 0, then the rows
 //
 // CSV: fields separated by commas, lines ended by CR LF, a field quoted when
-// it holds a comma, a quote or a line break; numbers in plain notation with a
-// full stop as the decimal mark, dates as yyyy-mm-dd (yyyy-mm-dd hh:mm:ss
-// with a time of day), NULL as an empty field. Texts go as they are: a date
-// the statement returns as text stays in its text form.
+// it holds a comma, a quote or a line break; numbers as the decimal they
+// stand for (15 significant digits, plain notation, a full stop), dates as yyyy-mm-dd (yyyy-mm-dd
+// hh:mm:ss with a time of day), NULL as an empty field. Texts go as they are: a date the statement
+// returns as text stays in its text form.
 //
 // Worksheet: numbers as number cells, dates as date cells (a date before
 // 1900, which a spreadsheet cannot hold, and an infinite number go as the

@@ -1,5 +1,7 @@
 #include "platform/report/displayformat.h"
 
+#include "platform/sql/decimal.h"
+
 #include <QList>
 
 #include <cmath>
@@ -121,15 +123,19 @@ struct Decimal {
 };
 
 Decimal toDecimal(double magnitude) {
-    // The shortest text that reads back as the same double: rounding on it
-    // rounds the number the user sees (2.675 becomes 2.68, not 2.67).
-    const QString text = QString::number(magnitude, 'e', QLocale::FloatingPointShortest);
+    // The decimal the double stands for, its 15 significant digits: rounding
+    // on it rounds the number the user sees (2.675 becomes 2.68, not 2.67),
+    // and the noise of binary sums (119947189.80499999) is not taken for
+    // the number (119947189.805, which rounds to .81 as the database does).
+    const QString text = QString::number(magnitude, 'e', 14);
     const qsizetype e = text.indexOf(u'e');
     Decimal decimal;
     for (QChar c : QStringView(text).left(e))
         if (c.isDigit())
             decimal.digits += c;
     decimal.integerDigits = QStringView(text).mid(e + 1).toInt() + 1;
+    while (decimal.digits.size() > 1 && decimal.digits.endsWith(u'0'))
+        decimal.digits.chop(1);
     return decimal;
 }
 
@@ -340,11 +346,9 @@ bool hasAmPm(QStringView format) {
            format.contains(u"a/p", Qt::CaseInsensitive);
 }
 
-// The general form of a number: as many digits as it needs, no grouping.
+// The general form of a number: the decimal it stands for, no grouping.
 QString plainNumber(double value, const NumberSymbols& symbols) {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (text.contains(u'e'))
-        text = QString::number(value, 'f', 2);
+    QString text = sql::decimalDigits(value);
     return text.replace(u'.', symbols.decimalPoint).replace(u'-', symbols.minusSign);
 }
 

@@ -9,6 +9,7 @@
 #include "cashflow/statements.h"
 #include "platform/data/query.h"
 #include "platform/sql/dateserial.h"
+#include "platform/sql/decimal.h"
 #include "tests/support/erpdatabase.h"
 
 #include <QDate>
@@ -78,8 +79,8 @@ inline QString insert(const Receivable& r) {
         .arg(sqlValue(r.local), sqlValue(r.numero))
         .arg(r.cliente)
         .arg(r.empenho)
-        .arg(sqlValue(r.bordero), sqlValue(r.cobranca), serial(r.emissao), serial(r.vencimento))
-        .arg(r.valor)
+        .arg(sqlValue(r.bordero), sqlValue(r.cobranca), serial(r.emissao), serial(r.vencimento),
+             veska::sql::decimalDigits(r.valor))
         .arg(sqlValue(r.origem), sqlValue(r.observacao));
 }
 
@@ -94,8 +95,7 @@ inline QString insert(const Payable& p) {
         .arg(p.empresa)
         .arg(sqlValue(p.local), sqlValue(p.numero))
         .arg(p.fornecedor)
-        .arg(serial(p.emissao), serial(p.vencimento))
-        .arg(p.valor)
+        .arg(serial(p.emissao), serial(p.vencimento), veska::sql::decimalDigits(p.valor))
         .arg(sqlValue(p.indice), sqlValue(p.aprovacao), sqlValue(p.origem), sqlValue(p.nota),
              sqlValue(p.observacao));
 }

@@ -68,6 +68,11 @@ const NumberCase numberCases[] = {
     {"roundingCarries", 9.999, "#,0.00", "10,00"},
     {"roundingCarriesIntoThousands", 999.995, "#,0.00", "1.000,00"},
     {"integerFormat", 1234.5, "#,0", "1.235"},
+    // A double stands for its 15 significant digits: the noise of a binary
+    // sum below a tie is not taken for the number.
+    {"tieBehindBinaryNoise", 119947189.80499999, "#,0.00;-#,0.00", "119.947.189,81"},
+    {"noiseOfASum", 0.1 + 0.2 + 0.005, "0.00", "0,31"},
+    {"plainWithoutNoise", 0.1 + 0.2, "", "0,3"},
     // Literals and quotes.
     {"quotedPrefix", 10, "\"R$ \"#,0.00", "R$ 10,00"},
     {"singleQuotedSuffix", 15, "0' dias'", "15 dias"},
