@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <cstdio>
 
 using veska::app::Application;
@@ -33,6 +34,8 @@ namespace veska::host {
 namespace {
 
 LibraryState gState = LibraryState::NotStarted;
+// Why the start-up did not run, for the exports' message.
+const char* gNotStartedReason = "needs the host's QApplication";
 
 template <class T> T* createGlobal(T*& reference, const char* name) {
     reference = new T;
@@ -61,6 +64,12 @@ void initializeControlSuite() {}
 void finalizeControlSuite() {}
 
 void startUp() {
+    // Another copy of this library (loaded from another path) owns the shared
+    // application object: this one stays unstarted until that one unloads.
+    if (!Application::claim(&gState)) {
+        gNotStartedReason = "finds another copy of the library in use in this process";
+        return;
+    }
     // 1. The units' start-up: the web-service bindings and the boleto field map.
     veska::soap::registerAll();
     TNumEdit::setBeepHandler([] { Application::instance().beep(); });
@@ -99,7 +108,7 @@ template <class F> void runExport(const char* name, F&& body) {
     }
     ensureStarted();
     if (gState == LibraryState::NotStarted) {
-        std::fprintf(stderr, "fluxocaixa: %s needs the host's QApplication; ignored\n", name);
+        std::fprintf(stderr, "fluxocaixa: %s %s; ignored\n", name, gNotStartedReason);
         return;
     }
     Application::guard(nullptr, std::forward<F>(body));
@@ -205,6 +214,7 @@ void libExit() {
 void unload() {
     if (gState == LibraryState::NotStarted)
         return;
+    const auto release = qScopeGuard([] { Application::release(&gState); });
     // Widgets can only be destroyed while the host's QApplication lives; at
     // process exit after it has gone, the objects are left to the system.
     if (QCoreApplication::instance() && Application::exists())
