@@ -20,11 +20,14 @@ function(veska_add_test)
   # (a list in PROPERTIES ENVIRONMENT does not survive test discovery).
   target_compile_definitions(${T_NAME} PRIVATE
     VESKA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VESKA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Every suite carries the label "suite": the sanitizer stage runs them all
+  # by it (ctest -L suite), with no list to keep.
   set(fixture)
   if(T_POSTGRES)
     set(fixture FIXTURES_REQUIRED veska_pg)
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fixture})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS suite
+      ${fixture})
 endfunction()
