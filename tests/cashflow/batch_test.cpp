@@ -114,10 +114,12 @@ protected:
 };
 
 TEST_P(BatchTest, GoldenSyntheticRowsAndItsPdf) {
+    // Without a runtime folder, on which Qt would remark.
     const HostRun r =
         run(march2024() + QStringList{"--report", "synthetic", "--local-company", "0",
                                       "--companies", "1", "--opening-balance", "1000.5", "--csv",
-                                      out("s.csv"), "--pdf", out("s.pdf")});
+                                      out("s.csv"), "--pdf", out("s.pdf")},
+            {{"XDG_RUNTIME_DIR", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, "") << "a batch run prints nothing but its own messages";
     expectGolden(kGoldenDir + "synthetic.csv", fileBytes(out("s.csv")));
