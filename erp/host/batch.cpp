@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <cstdio>
@@ -224,6 +225,8 @@ int runBatch(const BatchOptions& options) {
         try {
             companies = companiesOfTheUser();
         } catch (const data::DatabaseError& e) {
+            if (e.message().contains(QLatin1String("database is locked")))
+                throw;
             throw Refusal{
                 say(o.language, Message::NotAnErpDatabase).arg(o.databasePath, e.message())};
         }
@@ -239,6 +242,15 @@ int runBatch(const BatchOptions& options) {
             checkCompany(companies, o.request.localCompany, o);
 
         cashflow::CashFlowReport report;
+        // The host leaves no selection behind: on a server another
+        // connection's rows outlive it until someone cleans them.
+        const auto forgetSelection = qScopeGuard([] {
+            try {
+                cashflow::CashFlowReport::storeCompanySelection({});
+            } catch (...) {
+                // the run's own error, if any, is the one to report
+            }
+        });
         report.prepare(o.request);
         StagedOutputs outputs(o.language);
         if (!o.csvPath.isEmpty())
@@ -257,6 +269,12 @@ int runBatch(const BatchOptions& options) {
         return 0;
     } catch (const Refusal& refusal) {
         complain(refusal.message);
+    } catch (const data::DatabaseError& e) {
+        // SQLite's words for a lock that outlasted the busy timeout.
+        if (e.message().contains(QLatin1String("database is locked")))
+            complain(say(o.language, Message::DatabaseLocked).arg(e.message()));
+        else
+            complain(e.message());
     } catch (...) {
         complain(app::errorMessage(std::current_exception()));
     }

@@ -14,7 +14,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 26> words{{
+constexpr std::array<Words, 27> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -85,6 +85,13 @@ constexpr std::array<Words, 26> words{{
      "company %1 is not among those user %2 may see"},
     {Message::WriteFailed, "não foi possível gravar '%1': %2", "no fue posible grabar '%1': %2",
      "could not write '%1': %2"},
+    {Message::DatabaseLocked,
+     "o banco de dados está em uso por outro processo e não respondeu a tempo; tente de novo em "
+     "instantes (%1)",
+     "la base de datos está en uso por otro proceso y no respondió a tiempo; intente de nuevo en "
+     "unos instantes (%1)",
+     "the database is in use by another process and did not answer in time; try again shortly "
+     "(%1)"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

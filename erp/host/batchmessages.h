@@ -36,6 +36,7 @@ enum class Message {
     CompanyMissing,       // %1 code
     CompanyNotPermitted,  // %1 code, %2 user
     WriteFailed,          // %1 path, %2 why
+    DatabaseLocked,       // %1 the engine's words
 };
 
 QString say(int language, Message message);

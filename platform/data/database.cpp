@@ -184,6 +184,10 @@ void Database::open() {
         sql::installSqliteFunctions(native);
         sql::SqliteSession::of(native).user = user.toUpper();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // With the write-ahead log of an ERP file a commit need not wait for
+        // the disk (the log is synced at checkpoints); a crash loses at most
+        // the last commits, never the file.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     } else {
         // The session speaks Brazilian Portuguese, as an Oracle session of the
         // installation does: text read as a date is dd/mm/yyyy, and day and

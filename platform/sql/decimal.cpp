@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <type_traits>
 
 namespace veska::sql {
 
@@ -178,7 +177,6 @@ double DecimalSum::value() const {
 namespace {
 
 struct SumState {
-    bool constructed = false;
     DecimalSum decimal;
     std::int64_t integer = 0;
     std::int64_t values = 0; // non-NULL rows in the frame
@@ -186,17 +184,23 @@ struct SumState {
     bool overflow = false;
 };
 
+// SQLite's aggregate memory is aligned for 8 bytes, the 128-bit sum wants
+// 16: the state lives on the heap and the aggregate memory holds its address.
 SumState* state(sqlite3_context* ctx, bool create) {
-    void* p = sqlite3_aggregate_context(ctx, create ? sizeof(SumState) : 0);
-    if (!p)
+    auto** slot =
+        static_cast<SumState**>(sqlite3_aggregate_context(ctx, create ? sizeof(SumState*) : 0));
+    if (!slot)
         return nullptr;
-    auto* s = static_cast<SumState*>(p);
-    // SQLite hands zeroed memory the first time: the state is built there then.
-    if (!s->constructed) {
-        new (s) SumState();
-        s->constructed = true;
+    if (!*slot && create)
+        *slot = new (std::nothrow) SumState();
+    return *slot;
+}
+
+void release(sqlite3_context* ctx) {
+    if (auto** slot = static_cast<SumState**>(sqlite3_aggregate_context(ctx, 0))) {
+        delete *slot;
+        *slot = nullptr;
     }
-    return s;
 }
 
 void step(sqlite3_context* ctx, int sign, sqlite3_value* v) {
@@ -235,7 +239,7 @@ void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
     step(ctx, -1, argv[0]);
 }
 
-void sumResult(sqlite3_context* ctx) {
+void sumValue(sqlite3_context* ctx) {
     SumState* s = state(ctx, false);
     if (!s || s->values == 0) {
         sqlite3_result_null(ctx);
@@ -251,12 +255,16 @@ void sumResult(sqlite3_context* ctx) {
     sqlite3_result_double(ctx, s->decimal.value());
 }
 
+void sumFinal(sqlite3_context* ctx) {
+    sumValue(ctx);
+    release(ctx);
+}
+
 } // namespace
 
 void installDecimalSum(sqlite3* db) {
-    static_assert(std::is_trivially_destructible_v<SumState>);
     sqlite3_create_window_function(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   sumStep, sumResult, sumResult, sumInverse, nullptr);
+                                   sumStep, sumFinal, sumValue, sumInverse, nullptr);
 }
 
 } // namespace veska::sql

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -328,6 +329,27 @@ TEST_P(BatchTest, ACompanySelectionDoesNotLeakIntoTheNextRun) {
     EXPECT_TRUE(all.contains("P-1") && all.contains("P-3")) << all.toStdString();
     const QString two = QString::fromUtf8(fileBytes(out("two.csv")));
     EXPECT_TRUE(two.contains("P-3") && !two.contains("P-1")) << two.toStdString();
+}
+
+// A run that meets a database another process keeps locked waits (SQLite's
+// busy timeout), then says so in the user's words; nothing is written.
+TEST_P(BatchTest, ALockedDatabaseIsReportedAfterWaiting) {
+    if (!sqlite())
+        GTEST_SKIP() << "a server has no lock on the whole database";
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(erp.path().toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(holder);
+    const HostRun r =
+        run(march2024() + QStringList{"--report", "synthetic", "--pdf", out("travado.pdf")});
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("em uso por outro processo")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out("travado.pdf")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchTest, ::testing::ValuesIn(allEngines()), engineName);

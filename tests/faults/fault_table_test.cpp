@@ -451,7 +451,11 @@ TEST_F(FaultTable, MemoLinesThatTryToGetIntoTheStatement) {
         "3/* */",
         "'",
     };
-    erp.exec("insert into \"veska.clausula_in\"(chave, numero) values (5, 42)");
+    {
+        Query otherKey; // on the window's connection, whose selection keys these are
+        otherKey.setSql("insert into veska.clausula_in(chave, numero) values (5, 42)");
+        otherKey.execSQL();
+    }
     for (const char* attempt : attempts) {
         SCOPED_TRACE(attempt);
         messages.clear();

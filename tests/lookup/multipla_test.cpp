@@ -56,7 +56,13 @@ TEST(MultiplaCashFlow, CompanyQueryOpensWithContendoOnTheNameColumn) {
              "(4, 'Sem Permissão')");
     erp.exec("insert into \"veska.usuario_empresa\" values ('VESKA', 1), ('VESKA', 2), "
              "('VESKA', 3)");
-    erp.exec("insert into \"veska.clausula_in\"(chave, numero) values (2, 3)");
+    {
+        // Written on the dialog's connection: the selection keys are the
+        // connection's own.
+        veska::data::Query chosen;
+        chosen.setSql("insert into veska.clausula_in(chave, numero) values (2, 3)");
+        chosen.execSQL();
+    }
     // The cash-flow form's company text: permitted companies not chosen yet.
     const QString sql =
         "select codigo_empresa \"código\", "
