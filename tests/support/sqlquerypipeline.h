@@ -22,7 +22,6 @@ namespace veska::test {
 
 using report::DataPipeline;
 using report::FieldType;
-using report::ReportError;
 
 class SqlQueryPipeline final : public DataPipeline {
 public:
