@@ -4,6 +4,7 @@
 #include "installationsettings.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
+#include "platform/i18n/dialogcaptions.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -19,6 +20,8 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     siLangDispatcher_Main->setLanguages(i18n::LanguageDispatcher::standardLanguages());
     siLangDispatcher_Main->setActiveLanguage(1);
+    // Message boxes speak the session's language, as the translated windows do.
+    new i18n::MessageBoxCaptions(siLangDispatcher_Main, this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(QStringLiteral("Data_Base"));
     Database1->setDriverName(QStringLiteral("ORACLE"));

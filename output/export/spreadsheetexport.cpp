@@ -172,10 +172,11 @@ QString fieldText(const Field& field) {
     if (isDate(field.dataType())) {
         // The plain date (and time), whatever display format the field has.
         const QDateTime value = field.asDateTime();
-        return data::formatDateTime(data::shortDateFormat() + (hasTimeOfDay(value)
+        return data::formatDateTime(value,
+                                    data::shortDateFormat() + (hasTimeOfDay(value)
                                                                    ? QStringLiteral(" hh:nn:ss")
                                                                    : QString()),
-                                    value);
+                                    QLocale());
     }
     return field.asString();
 }

@@ -17,7 +17,7 @@
 //   lib.setHandle(host.handle());               // adopt
 //   veska::data::Session::defaultSession().findDatabase("data_base") == &lib;
 #include "platform/error.h"
-#include "platform/sql/translator.h"
+#include "platform/sql/dialect.h"
 
 #include <QObject>
 #include <QSqlDatabase>

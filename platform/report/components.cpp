@@ -1,6 +1,6 @@
 #include "platform/report/components.h"
 
-#include "platform/report/displayformat.h"
+#include "platform/data/displayformat.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/reporterror.h"
 
@@ -8,6 +8,11 @@
 #include <limits>
 
 namespace veska::report {
+
+using data::formatCurrency;
+using data::formatDateTime;
+using data::formatValue;
+using data::isZeroValue;
 
 // ---------------------------------------------------------------- Component
 

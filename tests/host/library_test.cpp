@@ -106,8 +106,8 @@ TEST_F(LibraryTest, LoadCreatesTheGlobalObjectsInOrderAndSetsTheDateFormat) {
     }
     // Before any export: two-digit day and month, four-digit year, in that order.
     EXPECT_EQ(veska::data::shortDateFormat(), "dd/mm/yyyy");
-    EXPECT_EQ(veska::data::formatDateTime(veska::data::shortDateFormat(),
-                                          QDateTime(QDate(2024, 3, 5), QTime())),
+    EXPECT_EQ(veska::data::formatDateTime(QDateTime(QDate(2024, 3, 5), QTime()),
+                                          veska::data::shortDateFormat(), QLocale()),
               "05/03/2024");
     ASSERT_NE(dataBase(), nullptr);
     EXPECT_FALSE(dataBase()->connected()); // nothing touches the database at load

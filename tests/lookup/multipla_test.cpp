@@ -124,6 +124,32 @@ TEST_F(MultiplaTest, EnterOnASearchThatLeavesOneRowClosesWithIt) {
     EXPECT_EQ(veska::app::Application::instance().cursor(), veska::app::Cursor::Default);
 }
 
+// Pixels of the navy the enabled toolbar captions are painted in.
+int navyPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() < 70 && c.green() < 70 && c.blue() > c.red() + 60 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(MultiplaTest, LocalizarLooksDisabledWhileThereIsNothingToSearchFor) {
+    const auto codes = open([&] {
+        QToolButton* localizar = button("B_Localiza");
+        EXPECT_FALSE(localizar->isEnabled());
+        saveScreenshot(&dialog, "multipla-localizar-desligado");
+        EXPECT_EQ(navyPixels(localizar), 0) << "a disabled caption in navy looks clickable";
+        typeInto(word(), "a");
+        EXPECT_TRUE(localizar->isEnabled());
+        EXPECT_GT(navyPixels(localizar), 20);
+        QTest::keyClick(word(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(codes);
+}
+
 TEST_F(MultiplaTest, F3WithAnEmptyValueAcceptsASingleMatch) {
     // "Contendo" with nothing typed matches every row whose column is not
     // NULL: here one row of the two.
