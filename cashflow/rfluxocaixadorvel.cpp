@@ -45,7 +45,7 @@ bool isExit(QEvent* event) {
 } // namespace
 
 TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
-    : TF_Print_Form5(parent), ui_(std::make_unique<Ui::C_RFluxoCaixaDorvel>()) {
+    : TF_Print_Form5(parent), ui_(std::make_unique<Ui::TF_RFluxoCaixaDorvel>()) {
     setObjectName(QStringLiteral("F_RFluxoCaixaDorvel"));
     auto* content = new QWidget(this);
     ui_->setupUi(content);

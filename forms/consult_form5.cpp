@@ -18,7 +18,7 @@ TF_Consult_Form5* F_Consult_Form5 = nullptr;
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     QWidget fragment;
-    Ui::C_Consult_Form5::setupUi(&fragment);
+    Ui::TF_Consult_Form5::setupUi(&fragment);
     appendToToolBar(ToolBar1, fragmentWidgetsLeftToRight(&fragment));
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowTitle(QStringLiteral("F_Consult_Form5"));

@@ -51,7 +51,7 @@ ReportExportServices& exportServices() {
 } // namespace
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
-    Ui::C_Print_Form5::setupUi(this);
+    Ui::TF_Print_Form5::setupUi(this);
     setObjectName(QStringLiteral("F_Print_Form5"));
     setFont(formFont());
     setFontColour(this, Qt::black);

@@ -16,7 +16,7 @@ TF_Single_Form5* F_Single_Form5 = nullptr;
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     QWidget fragment;
-    Ui::C_Form5::setupUi(&fragment);
+    Ui::TF_Single_Form5::setupUi(&fragment);
     appendToToolBar(ToolBar1, fragmentWidgetsLeftToRight(&fragment));
     setObjectName(QStringLiteral("F_Single_Form5"));
     setFontColour(this, Qt::black);

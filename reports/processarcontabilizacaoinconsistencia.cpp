@@ -24,7 +24,7 @@ QString serverDate() {
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent) {
     auto* content = new QWidget;
-    Ui::U_ProcessarContabilizacaoInconsistencia::setupUi(content);
+    Ui::TF_ProcessarContabilizacaoInconsistencia::setupUi(content);
     forms::appendToToolBar(ToolBar1, forms::fragmentWidgetsLeftToRight(ToolBarFragment));
     delete ToolBarFragment;
     ToolBarFragment = nullptr;
