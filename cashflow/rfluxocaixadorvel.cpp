@@ -45,7 +45,7 @@ bool isExit(QEvent* event) {
 } // namespace
 
 TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
-    : TF_Print_Form5(parent), ui_(std::make_unique<Ui::C_RFluxoCaixaDorvel>()) {
+    : TF_Print_Form5(parent), ui_(std::make_unique<Ui::TF_RFluxoCaixaDorvel>()) {
     setObjectName(QStringLiteral("F_RFluxoCaixaDorvel"));
     auto* content = new QWidget(this);
     ui_->setupUi(content);
@@ -86,17 +86,16 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     Q_Relatorio.afterOpen = [this](Query& q) { Q_RelatorioAfterOpen(q); };
     Q_RelatorioAnalitico.beforeOpen = [this](Query& q) { Q_RelatorioAnaliticoBeforeOpen(q); };
 
-    auto guarded = [this](void (TF_RFluxoCaixaDorvel::*handler)()) {
-        return [this, handler] { Application::guard(this, [&] { (this->*handler)(); }); };
-    };
     connect(btnEmpresa, &QToolButton::clicked, this,
-            guarded(&TF_RFluxoCaixaDorvel::btnEmpresaClick));
+            Application::guarded(this, &TF_RFluxoCaixaDorvel::btnEmpresaClick));
     connect(RadioButton1, &QRadioButton::clicked, this,
-            guarded(&TF_RFluxoCaixaDorvel::rbtAnaliticoClick));
+            Application::guarded(this, &TF_RFluxoCaixaDorvel::rbtAnaliticoClick));
     connect(rbtAnalitico, &QRadioButton::clicked, this,
-            guarded(&TF_RFluxoCaixaDorvel::rbtAnaliticoClick));
-    connect(ckbReceber, &QCheckBox::clicked, this, guarded(&TF_RFluxoCaixaDorvel::ckbReceberClick));
-    connect(ckbPagar, &QCheckBox::clicked, this, guarded(&TF_RFluxoCaixaDorvel::ckbPagarClick));
+            Application::guarded(this, &TF_RFluxoCaixaDorvel::rbtAnaliticoClick));
+    connect(ckbReceber, &QCheckBox::clicked, this,
+            Application::guarded(this, &TF_RFluxoCaixaDorvel::ckbReceberClick));
+    connect(ckbPagar, &QCheckBox::clicked, this,
+            Application::guarded(this, &TF_RFluxoCaixaDorvel::ckbPagarClick));
     edtEmpresa->installEventFilter(this);
     AdrockDateTimeEdit1->installEventFilter(this);
 

@@ -17,7 +17,7 @@
 #include <memory>
 
 namespace Ui {
-class C_RFluxoCaixaDorvel;
+class TF_RFluxoCaixaDorvel;
 }
 class QComboBox;
 class QDateEdit;
@@ -107,7 +107,7 @@ private:
     // The statements' parameters as the controls give them now.
     veska::cashflow::StatementParameters controlParameters() const;
 
-    std::unique_ptr<Ui::C_RFluxoCaixaDorvel> ui_;
+    std::unique_ptr<Ui::TF_RFluxoCaixaDorvel> ui_;
 };
 
 extern TF_RFluxoCaixaDorvel* F_RFluxoCaixaDorvel;

@@ -2,6 +2,8 @@
 
 # veska_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [POSTGRES])
 # Builds a GoogleTest executable and registers every test in it with CTest.
+# A test executable is named after its folder under tests/ and, where the
+# folder has several, its topic: test_sql, test_forms_keyboard.
 # Tests run headless and in pt_BR unless a test says otherwise. POSTGRES: the
 # executable has engine-parameterised cases, so its tests need the throwaway
 # PostgreSQL cluster of the run (the CTest fixture veska_pg, tests/CMakeLists.txt).

@@ -2,7 +2,6 @@
 
 #include "errors/artwork.h"
 #include "forms/formstyle.h"
-#include "forms/handlers.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
 #include "platform/error.h"
@@ -87,10 +86,13 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(at)); });
 
-    veska::forms::bindClick(SpeedButton1, this, &TF_Erro::SpeedButton1Click);
-    veska::forms::bindTriggered(Fechar1, this, &TF_Erro::SpeedButton1Click);
-    veska::forms::bindTriggered(Copiarinformaestcnicas1, this,
-                                &TF_Erro::Copiarinformaestcnicas1Click);
+    connect(SpeedButton1, &QAbstractButton::clicked, this,
+            Application::guarded(this, &TF_Erro::SpeedButton1Click, SpeedButton1));
+    connect(Fechar1, &QAction::triggered, this,
+            Application::guarded(this, &TF_Erro::SpeedButton1Click, Fechar1));
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+            Application::guarded(this, &TF_Erro::Copiarinformaestcnicas1Click,
+                                 Copiarinformaestcnicas1));
 }
 
 TF_Erro::~TF_Erro() {

@@ -35,7 +35,7 @@
 
 class QMenu;
 
-class TF_Erro : public QDialog, public Ui::U_Erro {
+class TF_Erro : public QDialog, public Ui::TF_Erro {
     Q_OBJECT
 public:
     explicit TF_Erro(QWidget* parent = nullptr);

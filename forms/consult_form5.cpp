@@ -1,6 +1,5 @@
 #include "forms/consult_form5.h"
 
-#include "forms/handlers.h"
 #include "forms/keyboard.h"
 #include "forms/orderby.h"
 #include "forms/toolbar.h"
@@ -18,7 +17,7 @@ TF_Consult_Form5* F_Consult_Form5 = nullptr;
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     QWidget fragment;
-    Ui::C_Consult_Form5::setupUi(&fragment);
+    Ui::TF_Consult_Form5::setupUi(&fragment);
     appendToToolBar(ToolBar1, fragmentWidgetsLeftToRight(&fragment));
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowTitle(QStringLiteral("F_Consult_Form5"));
@@ -28,7 +27,8 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
     b_imprime->setGlyph(Glyph::Imprime);
     b_grafico->setGlyph(Glyph::Grafico);
     b_grafico->hide();
-    bindClick(B_Localiza, this, &TF_Consult_Form5::B_LocalizaClick);
+    connect(B_Localiza, &QAbstractButton::clicked, this,
+            Application::guarded(this, &TF_Consult_Form5::B_LocalizaClick, B_Localiza));
     setBorder(BorderStyle::Sizeable, {.systemMenu = true, .minimise = true, .maximise = true});
 }
 
@@ -69,7 +69,6 @@ void TF_Consult_Form5::CliqueTitulo(GridColumn* Column) {
 }
 
 void TF_Consult_Form5::bindCliqueTitulo(DataGrid* grid) {
-    connect(grid, &DataGrid::titleClick, this, [this](GridColumn* column) {
-        Application::guard(this, [&] { CliqueTitulo(column); });
-    });
+    connect(grid, &DataGrid::titleClick, this,
+            Application::guarded(this, &TF_Consult_Form5::CliqueTitulo));
 }

@@ -24,7 +24,7 @@
 class QPrintDialog;
 class QPrinter;
 
-class TF_Consult_Form5 : public TF_Single_Form5, public Ui::C_Consult_Form5 {
+class TF_Consult_Form5 : public TF_Single_Form5, public Ui::TF_Consult_Form5 {
     Q_OBJECT
 public:
     explicit TF_Consult_Form5(QWidget* parent = nullptr);

@@ -10,7 +10,7 @@ using namespace veska::forms;
 TF_Global_Form5* F_Global_Form5 = nullptr;
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
-    Ui::C_Global_Form5::setupUi(this);
+    Ui::TF_Global_Form5::setupUi(this);
     setObjectName(QStringLiteral("F_Global_Form5"));
     setFont(formFont());
     // The root's own texts are white; every descendant sets its colour.

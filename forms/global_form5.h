@@ -21,7 +21,7 @@
 
 #include <QDialog>
 
-class TF_Global_Form5 : public QDialog, public Ui::C_Global_Form5 {
+class TF_Global_Form5 : public QDialog, public Ui::TF_Global_Form5 {
     Q_OBJECT
 public:
     explicit TF_Global_Form5(QWidget* parent = nullptr);

@@ -1,11 +1,11 @@
 #pragma once
-// Binding a window's handlers to its components. Every handler runs through
-// the application's guard, so an error it raises goes to the application's
-// error handling and never crosses the event loop.
+// Shorthands for the commonest binding, a component's click to a handler
+// that takes the component as its sender, through Application::guarded (the
+// one way a handler runs under the application's guard).
 //
 //   veska::forms::bindClick(B_Grava, this, &TF_MinhaJanela::B_GravaClick);
-//   // B_GravaClick(QObject* Sender) gets the button as its sender; a virtual
-//   // handler dispatches to the descendant's override.
+//   // is connect(B_Grava, &QAbstractButton::clicked, this,
+//   //            Application::guarded(this, &TF_MinhaJanela::B_GravaClick, B_Grava));
 #include "platform/app/application.h"
 
 #include <QAbstractButton>
@@ -15,16 +15,14 @@ namespace veska::forms {
 
 template <class Form, class Base>
 void bindClick(QAbstractButton* button, Form* form, void (Base::*handler)(QObject*)) {
-    QObject::connect(button, &QAbstractButton::clicked, form, [form, button, handler] {
-        app::Application::guard(form, [&] { (form->*handler)(button); });
-    });
+    QObject::connect(button, &QAbstractButton::clicked, form,
+                     app::Application::guarded(form, handler, static_cast<QObject*>(button)));
 }
 
 template <class Form, class Base>
 void bindTriggered(QAction* action, Form* form, void (Base::*handler)(QObject*)) {
-    QObject::connect(action, &QAction::triggered, form, [form, action, handler] {
-        app::Application::guard(form, [&] { (form->*handler)(action); });
-    });
+    QObject::connect(action, &QAction::triggered, form,
+                     app::Application::guarded(form, handler, static_cast<QObject*>(action)));
 }
 
 } // namespace veska::forms

@@ -1,6 +1,5 @@
 #include "forms/print_form5.h"
 
-#include "forms/handlers.h"
 #include "forms/keyboard.h"
 #include "forms/toolbar.h"
 #include "platform/app/application.h"
@@ -51,7 +50,7 @@ ReportExportServices& exportServices() {
 } // namespace
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
-    Ui::C_Print_Form5::setupUi(this);
+    Ui::TF_Print_Form5::setupUi(this);
     setObjectName(QStringLiteral("F_Print_Form5"));
     setFont(formFont());
     setFontColour(this, Qt::black);
@@ -79,7 +78,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
         siLang_F_Print_Form5->setDispatcher(
             veska::session::DataModule_Library->siLangDispatcher_Main);
 
-    bindClick(B_Sair, this, &TF_Print_Form5::B_SairClick);
+    connect(B_Sair, &QAbstractButton::clicked, this,
+            Application::guarded(this, &TF_Print_Form5::B_SairClick, B_Sair));
     new KeyPreview(this, [this](QObject* sender, QChar& key) { FormKeyPress(sender, key); });
     FormCreate(this);
 }
@@ -105,9 +105,9 @@ void TF_Print_Form5::FormCreate(QObject*) {
     if (!guardsBound_) {
         guardsBound_ = true;
         connect(B_Visualiza, &QAbstractButton::clicked, this,
-                [this] { Application::guard(this, [&] { B_VisualizaGuardClick(B_Visualiza); }); });
+                Application::guarded(this, &TF_Print_Form5::B_VisualizaGuardClick, B_Visualiza));
         connect(B_Imprime, &QAbstractButton::clicked, this,
-                [this] { Application::guard(this, [&] { B_ImprimeGuardClick(B_Imprime); }); });
+                Application::guarded(this, &TF_Print_Form5::B_ImprimeGuardClick, B_Imprime));
     }
     BotaoClicado = false;
 }

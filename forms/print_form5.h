@@ -58,7 +58,7 @@ namespace veska::i18n {
 class Translator;
 }
 
-class TF_Print_Form5 : public QDialog, public Ui::C_Print_Form5 {
+class TF_Print_Form5 : public QDialog, public Ui::TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_Print_Form5(QWidget* parent = nullptr);

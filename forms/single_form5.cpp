@@ -1,6 +1,5 @@
 #include "forms/single_form5.h"
 
-#include "forms/handlers.h"
 #include "forms/keyboard.h"
 #include "forms/toolbar.h"
 #include "platform/app/application.h"
@@ -16,7 +15,7 @@ TF_Single_Form5* F_Single_Form5 = nullptr;
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     QWidget fragment;
-    Ui::C_Form5::setupUi(&fragment);
+    Ui::TF_Single_Form5::setupUi(&fragment);
     appendToToolBar(ToolBar1, fragmentWidgetsLeftToRight(&fragment));
     setObjectName(QStringLiteral("F_Single_Form5"));
     setFontColour(this, Qt::black);
@@ -33,8 +32,10 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu3->popup(mapToGlobal(at)); });
 
-    bindClick(B_Sair, this, &TF_Single_Form5::B_SairClick);
-    bindTriggered(Sair1, this, &TF_Single_Form5::Sair1Click);
+    connect(B_Sair, &QAbstractButton::clicked, this,
+            Application::guarded(this, &TF_Single_Form5::B_SairClick, B_Sair));
+    connect(Sair1, &QAction::triggered, this,
+            Application::guarded(this, &TF_Single_Form5::Sair1Click, Sair1));
     new KeyPreview(this, [this](QObject* sender, QChar& key) { FormKeyPress(sender, key); });
 
     setBorder(BorderStyle::Sizeable, {.systemMenu = true, .minimise = true, .maximise = false});

@@ -27,7 +27,7 @@
 
 class QMenu;
 
-class TF_Single_Form5 : public TF_Global_Form5, public Ui::C_Form5 {
+class TF_Single_Form5 : public TF_Global_Form5, public Ui::TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_Single_Form5(QWidget* parent = nullptr);

@@ -292,7 +292,7 @@ DataTableView::DataTableView(QWidget* parent)
             emit titleClick(column);
     });
     connect(header_, &GridHeader::filterButtonClicked, this,
-            [this](int column) { app::Application::guard(this, [&] { showFilterMenu(column); }); });
+            app::Application::guarded(this, &DataTableView::showFilterMenu));
     connect(proxy_, &GridProxy::filtersChanged, header_, [this] { header_->viewport()->update(); });
 }
 

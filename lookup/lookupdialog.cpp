@@ -311,10 +311,10 @@ void LookupDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 int LookupDialog::showModal() {
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            app::Application::guard(this, [&] { FormShow(); });
-    });
+    QTimer::singleShot(0, this, app::Application::guarded(this, [this] {
+                           if (isVisible())
+                               FormShow();
+                       }));
     return exec();
 }
 
@@ -341,10 +341,36 @@ void LookupDialog::attachMenu(QWidget* widget, QMenu* menu) {
                      [widget, menu](const QPoint& pos) { menu->popup(widget->mapToGlobal(pos)); });
 }
 
-LookupDialog::Menus LookupDialog::buildMenus(const QString& pesquisar1Caption,
-                                             const QString& localizar1Name,
-                                             const QString& localizar1Caption, QWidget* grid,
-                                             QWidget* searchWidget) {
+void LookupDialog::wire(Wiring wiring) {
+    using app::Application;
+    wiring_ = std::move(wiring);
+    buildMenus(wiring_);
+    connect(Pesquisar1, &QAction::triggered, this, Application::guarded(this, wiring_.search));
+    connect(searchBoxItem, &QAction::triggered, this,
+            Application::guarded(this, wiring_.searchBoxSearch));
+    connect(OK1, &QAction::triggered, this, Application::guarded(this, &LookupDialog::B_OKClick));
+    connect(Cancela1, &QAction::triggered, this,
+            Application::guarded(this, &LookupDialog::B_CancelaClick));
+    if (wiring_.searchButton)
+        connect(wiring_.searchButton, &QAbstractButton::clicked, this,
+                Application::guarded(this, wiring_.search));
+    const std::pair<const char*, void (LookupDialog::*)()> buttons[] = {
+        {"B_OK", &LookupDialog::B_OKClick},
+        {"B_Cancela", &LookupDialog::B_CancelaClick},
+        {"b_SelecionarTodos", &LookupDialog::b_SelecionarTodosClick},
+        {"b_DesmarcarTodos", &LookupDialog::b_DesmarcarTodosClick},
+        {"b_InverterSelecao", &LookupDialog::b_InverterSelecaoClick},
+    };
+    for (const auto& [name, handler] : buttons)
+        if (auto* b = findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, Application::guarded(this, handler));
+    if (wiring_.searchButtonNeedsText)
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("Word_Search")))
+            connect(edit, &QLineEdit::textChanged, this,
+                    Application::guarded(this, &LookupDialog::Word_SearchChange));
+}
+
+void LookupDialog::buildMenus(const Wiring& wiring) {
     const auto item = [](QMenu* menu, const QString& name, const QString& caption, int key) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);
@@ -353,27 +379,60 @@ LookupDialog::Menus LookupDialog::buildMenus(const QString& pesquisar1Caption,
         a->setShortcutContext(Qt::WidgetShortcut);
         return a;
     };
-    Menus m{};
-    m.popupMenu1 = new QMenu(this);
-    m.popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    m.pesquisar1 = item(m.popupMenu1, QStringLiteral("Pesquisar1"), pesquisar1Caption, Qt::Key_F3);
-    m.popupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    m.ok1 = item(m.popupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
-    m.cancela1 =
-        item(m.popupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
-    m.popupMenu2 = new QMenu(this);
-    m.popupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    m.localizar1 = item(m.popupMenu2, localizar1Name, localizar1Caption, Qt::Key_Return);
-    attachMenu(this, m.popupMenu1);
-    if (grid)
-        attachMenu(grid, m.popupMenu1);
-    if (searchWidget)
-        attachMenu(searchWidget, m.popupMenu2);
-    connect(m.ok1, &QAction::triggered, this,
-            [this] { app::Application::guard(this, [&] { closeWithOk(); }); });
-    connect(m.cancela1, &QAction::triggered, this,
-            [this] { app::Application::guard(this, [&] { closeWithCancel(); }); });
-    return m;
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 =
+        item(PopupMenu1, QStringLiteral("Pesquisar1"), wiring.pesquisar1Caption, Qt::Key_F3);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    OK1 = item(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
+    Cancela1 =
+        item(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    searchBoxItem =
+        item(PopupMenu2, wiring.searchBoxItemName, wiring.searchBoxItemCaption, Qt::Key_Return);
+    attachMenu(this, PopupMenu1);
+    if (wiring.grid)
+        attachMenu(wiring.grid, PopupMenu1);
+    if (wiring.searchBox)
+        attachMenu(wiring.searchBox, PopupMenu2);
+}
+
+void LookupDialog::Word_SearchChange() {
+    const auto* edit = findChild<QLineEdit*>(QStringLiteral("Word_Search"));
+    if (wiring_.searchButton && edit)
+        wiring_.searchButton->setEnabled(!edit->text().isEmpty());
+}
+
+void LookupDialog::b_SelecionarTodosClick() {
+    if (wiring_.markedView && wiring_.markedQuery)
+        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::SelecionarTodos);
+}
+
+void LookupDialog::b_DesmarcarTodosClick() {
+    if (wiring_.markedView && wiring_.markedQuery)
+        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::DesmarcarTodos);
+}
+
+void LookupDialog::b_InverterSelecaoClick() {
+    if (wiring_.markedView && wiring_.markedQuery)
+        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::InverterSelecao);
+}
+
+bool LookupDialog::routeKey(Key key, Area area) {
+    switch (key) {
+    case Key::F3:
+        if (Pesquisar1->isEnabled())
+            Pesquisar1->trigger();
+        return true;
+    case Key::Enter:
+        (area == Area::SearchPanel ? searchBoxItem : OK1)->trigger();
+        return true;
+    case Key::Escape:
+        Cancela1->trigger();
+        return true;
+    }
+    return false;
 }
 
 } // namespace veska::lookup

@@ -1,28 +1,34 @@
 #pragma once
 // What the five lookup dialogs share around their own steps: the window frame
-// (white toolbar strip, glyph buttons, caption "Pesquisa "), the keys, the
-// modal run with the show handler inside the modal loop, and the pieces of
-// the search step that read the search panel.
+// (white toolbar strip, glyph buttons, caption "Pesquisa "), the context menus
+// and the handlers of the components they all have, the keys, the modal run
+// with the show handler inside the modal loop, and the pieces of the search
+// step that read the search panel. Every handler runs through the
+// application's guard.
 //
 // Keys: a dialog sees every key press in any of its controls before the
 // control does and maps F3, Enter and Esc to its menu actions by where the
 // key was pressed (search panel, grid, elsewhere); routeKey decides. The
 // context menus show the same actions with their keys.
 //
-//   class TF_X : public LookupDialog {
-//       bool routeKey(Key key, Area area) override {
-//           if (key == Key::Escape) { Cancela1->trigger(); return true; }
-//           return false;
-//       }
-//   };
+//   TF_X::TF_X(QWidget* parent) : LookupDialog(parent), ui(...) {
+//       ui->setupUi(this);
+//       wire({.grid = ui->DBGrid1, .searchBox = ui->Word_Search,
+//             .searchButton = ui->B_Localiza, .searchButtonNeedsText = true,
+//             .search = [this] { B_LocalizaClick(); },
+//             .searchBoxSearch = [this] { Localizar1Click(); }});
+//       setUpFrame(QSize(540, 438));
+//       setKeyAreas(ui->Panel1, ui->DBGrid1);
+//   }
 #include "querycomposition.h"
 
-#include "platform/app/application.h"
 #include "platform/data/query.h"
 
 #include <QDialog>
 #include <QIcon>
+#include <functional>
 
+class QAbstractButton;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -82,30 +88,59 @@ class LookupDialog : public QDialog {
 public:
     explicit LookupDialog(QWidget* parent = nullptr);
 
-    // Close with the modal result OK or Cancel (B_OK, B_Cancela).
+    // Close with the modal result OK or Cancel.
     void closeWithOk() { done(QDialog::Accepted); }
     void closeWithCancel() { done(QDialog::Rejected); }
 
-protected:
-    // A slot that runs one of the dialog's handlers through the application's
-    // guard, so no error crosses the event loop:
-    //   connect(ui->B_OK, &QToolButton::clicked, this, guarded(this, &TF_X::B_OKClick));
-    template <class Object, class Dialog, class R, class... Args>
-    static auto guarded(Object* object, R (Dialog::*handler)(Args...)) {
-        return [object, handler](Args... args) {
-            app::Application::guard(object, [&] { (object->*handler)(args...); });
-        };
-    }
+    // The handlers every dialog shares, by the names of their components:
+    // B_OK and OK1 close with OK, B_Cancela and Cancela1 with Cancel; where
+    // the search button needs a text, it is enabled exactly while Word_Search
+    // has one; the marking buttons mark the rows the grid shows.
+    void B_OKClick() { closeWithOk(); }
+    void B_CancelaClick() { closeWithCancel(); }
+    void Word_SearchChange();
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
 
+protected:
     enum class Key { F3, Enter, Escape };
     enum class Area { SearchPanel, Grid, Elsewhere };
+
+    // What a dialog tells its base after setupUi, and the base wires: the two
+    // context menus (PopupMenu1 on the form and the grid, PopupMenu2 on the
+    // search box), the search items and button, OK and Cancel, and the
+    // marking buttons when the dialog has them.
+    struct Wiring {
+        // The F3 item Pesquisar1's caption, and the name and caption of
+        // PopupMenu2's Enter item (Pesquisar2 in TF_PesquisaGlobal).
+        QString pesquisar1Caption = QStringLiteral("&Localizar");
+        QString searchBoxItemName = QStringLiteral("Localizar1");
+        QString searchBoxItemCaption = QStringLiteral("Localizar");
+        QWidget* grid = nullptr;
+        QWidget* searchBox = nullptr;
+        // B_Localiza or B_Pesquisa: acts as the F3 item. With
+        // searchButtonNeedsText it is enabled exactly while Word_Search
+        // holds a text (Word_SearchChange).
+        QAbstractButton* searchButton = nullptr;
+        bool searchButtonNeedsText = false;
+        std::function<void()> search;          // the F3 item and the search button
+        std::function<void()> searchBoxSearch; // the search box's item
+        // The grid and query of the tick column, for the marking buttons.
+        DataTableView* markedView = nullptr;
+        data::Query* markedQuery = nullptr;
+    };
+    void wire(Wiring wiring);
 
     // After setupUi: the toolbar's look, the caption, the key routing on every
     // control, the client size at the first show.
     void setUpFrame(QSize clientSize);
     // The search panel and the grid, for the key areas.
     void setKeyAreas(QWidget* searchPanel, QWidget* grid);
-    virtual bool routeKey(Key key, Area area) = 0;
+    // Where a key goes, by where it was pressed. By default: F3 to the search
+    // item when it is enabled, Enter to the search box's item in the search
+    // panel and to OK1 elsewhere, Esc to Cancela1; every one is consumed.
+    virtual bool routeKey(Key key, Area area);
 
     // Shows the dialog modally; FormShow runs inside the modal loop once the
     // window is up, so it may close the dialog.
@@ -118,30 +153,25 @@ protected:
     // A context menu for a widget (the form, the grid, the search box).
     static void attachMenu(QWidget* widget, QMenu* menu);
 
-    // The two context menus: PopupMenu1 of the form and the grid with the
-    // search (F3), OK (Enter) and Cancel (Esc) items, and PopupMenu2 of the
-    // search box or panel with its search item (Enter). The menus show the
-    // keys; the keys themselves reach the items through routeKey. OK and
-    // Cancel are connected here, the two search items by the dialog.
-    struct Menus {
-        QMenu* popupMenu1;
-        QAction* pesquisar1;
-        QAction* ok1;
-        QAction* cancela1;
-        QMenu* popupMenu2;
-        QAction* localizar1;
-    };
-    Menus buildMenus(const QString& pesquisar1Caption, const QString& localizar1Name,
-                     const QString& localizar1Caption, QWidget* grid, QWidget* searchWidget);
+    // The context menus and their items, made by wire(). The menus show the
+    // keys; the keys themselves reach the items through routeKey.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* searchBoxItem = nullptr;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Area areaOf(QObject* watched) const;
+    void buildMenus(const Wiring& wiring);
 
     QWidget* searchArea_ = nullptr;
     QWidget* gridArea_ = nullptr;
+    Wiring wiring_;
 };
 
 } // namespace veska::lookup

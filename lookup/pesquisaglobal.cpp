@@ -70,28 +70,19 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     grid->tableModel()->setAutoColumns(true);
     grid->setQuery(&Query);
 
-    const Menus menus = buildMenus(QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisar2"),
-                                   QStringLiteral("&Localizar"), grid, ui->Panel1);
-    PopupMenu1 = menus.popupMenu1;
-    Pesquisar1 = menus.pesquisar1;
-    OK1 = menus.ok1;
-    Cancela1 = menus.cancela1;
-    PopupMenu2 = menus.popupMenu2;
-    Pesquisar2 = menus.localizar1;
+    wire({.pesquisar1Caption = QStringLiteral("&Pesquisar"),
+          .searchBoxItemName = QStringLiteral("Pesquisar2"),
+          .searchBoxItemCaption = QStringLiteral("&Localizar"),
+          .grid = grid,
+          .searchBox = ui->Panel1,
+          .searchButton = ui->B_Pesquisa,
+          .search = [this] { B_PesquisaClick(); },
+          .searchBoxSearch = [this] { Pesquisar2Click(); }});
     attachMenu(ui->Word_Search, PopupMenu2);
-
-    const auto search = guarded(this, &TF_PesquisaGlobal::B_PesquisaClick);
-    connect(Pesquisar1, &QAction::triggered, this, search);
-    connect(ui->B_Pesquisa, &QPushButton::clicked, this, search);
-    connect(Pesquisar2, &QAction::triggered, this,
-            guarded(this, &TF_PesquisaGlobal::Pesquisar2Click));
-    connect(ui->B_OK, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal::B_OKClick));
-    connect(ui->B_Cancela, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaGlobal::B_CancelaClick));
     connect(grid, &DataTableView::titleClick, this,
-            guarded(this, &TF_PesquisaGlobal::DBGrid1TitleClick));
+            Application::guarded(this, &TF_PesquisaGlobal::DBGrid1TitleClick));
     connect(grid, &DataTableView::gridDoubleClicked, this,
-            guarded(this, &TF_PesquisaGlobal::DBGrid1DblClick));
+            Application::guarded(this, &TF_PesquisaGlobal::DBGrid1DblClick));
 
     setUpFrame(QSize(426, 336));
     setKeyAreas(ui->Panel1, grid);
@@ -181,7 +172,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
 
 bool TF_PesquisaGlobal::routeKey(Key key, Area area) {
     if (key == Key::Enter && area == Area::SearchPanel) {
-        Pesquisar2->trigger();
+        searchBoxItem->trigger();
         return true;
     }
     // The other keys belong to the grid's menu: they act only there.

@@ -23,9 +23,6 @@
 #include <QVariantList>
 #include <memory>
 
-class QAction;
-class QMenu;
-
 namespace Ui {
 class TF_PesquisaGlobal;
 }
@@ -58,8 +55,6 @@ public:
     void Pesquisar2Click();
     void DBGrid1TitleClick(int column);
     void DBGrid1DblClick() { closeWithOk(); }
-    void B_OKClick() { closeWithOk(); }
-    void B_CancelaClick() { closeWithCancel(); }
 
 protected:
     void FormShow() override;
@@ -69,12 +64,6 @@ private:
     void setWordSearchParameter();
 
     std::unique_ptr<Ui::TF_PesquisaGlobal> ui;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar2;
     std::exception_ptr showError_;
 };
 

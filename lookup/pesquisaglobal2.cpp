@@ -27,27 +27,17 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     grid->tableModel()->setAutoColumns(true);
     grid->setQuery(&Query);
 
-    const Menus menus = buildMenus(QStringLiteral("&Pesquisar"), QStringLiteral("Localizar1"),
-                                   QStringLiteral("&Localizar"), grid, ui->Word_Search);
-    PopupMenu1 = menus.popupMenu1;
-    Pesquisar1 = menus.pesquisar1;
-    OK1 = menus.ok1;
-    Cancela1 = menus.cancela1;
-    PopupMenu2 = menus.popupMenu2;
-    Localizar1 = menus.localizar1;
-
-    const auto search = guarded(this, &TF_PesquisaGlobal2::B_PesquisaClick);
-    connect(Pesquisar1, &QAction::triggered, this, search);
-    connect(ui->B_Pesquisa, &QPushButton::clicked, this, search);
-    connect(Localizar1, &QAction::triggered, this,
-            guarded(this, &TF_PesquisaGlobal2::Localizar1Click));
-    connect(ui->B_OK, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal2::B_OKClick));
-    connect(ui->B_Cancela, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaGlobal2::B_CancelaClick));
+    wire({.pesquisar1Caption = QStringLiteral("&Pesquisar"),
+          .searchBoxItemCaption = QStringLiteral("&Localizar"),
+          .grid = grid,
+          .searchBox = ui->Word_Search,
+          .searchButton = ui->B_Pesquisa,
+          .search = [this] { B_PesquisaClick(); },
+          .searchBoxSearch = [this] { Localizar1Click(); }});
     connect(grid, &DataTableView::titleClick, this,
-            guarded(this, &TF_PesquisaGlobal2::DBGrid1TitleClick));
+            Application::guarded(this, &TF_PesquisaGlobal2::DBGrid1TitleClick));
     connect(grid, &DataTableView::gridDoubleClicked, this,
-            guarded(this, &TF_PesquisaGlobal2::DBGrid1DblClick));
+            Application::guarded(this, &TF_PesquisaGlobal2::DBGrid1DblClick));
 
     setUpFrame(QSize(705, 440));
     setKeyAreas(ui->Panel1, grid);
@@ -115,20 +105,4 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) {
     CursorGuard hourglass(Cursor::HourGlass);
     Query.setSql(withTitleOrdering(Query.sql(), field));
     Query.open();
-}
-
-bool TF_PesquisaGlobal2::routeKey(Key key, Area area) {
-    switch (key) {
-    case Key::F3:
-        if (Pesquisar1->isEnabled())
-            Pesquisar1->trigger();
-        return true;
-    case Key::Enter:
-        (area == Area::SearchPanel ? Localizar1 : OK1)->trigger();
-        return true;
-    case Key::Escape:
-        Cancela1->trigger();
-        return true;
-    }
-    return false;
 }

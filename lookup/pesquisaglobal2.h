@@ -15,9 +15,6 @@
 #include <QVariant>
 #include <memory>
 
-class QAction;
-class QMenu;
-
 namespace Ui {
 class TF_PesquisaGlobal2;
 }
@@ -43,21 +40,12 @@ public:
     void Localizar1Click();
     void DBGrid1TitleClick(int column);
     void DBGrid1DblClick() { closeWithOk(); }
-    void B_OKClick() { closeWithOk(); }
-    void B_CancelaClick() { closeWithCancel(); }
 
 protected:
     void FormShow() override;
-    bool routeKey(Key key, Area area) override;
 
 private:
     std::unique_ptr<Ui::TF_PesquisaGlobal2> ui;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
 };
 
 extern TF_PesquisaGlobal2* F_PesquisaGlobal2;

@@ -36,29 +36,16 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     grid->tableModel()->setAutoColumns(true);
     grid->setQuery(&Query);
 
-    const Menus menus = buildMenus(QStringLiteral("&Localizar"), QStringLiteral("Localizar1"),
-                                   QStringLiteral("Localizar"), grid, ui->Word_Search);
-    PopupMenu1 = menus.popupMenu1;
-    Pesquisar1 = menus.pesquisar1;
-    OK1 = menus.ok1;
-    Cancela1 = menus.cancela1;
-    PopupMenu2 = menus.popupMenu2;
-    Localizar1 = menus.localizar1;
-
-    const auto search = guarded(this, &TF_PesquisaGlobal5::B_LocalizaClick);
-    connect(Pesquisar1, &QAction::triggered, this, search);
-    connect(ui->B_Localiza, &QToolButton::clicked, this, search);
-    connect(Localizar1, &QAction::triggered, this,
-            guarded(this, &TF_PesquisaGlobal5::Localizar1Click));
-    connect(ui->B_OK, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal5::B_OKClick));
-    connect(ui->B_Cancela, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaGlobal5::B_CancelaClick));
-    connect(ui->Word_Search, &QLineEdit::textChanged, this,
-            guarded(this, &TF_PesquisaGlobal5::Word_SearchChange));
+    wire({.grid = grid,
+          .searchBox = ui->Word_Search,
+          .searchButton = ui->B_Localiza,
+          .searchButtonNeedsText = true,
+          .search = [this] { B_LocalizaClick(); },
+          .searchBoxSearch = [this] { Localizar1Click(); }});
     connect(grid, &DataTableView::titleClick, this,
-            guarded(this, &TF_PesquisaGlobal5::DBGrid1TitleClick));
+            Application::guarded(this, &TF_PesquisaGlobal5::DBGrid1TitleClick));
     connect(grid, &DataTableView::gridDoubleClicked, this,
-            guarded(this, &TF_PesquisaGlobal5::DBGrid1DblClick));
+            Application::guarded(this, &TF_PesquisaGlobal5::DBGrid1DblClick));
 
     setUpFrame(QSize(540, 438));
     setKeyAreas(ui->Panel1, grid);
@@ -122,10 +109,6 @@ void TF_PesquisaGlobal5::FormShow() {
     }
 }
 
-void TF_PesquisaGlobal5::Word_SearchChange() {
-    ui->B_Localiza->setEnabled(!ui->Word_Search->text().isEmpty());
-}
-
 SearchOutcome TF_PesquisaGlobal5::B_LocalizaClick() {
     {
         CursorGuard hourglass(Cursor::HourGlass);
@@ -149,20 +132,4 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
     CursorGuard hourglass(Cursor::HourGlass);
     Query.setSql(withTitleOrdering(Query.sql(), field));
     Query.open();
-}
-
-bool TF_PesquisaGlobal5::routeKey(Key key, Area area) {
-    switch (key) {
-    case Key::F3:
-        if (Pesquisar1->isEnabled())
-            Pesquisar1->trigger();
-        return true;
-    case Key::Enter:
-        (area == Area::SearchPanel ? Localizar1 : OK1)->trigger();
-        return true;
-    case Key::Escape:
-        Cancela1->trigger();
-        return true;
-    }
-    return false;
 }

@@ -20,9 +20,6 @@
 #include <QVariant>
 #include <memory>
 
-class QAction;
-class QMenu;
-
 namespace Ui {
 class TF_PesquisaGlobal5;
 }
@@ -47,26 +44,16 @@ public:
     veska::lookup::DataTableView* DBGrid1() const;
 
     void QueryAfterOpen();
-    void Word_SearchChange();
     veska::lookup::SearchOutcome B_LocalizaClick();
     void Localizar1Click();
     void DBGrid1TitleClick(int column);
     void DBGrid1DblClick() { closeWithOk(); }
-    void B_OKClick() { closeWithOk(); }
-    void B_CancelaClick() { closeWithCancel(); }
 
 protected:
     void FormShow() override;
-    bool routeKey(Key key, Area area) override;
 
 private:
     std::unique_ptr<Ui::TF_PesquisaGlobal5> ui;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
     bool wordSearch_ = false; // the form's tag: focus to the search box on show
 };
 

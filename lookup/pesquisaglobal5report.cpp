@@ -50,38 +50,20 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     view->setFocusedRowColours(kFocusedText, kFocusedBackground);
     view->rowTextColour = [this](int row) { return cxGrid1DBTableView1CustomDrawCell(row); };
 
-    const Menus menus = buildMenus(QStringLiteral("&Localizar"), QStringLiteral("Localizar1"),
-                                   QStringLiteral("Localizar"), view, ui->Word_Search);
-    PopupMenu1 = menus.popupMenu1;
-    Pesquisar1 = menus.pesquisar1;
-    OK1 = menus.ok1;
-    Cancela1 = menus.cancela1;
-    PopupMenu2 = menus.popupMenu2;
-    Localizar1 = menus.localizar1;
-
-    const auto search = guarded(this, &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    connect(Pesquisar1, &QAction::triggered, this, search);
-    connect(ui->B_Localiza, &QToolButton::clicked, this, search);
-    connect(Localizar1, &QAction::triggered, this,
-            guarded(this, &TF_PesquisaGlobal5Report::Localizar1Click));
+    wire({.grid = view,
+          .searchBox = ui->Word_Search,
+          .searchButton = ui->B_Localiza,
+          .searchButtonNeedsText = true,
+          .search = [this] { B_LocalizaClick(); },
+          .searchBoxSearch = [this] { Localizar1Click(); },
+          .markedView = view,
+          .markedQuery = &Query});
     connect(ui->chkAtivos, &QCheckBox::clicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::chkAtivosClick));
+            Application::guarded(this, &TF_PesquisaGlobal5Report::chkAtivosClick));
     connect(ui->chkInativos, &QCheckBox::clicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::chkInativosClick));
-    connect(ui->B_OK, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::B_OKClick));
-    connect(ui->B_Cancela, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::B_CancelaClick));
-    connect(ui->Word_Search, &QLineEdit::textChanged, this,
-            guarded(this, &TF_PesquisaGlobal5Report::Word_SearchChange));
+            Application::guarded(this, &TF_PesquisaGlobal5Report::chkInativosClick));
     connect(view, &DataTableView::gridDoubleClicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick));
-    connect(ui->b_SelecionarTodos, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick));
-    connect(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick));
-    connect(ui->b_InverterSelecao, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick));
+            Application::guarded(this, &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick));
 
     setUpFrame(QSize(526, 380));
     setKeyAreas(ui->Panel1, ui->cxGrid1);
@@ -272,10 +254,6 @@ void TF_PesquisaGlobal5Report::Localizar1Click() {
         cxGrid1DBTableView1()->setFocus();
 }
 
-void TF_PesquisaGlobal5Report::Word_SearchChange() {
-    ui->B_Localiza->setEnabled(!ui->Word_Search->text().isEmpty());
-}
-
 void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {
     if (Query.active() && !Query.isEmpty() && parametrosPesquisa.utilizaMultiplasSelecao &&
         Query.recNo() >= 0) {
@@ -286,37 +264,9 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {
     B_OKClick();
 }
 
-void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() {
-    markShownRows(*cxGrid1DBTableView1(), Query, MarkAction::SelecionarTodos);
-}
-
-void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() {
-    markShownRows(*cxGrid1DBTableView1(), Query, MarkAction::DesmarcarTodos);
-}
-
-void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() {
-    markShownRows(*cxGrid1DBTableView1(), Query, MarkAction::InverterSelecao);
-}
-
 QColor TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCell(int row) const {
     const QString active = cxGrid1DBTableView1()->tableModel()->cellText(row, kActiveColumn);
     if (active == QLatin1String("1") || !activePanelShown())
         return Qt::black;
     return Qt::red;
-}
-
-bool TF_PesquisaGlobal5Report::routeKey(Key key, Area area) {
-    switch (key) {
-    case Key::F3:
-        if (Pesquisar1->isEnabled())
-            Pesquisar1->trigger();
-        return true;
-    case Key::Enter:
-        (area == Area::SearchPanel ? Localizar1 : OK1)->trigger();
-        return true;
-    case Key::Escape:
-        Cancela1->trigger();
-        return true;
-    }
-    return false;
 }

@@ -26,9 +26,6 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QMenu;
-
 namespace Ui {
 class TF_PesquisaGlobal5Report;
 }
@@ -75,13 +72,7 @@ public:
     void chkInativosClick() { B_LocalizaClick(); }
     veska::lookup::SearchOutcome B_LocalizaClick();
     void Localizar1Click();
-    void Word_SearchChange();
     void cxGrid1DBTableView1DblClick();
-    void b_SelecionarTodosClick();
-    void b_DesmarcarTodosClick();
-    void b_InverterSelecaoClick();
-    void B_OKClick() { closeWithOk(); }
-    void B_CancelaClick() { closeWithCancel(); }
     // The text colour of a row that is not the focused one.
     QColor cxGrid1DBTableView1CustomDrawCell(int row) const;
 
@@ -90,19 +81,12 @@ public:
 
 protected:
     void FormShow() override;
-    bool routeKey(Key key, Area area) override;
 
 private:
     std::optional<QStringList> runOpen();
     bool activePanelShown() const;
 
     std::unique_ptr<Ui::TF_PesquisaGlobal5Report> ui;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
 };
 
 extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;

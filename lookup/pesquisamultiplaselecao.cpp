@@ -42,33 +42,14 @@ TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent)
     model->setCheckBoxColumn(0, QStringLiteral("1"), QStringLiteral("0"));
     view->setFixedColumnWidth(0, kTickColumnWidth);
 
-    const Menus menus = buildMenus(QStringLiteral("&Localizar"), QStringLiteral("Localizar1"),
-                                   QStringLiteral("Localizar"), view, ui->Word_Search);
-    PopupMenu1 = menus.popupMenu1;
-    Pesquisar1 = menus.pesquisar1;
-    OK1 = menus.ok1;
-    Cancela1 = menus.cancela1;
-    PopupMenu2 = menus.popupMenu2;
-    Localizar1 = menus.localizar1;
-
-    connect(Pesquisar1, &QAction::triggered, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::B_LocalizaClick));
-    connect(Localizar1, &QAction::triggered, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::Localizar1Click));
-    connect(ui->B_OK, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::B_OKClick));
-    connect(ui->B_Cancela, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::B_CancelaClick));
-    connect(ui->B_Localiza, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::B_LocalizaClick));
-    connect(ui->Word_Search, &QLineEdit::textChanged, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::Word_SearchChange));
-    connect(ui->b_SelecionarTodos, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::b_SelecionarTodosClick));
-    connect(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::b_DesmarcarTodosClick));
-    connect(ui->b_InverterSelecao, &QToolButton::clicked, this,
-            guarded(this, &TF_PesquisaMultiplaSelecao::b_InverterSelecaoClick));
+    wire({.grid = view,
+          .searchBox = ui->Word_Search,
+          .searchButton = ui->B_Localiza,
+          .searchButtonNeedsText = true,
+          .search = [this] { B_LocalizaClick(); },
+          .searchBoxSearch = [this] { Localizar1Click(); },
+          .markedView = view,
+          .markedQuery = &QueryConsulta});
 
     setUpFrame(QSize(620, 440));
     setKeyAreas(ui->Panel1, ui->cxGrid1);
@@ -144,10 +125,6 @@ void TF_PesquisaMultiplaSelecao::FormShow() {
     ui->Word_Search->selectAll();
 }
 
-void TF_PesquisaMultiplaSelecao::Word_SearchChange() {
-    ui->B_Localiza->setEnabled(!ui->Word_Search->text().isEmpty());
-}
-
 SearchOutcome TF_PesquisaMultiplaSelecao::B_LocalizaClick() {
     {
         CursorGuard hourglass(Cursor::HourGlass);
@@ -162,32 +139,4 @@ SearchOutcome TF_PesquisaMultiplaSelecao::B_LocalizaClick() {
 void TF_PesquisaMultiplaSelecao::Localizar1Click() {
     if (B_LocalizaClick() == SearchOutcome::NoRows)
         cxGrid1DBTableView1()->setFocus();
-}
-
-void TF_PesquisaMultiplaSelecao::b_SelecionarTodosClick() {
-    markShownRows(*cxGrid1DBTableView1(), QueryConsulta, MarkAction::SelecionarTodos);
-}
-
-void TF_PesquisaMultiplaSelecao::b_DesmarcarTodosClick() {
-    markShownRows(*cxGrid1DBTableView1(), QueryConsulta, MarkAction::DesmarcarTodos);
-}
-
-void TF_PesquisaMultiplaSelecao::b_InverterSelecaoClick() {
-    markShownRows(*cxGrid1DBTableView1(), QueryConsulta, MarkAction::InverterSelecao);
-}
-
-bool TF_PesquisaMultiplaSelecao::routeKey(Key key, Area area) {
-    switch (key) {
-    case Key::F3:
-        if (Pesquisar1->isEnabled())
-            Pesquisar1->trigger();
-        return true;
-    case Key::Enter:
-        (area == Area::SearchPanel ? Localizar1 : OK1)->trigger();
-        return true;
-    case Key::Escape:
-        Cancela1->trigger();
-        return true;
-    }
-    return false;
 }

@@ -26,9 +26,6 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QMenu;
-
 namespace Ui {
 class TF_PesquisaMultiplaSelecao;
 }
@@ -59,27 +56,14 @@ public:
     veska::lookup::DataTableView* cxGrid1DBTableView1() const;
 
     // The handlers, by the names of their components and events.
-    void Word_SearchChange();
     veska::lookup::SearchOutcome B_LocalizaClick();
     void Localizar1Click();
-    void B_OKClick() { closeWithOk(); }
-    void B_CancelaClick() { closeWithCancel(); }
-    void b_SelecionarTodosClick();
-    void b_DesmarcarTodosClick();
-    void b_InverterSelecaoClick();
 
 protected:
     void FormShow() override;
-    bool routeKey(Key key, Area area) override;
 
 private:
     std::unique_ptr<Ui::TF_PesquisaMultiplaSelecao> ui;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
 };
 
 extern TF_PesquisaMultiplaSelecao* F_PesquisaMultiplaSelecao;

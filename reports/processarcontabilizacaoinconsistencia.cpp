@@ -1,7 +1,7 @@
 #include "reports/processarcontabilizacaoinconsistencia.h"
 
-#include "forms/handlers.h"
 #include "forms/toolbar.h"
+#include "platform/app/application.h"
 #include "platform/data/displayformat.h"
 #include "reports/inconsistencylayout.h"
 #include "session/shareddb.h"
@@ -24,7 +24,7 @@ QString serverDate() {
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent) {
     auto* content = new QWidget;
-    Ui::U_ProcessarContabilizacaoInconsistencia::setupUi(content);
+    Ui::TF_ProcessarContabilizacaoInconsistencia::setupUi(content);
     forms::appendToToolBar(ToolBar1, forms::fragmentWidgetsLeftToRight(ToolBarFragment));
     delete ToolBarFragment;
     ToolBarFragment = nullptr;
@@ -32,7 +32,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     B_Imprime->setGlyph(forms::Glyph::Imprime);
-    forms::bindClick(B_Imprime, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
+    connect(B_Imprime, &QAbstractButton::clicked, this,
+            app::Application::guarded(
+                this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick, B_Imprime));
     setBorder(forms::BorderStyle::Sizeable,
               {.systemMenu = true, .minimise = true, .maximise = true});
     setClientSize(885, 560);

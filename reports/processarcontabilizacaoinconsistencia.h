@@ -31,7 +31,7 @@
 
 class TF_ProcessarContabilizacaoInconsistencia
     : public TF_Single_Form5,
-      public Ui::U_ProcessarContabilizacaoInconsistencia {
+      public Ui::TF_ProcessarContabilizacaoInconsistencia {
     Q_OBJECT
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);

@@ -13,10 +13,12 @@
 // No exception may cross Qt's event loop: every handler of the system runs
 // through guard(), which hands an escaping error to the exception event (the
 // error dialog once the host has synchronised, the default error box before).
+// guarded() makes such a handler into a slot for connect():
 //
-//   connect(button, &QPushButton::clicked, this, [this] {
-//       Application::guard(this, [&] { B_VisualizaClick(); });
-//   });
+//   connect(ui->B_OK, &QToolButton::clicked, this, Application::guarded(this, &TF_X::B_OKClick));
+//   connect(B_Sair, &QAbstractButton::clicked, this,
+//           Application::guarded(this, &TF_X::B_SairClick, B_Sair));   // the Sender given
+//   void TF_X::showEvent(QShowEvent*) { Application::guard(this, [&] { FormShow(this); }); }
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -24,6 +26,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace veska::app {
@@ -107,6 +110,30 @@ public:
             instance().handleException(sender, std::current_exception());
             return false;
         }
+    }
+
+    // A slot that runs a handler through guard(), with the sender of the
+    // error handling given first:
+    // - a member function of `object`, called with the signal's arguments
+    //   (as many as it takes), or with the arguments given after it;
+    // - any function without arguments.
+    template <class Object, class Class, class R, class... Params>
+    static auto guarded(Object* object, R (Class::*handler)(Params...)) {
+        return [object, handler](Params... args) {
+            guard(object, [&] { (object->*handler)(args...); });
+        };
+    }
+    template <class Object, class Class, class R, class... Params, class... Bound>
+    requires(sizeof...(Bound) > 0) static auto guarded(Object* object,
+                                                       R (Class::*handler)(Params...),
+                                                       Bound... bound) {
+        return
+            [object, handler, bound...] { guard(object, [&] { (object->*handler)(bound...); }); };
+    }
+    template <class F>
+    requires std::is_invocable_v<F&>
+    static auto guarded(QObject* sender, F handler) {
+        return [sender, handler] { guard(sender, handler); };
     }
 
     void processMessages();

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "enginebinding.h"
 #include "faults.h"
 #include "platform/sql/sqlitefunctions.h"
 #include "platform/sql/sqlitesession.h"
@@ -25,10 +26,6 @@ std::map<QString, Database::ConnectionHook>& connectionHooks() {
 QString nextConnectionName() {
     static int counter = 0;
     return QStringLiteral("veska-connection-%1").arg(++counter);
-}
-
-QString engineMessage(const QSqlError& e) {
-    return e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
 }
 
 } // namespace

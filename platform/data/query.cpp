@@ -1,25 +1,19 @@
 #include "query.h"
 
 #include "displayformat.h"
+#include "enginebinding.h"
 #include "faults.h"
 #include "platform/sql/dateserial.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlResult>
-#include <sqlite3.h>
 
 namespace veska::data {
 
 namespace {
-
-QString engineMessage(const QSqlError& e) {
-    return e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
-}
 
 // Oracle folds unquoted names to upper case; SQLite and PostgreSQL hand back
 // the name as written or folded to lower case. A plain lower-case identifier
@@ -28,116 +22,6 @@ QString engineMessage(const QSqlError& e) {
 QString oracleFieldName(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_$#]*$"));
     return plain.match(name).hasMatch() ? name.toUpper() : name;
-}
-
-FieldType typeFromDeclaration(const QString& declared) {
-    const QString d = declared.toUpper();
-    if (d.isEmpty())
-        return FieldType::Unknown;
-    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME")))
-        return FieldType::DateTime;
-    if (d.contains(QLatin1String("INT")))
-        return FieldType::Integer;
-    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) ||
-        d.contains(QLatin1String("CLOB")))
-        return FieldType::Text;
-    if (d.contains(QLatin1String("BOOL")))
-        return FieldType::Boolean;
-    return FieldType::Float; // NUMBER, NUMERIC, REAL, FLOAT, DOUBLE, DECIMAL
-}
-
-FieldType typeFromMetaType(int id) {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QDateTime:
-    case QMetaType::QTime:
-        return FieldType::DateTime;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    default:
-        return FieldType::Text;
-    }
-}
-
-QVariant toEngineValue(const QVariant& v, sql::Engine engine) {
-    if (v.isNull())
-        return QVariant();
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        // Oracle has no empty text: an empty string is NULL.
-        return v.toString().isEmpty() ? QVariant() : v;
-    case QMetaType::QDate:
-        if (engine == sql::Engine::Sqlite)
-            return sql::toSerial(v.toDate());
-        return v;
-    case QMetaType::QDateTime:
-        if (engine == sql::Engine::Sqlite)
-            return sql::toSerial(v.toDateTime());
-        return v;
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
-}
-
-// PostgreSQL types each parameter of a prepared statement from where it
-// stands, and a parameter that stands alone (":data_base p_data_base", or
-// "case when :e = 0") would have no type or the wrong one. Oracle takes the
-// type of the bound value; so does this: each ? becomes CAST(? AS type) by the
-// value bound to it. Text and NULL stay untyped, so the server converts them to
-// the type the place asks for, as Oracle converts text implicitly. A double
-// travels as its shortest text, so 0.1 reaches a numeric as 0.1 exactly.
-// textCast: a text or NULL value is cast to text as well, for a place that
-// gives the server nothing to go by (":v is null").
-QString typedPlaceholders(const QString& sql, QVariantList& values, bool textCast = false) {
-    std::vector<sql::Token> tokens = sql::tokenize(sql);
-    qsizetype n = 0;
-    for (sql::Token& tok : tokens) {
-        if (!tok.isPunct("?") || n >= values.size())
-            continue;
-        QVariant& v = values[n++];
-        const char* type = nullptr;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-            type = "integer";
-            break;
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            type = "bigint";
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            type = "numeric";
-            v = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-            break;
-        case QMetaType::QDate:
-            type = "date";
-            break;
-        case QMetaType::QDateTime:
-            type = "timestamp";
-            break;
-        default:
-            if (textCast)
-                type = "text";
-            break;
-        }
-        if (type)
-            tok.text = QStringLiteral("CAST(? AS %1)").arg(QLatin1String(type));
-    }
-    return sql::joinTokens(tokens);
 }
 
 QVariant convertValue(const QVariant& raw, FieldType type) {
@@ -255,7 +139,7 @@ void Field::setValue(const QVariant& value) {
 }
 
 void Param::setValue(const QVariant& v) {
-    FieldType t = v.isNull() ? type_ : typeFromMetaType(v.typeId());
+    FieldType t = v.isNull() ? type_ : fieldTypeOf(v.typeId());
     assign(t, v);
 }
 
@@ -378,113 +262,147 @@ void Query::close() {
     emit closed();
 }
 
+// A column of a result: its name as Oracle gives it, and its type.
+struct Query::Column {
+    QString name;
+    FieldType type = FieldType::Unknown;
+};
+
+struct Query::Result {
+    std::vector<Column> columns;
+    std::vector<QVariantList> rows;
+};
+
 void Query::runStatements(bool wantRows) {
+    Database& db = connectedDatabase();
+    const sql::Engine engine = db.handle()->engine();
+    const EngineBinding& binding = EngineBinding::of(engine);
+    const sql::Translation translation = sql::translate(sqlText(), engine);
+    requireValues(translation);
+    rowsAffected_ = 0;
+    Result result;
+    const size_t count = translation.statements.size();
+    for (size_t s = 0; s < count; ++s) {
+        QSqlQuery q = runStatement(db, binding, translation.statements[s], static_cast<int>(s));
+        if (wantRows && s + 1 == count && q.isSelect())
+            result = readResult(q, binding);
+        else
+            rowsAffected_ += std::max(0, q.numRowsAffected());
+    }
+    keepResult(std::move(result));
+    if (wantRows) {
+        openOn_ = &db;
+        db.attach(this);
+    }
+}
+
+Database& Query::connectedDatabase() const {
     Database& db = database();
     if (!db.connected())
         db.open();
-    DbHandle* handle = db.handle();
-    const sql::Engine engine = handle->engine();
-    const sql::Translation translation = sql::translate(sqlText(), engine);
-    for (const auto& stmt : translation.statements)
-        for (const QString& name : stmt.parameters) {
+    return db;
+}
+
+void Query::requireValues(const sql::Translation& translation) {
+    for (const auto& statement : translation.statements)
+        for (const QString& name : statement.parameters) {
             const Param* p = findParam(name);
             if (!p)
                 throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
             if (!p->isBound())
                 throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(name));
         }
-    rowsAffected_ = 0;
+}
+
+QSqlQuery Query::runStatement(Database& db, const EngineBinding& binding,
+                              const sql::TranslatedStatement& statement, int step) {
+    if (faultHookInstalled())
+        checkFault({FaultSite::Statement, sqlText(), step});
+    QVariantList values;
+    for (const QString& name : statement.parameters)
+        values << binding.engineValue(findParam(name)->value());
+    QSqlQuery q(db.handle()->connection());
+    q.setForwardOnly(true);
+    binding.prepare(q, statement.sql, values);
+    if (!q.exec())
+        throw DatabaseError(engineMessage(q.lastError()));
+    return q;
+}
+
+Query::Result Query::readResult(QSqlQuery& q, const EngineBinding& binding) const {
+    Result result;
+    result.columns = describeColumns(q, binding);
+    result.rows = readRows(q, static_cast<int>(result.columns.size()));
+    typeByValues(result.columns, result.rows);
+    for (QVariantList& row : result.rows)
+        for (size_t c = 0; c < result.columns.size(); ++c)
+            row[static_cast<qsizetype>(c)] =
+                convertValue(row[static_cast<qsizetype>(c)], result.columns[c].type);
+    return result;
+}
+
+// Each column's name, and its type: the query's persistent field type when it
+// has one for that name, else what the engine declares.
+std::vector<Query::Column> Query::describeColumns(const QSqlQuery& q,
+                                                  const EngineBinding& binding) const {
+    const QSqlRecord record = q.record();
+    std::vector<Column> columns;
+    columns.reserve(static_cast<size_t>(record.count()));
+    for (int c = 0; c < record.count(); ++c) {
+        Column column{oracleFieldName(record.fieldName(c))};
+        const auto persistent = fieldTypes_.find(column.name.toUpper());
+        column.type =
+            persistent != fieldTypes_.end() ? persistent->second : binding.declaredType(q, c);
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+std::vector<QVariantList> Query::readRows(QSqlQuery& q, int columns) {
     std::vector<QVariantList> rows;
-    std::deque<Field> fields;
-    for (size_t s = 0; s < translation.statements.size(); ++s) {
-        const auto& stmt = translation.statements[s];
-        if (faultHookInstalled())
-            checkFault({FaultSite::Statement, sqlText(), static_cast<int>(s)});
-        QSqlQuery q(handle->connection());
-        q.setForwardOnly(true);
-        QVariantList values;
-        for (const QString& name : stmt.parameters)
-            values << toEngineValue(findParam(name)->value(), engine);
-        const QVariantList bound = values;
-        const QString text =
-            engine == sql::Engine::Postgres ? typedPlaceholders(stmt.sql, values) : stmt.sql;
-        if (!q.prepare(text)) {
-            // A text or NULL in a place with no type of its own: try again
-            // with those typed as text.
-            const bool untyped = engine == sql::Engine::Postgres &&
-                                 q.lastError().databaseText().contains(
-                                     QLatin1String("could not determine data type of parameter"));
-            values = bound;
-            if (!untyped || !q.prepare(typedPlaceholders(stmt.sql, values, true)))
-                throw DatabaseError(engineMessage(q.lastError()));
-        }
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw DatabaseError(engineMessage(q.lastError()));
-        const bool last = s + 1 == translation.statements.size();
-        if (!(wantRows && last && q.isSelect())) {
-            rowsAffected_ += std::max(0, q.numRowsAffected());
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << q.value(c);
+        rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw DatabaseError(engineMessage(q.lastError()));
+    return rows;
+}
+
+// A column the engine could not type takes the type of its values: Integer
+// when every value is an integer, Float when some are real numbers, Text when
+// any is a text or there are no values at all.
+void Query::typeByValues(std::vector<Column>& columns, const std::vector<QVariantList>& rows) {
+    enum Seen { IntegerSeen = 1, RealSeen = 2, TextSeen = 4 };
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].type != FieldType::Unknown)
             continue;
+        int seen = 0;
+        for (const QVariantList& row : rows) {
+            const QVariant& v = row[static_cast<qsizetype>(c)];
+            if (v.isNull())
+                continue;
+            const int id = v.typeId();
+            seen |= (id == QMetaType::LongLong || id == QMetaType::Int)
+                        ? IntegerSeen
+                        : (id == QMetaType::Double ? RealSeen : TextSeen);
         }
-        const QSqlRecord record = q.record();
-        const int columns = record.count();
-        std::vector<FieldType> types(static_cast<size_t>(columns), FieldType::Unknown);
-        QStringList names;
-        sqlite3_stmt* native = nullptr;
-        if (engine == sql::Engine::Sqlite) {
-            const QVariant h = q.result()->handle();
-            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-                native = *static_cast<sqlite3_stmt* const*>(h.data());
-        }
-        for (int c = 0; c < columns; ++c) {
-            const QString name = oracleFieldName(record.fieldName(c));
-            names << name;
-            auto persistent = fieldTypes_.find(name.toUpper());
-            if (persistent != fieldTypes_.end())
-                types[c] = persistent->second;
-            else if (native)
-                types[c] =
-                    typeFromDeclaration(QString::fromUtf8(sqlite3_column_decltype(native, c)));
-            else if (engine != sql::Engine::Sqlite)
-                types[c] = typeFromMetaType(record.field(c).metaType().id());
-        }
-        // Columns the engine could not type take the type of their values.
-        std::vector<int> seen(static_cast<size_t>(columns), 0); // 1 int, 2 real, 4 text
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c) {
-                const QVariant v = q.value(c);
-                row << v;
-                if (types[c] == FieldType::Unknown && !v.isNull()) {
-                    const int id = v.typeId();
-                    seen[c] |= (id == QMetaType::LongLong || id == QMetaType::Int)
-                                   ? 1
-                                   : (id == QMetaType::Double ? 2 : 4);
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        if (q.lastError().isValid())
-            throw DatabaseError(engineMessage(q.lastError()));
-        for (int c = 0; c < columns; ++c) {
-            if (types[c] == FieldType::Unknown)
-                types[c] = (seen[c] & 4) || seen[c] == 0
-                               ? FieldType::Text
-                               : ((seen[c] & 2) ? FieldType::Float : FieldType::Integer);
-            fields.emplace_back(this, c, names[c], types[c]);
-        }
-        for (QVariantList& row : rows)
-            for (int c = 0; c < columns; ++c)
-                row[c] = convertValue(row[c], types[c]);
+        columns[c].type = (seen & TextSeen) || seen == 0
+                              ? FieldType::Text
+                              : ((seen & RealSeen) ? FieldType::Float : FieldType::Integer);
     }
-    rows_ = std::move(rows);
+}
+
+void Query::keepResult(Result result) {
+    std::deque<Field> fields;
+    for (size_t c = 0; c < result.columns.size(); ++c)
+        fields.emplace_back(this, static_cast<int>(c), result.columns[c].name,
+                            result.columns[c].type);
+    rows_ = std::move(result.rows);
     fields_ = std::move(fields);
-    if (wantRows) {
-        openOn_ = &db;
-        db.attach(this);
-    }
 }
 
 void Query::requireActive() const {

@@ -27,7 +27,11 @@
 #include <map>
 #include <vector>
 
+class QSqlQuery;
+
 namespace veska::data {
+
+class EngineBinding;
 
 enum class DataSetState { Inactive, Browse, Edit };
 
@@ -115,8 +119,23 @@ private:
     QVariant currentValue(int column) const;
     void setCurrentValue(int column, const QVariant& v);
     void rebuildParams();
-    void runStatements(bool wantRows);
     void requireActive() const;
+
+    // open() and execSQL(): the text through the dialect adapter, then each
+    // statement prepared, bound and run by the engine's binding; the last
+    // one's rows, when it has any and they are wanted, read into the query.
+    struct Column;
+    struct Result;
+    void runStatements(bool wantRows);
+    Database& connectedDatabase() const;
+    void requireValues(const sql::Translation& translation);
+    QSqlQuery runStatement(Database& db, const EngineBinding& binding,
+                           const sql::TranslatedStatement& statement, int step);
+    Result readResult(QSqlQuery& q, const EngineBinding& binding) const;
+    std::vector<Column> describeColumns(const QSqlQuery& q, const EngineBinding& binding) const;
+    static std::vector<QVariantList> readRows(QSqlQuery& q, int columns);
+    static void typeByValues(std::vector<Column>& columns, const std::vector<QVariantList>& rows);
+    void keepResult(Result result);
 
     QString databaseName_ = QStringLiteral("Data_Base");
     QStringList sql_;

@@ -10,12 +10,28 @@ namespace dialect {
 
 namespace {
 
+// Registered before any statement runs (at program start) and read-only
+// afterwards, so no lock guards them.
 QSet<QString>& routineRegistry() {
     static QSet<QString> names;
     return names;
 }
 
+QSet<QString>& schemaRegistry() {
+    static QSet<QString> names;
+    return names;
+}
+
+QString& setRoleRoutineName() {
+    static QString name;
+    return name;
+}
+
 } // namespace
+
+QString setRoleRoutine() {
+    return setRoleRoutineName();
+}
 
 bool isRoutineName(const QStringList& parts) {
     const QString full = parts.join(u'.').toLower();
@@ -50,14 +66,20 @@ TranslatedStatement translateStatement(Tokens t, Engine engine) {
 
 using namespace dialect;
 
-bool isErpSchema(const QString& name) {
-    static const QSet<QString> schemas = {"veska",     "veska_fin", "veska_fis", "veska_mat",
-                                          "veska_ven", "veska_ger", "veska_pec"};
-    return schemas.contains(name.toLower());
+void registerSchema(const QString& name) {
+    schemaRegistry().insert(name.toLower());
+}
+
+bool isRegisteredSchema(const QString& name) {
+    return schemaRegistry().contains(name.toLower());
 }
 
 void registerRoutine(const QString& qualifiedName) {
     routineRegistry().insert(qualifiedName.toLower());
+}
+
+void registerSetRoleRoutine(const QString& qualifiedName) {
+    setRoleRoutineName() = qualifiedName.toLower();
 }
 
 Translation translate(const QString& oracleSql, Engine engine) {

@@ -5,9 +5,14 @@
 // rewritten at the token level; anything outside it fails with UnsupportedSql
 // naming the construct, never half-rewritten.
 //
+// The database's owner names its schemas and the routine SET ROLE runs as
+// (registerSchema, registerSetRoleRoutine) before any statement is translated;
+// the adapter itself knows no schema. For the ERP the session layer does it
+// (session/erpnames.h): schemas veska, veska_fin, veska_fis, veska_mat,
+// veska_ven, veska_ger and veska_pec, and the routine veska.set_role.
+//
 // The subset on SQLite:
-//   - ERP-qualified names (schemas veska, veska_fin, veska_fis, veska_mat,
-//     veska_ven, veska_ger, veska_pec): a table `veska_fin.titulo_receber`
+//   - qualified names under a registered schema: a table `veska_fin.titulo_receber`
 //     becomes the table "veska_fin.titulo_receber" (aliased by its own last part
 //     when the FROM clause gives no alias, so `empresa.codigo_empresa` still
 //     resolves); `schema.table.column` becomes "schema.table".column; a routine
@@ -24,10 +29,11 @@
 //   - DELETE <table> WHERE → DELETE FROM <table> WHERE.
 //   - BEGIN <call>; <call or DML>; ... END; → one statement per step; a call
 //     `pkg.proc(args)` or `pkg.proc` runs as SELECT "pkg.proc"(args).
-//   - SET ROLE <role> IDENTIFIED BY <password> → SELECT "veska.set_role"('<role>', '<password>').
+//   - SET ROLE <role> IDENTIFIED BY <password> → SELECT "veska.set_role"('<role>', '<password>')
+//     (the registered routine; without one SET ROLE is refused).
 //   - :name parameters → positional ? with their names in order.
 //
-// The subset on PostgreSQL (ERP schemas are real schemas there):
+// The subset on PostgreSQL (the registered schemas are real schemas there):
 //   - tables and schema-level routines pass as written; a package routine
 //     `veska_fin.pkg_titulo_receber.valor_aberto(` becomes
 //     veska_fin."pkg_titulo_receber.valor_aberto"( and a package function
@@ -86,10 +92,20 @@ struct Translation {
 
 Translation translate(const QString& oracleSql, Engine engine);
 
+// The names of the database's owner, registered once before any statement is
+// translated (at program start) and never removed.
+//
+//   registerSchema("veska_fin");              // veska_fin.titulo_receber is a table
+//   registerSetRoleRoutine("veska.set_role"); // SET ROLE r IDENTIFIED BY p calls it
+//
+// A schema whose qualified names are tables and routines, without regard to case.
+void registerSchema(const QString& name);
+bool isRegisteredSchema(const QString& name);
 // A routine that statements may call without parentheses (Oracle allows it for
 // functions without arguments), by its full name, without regard to case.
 void registerRoutine(const QString& qualifiedName);
-
-bool isErpSchema(const QString& name);
+// The routine SET ROLE <role> IDENTIFIED BY <password> runs as, with the role
+// and the password as its two text arguments.
+void registerSetRoleRoutine(const QString& qualifiedName);
 
 } // namespace veska::sql

@@ -1,5 +1,5 @@
 // PL/SQL as the library writes it: blocks of routine calls and DML, one
-// statement per step, and SET ROLE through the ERP's veska.set_role.
+// statement per step, and SET ROLE through the routine registered for it.
 #include "platform/sql/dialectrewrites.h"
 
 #include <optional>
@@ -117,12 +117,17 @@ Translation translateSetRole(const Tokens& t, int first, Engine engine) {
     if (role < 0 || !isName(t[role]) || !isWordAt(t, identified, "IDENTIFIED") ||
         !isWordAt(t, by, "BY") || password < 0 || nextSig(t, password) >= 0)
         reject(QStringLiteral("this form of SET ROLE"));
+    const QString routine = setRoleRoutine();
+    if (routine.isEmpty())
+        reject(QStringLiteral("SET ROLE without a routine registered to run it"));
+    const Tokens call = tokenize(
+        QStringLiteral("%1(%2, %3)")
+            .arg(routine, sqlLiteral(nameText(t[role])), sqlLiteral(nameText(t[password]))));
+    std::optional<TranslatedStatement> statement = translateCall(call, engine);
+    if (!statement)
+        reject(QStringLiteral("SET ROLE through the routine %1").arg(routine));
     Translation out;
-    out.statements.push_back(
-        {QString::fromLatin1(engine == Engine::Postgres ? "SELECT veska.set_role(%1, %2)"
-                                                        : "SELECT \"veska.set_role\"(%1, %2)")
-             .arg(sqlLiteral(nameText(t[role])), sqlLiteral(nameText(t[password]))),
-         {}});
+    out.statements.push_back(std::move(*statement));
     return out;
 }
 

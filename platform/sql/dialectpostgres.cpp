@@ -12,7 +12,7 @@ namespace veska::sql::dialect {
 // without parentheses gets them.
 void rewriteRoutineNamesPostgres(Tokens& t) {
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-        if (t[i].kind != TokenKind::Word || !isErpSchema(t[i].text))
+        if (t[i].kind != TokenKind::Word || !isRegisteredSchema(t[i].text))
             continue;
         if (isPunctAt(t, prevSig(t, i), "."))
             continue;

@@ -1,16 +1,16 @@
-// SQLite's rewrites: ERP names as one file's table names, and Oracle's
+// SQLite's rewrites: names under a registered schema as one file's table names, and Oracle's
 // place for NULLs in ORDER BY.
 #include "platform/sql/dialectrewrites.h"
 
 namespace veska::sql::dialect {
 
-// Rewrites qualified ERP names into SQLite's single-file names.
+// Rewrites names qualified by a registered schema into SQLite's single-file names.
 void rewriteQualifiedNames(Tokens& t) {
     const int first = firstSig(t);
     const bool dmlTarget = isWordAt(t, first, "DELETE") || isWordAt(t, first, "UPDATE") ||
                            isWordAt(t, first, "INSERT");
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-        if (t[i].kind != TokenKind::Word || !isErpSchema(t[i].text))
+        if (t[i].kind != TokenKind::Word || !isRegisteredSchema(t[i].text))
             continue;
         if (isPunctAt(t, prevSig(t, i), "."))
             continue;

@@ -52,4 +52,7 @@ QStringList qualifiedNameAt(const Tokens& t, int i, int& last);
 // lets a caller leave out the parentheses of such a function.
 bool isRoutineName(const QStringList& parts);
 
+// The routine SET ROLE runs as (registerSetRoleRoutine); empty when none.
+QString setRoleRoutine();
+
 } // namespace veska::sql::dialect

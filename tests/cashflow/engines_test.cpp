@@ -68,12 +68,7 @@ const Fixture kFixtures[] = {
       insert(Receivable{.id = 3, .vencimento = march(1), .valor = 25}),
       insert(Receivable{.id = 4, .vencimento = march(9), .valor = 70, .empresa = 7, .local = 7}),
       insert(Receivable{.id = 5, .vencimento = QDate(2024, 4, 10), .valor = 999}),
-      "insert into \"veska_fin.cheque_pre\"(sequencial_cheque_pre, codigo_empresa, "
-      "codigo_empresa_local, codigo_cliente, sequencial_especie_titulo, codigo_empenho, "
-      "numero_cheque, data, vencimento, valor, observacao) values (1, 1, 1, 10, 1, 1, "
-      "'654321', " +
-          serial(march(1)) + ", " + serial(march(8)) + ", 60, 'Cheque do balcão')",
-      insert(Payable{.id = 1, .vencimento = march(6), .numero = "P-1"}),
+      scenario::counterCheque(), insert(Payable{.id = 1, .vencimento = march(6), .numero = "P-1"}),
       insert(Payable{.id = 2,
                      .vencimento = march(11),
                      .valor = 30,
@@ -89,32 +84,19 @@ const Fixture kFixtures[] = {
       "saldo_abertura) values (2, 1, 'Conta em dólar', 2, 1, 'S', 1000, 45292, 100)",
       "insert into \"veska_fin.saldo_conta\" values (1, " + serial(march(2)) + ", 100, 0), (1, " +
           serial(march(5)) + ", 50, 200), (2, " + serial(march(10)) + ", 0, 300)",
-      "insert into \"veska_fin.movimento_bancario\"(sequencial_movimento, "
-      "sequencial_conta_corrente, codigo_especie_movimento, valor, data, data_vencimento, "
-      "situacao) values (1, 1, 1, 70, " +
-          serial(march(1)) + ", " + serial(march(8)) + ", 'A')",
+      scenario::issuedCheque(),
       "insert into \"veska_fin.pagamento_eletronico\" values (1, 1, " + serial(march(1)) + ", " +
           serial(march(6)) + ", 'E', NULL)",
       insert(Payable{.id = 1, .vencimento = march(6)}),
       "insert into \"veska_fin.item_pagamento_eletronico\" values (1, 1, 1, 40)"}},
-    {"forecasts",
-     {"insert into \"veska_mat.ordem_compra\"(ano_ordem_compra, numero_ordem_compra, "
-      "codigo_fornecedor, codigo_empresa, data_emissao, previsao_entrega, enviada, aprovado, "
-      "observacao) values (2024, 42, 20, 1, " +
-          serial(march(1)) + ", " + serial(march(1)) + ", 1, 'S', 'Insumos')",
-      "insert into \"veska_mat.item_compra\" values (2024, 42, 1, 'Sal', 'kg', 1, 0, 10, 10, 1)",
-      "insert into \"veska_mat.pagamento_ordem\" values (2024, 42, 1, 2, NULL, 100)",
-      "insert into \"veska_pec.ordem_compra_gado\" values (1, 1, " + serial(march(1)) + ", " +
-          serial(march(12)) + ", 30, 'AB', 'P', 'Lote 1')",
-      "insert into \"veska_pec.item_ordem_compra_gado\" values (1, 1, 'Boi', 1, 1, 1000)",
-      "insert into \"veska_pec.forma_pagamento_ordem_compra\" values (1, 1, 1, NULL, 100)",
-      insert(Payable{.id = 7,
-                     .vencimento = march(1),
-                     .valor = 300,
-                     .numero = "ADT",
-                     .fornecedor = 30,
-                     .origem = "A"}),
-      share(7, 3, 300)}},
+    {"forecasts", scenario::suppliesOrder() + scenario::cattleOrder({1, march(12), 1000}) +
+                      QStringList{insert(Payable{.id = 7,
+                                                 .vencimento = march(1),
+                                                 .valor = 300,
+                                                 .numero = "ADT",
+                                                 .fornecedor = 30,
+                                                 .origem = "A"}),
+                                  share(7, 3, 300)}},
     {"selected companies",
      {insert(Receivable{.id = 1, .vencimento = march(6)}),
       insert(Receivable{.id = 2, .vencimento = march(7), .empresa = 7, .local = 7}),
@@ -182,7 +164,7 @@ TEST(ServerSessions, TwoUsersChoosingDifferentCompaniesEachGetTheirOwnRows) {
     if (!pgCluster())
         GTEST_SKIP() << "no PostgreSQL cluster: run through CTest";
     ErpDatabase erp(Engine::Postgres);
-    erp.exec(QString::fromLatin1(baseFixtureSql()));
+    erp.exec(scenario::marchErp());
     for (const QString& sql : QStringList{
              QStringLiteral("insert into \"veska.usuario_empresa\" values ('ANA', 1), "
                             "('ANA', 2), ('ANA', 7), ('BRUNO', 1), ('BRUNO', 2), ('BRUNO', 7)"),

@@ -9,33 +9,8 @@ using veska::data::Query;
 
 namespace {
 
-// One cattle order per group: slaughtered on `abate`, one installment of
-// 100% with payment terms of 0 days, worth `previsto`; `agreed` sets the
-// installment's agreed date.
-struct CattleGroup {
-    int order;
-    QDate abate;
-    double previsto;
-    int empresa = 1;
-    QVariant agreed;
-};
-
-QStringList cattleOrder(const CattleGroup& g) {
-    return {
-        QStringLiteral("insert into \"veska_pec.ordem_compra_gado\" values (%1, %2, %3, %4, 30, "
-                       "'AB', 'P', 'Lote %1')")
-            .arg(g.order)
-            .arg(g.empresa)
-            .arg(serial(march(1)), serial(g.abate)),
-        QStringLiteral("insert into \"veska_pec.item_ordem_compra_gado\" values (%1, %1, 'Boi', 1, "
-                       "1, %2)")
-            .arg(g.order)
-            .arg(g.previsto),
-        QStringLiteral(
-            "insert into \"veska_pec.forma_pagamento_ordem_compra\" values (%1, %1, 1, %2, 100)")
-            .arg(g.order)
-            .arg(sqlValue(g.agreed))};
-}
+using scenario::CattleGroup;
+using scenario::cattleOrder;
 
 // An advance paid in cash to the owner at a company.
 QStringList advance(int id, int empresa, double valor) {
@@ -195,11 +170,7 @@ protected:
                  ", 100, 0), (1, " + serial(march(3)) + ", 20, 0), (1, " + serial(march(5)) +
                  ", 50, 200), (1, " + serial(march(10)) + ", 0, 300), (1, " +
                  serial(QDate(2024, 4, 2)) + ", 10, 0), (3, " + serial(march(5)) + ", 0, 999)",
-             // A cheque issued on 01/03 that falls due on 08/03.
-             "insert into \"veska_fin.movimento_bancario\"(sequencial_movimento, "
-             "sequencial_conta_corrente, codigo_especie_movimento, valor, data, data_vencimento, "
-             "situacao) values (1, 1, 1, 70, " +
-                 serial(march(1)) + ", " + serial(march(8)) + ", 'A')",
+             scenario::issuedCheque(),
              // Batches: sent on 06/03 (40), generated only, sent after the period.
              "insert into \"veska_fin.pagamento_eletronico\" values (1, 1, " + serial(march(1)) +
                  ", " + serial(march(6)) + ", 'E', NULL), (2, 1, " + serial(march(1)) + ", " +

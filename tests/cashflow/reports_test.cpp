@@ -27,11 +27,7 @@ protected:
                                .observacao = "Segunda parcela"}),
              insert(Receivable{.id = 3, .vencimento = march(1), .valor = 25}),
              insert(Receivable{.id = 4, .vencimento = QDate(2024, 4, 10), .valor = 999}),
-             "insert into \"veska_fin.cheque_pre\"(sequencial_cheque_pre, codigo_empresa, "
-             "codigo_empresa_local, codigo_cliente, sequencial_especie_titulo, codigo_empenho, "
-             "numero_cheque, data, vencimento, valor, observacao) values (1, 1, 1, 10, 1, 1, "
-             "'654321', " +
-                 serial(march(1)) + ", " + serial(march(8)) + ", 60, 'Cheque do balcão')",
+             scenario::counterCheque(),
              insert(Payable{.id = 1, .vencimento = march(6), .numero = "P-1"}),
              insert(Payable{.id = 2,
                             .vencimento = march(11),
@@ -204,13 +200,7 @@ TEST_P(AnalyticReport, MergesIdenticalDocumentsAndDropsThoseDueBeforeThePeriod) 
 
 TEST_P(AnalyticReport, ForecastDocuments) {
     CashFlowFixture erp;
-    erp.exec(
-        {"insert into \"veska_mat.ordem_compra\"(ano_ordem_compra, numero_ordem_compra, "
-         "codigo_fornecedor, codigo_empresa, data_emissao, previsao_entrega, enviada, aprovado, "
-         "observacao) values (2024, 42, 20, 1, " +
-             serial(march(1)) + ", " + serial(march(1)) + ", 1, 'S', 'Insumos')",
-         "insert into \"veska_mat.item_compra\" values (2024, 42, 1, 'Sal', 'kg', 1, 0, 10, 10, 1)",
-         "insert into \"veska_mat.pagamento_ordem\" values (2024, 42, 1, 2, NULL, 100)"});
+    erp.exec(scenario::suppliesOrder());
     // With Receber alone and the forecast on, the forecast payments still come.
     const AnalyticResult r =
         runAnalytic(ReportParams{.previsaoCompras = "S", .pagar = 0, .receber = 1});

@@ -90,7 +90,7 @@ struct PdfPreview : veska::forms::PreviewWindow {
 class FaultTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        erp.exec({"insert into \"veska_fin.parametros\" values (1, 0, NULL), (2, 1, NULL)",
+        erp.exec({scenario::pendingPayablesAtCompanyTwo(),
                   insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
                   insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});
         Query company;
