@@ -54,6 +54,8 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                     .arg(QString::fromUtf8(spec.name), spec.signature())
                     .arg(argc));
         }
+        if (binding->state->countCalls)
+            ++binding->state->calls[spec.name];
         Call call(ctx, spec, *binding->state, argv);
         spec.body(call);
     } catch (const std::exception& error) {

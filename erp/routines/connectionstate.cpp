@@ -113,6 +113,12 @@ ConnectionState* ConnectionState::acquire(sqlite3* db) {
     return slot;
 }
 
+ConnectionState* ConnectionState::find(sqlite3* db) {
+    std::lock_guard lock(statesMutex());
+    const auto found = states().find(db);
+    return found == states().end() ? nullptr : found->second;
+}
+
 void ConnectionState::release(void* state) {
     auto* s = static_cast<ConnectionState*>(state);
     {

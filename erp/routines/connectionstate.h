@@ -15,7 +15,9 @@
 // cached statements: a connection with routines installed closes like any other.
 #include <QString>
 
+#include <map>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 struct sqlite3;
@@ -27,6 +29,8 @@ class ConnectionState {
 public:
     // The state of db, created on first use; adds one reference.
     static ConnectionState* acquire(sqlite3* db);
+    // The state of db when routines are installed on it, else nullptr; adds no reference.
+    static ConnectionState* find(sqlite3* db);
     // Drops one reference (the xDestroy of functions and of the module).
     static void release(void* state);
 
@@ -63,6 +67,10 @@ public:
 
     std::optional<double> empresa; // VESKA.PKG_VESKA.SET_EMPRESA; NULL until set
     QString role;                  // the role enabled by "veska.set_role", upper case
+
+    // Calls per routine name, counted only while countCalls is set (benchmarks).
+    bool countCalls = false;
+    std::map<std::string, long long> calls;
 
 private:
     explicit ConnectionState(sqlite3* db) : db_(db) {}

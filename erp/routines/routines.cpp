@@ -23,6 +23,21 @@ void installSqliteRoutines(sqlite3* db) {
     ConnectionState::release(state);
 }
 
+void countSqliteRoutineCalls(sqlite3* db, bool on) {
+    if (routines::ConnectionState* state = routines::ConnectionState::find(db)) {
+        state->countCalls = on;
+        state->calls.clear();
+    }
+}
+
+std::map<QString, long long> sqliteRoutineCalls(sqlite3* db) {
+    std::map<QString, long long> out;
+    if (const routines::ConnectionState* state = routines::ConnectionState::find(db))
+        for (const auto& [name, count] : state->calls)
+            out[QString::fromStdString(name)] = count;
+    return out;
+}
+
 QString rolePasswordSetting(const QString& password, const QString& salt) {
     const QByteArray digest =
         QCryptographicHash::hash(salt.toUtf8() + password.toUtf8(), QCryptographicHash::Sha256);
