@@ -15,6 +15,9 @@
 //            statement per engine; counted by the SQLite functions themselves
 //            and, on PostgreSQL, by the server's function statistics).
 // --explain  prints each statement's plan on each engine instead of measuring.
+// --dump DIR writes every row of each statement, under a few sets of
+//            parameters, on each engine and scale into DIR instead of
+//            measuring: two builds' dumps must be the same file for file.
 //
 // Each benchmark reports best_ms, the fastest of its iterations: on a machine
 // shared with other work the best run is the one to compare.
@@ -42,6 +45,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QUrl>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -243,6 +247,86 @@ void explain(int scale, int engine) {
     }
 }
 
+// --- Dumping -------------------------------------------------------------------------
+
+// Parameter sets beyond bind()'s, as overrides: a local company with pending
+// titles and a base date before the period; chosen companies without supply
+// forecasts or payables; a base date inside a longer period without cattle
+// forecasts or receivables.
+const std::vector<std::vector<std::pair<const char*, QVariant>>> kDumpVariants = {
+    {},
+    {{"empresa_local", 1},
+     {"codigo_empresa_local", 1},
+     {"incluir_titulo_pendente_fluxo", 1},
+     {"data_base", kToday.addDays(-10)}},
+    {{"filtrarEmpresa", 1}, {"previsao_compras", QStringLiteral("N")}, {"p_pagar", 0}},
+    {{"data_inicial", kToday.addDays(-20)},
+     {"data_final", kToday.addDays(60)},
+     {"data_base", kToday.addDays(5)},
+     {"previsao_gado", QStringLiteral("N")},
+     {"p_receber", 0}},
+};
+
+QString fieldText(const veska::data::Field& f) {
+    using veska::data::FieldType;
+    if (f.isNull())
+        return QStringLiteral("NULL");
+    if (f.dataType() == FieldType::Float || f.dataType() == FieldType::Integer)
+        return QString::number(f.asFloat(), 'f', 2);
+    if (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime)
+        return f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    return f.asString();
+}
+
+void dump(const QString& dir, int scale, int engine) {
+    const QString database = databaseName(scale, engine);
+    {
+        // Companies 1 and 3 under key 2, for the variant that filters by them.
+        veska::data::Query q;
+        q.setDatabaseName(database);
+        q.setSql({QStringLiteral("delete from veska.clausula_in where chave = 2")});
+        q.execSQL();
+        for (int company : {1, 3}) {
+            q.setSql({QStringLiteral("insert into veska.clausula_in (chave, numero) values (2, %1)")
+                          .arg(company)});
+            q.execSQL();
+        }
+    }
+    for (const Statement& statement : kStatements) {
+        QFile file(QDir(dir).filePath(QStringLiteral("%1-%2-%3.txt")
+                                          .arg(QString::fromLatin1(statement.name))
+                                          .arg(scale)
+                                          .arg(engine == kPostgres ? "postgres" : "sqlite")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("bench: cannot write " + file.fileName().toStdString());
+        QTextStream out(&file);
+        for (size_t v = 0; v < kDumpVariants.size(); ++v) {
+            veska::data::Query q;
+            q.setDatabaseName(database);
+            q.setSql(statement.sql());
+            const auto types = statement.sql == &veska::cashflow::relatorioSql
+                                   ? veska::cashflow::relatorioFieldTypes()
+                                   : (statement.sql == &veska::cashflow::relatorioAnaliticoSql
+                                          ? veska::cashflow::relatorioAnaliticoFieldTypes()
+                                          : veska::cashflow::FieldTypes{});
+            for (const auto& [name, type] : types)
+                q.setFieldType(name, type);
+            bind(q);
+            for (const auto& [name, value] : kDumpVariants[v])
+                if (auto* p = q.findParam(QString::fromLatin1(name)))
+                    p->setValue(value);
+            q.open();
+            out << "-- parameters #" << v << ", " << q.recordCount() << " rows\n";
+            for (q.first(); !q.eof(); q.next()) {
+                QStringList fields;
+                for (int c = 0; c < q.fieldCount(); ++c)
+                    fields << q.field(c).fieldName() + u'=' + fieldText(q.field(c));
+                out << fields.join(QStringLiteral(" | ")) << '\n';
+            }
+        }
+    }
+}
+
 // --- Options, data and engines ----------------------------------------------------
 
 struct Options {
@@ -250,6 +334,7 @@ struct Options {
     QString dataDir = QDir::currentPath();
     bool counts = true;
     bool explain = false;
+    QString dumpDir; // empty: no dump
 };
 
 // Takes the benchmark's own options out of argv, leaving Google Benchmark's.
@@ -282,6 +367,8 @@ Options parseOptions(int& argc, char** argv) {
             o.dataDir = value(QStringLiteral("--data"));
         } else if (arg == QLatin1String("--no-counts")) {
             o.counts = false;
+        } else if (arg == QLatin1String("--dump") || arg.startsWith(QLatin1String("--dump="))) {
+            o.dumpDir = value(QStringLiteral("--dump"));
         } else if (arg == QLatin1String("--explain")) {
             o.explain = true;
         } else {
@@ -448,6 +535,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.dumpDir.isEmpty()) {
+        QDir().mkpath(options.dumpDir);
+        try {
+            for (int scale : options.scales)
+                for (int engine : {kSqlite, kPostgres})
+                    if (engine == kSqlite || withPostgres)
+                        dump(options.dumpDir, scale, engine);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (options.explain) {
         for (int scale : options.scales)
             for (int engine : {kSqlite, kPostgres})
