@@ -19,17 +19,13 @@ const char* const kOpenOrderValue = R"SQL(select i.ano_ordem_compra, i.numero_or
                  group by i.ano_ordem_compra, i.numero_ordem_compra)SQL";
 
 QString supplyFamily(const QString& comment, const QString& installments) {
-    return fillTemplate(QStringLiteral(R"SQL(/* {COMMENT} */
-        select veska_fin.pkg_financeiro.vencimento_prorrogado(o.codigo_empresa,
-                   nvl(p.data, o.previsao_entrega + f.dias)) data,
-               round(ab.valor_aberto * p.percentual_pagamento / 100, 2) valor,
-               o.numero_ordem_compra, o.data_emissao, o.codigo_fornecedor, o.observacao
-          from veska_mat.ordem_compra o
+    // The orders still to be forecast, with their installments.
+    const QString tables = fillTemplate(QStringLiteral(R"SQL(          from veska_mat.ordem_compra o
           join {INSTALLMENTS}
-          join veska_mat.forma_pagamento f on f.codigo_forma_pagamento = p.codigo_forma_pagamento
-          join ({OPEN}) ab
-            on ab.ano_ordem_compra = o.ano_ordem_compra and ab.numero_ordem_compra = o.numero_ordem_compra
-         where :previsao_compras = 'S'
+          join veska_mat.forma_pagamento f on f.codigo_forma_pagamento = p.codigo_forma_pagamento)SQL"),
+                                        {{"INSTALLMENTS", installments}});
+    const QString filters = fillTemplate(
+        QStringLiteral(R"SQL(         where :previsao_compras = 'S'
            and {LOCAL}
            and {PERMISSION}
            and o.enviada = 1
@@ -40,11 +36,24 @@ QString supplyFamily(const QString& comment, const QString& installments) {
                           and i.numero_ordem_compra = o.numero_ordem_compra
                           and i.aprovado = 1
                           and i.quantidade_recebida < i.quantidade))SQL"),
+        {{"LOCAL", localCompanyFilter("o.codigo_empresa")}, {"PERMISSION", permissionFilter("o")}});
+    const QString nominal = QStringLiteral("nvl(p.data, o.previsao_entrega + f.dias)");
+    return fillTemplate(QStringLiteral(R"SQL(/* {COMMENT} */
+        select d.data,
+               round(ab.valor_aberto * p.percentual_pagamento / 100, 2) valor,
+               o.numero_ordem_compra, o.data_emissao, o.codigo_fornecedor, o.observacao
+{TABLES}
+          join ({OPEN}) ab
+            on ab.ano_ordem_compra = o.ano_ordem_compra and ab.numero_ordem_compra = o.numero_ordem_compra
+          left join ({DUE_DATES}) d on d.empresa = o.codigo_empresa and d.vencimento = {NOMINAL}
+{FILTERS})SQL"),
                         {{"COMMENT", comment},
-                         {"INSTALLMENTS", installments},
+                         {"TABLES", tables},
+                         {"FILTERS", filters},
                          {"OPEN", QString::fromLatin1(kOpenOrderValue)},
-                         {"LOCAL", localCompanyFilter("o.codigo_empresa")},
-                         {"PERMISSION", permissionFilter("o")}});
+                         {"NOMINAL", nominal},
+                         {"DUE_DATES", dueDates(QStringLiteral("o.codigo_empresa"), nominal,
+                                                tables + u'\n' + filters, QString())}});
 }
 
 // The installments of the cattle orders still to be forecast, one row per

@@ -20,6 +20,14 @@ QString localCompanyFilter(const QString& column);
 QString periodClassOf(const QString& date);
 // Replaces each {NAME} of a text by its value.
 QString fillTemplate(QString text, const std::vector<std::pair<QString, QString>>& values);
+// A subquery of the effective due dates (empresa, vencimento, data) of the
+// (company, nominal date) pairs of a source's documents, one call of
+// vencimento_prorrogado per pair; `from` holds the tables and filters that
+// find the documents, `extra` what the call adds to the nominal date.
+QString dueDates(const QString& company, const QString& nominal, const QString& from,
+                 const QString& extra);
+// `amount` where the layout can show a row whose class date is `date`, else NULL.
+QString amountWhereShown(Layout layout, const QString& date, const QString& amount);
 
 QString receivableTitles(Layout layout);
 QString exportReceivables(Layout layout);

@@ -106,12 +106,17 @@ SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.c
                               {{"ACCOUNTS", accounts}}));
 }
 
-// One row per day of the period with movement. The sources' rows are summed
-// per class, day, kind and approval; before the period they make the overdue
-// row ("VENCIDOS"), whose receipts survive only in VALOR_TOTAL_ATRASADOS, and
-// after it the future row ("A VENCER"); neither is returned. The running
-// balance starts from the opening balance; payments awaiting approval are
-// shown apart and do not reduce it.
+// One row per day of the period with movement. The sources' rows with an
+// amount above 0 are summed per class, day, kind and approval; before the
+// period they make the overdue row ("VENCIDOS"), whose receipts survive only
+// in VALOR_TOTAL_ATRASADOS, and after it the future row ("A VENCER"); neither
+// is returned. The running balance starts from the opening balance; payments
+// awaiting approval are shown apart and do not reduce it.
+//
+// The rows not above 0 are left out inside the sums (and a group without any
+// row above 0 by HAVING) rather than by a WHERE on the sources: an engine may
+// copy such a WHERE into every source, and would then work out each amount
+// twice, once to filter and once to sum.
 QStringList relatorioSql() {
     const QString sources =
         unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
@@ -151,10 +156,11 @@ select /*PRG #8142 */
                                case when s.tipo_data = 'PR'
                                     then s.data - (to_number(to_char(s.data, 'D')) - 1) end domingo,
                                case when s.tipo_data = 'PR' then s.data end dia,
-                               s.tipo, s.situacao_aprovacao, sum(s.valor) valor
+                               s.tipo, s.situacao_aprovacao,
+                               sum(case when s.valor > 0 then s.valor end) valor
                           from ({SOURCES}) s
-                         where s.valor > 0
-                         group by s.tipo_data, s.data, s.tipo, s.situacao_aprovacao) g
+                         group by s.tipo_data, s.data, s.tipo, s.situacao_aprovacao
+                        having count(case when s.valor > 0 then 1 end) > 0) g
                  group by g.ordem, g.data, g.tipo_data, g.domingo, g.dia) d) z
  where z.tipo_data = 'PR'
  order by z.ordem, z.dia)SQL"),
@@ -164,6 +170,10 @@ select /*PRG #8142 */
 // One row per document falling due inside the period, receipts (ORDEM 1) then
 // payments (ORDEM 2), with the period's totals on every row. Payments awaiting
 // approval count in the totals and show again in VALOR_DESPESA_PENDENTE.
+//
+// The sources' rows are named once (fontes) and read twice, for the rows and
+// for the totals: engines then work them out once, before any filter, and no
+// amount is worked out again to be filtered.
 QStringList relatorioAnaliticoSql() {
     const QString sources =
         unionAll({receivableTitles(Layout::Analytic), exportReceivables(Layout::Analytic),
@@ -171,6 +181,9 @@ QStringList relatorioAnaliticoSql() {
                   exchangeContractPayables(Layout::Analytic), supplyForecast(Layout::Analytic),
                   cattleForecast(Layout::Analytic)});
     return lines(fillTemplate(QStringLiteral(R"SQL(
+with fontes as (
+{SOURCES}
+)
 select case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico'
             when nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico - Pagar'
             when nvl(:p_receber, 0) = 1 then 'Fluxo de Caixa Analítico - Receber'
@@ -183,12 +196,15 @@ select case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de 
 {HEADER},
        case when s.tipo = 'D' and s.situacao_aprovacao <> 'A' then s.valor else 0 end
            valor_despesa_pendente,
-       nvl(sum(case when s.ordem = 2 then s.valor end) over (), 0) valor_total_despesa,
-       nvl(sum(case when s.ordem = 1 then s.valor end) over (), 0) valor_total_receita,
-       sum(case when s.ordem = 1 then s.valor else -s.valor end) over () saldo_dia,
-       :saldo_inicial + nvl(sum(case when s.ordem = 1 then s.valor else -s.valor end) over (), 0)
-           saldo_atual
-  from ({SOURCES}) s
+       k.valor_total_despesa, k.valor_total_receita, k.saldo_dia,
+       :saldo_inicial + nvl(k.saldo_dia, 0) saldo_atual
+  from fontes s,
+       (select nvl(sum(case when f.ordem = 2 then f.valor end), 0) valor_total_despesa,
+               nvl(sum(case when f.ordem = 1 then f.valor end), 0) valor_total_receita,
+               sum(case when f.ordem = 1 then f.valor else -f.valor end) saldo_dia
+          from fontes f
+         where f.valor > 0
+           and f.tipo_data = 'PR') k
  where s.valor > 0
    and s.tipo_data = 'PR'
  order by s.ordem, s.data_vencimento, s.razao_social, s.data_emissao, s.numero_documento)SQL"),

@@ -15,6 +15,9 @@
 //            statement per engine; counted by the SQLite functions themselves
 //            and, on PostgreSQL, by the server's function statistics).
 // --explain  prints each statement's plan on each engine instead of measuring.
+// --reuse-pg keeps a PostgreSQL database veska_bench_<scale> that is already
+//            there (on the server of VESKA_BENCH_PG) instead of loading the demo
+//            again; its schema and routines are brought up to date.
 // --dump DIR writes every row of each statement, under a few sets of
 //            parameters, on each engine and scale into DIR instead of
 //            measuring: two builds' dumps must be the same file for file.
@@ -335,6 +338,7 @@ struct Options {
     bool counts = true;
     bool explain = false;
     QString dumpDir; // empty: no dump
+    bool reusePg = false;
 };
 
 // Takes the benchmark's own options out of argv, leaving Google Benchmark's.
@@ -369,6 +373,8 @@ Options parseOptions(int& argc, char** argv) {
             o.counts = false;
         } else if (arg == QLatin1String("--dump") || arg.startsWith(QLatin1String("--dump="))) {
             o.dumpDir = value(QStringLiteral("--dump"));
+        } else if (arg == QLatin1String("--reuse-pg")) {
+            o.reusePg = true;
         } else if (arg == QLatin1String("--explain")) {
             o.explain = true;
         } else {
