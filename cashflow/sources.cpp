@@ -11,9 +11,18 @@ QString selectionFilter(const QString& alias) {
         .arg(alias);
 }
 
-QString permissionFilter(const QString& alias) {
-    return QStringLiteral(
-               "%1.codigo_empresa in (select ep.codigo_empresa from veska.empresas_permitidas ep)")
+// The companies the user may see. Asked per row (EXISTS) an engine reads the
+// documents in their stored order; asked as a list (IN) it may go company by
+// company through an index on the company, which pays when the source also
+// bounds that index's next column (payables by due date) and costs when it
+// reads most of the table (receivables of every due date).
+QString permissionFilter(const QString& alias, PermissionForm form) {
+    if (form == PermissionForm::List)
+        return QStringLiteral("%1.codigo_empresa in (select ep.codigo_empresa from "
+                              "veska.empresas_permitidas ep)")
+            .arg(alias);
+    return QStringLiteral("exists (select 1 from veska.empresas_permitidas ep "
+                          "where ep.codigo_empresa = %1.codigo_empresa)")
         .arg(alias);
 }
 
@@ -113,14 +122,22 @@ select {OUTER}
          {"CUSTOMER", analytic ? QStringLiteral("\n  join veska_fin.cliente cl on "
                                                 "cl.codigo_cliente = t.codigo_cliente")
                                : QString()},
+         // Every local company's nominal due dates with every collection
+         // float: the titles' (local company, due date) pairs come from an
+         // index alone, and there are few floats.
          {"DUE_DATES",
-          dueDates(QStringLiteral("t.codigo_empresa_local"),
-                   QStringLiteral("t.data_vencimento + nvl(ec.floating, 0)"),
-                   QStringLiteral("  from veska_fin.titulo_receber t\n  left join "
-                                  "veska_fin.especie_cobranca ec on ec.id_especie_cobranca = "
-                                  "t.id_especie_cobranca\n where t.data_emissao <= :data_base\n"
-                                  "   and ") +
-                       localCompanyFilter("t.codigo_empresa_local") + extra,
+          dueDates(QStringLiteral("k.codigo_empresa_local"),
+                   QStringLiteral("k.data_vencimento + fl.floating"),
+                   QStringLiteral("  from (select distinct t.codigo_empresa_local, "
+                                  "t.data_vencimento\n          from veska_fin.titulo_receber t\n"
+                                  "         where ") +
+                       localCompanyFilter("t.codigo_empresa_local") +
+                       (analytic ? QStringLiteral("\n           and t.data_vencimento >= "
+                                                  ":data_inicial")
+                                 : QString()) +
+                       QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
+                                      "        select ec.floating from veska_fin.especie_cobranca "
+                                      "ec) fl"),
                    QString())},
          {"SELECTION", selectionFilter("t")},
          {"PERMISSION", permissionFilter("t")},
@@ -227,7 +244,7 @@ QString payableFilters() {
     return QStringLiteral(" where t.data_emissao <= :data_base\n   and %1\n   and %2\n   and %3\n"
                           "   and nvl(m.fluxo_caixa, 1) = 1\n   and t.situacao_aprovacao <> 'R'\n"
                           "   and t.data_vencimento between :data_inicial and :data_final")
-        .arg(selectionFilter("t"), permissionFilter("t"),
+        .arg(selectionFilter("t"), permissionFilter("t", PermissionForm::List),
              localCompanyFilter("t.codigo_empresa_local"));
 }
 

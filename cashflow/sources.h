@@ -15,7 +15,8 @@ namespace veska::cashflow {
 enum class Layout { Synthetic, Analytic };
 
 QString selectionFilter(const QString& alias);
-QString permissionFilter(const QString& alias);
+enum class PermissionForm { Exists, List };
+QString permissionFilter(const QString& alias, PermissionForm form = PermissionForm::Exists);
 QString localCompanyFilter(const QString& column);
 QString periodClassOf(const QString& date);
 // Replaces each {NAME} of a text by its value.

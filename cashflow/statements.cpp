@@ -113,10 +113,9 @@ SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.c
 // is returned. The running balance starts from the opening balance; payments
 // awaiting approval are shown apart and do not reduce it.
 //
-// The rows not above 0 are left out inside the sums (and a group without any
-// row above 0 by HAVING) rather than by a WHERE on the sources: an engine may
-// copy such a WHERE into every source, and would then work out each amount
-// twice, once to filter and once to sum.
+// The sources' rows are named once (fontes) and read twice, for the day rows
+// and for the overdue total: engines then work each row out once, before any
+// filter, and no routine runs again to filter on its result.
 QStringList relatorioSql() {
     const QString sources =
         unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
@@ -125,43 +124,48 @@ QStringList relatorioSql() {
                   supplyForecast(Layout::Synthetic), cattleForecast(Layout::Synthetic)});
     return QStringList{QStringLiteral("--sintetico")} +
            lines(fillTemplate(QStringLiteral(R"SQL(
-select /*PRG #8142 */
-       upper(substr(to_char(z.dia, 'DAY'), 1, 3)) semana,
+with /*PRG #8142 */ fontes as (
+{SOURCES}
+)
+select upper(substr(to_char(z.dia, 'DAY'), 1, 3)) semana,
        z.ordem, z.data, z.tipo_data, z.domingo,
        to_char(:data_inicial, 'DD/MM/YYYY') primeira_data,
        case when z.ordem = 1 then 'S' else 'N' end primeira_linha,
        z.valor_recebimento, z.valor_cheque, z.valor_receita, z.valor_despesa_bruta,
-       z.valor_despesa_pendente, z.valor_atrasados, z.valor_total_atrasados,
+       z.valor_despesa_pendente, z.valor_atrasados, k.valor_total_atrasados,
        z.valor_despesa_bruta valor_despesa,
        :saldo_inicial + sum(z.valor_receita - z.valor_despesa_bruta)
            over (order by z.dia rows between unbounded preceding and current row) saldo_final,
        z.valor_receita - z.valor_despesa_bruta saldo_dia,
 {HEADER}
-  from (select d.*, sum(d.valor_atrasados) over () valor_total_atrasados
-          from (select g.ordem, g.data, g.tipo_data, g.domingo, g.dia,
-                       sum(case when g.tipo = 'R' then g.valor else 0 end) valor_recebimento,
-                       sum(case when g.tipo = 'RC' then g.valor else 0 end) valor_cheque,
-                       sum(case when g.tipo in ('R', 'RC') then g.valor else 0 end) valor_receita,
-                       sum(case when g.tipo = 'D' and g.situacao_aprovacao <> 'N' then g.valor else 0 end)
-                           valor_despesa_bruta,
-                       sum(case when g.tipo = 'D' and g.situacao_aprovacao = 'N' then g.valor else 0 end)
-                           valor_despesa_pendente,
-                       sum(case when g.data = 'VENCIDOS' and g.tipo in ('R', 'RC') then g.valor else 0 end)
-                           valor_atrasados
-                  from (select case s.tipo_data when 'VC' then 1 when 'PR' then 2 else 3 end ordem,
-                               case s.tipo_data when 'VC' then 'VENCIDOS'
-                                                when 'PR' then to_char(s.data, 'DD/MM/YYYY')
-                                                else 'A VENCER' end data,
-                               s.tipo_data,
-                               case when s.tipo_data = 'PR'
-                                    then s.data - (to_number(to_char(s.data, 'D')) - 1) end domingo,
-                               case when s.tipo_data = 'PR' then s.data end dia,
-                               s.tipo, s.situacao_aprovacao,
-                               sum(case when s.valor > 0 then s.valor end) valor
-                          from ({SOURCES}) s
-                         group by s.tipo_data, s.data, s.tipo, s.situacao_aprovacao
-                        having count(case when s.valor > 0 then 1 end) > 0) g
-                 group by g.ordem, g.data, g.tipo_data, g.domingo, g.dia) d) z
+  from (select g.ordem, g.data, g.tipo_data, g.domingo, g.dia,
+               sum(case when g.tipo = 'R' then g.valor else 0 end) valor_recebimento,
+               sum(case when g.tipo = 'RC' then g.valor else 0 end) valor_cheque,
+               sum(case when g.tipo in ('R', 'RC') then g.valor else 0 end) valor_receita,
+               sum(case when g.tipo = 'D' and g.situacao_aprovacao <> 'N' then g.valor else 0 end)
+                   valor_despesa_bruta,
+               sum(case when g.tipo = 'D' and g.situacao_aprovacao = 'N' then g.valor else 0 end)
+                   valor_despesa_pendente,
+               sum(case when g.data = 'VENCIDOS' and g.tipo in ('R', 'RC') then g.valor else 0 end)
+                   valor_atrasados
+          from (select case s.tipo_data when 'VC' then 1 when 'PR' then 2 else 3 end ordem,
+                       case s.tipo_data when 'VC' then 'VENCIDOS'
+                                        when 'PR' then to_char(s.data, 'DD/MM/YYYY')
+                                        else 'A VENCER' end data,
+                       s.tipo_data,
+                       case when s.tipo_data = 'PR'
+                            then s.data - (to_number(to_char(s.data, 'D')) - 1) end domingo,
+                       case when s.tipo_data = 'PR' then s.data end dia,
+                       s.tipo, s.situacao_aprovacao, sum(s.valor) valor
+                  from fontes s
+                 where s.valor > 0
+                 group by s.tipo_data, s.data, s.tipo, s.situacao_aprovacao) g
+         group by g.ordem, g.data, g.tipo_data, g.domingo, g.dia) z,
+       (select nvl(sum(a.valor), 0) valor_total_atrasados
+          from fontes a
+         where a.valor > 0
+           and a.tipo_data = 'VC'
+           and a.tipo in ('R', 'RC')) k
  where z.tipo_data = 'PR'
  order by z.ordem, z.dia)SQL"),
                               {{"HEADER", headerColumns()}, {"SOURCES", sources}}));

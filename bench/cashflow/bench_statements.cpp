@@ -15,6 +15,10 @@
 //            statement per engine; counted by the SQLite functions themselves
 //            and, on PostgreSQL, by the server's function statistics).
 // --explain  prints each statement's plan on each engine instead of measuring.
+// --print    prints the statements' text (Oracle SQL) instead of measuring.
+// --sql FILE measures the statement in FILE (Oracle SQL, the parameters of the
+//            report statements) instead of the report's own: its best of three
+//            runs and its routine calls on each engine.
 // --reuse-pg keeps a PostgreSQL database veska_bench_<scale> that is already
 //            there (on the server of VESKA_BENCH_PG) instead of loading the demo
 //            again; its schema and routines are brought up to date.
@@ -53,6 +57,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -231,22 +236,45 @@ void render(benchmark::State& state, bool analytic) {
 
 // --- Explaining -------------------------------------------------------------------
 
-void explain(int scale, int engine) {
+// SQLite's plan comes back as rows. PostgreSQL does not prepare EXPLAIN: the
+// statement runs on the counting connection with auto_explain, which writes
+// the plan with its timings into the server's log.
+void explain(int scale, int engine, const QString& sqlFile) {
+    if (engine == kPostgres) {
+        auto* counting =
+            veska::data::Session::defaultSession().findDatabase(countingDatabaseName(scale));
+        if (!counting || !counting->connected()) {
+            std::printf("\n== scale %d, PostgreSQL: no superuser connection, no plan\n", scale);
+            return;
+        }
+    }
     for (const Statement& statement : kStatements) {
         QStringList sql = statement.sql();
-        // After the leading comment line of the synthetic statement.
-        const qsizetype first = sql.first().startsWith(QLatin1String("--")) ? 1 : 0;
-        sql[first].prepend(engine == kPostgres ? QStringLiteral("explain (analyze, buffers) ")
-                                               : QStringLiteral("explain query plan "));
-        veska::data::Query q;
-        q.setDatabaseName(databaseName(scale, engine));
-        q.setSql(sql);
-        bind(q);
-        q.open();
-        std::printf("\n== %s, scale %d, %s\n", statement.name, scale,
+        if (!sqlFile.isEmpty()) {
+            QFile file(sqlFile);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("bench: cannot read " + sqlFile.toStdString());
+            sql = QString::fromUtf8(file.readAll()).split(u'\n');
+        }
+        std::printf("\n== %s, scale %d, %s\n", sqlFile.isEmpty() ? statement.name : "--sql", scale,
                     engine == kPostgres ? "PostgreSQL" : "SQLite");
-        for (q.first(); !q.eof(); q.next())
-            std::printf("%s\n", qPrintable(q.field(q.fieldCount() - 1).asString()));
+        if (engine == kPostgres) {
+            openStatement(countingDatabaseName(scale), sql);
+            std::printf("(plan in the server's log)\n");
+        } else {
+            // After the leading comment line of the synthetic statement.
+            const qsizetype first = sql.first().startsWith(QLatin1String("--")) ? 1 : 0;
+            sql[first].prepend(QStringLiteral("explain query plan "));
+            veska::data::Query q;
+            q.setDatabaseName(databaseName(scale, engine));
+            q.setSql(sql);
+            bind(q);
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                std::printf("%s\n", qPrintable(q.field(q.fieldCount() - 1).asString()));
+        }
+        if (!sqlFile.isEmpty())
+            break;
     }
 }
 
@@ -339,6 +367,8 @@ struct Options {
     bool explain = false;
     QString dumpDir; // empty: no dump
     bool reusePg = false;
+    bool print = false;
+    QString sqlFile; // empty: the report's statements
 };
 
 // Takes the benchmark's own options out of argv, leaving Google Benchmark's.
@@ -373,6 +403,10 @@ Options parseOptions(int& argc, char** argv) {
             o.counts = false;
         } else if (arg == QLatin1String("--dump") || arg.startsWith(QLatin1String("--dump="))) {
             o.dumpDir = value(QStringLiteral("--dump"));
+        } else if (arg == QLatin1String("--print")) {
+            o.print = true;
+        } else if (arg == QLatin1String("--sql") || arg.startsWith(QLatin1String("--sql="))) {
+            o.sqlFile = value(QStringLiteral("--sql"));
         } else if (arg == QLatin1String("--reuse-pg")) {
             o.reusePg = true;
         } else if (arg == QLatin1String("--explain")) {
@@ -449,6 +483,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const Options options = parseOptions(argc, argv);
+    if (options.print) {
+        for (const Statement& s : kStatements)
+            std::printf("-- %s\n%s\n\n", s.name, qPrintable(s.sql().join(u'\n')));
+        return 0;
+    }
     QApplication app(argc, argv);
     veska::data::Database::registerConnectionHook("erp-routines", [](veska::data::DbHandle& h) {
         if (sqlite3* db = h.sqliteHandle())
@@ -505,20 +544,32 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         try {
+            bool exists = false;
             {
                 auto* admin = component(QStringLiteral("Data_Base_Admin_%1").arg(scale),
                                         {"SERVER NAME=" + url.toString()});
                 admin->open();
                 QSqlQuery q(admin->handle()->connection());
-                q.exec("drop database if exists " + name);
-                if (!q.exec("create database " + name))
-                    throw std::runtime_error(q.lastError().text().toStdString());
+                q.exec("select 1 from pg_database where datname = '" + name + "'");
+                exists = q.next();
+                if (!(exists && options.reusePg)) {
+                    q.exec("drop database if exists " + name);
+                    if (!q.exec("create database " + name))
+                        throw std::runtime_error(q.lastError().text().toStdString());
+                }
                 admin->close();
             }
             url.setPath(u'/' + name);
-            const qint64 rows = erp::demo::loadIntoPostgres(files[scale], url.toString());
-            std::fprintf(stderr, "bench: scale-%d demo loaded into PostgreSQL: %lld rows, %.1f s\n",
-                         scale, static_cast<long long>(rows), timer.elapsed() / 1000.0);
+            if (exists && options.reusePg) {
+                erp::demo::createPostgresSchema(url.toString());
+                std::fprintf(stderr, "bench: scale-%d demo kept in PostgreSQL (%s)\n", scale,
+                             qPrintable(name));
+            } else {
+                const qint64 rows = erp::demo::loadIntoPostgres(files[scale], url.toString());
+                std::fprintf(stderr,
+                             "bench: scale-%d demo loaded into PostgreSQL: %lld rows, %.1f s\n",
+                             scale, static_cast<long long>(rows), timer.elapsed() / 1000.0);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench: %s; PostgreSQL figures left out\n", e.what());
             withPostgres = false;
@@ -532,15 +583,77 @@ int main(int argc, char** argv) {
         try {
             counting->open();
             QSqlQuery q(counting->handle()->connection());
-            if (!q.exec(QStringLiteral("set track_functions = 'all'")) ||
-                !q.exec(QStringLiteral("set session authorization veska")))
-                throw std::runtime_error(q.lastError().text().toStdString());
+            QStringList settings{QStringLiteral("set track_functions = 'all'")};
+            // With --explain, every statement of this connection writes its plan.
+            if (options.explain)
+                settings << QStringLiteral("load 'auto_explain'")
+                         << QStringLiteral("set auto_explain.log_min_duration = 0")
+                         << QStringLiteral("set auto_explain.log_analyze = on")
+                         << QStringLiteral("set auto_explain.log_buffers = on");
+            settings << QStringLiteral("set session authorization veska");
+            for (const QString& setting : settings)
+                if (!q.exec(setting))
+                    throw std::runtime_error(q.lastError().text().toStdString());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench: PostgreSQL calls not counted: %s\n", e.what());
             counting->close();
         }
     }
 
+    if (options.explain) {
+        for (int scale : options.scales)
+            for (int engine : {kSqlite, kPostgres})
+                if (engine == kSqlite || withPostgres)
+                    explain(scale, engine, options.sqlFile);
+        return 0;
+    }
+
+    if (!options.sqlFile.isEmpty()) {
+        QFile file(options.sqlFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench: cannot read %s\n", qPrintable(options.sqlFile));
+            return 1;
+        }
+        const QStringList sql = QString::fromUtf8(file.readAll()).split(u'\n');
+        try {
+            for (int scale : options.scales)
+                for (int engine : {kSqlite, kPostgres}) {
+                    if (engine == kPostgres && !withPostgres)
+                        continue;
+                    auto* counting = veska::data::Session::defaultSession().findDatabase(
+                        countingDatabaseName(scale));
+                    const auto calls =
+                        engine == kSqlite ? countSqlite(databaseName(scale, kSqlite), sql)
+                        : counting && counting->connected() ? countPostgres(scale, sql)
+                                                            : std::map<QString, long long>{};
+                    double best = 0;
+                    double bestCpu = 0;
+                    int rows = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        QElapsedTimer timer;
+                        timer.start();
+                        const std::clock_t cpu = std::clock();
+                        rows = openStatement(databaseName(scale, engine), sql);
+                        const double ms = timer.nsecsElapsed() / 1e6;
+                        const double cpuMs = (std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+                        best = i == 0 ? ms : std::min(best, ms);
+                        bestCpu = i == 0 ? cpuMs : std::min(bestCpu, cpuMs);
+                    }
+                    // This process's processor time: the SQLite figure that a
+                    // busy machine disturbs least (PostgreSQL works elsewhere).
+                    std::printf("scale %d, %s: %d rows, best %.1f ms (here %.1f ms of processor), "
+                                "%lld calls\n",
+                                scale, engine == kPostgres ? "PostgreSQL" : "SQLite", rows, best,
+                                bestCpu, totalCalls(calls));
+                    for (const auto& [name, count] : calls)
+                        std::printf("  %-55s %10lld\n", qPrintable(name), count);
+                }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (!options.dumpDir.isEmpty()) {
         QDir().mkpath(options.dumpDir);
         try {
@@ -554,14 +667,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (options.explain) {
-        for (int scale : options.scales)
-            for (int engine : {kSqlite, kPostgres})
-                if (engine == kSqlite || withPostgres)
-                    explain(scale, engine);
-        return 0;
-    }
-
     // One counted run of each statement per engine, apart from the timed runs.
     if (options.counts) {
         for (const Statement& s : kStatements)

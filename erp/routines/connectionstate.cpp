@@ -1,5 +1,6 @@
 #include "erp/routines/connectionstate.h"
 
+#include "erp/routines/caches.h"
 #include "erp/routines/oracleconversion.h"
 #include "platform/sql/sqlitesession.h"
 
@@ -131,8 +132,26 @@ void ConnectionState::release(void* state) {
     delete s;
 }
 
+ConnectionState::ConnectionState(sqlite3* db) : db_(db) {}
+
 ConnectionState::~ConnectionState() {
     finalizeStatements();
+}
+
+std::optional<DataStamp> ConnectionState::dataStamp() const {
+    if (!sqlite3_get_autocommit(db_))
+        return std::nullopt;
+    DataStamp stamp;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &stamp.version) != SQLITE_OK)
+        return std::nullopt;
+    stamp.changes = sqlite3_total_changes64(db_);
+    return stamp;
+}
+
+RoutineCaches& ConnectionState::caches() {
+    if (!caches_)
+        caches_ = std::make_unique<RoutineCaches>();
+    return *caches_;
 }
 
 void ConnectionState::finalizeStatements() {

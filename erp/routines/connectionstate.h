@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace erp::routines {
+
+struct DataStamp;
+struct RoutineCaches;
 
 class ConnectionState {
 public:
@@ -65,6 +69,12 @@ public:
     // Registers the close hook's module and connects it (once per connection).
     void installCloseHook();
 
+    // The stamp of the data the connection sees now (erp/routines/caches.h);
+    // none inside an explicit transaction.
+    std::optional<DataStamp> dataStamp() const;
+    // The routines' caches of this connection, created on first use.
+    RoutineCaches& caches();
+
     std::optional<double> empresa; // VESKA.PKG_VESKA.SET_EMPRESA; NULL until set
     QString role;                  // the role enabled by "veska.set_role", upper case
 
@@ -73,7 +83,7 @@ public:
     std::map<std::string, long long> calls;
 
 private:
-    explicit ConnectionState(sqlite3* db) : db_(db) {}
+    explicit ConnectionState(sqlite3* db);
     ~ConnectionState();
     void armCloseHook();
     void finalizeStatements();
@@ -88,6 +98,7 @@ private:
     bool moduleRegistered_ = false;
     bool hookArmed_ = false;
     std::unordered_map<const char*, Cached> cache_;
+    std::unique_ptr<RoutineCaches> caches_;
 };
 
 } // namespace erp::routines

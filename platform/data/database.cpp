@@ -31,6 +31,25 @@ QString engineMessage(const QSqlError& e) {
     return e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
 }
 
+// A report reads most pages of the ERP's file, many through an index in no
+// particular page order (titles by company and due date). SQLite's default
+// page cache (2 MB) would read such pages again and again: the file is mapped
+// into memory instead, and the cache holds the whole file, both with room for
+// it to grow (capped, for a very large file, at what a workstation spares).
+void tuneSqliteConnection(const QSqlDatabase& db, qint64 fileSize) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    const qint64 room = std::clamp(fileSize + fileSize / 2, 64 * kMiB, 1024 * kMiB);
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(room));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(room / 1024));
+}
+
+// The server's JIT compiles a statement whose estimated cost passes its
+// threshold; the ERP's statements call routines per row, which the estimate
+// counts as costly, and compiling them takes longer than it saves.
+void tunePostgresConnection(const QSqlDatabase& db) {
+    QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
+}
+
 } // namespace
 
 // --- DbHandle ---------------------------------------------------------------
@@ -184,12 +203,14 @@ void Database::open() {
         sql::installSqliteFunctions(native);
         sql::SqliteSession::of(native).user = user.toUpper();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        tuneSqliteConnection(db, QFileInfo(server).size());
     } else {
         // The session speaks Brazilian Portuguese, as an Oracle session of the
         // installation does: text read as a date is dd/mm/yyyy, and day and
         // month names are Portuguese (when the server has that locale).
         QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
         QSqlQuery(db).exec(QStringLiteral("SET lc_time = 'pt_BR.UTF-8'"));
+        tunePostgresConnection(db);
     }
     for (auto& [key, hook] : connectionHooks())
         hook(*handle);

@@ -44,6 +44,20 @@ CREATE TABLE IF NOT EXISTS veska_fin.feriado (
 );
 CREATE INDEX IF NOT EXISTS ix_feriado_data ON veska_fin.feriado (data, codigo_empresa);
 
+-- The business-day calendar that vencimento_prorrogado reads, kept from
+-- veska_fin.feriado by its triggers (80_routines.sql): every day that is not a
+-- business day, from a week before the first holiday to a week after the
+-- last, with the days to the next business day. codigo_empresa NULL holds the
+-- national calendar; a company with holidays of its own has a calendar of its
+-- own, the national days included. Outside that span only Saturdays and
+-- Sundays are not business days.
+CREATE TABLE IF NOT EXISTS veska_fin.dia_nao_util (
+    codigo_empresa bigint,
+    data           timestamp(0) NOT NULL,
+    dias           integer      NOT NULL,
+    UNIQUE NULLS NOT DISTINCT (data, codigo_empresa)
+);
+
 CREATE TABLE IF NOT EXISTS veska_fin.ocorrencia_pagar (
     id_ocorrencia_pagar bigint PRIMARY KEY,
     descricao           text    NOT NULL
@@ -152,6 +166,10 @@ CREATE INDEX IF NOT EXISTS ix_movimento_bancario_conta_vencimento
     ON veska_fin.movimento_bancario (sequencial_conta_corrente, data_vencimento);
 CREATE INDEX IF NOT EXISTS ix_movimento_bancario_conta_data
     ON veska_fin.movimento_bancario (sequencial_conta_corrente, data);
+-- The movements of one kind (the pre-dated cheques issued, among many other
+-- movements) by date.
+CREATE INDEX IF NOT EXISTS ix_movimento_bancario_especie
+    ON veska_fin.movimento_bancario (codigo_especie_movimento, data);
 
 -- ------------------------------------------------------- receivable titles
 

@@ -152,6 +152,10 @@ CREATE INDEX IF NOT EXISTS "veska_fin.ix_movimento_bancario_conta_vencimento"
     ON "veska_fin.movimento_bancario" (sequencial_conta_corrente, data_vencimento);
 CREATE INDEX IF NOT EXISTS "veska_fin.ix_movimento_bancario_conta_data"
     ON "veska_fin.movimento_bancario" (sequencial_conta_corrente, data);
+-- The movements of one kind (the pre-dated cheques issued, among many other
+-- movements) by date.
+CREATE INDEX IF NOT EXISTS "veska_fin.ix_movimento_bancario_especie"
+    ON "veska_fin.movimento_bancario" (codigo_especie_movimento, data);
 
 -- ------------------------------------------------------- receivable titles
 
