@@ -7,7 +7,8 @@
 // connection's stamp differs: a commit of any connection and every row this
 // connection changes give a new stamp. Inside an explicit transaction there
 // is no stamp and the routines read the tables directly (a rollback would
-// otherwise leave a cache of rows that never were).
+// otherwise leave a cache of rows that never were); nor in a statement that
+// reads no table, "SELECT routine(...)", which has not checked the file yet.
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -33,8 +34,8 @@ struct HolidayCalendar {
 // "veska_fin.indice" and "veska_fin.cotacao_indice", one index at a time as
 // the routines ask for it.
 struct IndexRates {
-    bool known = false;                          // a row in veska_fin.indice
-    bool local = false;                          // moeda_local = 1
+    bool known = false;                           // a row in veska_fin.indice
+    bool local = false;                           // moeda_local = 1
     std::vector<std::pair<double, double>> rates; // (day serial, rate), by date
 };
 struct RateTable {

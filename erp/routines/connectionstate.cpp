@@ -139,7 +139,9 @@ ConnectionState::~ConnectionState() {
 }
 
 std::optional<DataStamp> ConnectionState::dataStamp() const {
-    if (!sqlite3_get_autocommit(db_))
+    // The file's data version is brought up to date when a read transaction
+    // starts: a statement that reads no table has none, and gets no stamp.
+    if (!sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, "main") != SQLITE_TXN_READ)
         return std::nullopt;
     DataStamp stamp;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &stamp.version) != SQLITE_OK)

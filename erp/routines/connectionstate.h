@@ -70,7 +70,8 @@ public:
     void installCloseHook();
 
     // The stamp of the data the connection sees now (erp/routines/caches.h);
-    // none inside an explicit transaction.
+    // none inside an explicit transaction, nor in a statement that reads no
+    // table (whose data version may be stale).
     std::optional<DataStamp> dataStamp() const;
     // The routines' caches of this connection, created on first use.
     RoutineCaches& caches();
