@@ -61,19 +61,19 @@ QString supplyFamily(const QString& comment, const QString& installments) {
 // period, 2 for the others (agreed outside it, or not agreed at all).
 QString cattleInstallments() {
     return fillTemplate(
-        QStringLiteral(R"SQL(select i.*,
-                       veska_fin.pkg_financeiro.vencimento_prorrogado(i.codigo_empresa, i.d0) d
-                  from (select o.id_ordem_compra_gado, o.codigo_empresa, emp.razao_social nome_empresa,
+        QStringLiteral(
+            R"SQL(select o.id_ordem_compra_gado, o.codigo_empresa, emp.razao_social nome_empresa,
                                o.data_abate, o.id_entidade_proprietario, ent.nome, ent.codigo_entidade,
                                o.data_emissao, o.observacao, f.data data_parcela, fp.dias, f.porcentagem,
                                case when f.data between :data_inicial and :data_final then 1 else 2 end passe,
-                               veska_fin.pkg_financeiro.vencimento_prorrogado(o.codigo_empresa,
-                                   nvl(trunc(f.data), trunc(o.data_abate) + fp.dias)) d0,
-                               sum(iv.valor) v
+                               dd.data d, sum(iv.valor) v
                           from veska_pec.ordem_compra_gado o
                           join veska_pec.forma_pagamento_ordem_compra f
                             on f.id_ordem_compra_gado = o.id_ordem_compra_gado
                           join veska_mat.forma_pagamento fp on fp.codigo_forma_pagamento = f.codigo_forma_pagamento
+                          left join ({DUE_DATES}) dd
+                            on dd.empresa = o.codigo_empresa
+                           and dd.vencimento = nvl(trunc(f.data), trunc(o.data_abate) + fp.dias)
                           join veska_fis.empresa emp on emp.codigo_empresa = o.codigo_empresa
                           join veska_ven.entidade ent on ent.id_entidade = o.id_entidade_proprietario
                           join (select it.id_ordem_compra_gado,
@@ -106,8 +106,27 @@ QString cattleInstallments() {
                                                      and tn.situacao_aprovacao = 'A')))
                          group by o.id_ordem_compra_gado, o.codigo_empresa, emp.razao_social, o.data_abate,
                                   o.id_entidade_proprietario, ent.nome, ent.codigo_entidade, o.data_emissao,
-                                  o.observacao, f.data, fp.dias, f.porcentagem) i)SQL"),
-        {{"SELECTION", selectionFilter("o")}, {"PERMISSION", permissionFilter("o")}});
+                                  o.observacao, f.data, fp.dias, f.porcentagem, dd.data)SQL"),
+        {{"SELECTION", selectionFilter("o")},
+         {"PERMISSION", permissionFilter("o")},
+         // The due date passes through the routine twice: the installment's
+         // date, then that date once more (as the forecast groups it).
+         {"DUE_DATES",
+          fillTemplate(
+              QStringLiteral(
+                  "select o.codigo_empresa empresa, {NOMINAL} vencimento,\n"
+                  "       veska_fin.pkg_financeiro.vencimento_prorrogado(o.codigo_empresa,\n"
+                  "           veska_fin.pkg_financeiro.vencimento_prorrogado(o.codigo_empresa, "
+                  "{NOMINAL})) data\n"
+                  "  from veska_pec.ordem_compra_gado o\n"
+                  "  join veska_pec.forma_pagamento_ordem_compra f on f.id_ordem_compra_gado = "
+                  "o.id_ordem_compra_gado\n"
+                  "  join veska_mat.forma_pagamento fp on fp.codigo_forma_pagamento = "
+                  "f.codigo_forma_pagamento\n"
+                  " where :previsao_gado = 'S' and o.situacao <> 'CA' and o.tipo_abate = 'P'\n"
+                  " group by o.codigo_empresa, {NOMINAL}"),
+              {{"NOMINAL",
+                QStringLiteral("nvl(trunc(f.data), trunc(o.data_abate) + fp.dias)")}})}});
 }
 
 // The owner's advances at a company: advances paid in cash (no entry invoice)

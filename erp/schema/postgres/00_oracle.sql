@@ -114,3 +114,13 @@ CREATE OR REPLACE FUNCTION public.ora_least(VARIADIC v anycompatiblearray)
     SELECT CASE WHEN array_position(v, NULL) IS NOT NULL THEN NULL
                 ELSE (SELECT min(x) FROM unnest(v) x) END
 $$;
+-- The same for two values, the form the statements use, simple enough for
+-- the server to work out in place rather than call.
+CREATE OR REPLACE FUNCTION public.ora_greatest(a anycompatible, b anycompatible)
+    RETURNS anycompatible LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE greatest(a, b) END
+$$;
+CREATE OR REPLACE FUNCTION public.ora_least(a anycompatible, b anycompatible)
+    RETURNS anycompatible LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE least(a, b) END
+$$;
