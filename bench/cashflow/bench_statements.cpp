@@ -113,6 +113,15 @@ const Statement kStatements[] = {
     {"SaldoInicial", &veska::cashflow::saldoInicialSql},
 };
 
+// A new connection for a timed run, opened before the clock starts: what a
+// connection keeps between statements (the ERP routines' caches on SQLite,
+// the server's plans and caches of a session) must not flatter the figures.
+void reconnect(const QString& database) {
+    auto* db = veska::data::Session::defaultSession().findDatabase(database);
+    db->close();
+    db->open();
+}
+
 int openStatement(const QString& database, const QStringList& sql) {
     veska::data::Query q;
     q.setDatabaseName(database);
@@ -186,6 +195,9 @@ void runStatement(benchmark::State& state, const Statement& statement) {
     Figures& f = figures()[{QString::fromLatin1(statement.name), scale, engine}];
     double best = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        reconnect(database);
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         f.rows = openStatement(database, sql);
@@ -457,6 +469,26 @@ void printSummary(const Options& o, bool withPostgres) {
             std::printf("%-20s %6d %12s %12s %12s %12s\n", s.name, scale, qPrintable(ms(lite)),
                         qPrintable(ms(pg)), qPrintable(calls(lite)), qPrintable(calls(pg)));
         }
+    // How each statement grows with the data: the time at every scale over
+    // the time at the first one.
+    if (o.scales.size() > 1) {
+        std::printf("\nGrowth over scale %d (time ratio)\n", o.scales.first());
+        for (const Statement& s : kStatements)
+            for (int engine : {kSqlite, kPostgres}) {
+                const auto base =
+                    figures().find({QString::fromLatin1(s.name), o.scales.first(), engine});
+                if (base == figures().end() || base->second.bestMs <= 0)
+                    continue;
+                std::printf("%-20s %-10s", s.name, engine == kSqlite ? "SQLite" : "PostgreSQL");
+                for (int scale : o.scales.mid(1)) {
+                    const auto f = figures().find({QString::fromLatin1(s.name), scale, engine});
+                    if (f != figures().end() && f->second.bestMs > 0)
+                        std::printf("  scale %d: %.2fx", scale,
+                                    f->second.bestMs / base->second.bestMs);
+                }
+                std::printf("\n");
+            }
+    }
     if (!o.counts)
         return;
     std::printf("\nRoutine calls by routine\n");
@@ -630,6 +662,7 @@ int main(int argc, char** argv) {
                     double bestCpu = 0;
                     int rows = 0;
                     for (int i = 0; i < 3; ++i) {
+                        reconnect(databaseName(scale, engine));
                         QElapsedTimer timer;
                         timer.start();
                         const std::clock_t cpu = std::clock();

@@ -249,6 +249,9 @@ CREATE INDEX IF NOT EXISTS "veska_fin.ix_titulo_pagar_fornecedor"
     ON "veska_fin.titulo_pagar" (codigo_fornecedor, codigo_empresa, origem);
 CREATE INDEX IF NOT EXISTS "veska_fin.ix_titulo_pagar_nota"
     ON "veska_fin.titulo_pagar" (sequencial_nota_entrada);
+-- The few titles of one origin (the suppliers' advances among all payables).
+CREATE INDEX IF NOT EXISTS "veska_fin.ix_titulo_pagar_origem"
+    ON "veska_fin.titulo_pagar" (origem, codigo_empresa);
 
 -- Payments, valor in the title's currency.
 CREATE TABLE IF NOT EXISTS "veska_fin.pagamento_titulo" (
