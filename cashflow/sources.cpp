@@ -226,38 +226,51 @@ QString approval() {
                           "when t.situacao_aprovacao = 'A' then 'A' else 'N' end");
 }
 
-QString payableFrom() {
-    return QStringLiteral(
-        "  from veska_fin.titulo_pagar t\n"
-        "  join veska_fin.especie_titulo e on e.sequencial_especie_titulo = "
-        "t.sequencial_especie_titulo\n"
-        "  left join veska_fin.custo_titulo_pagar c on c.sequencial_titulo_pagar = "
-        "t.sequencial_titulo_pagar\n"
-        "  left join veska_ger.empenho m on m.codigo_empenho = c.codigo_empenho");
-}
-
 // A payment shows in either report only when it falls due inside the period
 // (the synthetic report's overdue figure counts receipts only), and its date
 // is the nominal due date: so the titles due outside the period are left out
-// before any amount is worked out.
-QString payableFilters() {
-    return QStringLiteral(" where t.data_emissao <= :data_base\n   and %1\n   and %2\n   and %3\n"
-                          "   and nvl(m.fluxo_caixa, 1) = 1\n   and t.situacao_aprovacao <> 'R'\n"
-                          "   and t.data_vencimento between :data_inicial and :data_final")
+// before any amount is worked out. The updated amount is worked out once per
+// title (one row per title: it is grouped by its key and the columns the
+// sources read), then spread over the title's cost shares.
+QString payableFrom(const QString& titleFilter) {
+    return QStringLiteral(
+               "  from (select t.sequencial_titulo_pagar, t.data_vencimento, t.data_emissao, "
+               "t.numero_titulo,\n               t.codigo_fornecedor, t.observacao, "
+               "t.situacao_aprovacao, t.valor, t.codigo_indice,\n"
+               "               veska_fin.pkg_titulo_pagar.valor_atualizado("
+               "t.sequencial_titulo_pagar, :data_base) valor_atualizado\n"
+               "          from veska_fin.titulo_pagar t\n"
+               "          join veska_fin.especie_titulo e on e.sequencial_especie_titulo = "
+               "t.sequencial_especie_titulo\n"
+               "         where t.data_emissao <= :data_base\n           and %1\n           and "
+               "%2\n           and %3\n           and t.situacao_aprovacao <> 'R'\n"
+               "           and t.data_vencimento between :data_inicial and :data_final%4\n"
+               "         group by t.sequencial_titulo_pagar, t.data_vencimento, t.data_emissao, "
+               "t.numero_titulo,\n                  t.codigo_fornecedor, t.observacao, "
+               "t.situacao_aprovacao, t.valor, t.codigo_indice) t\n"
+               "  left join veska_fin.custo_titulo_pagar c on c.sequencial_titulo_pagar = "
+               "t.sequencial_titulo_pagar\n"
+               "  left join veska_ger.empenho m on m.codigo_empenho = c.codigo_empenho")
         .arg(selectionFilter("t"), permissionFilter("t", PermissionForm::List),
-             localCompanyFilter("t.codigo_empresa_local"));
+             localCompanyFilter("t.codigo_empresa_local"), titleFilter);
 }
 
-// One payable source: `amount` is the amount of one share row, `joins` and
-// `filter` what the source adds to the common tables and filters.
+// A share whose commitment is out of the cash flow is left out.
+QString payableFilters() {
+    return QStringLiteral(" where nvl(m.fluxo_caixa, 1) = 1");
+}
+
+// One payable source: `amount` is the amount of one share row (t.valor_atualizado
+// the title's updated amount), `joins` what the source adds to the common
+// tables, `titleFilter` what it adds to the titles' filters.
 QString payableSource(Layout layout, const QString& comment, const QString& amount,
-                      const QString& joins, const QString& filter) {
+                      const QString& joins, const QString& titleFilter) {
     if (layout == Layout::Synthetic)
         return QStringLiteral(
                    "/* %1 */\nselect t.data_vencimento data, 'D' tipo, %2 "
                    "situacao_aprovacao,\n       %3 valor,\n       %4 tipo_data\n%5%6\n%7%8")
-            .arg(comment, approval(), amount, periodClassOf("t.data_vencimento"), payableFrom(),
-                 joins, payableFilters(), filter);
+            .arg(comment, approval(), amount, periodClassOf("t.data_vencimento"),
+                 payableFrom(titleFilter), joins, payableFilters(), QString());
     // The shares are summed back into one row per document.
     return QStringLiteral(
                "/* %1 */\nselect 2 ordem, x.data_vencimento, x.data_emissao, x.numero_titulo "
@@ -267,12 +280,12 @@ QString payableSource(Layout layout, const QString& comment, const QString& amou
                "t.codigo_fornecedor,\n               f.razao_social, t.observacao, %3 "
                "situacao_aprovacao,\n               sum(%4) valor\n%5%6\n  join "
                "veska_mat.fornecedor "
-               "f on f.codigo_fornecedor = t.codigo_fornecedor\n%7%8\n"
-               "   and nvl(:p_pagar, 0) = 1\n group by t.data_vencimento, "
+               "f on f.codigo_fornecedor = t.codigo_fornecedor\n%7%8\n group by t.data_vencimento, "
                "t.data_emissao, t.numero_titulo, t.codigo_fornecedor,\n          f.razao_social, "
                "t.observacao, t.situacao_aprovacao) x")
-        .arg(comment, periodClassOf("x.data_vencimento"), approval(), amount, payableFrom(), joins,
-             payableFilters(), filter);
+        .arg(comment, periodClassOf("x.data_vencimento"), approval(), amount,
+             payableFrom(titleFilter + QStringLiteral("\n           and nvl(:p_pagar, 0) = 1")),
+             joins, payableFilters(), QString());
 }
 
 } // namespace
@@ -280,12 +293,8 @@ QString payableSource(Layout layout, const QString& comment, const QString& amou
 QString payableTitles(Layout layout) {
     return payableSource(
         layout, QStringLiteral("Titulos a Pagar"),
-        QStringLiteral(
-            "round(veska_fin.pkg_titulo_pagar.valor_atualizado(t.sequencial_titulo_pagar, "
-            ":data_base) * %1, 2)")
-            .arg(QLatin1String(kShare)),
-        QString(),
-        QStringLiteral("\n   and not exists (select 1 from veska_fin.contrato_cambio o "
+        QStringLiteral("round(t.valor_atualizado * %1, 2)").arg(QLatin1String(kShare)), QString(),
+        QStringLiteral("\n           and not exists (select 1 from veska_fin.contrato_cambio o "
                        "where o.sequencial_titulo_pagar = t.sequencial_titulo_pagar)"));
 }
 
@@ -296,9 +305,8 @@ QString exchangeContractPayables(Layout layout) {
     return payableSource(
         layout, QStringLiteral("Titulos Pagar Contrato Câmbio - Exportação"),
         QStringLiteral(
-            "round((round(veska_fin.pkg_titulo_pagar.valor_atualizado(t.sequencial_titulo_pagar, "
-            ":data_base) * %1 / nullif(veska_fin.valor_indice(t.codigo_indice, :data_base), 0), 2) "
-            "- nvl(a.valor, 0)) * o.valor_cambio, 2)")
+            "round((round(t.valor_atualizado * %1 / nullif(veska_fin.valor_indice(t.codigo_indice, "
+            ":data_base), 0), 2) - nvl(a.valor, 0)) * o.valor_cambio, 2)")
             .arg(QLatin1String(kShare)),
         QStringLiteral(
             "\n  join veska_fin.contrato_cambio o on o.sequencial_titulo_pagar = "
@@ -307,7 +315,8 @@ QString exchangeContractPayables(Layout layout) {
             "where "
             "mc.data_movimento <= :data_base\n              group by mc.id_contrato_cambio) a on "
             "a.id_contrato_cambio = o.id_contrato_cambio"),
-        QString());
+        QStringLiteral("\n           and exists (select 1 from veska_fin.contrato_cambio o "
+                       "where o.sequencial_titulo_pagar = t.sequencial_titulo_pagar)"));
 }
 
 // --- Cheques -------------------------------------------------------------------------
