@@ -1,7 +1,5 @@
 #include "layouts.h"
 
-#include "platform/report/displayformat.h"
-
 using namespace veska::report;
 
 namespace veska::cashflow {

@@ -3,6 +3,7 @@
 #include "cashflow/statements.h"
 #include "controls/numedit.h"
 #include "forms/glyphs.h"
+#include "forms/keyboard.h"
 #include "lookup/pesquisamultiplaselecao.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
@@ -81,18 +82,9 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     QWidget::setTabOrder(B_Sair, RadioButton1);
 
     Q_EmpresaLocal.setSql(veska::cashflow::empresaLocalSql());
-    Q_Saldo_Inicial.setSql(veska::cashflow::saldoInicialSql());
-    Q_Relatorio.setSql(veska::cashflow::relatorioSql());
-    Q_RelatorioAnalitico.setSql(veska::cashflow::relatorioAnaliticoSql());
-    for (const auto& [name, type] : veska::cashflow::relatorioFieldTypes())
-        Q_Relatorio.setFieldType(name, type);
-    for (const auto& [name, type] : veska::cashflow::relatorioAnaliticoFieldTypes())
-        Q_RelatorioAnalitico.setFieldType(name, type);
     Q_Relatorio.beforeOpen = [this](Query& q) { Q_RelatorioBeforeOpen(q); };
     Q_Relatorio.afterOpen = [this](Query& q) { Q_RelatorioAfterOpen(q); };
     Q_RelatorioAnalitico.beforeOpen = [this](Query& q) { Q_RelatorioAnaliticoBeforeOpen(q); };
-    ppReport1 = veska::cashflow::buildSyntheticLayout(ppRelatorio, *this);
-    ppReport3 = veska::cashflow::buildAnalyticLayout(ppRelatorioAnalitico, *this);
 
     auto guarded = [this](void (TF_RFluxoCaixaDorvel::*handler)()) {
         return [this, handler] { Application::guard(this, [&] { (this->*handler)(); }); };
@@ -154,9 +146,9 @@ bool TF_RFluxoCaixaDorvel::eventFilter(QObject* watched, QEvent* event) {
     }
     if (isExit(event)) {
         if (watched == edtEmpresa)
-            Application::guard(this, [this] { edtEmpresaExit(); });
+            veska::forms::runExitLogic(this, [this] { edtEmpresaExit(); });
         else if (watched == AdrockDateTimeEdit1)
-            Application::guard(this, [this] { AdrockDateTimeEdit1Exit(); });
+            veska::forms::runExitLogic(this, [this] { AdrockDateTimeEdit1Exit(); });
     }
     return TF_Print_Form5::eventFilter(watched, event);
 }
@@ -205,16 +197,7 @@ void TF_RFluxoCaixaDorvel::AdrockDateTimeEdit1Exit() {
 }
 
 void TF_RFluxoCaixaDorvel::BuscaSaldo() {
-    Q_Saldo_Inicial.close();
-    Q_Saldo_Inicial.paramByName(QStringLiteral("codigo_empresa_local"))
-        .setAsInteger(empresaLocal());
-    Q_Saldo_Inicial.paramByName(QStringLiteral("data_base")).setAsDate(AdrockDateTimeEdit1->date());
-    Q_Saldo_Inicial.paramByName(QStringLiteral("data_inicial"))
-        .setAsDate(AdrockDateTimeEdit3->date());
-    Q_Saldo_Inicial.paramByName(QStringLiteral("data_final"))
-        .setAsDate(AdrockDateTimeEdit2->date());
-    Q_Saldo_Inicial.open();
-    NumEdit1->setValue(Q_Saldo_Inicial.fieldByName(QStringLiteral("saldo")).asFloat());
+    NumEdit1->setValue(cashFlow.computeOpeningBalance(periodRequest()));
 }
 
 void TF_RFluxoCaixaDorvel::rbtAnaliticoClick() {
@@ -242,91 +225,88 @@ void TF_RFluxoCaixaDorvel::B_ImprimeClick(QObject* Sender) {
 }
 
 void TF_RFluxoCaixaDorvel::prepararRelatorio() {
-    {
-        Query flag;
-        flag.setSql(QStringList{
-            QStringLiteral(
-                "select /*PRG #8142*/ incluir_titulo_pendente_fluxo from veska_fin.parametros "),
-            QStringLiteral(" where codigo_empresa = :codigo_empresa ")});
-        const int local = empresaLocal();
-        flag.paramByName(QStringLiteral("codigo_empresa"))
-            .setAsInteger(local != 0 ? local : veska::session::EmpresaAtual().toInt());
-        flag.open();
-        vIncluirTituloPendenteFluxo =
-            flag.isEmpty() ? 0 : static_cast<qint32>(flag.field(0).asInteger());
-    }
+    vIncluirTituloPendenteFluxo =
+        veska::cashflow::CashFlowReport::pendingTitlesFlag(empresaLocal());
     GravaEmpresas();
-    Q_Relatorio.close();
-    Q_RelatorioAnalitico.close();
+    cashFlow.close();
 }
 
 void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
     prepararRelatorio();
     // Every run reads the database again with the controls as they are then.
-    const auto closeQueries = qScopeGuard([this] {
-        Q_Relatorio.close();
-        Q_RelatorioAnalitico.close();
-    });
-    veska::report::Report& report = rbtAnalitico->isChecked() ? *ppReport3 : *ppReport1;
-    if (Sender == B_Visualiza) {
-        report.setDeviceType(QStringLiteral("Screen"));
-        Preview(Sender, report);
-    } else {
-        report.setDeviceType(QStringLiteral("Printer"));
-        report.setShowPrintDialog(false);
-        report.print();
-    }
+    const auto closeQueries = qScopeGuard([this] { cashFlow.close(); });
+    cashFlow.use(request(), controlParameters());
+    if (Sender == B_Visualiza)
+        cashFlow.preview([&](veska::report::Report& r) { Preview(Sender, r); });
+    else
+        cashFlow.print(veska::report::defaultPrinterTarget());
 }
 
-void TF_RFluxoCaixaDorvel::bindReportParameters(Query& q, bool analytic) {
-    q.paramByName(QStringLiteral("filtrarEmpresa"))
-        .setAsInteger(edtEmpresa->toPlainText().trimmed().isEmpty() ? 0 : 1);
-    q.paramByName(QStringLiteral("empresa_local")).setAsInteger(empresaLocal());
-    q.paramByName(QStringLiteral("saldo_inicial")).setAsFloat(NumEdit1->value());
-    q.paramByName(QStringLiteral("data_inicial")).setAsDate(AdrockDateTimeEdit3->date());
-    q.paramByName(QStringLiteral("data_final")).setAsDate(AdrockDateTimeEdit2->date());
-    q.paramByName(QStringLiteral("data_base")).setAsDate(AdrockDateTimeEdit1->date());
-    q.paramByName(QStringLiteral("incluir_titulo_pendente_fluxo"))
-        .setAsInteger(vIncluirTituloPendenteFluxo);
-    q.paramByName(QStringLiteral("previsao_compras"))
-        .setAsString(cbComprasSuprimentos->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    q.paramByName(QStringLiteral("previsao_gado"))
-        .setAsString(cbComprasGado->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    if (analytic) {
-        q.paramByName(QStringLiteral("p_pagar")).setAsInteger(ckbPagar->isChecked() ? 1 : 0);
-        q.paramByName(QStringLiteral("p_receber")).setAsInteger(ckbReceber->isChecked() ? 1 : 0);
-    }
+veska::cashflow::CashFlowRequest TF_RFluxoCaixaDorvel::periodRequest() const {
+    veska::cashflow::CashFlowRequest r;
+    r.layout = rbtAnalitico->isChecked() ? veska::cashflow::Layout::Analytic
+                                         : veska::cashflow::Layout::Synthetic;
+    r.localCompany = empresaLocal();
+    r.from = AdrockDateTimeEdit3->date();
+    r.to = AdrockDateTimeEdit2->date();
+    r.baseDate = AdrockDateTimeEdit1->date();
+    r.openingBalance = NumEdit1->value();
+    r.receivables = ckbReceber->isChecked();
+    r.payables = ckbPagar->isChecked();
+    r.supplyForecast = cbComprasSuprimentos->isChecked();
+    r.cattleForecast = cbComprasGado->isChecked();
+    r.language = 0; // the session's
+    return r;
+}
+
+veska::cashflow::CashFlowRequest TF_RFluxoCaixaDorvel::request() const {
+    veska::cashflow::CashFlowRequest r = periodRequest();
+    for (const QString& line : edtEmpresa->toPlainText().split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            r.companies << textToInteger(line);
+    return r;
+}
+
+void TF_RFluxoCaixaDorvel::setRequest(const veska::cashflow::CashFlowRequest& r) {
+    QStringList lines;
+    for (int code : r.companies)
+        lines << QString::number(code);
+    edtEmpresa->setPlainText(lines.join(u'\n'));
+    lblCaptionEmpresa->setText(r.companies.isEmpty() ? QStringLiteral("<Todas>") : QString());
+    setEmpresaLocal(r.localCompany);
+    AdrockDateTimeEdit3->setDate(r.from);
+    AdrockDateTimeEdit2->setDate(r.to);
+    AdrockDateTimeEdit1->setDate(r.baseDate);
+    if (r.openingBalance)
+        NumEdit1->setValue(*r.openingBalance);
+    const bool analytic = r.layout == veska::cashflow::Layout::Analytic;
+    rbtAnalitico->setChecked(analytic);
+    RadioButton1->setChecked(!analytic);
+    rbtAnaliticoClick();
+    ckbReceber->setChecked(r.receivables || !r.payables);
+    ckbPagar->setChecked(r.payables);
+    cbComprasSuprimentos->setChecked(r.supplyForecast);
+    cbComprasGado->setChecked(r.cattleForecast);
+}
+
+veska::cashflow::StatementParameters TF_RFluxoCaixaDorvel::controlParameters() const {
+    veska::cashflow::StatementParameters p = veska::cashflow::statementParameters(
+        periodRequest(), NumEdit1->value(), vIncluirTituloPendenteFluxo);
+    p.filtrarEmpresa = edtEmpresa->toPlainText().trimmed().isEmpty() ? 0 : 1;
+    return p;
 }
 
 // A report query opened while the form is not showing keeps the values it had.
 void TF_RFluxoCaixaDorvel::Q_RelatorioBeforeOpen(Query& DataSet) {
     if (isVisible())
-        bindReportParameters(DataSet, false);
+        veska::cashflow::bindStatementParameters(DataSet, controlParameters());
 }
 
 void TF_RFluxoCaixaDorvel::Q_RelatorioAnaliticoBeforeOpen(Query& DataSet) {
     if (isVisible())
-        bindReportParameters(DataSet, true);
+        veska::cashflow::bindStatementParameters(DataSet, controlParameters());
 }
 
 void TF_RFluxoCaixaDorvel::Q_RelatorioAfterOpen(Query& DataSet) {
-    for (const char* name : {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA",
-                             "SALDO_FINAL", "VALOR_ATRASADOS"})
-        DataSet.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral("###,###,##0.00"));
-}
-
-bool TF_RFluxoCaixaDorvel::comprasSuprimentos() const {
-    return cbComprasSuprimentos->isChecked();
-}
-bool TF_RFluxoCaixaDorvel::comprasGado() const {
-    return cbComprasGado->isChecked();
-}
-bool TF_RFluxoCaixaDorvel::receber() const {
-    return ckbReceber->isChecked();
-}
-bool TF_RFluxoCaixaDorvel::pagar() const {
-    return ckbPagar->isChecked();
-}
-double TF_RFluxoCaixaDorvel::saldoInicial() const {
-    return NumEdit1->value();
+    veska::cashflow::setAmountFormats(DataSet);
 }

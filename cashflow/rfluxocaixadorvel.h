@@ -7,11 +7,12 @@
 // The chosen companies go to key 2 of the selection-key table, where the
 // report statements read them. Leaving the base date computes the opening
 // balance; a value typed afterwards is used as it is.
-#include "cashflow/layouts.h"
+//
+// The report itself (statements, layouts, outputs) is a CashFlowReport; the
+// window maps its controls to a request and back and drives it.
+#include "cashflow/cashflowreport.h"
 #include "forms/print_form5.h"
 #include "platform/data/query.h"
-#include "platform/report/querypipeline.h"
-#include "platform/report/report.h"
 
 #include <memory>
 
@@ -28,7 +29,7 @@ class QRadioButton;
 class QCheckBox;
 class TNumEdit;
 
-class TF_RFluxoCaixaDorvel : public TF_Print_Form5, public veska::cashflow::LayoutHost {
+class TF_RFluxoCaixaDorvel : public TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_RFluxoCaixaDorvel(QWidget* parent = nullptr);
@@ -54,19 +55,27 @@ public:
 
     // ---- data
     veska::data::Query Q_EmpresaLocal;
-    veska::data::Query Q_Saldo_Inicial;
-    veska::data::Query Q_Relatorio;
-    veska::data::Query Q_RelatorioAnalitico;
-    veska::report::QueryPipeline ppRelatorio{Q_Relatorio};
-    veska::report::QueryPipeline ppRelatorioAnalitico{Q_RelatorioAnalitico};
-    std::unique_ptr<veska::report::Report> ppReport1; // synthetic
-    std::unique_ptr<veska::report::Report> ppReport3; // analytic
+    veska::cashflow::CashFlowReport cashFlow;
+    veska::data::Query& Q_Saldo_Inicial = cashFlow.Q_Saldo_Inicial;
+    veska::data::Query& Q_Relatorio = cashFlow.Q_Relatorio;
+    veska::data::Query& Q_RelatorioAnalitico = cashFlow.Q_RelatorioAnalitico;
+    veska::report::QueryPipeline& ppRelatorio = cashFlow.ppRelatorio;
+    veska::report::QueryPipeline& ppRelatorioAnalitico = cashFlow.ppRelatorioAnalitico;
+    std::unique_ptr<veska::report::Report>& ppReport1 = cashFlow.ppReport1; // synthetic
+    std::unique_ptr<veska::report::Report>& ppReport3 = cashFlow.ppReport3; // analytic
 
     qint32 vIncluirTituloPendenteFluxo = 0;
 
     // The key of the local-company combo (0: all).
     int empresaLocal() const;
     void setEmpresaLocal(int codigo);
+
+    // What the controls ask for. The memo's lines become company codes and
+    // raise the conversion error of a line that is not an integer.
+    veska::cashflow::CashFlowRequest request() const;
+    // Sets the controls to the request (the opening balance only when it
+    // gives one); nothing is stored or computed.
+    void setRequest(const veska::cashflow::CashFlowRequest& request);
 
     // ---- handlers
     void FormCreate(QObject* Sender);
@@ -87,20 +96,16 @@ public:
     void Q_RelatorioAfterOpen(veska::data::Query& DataSet);
     void Q_RelatorioAnaliticoBeforeOpen(veska::data::Query& DataSet);
 
-    // ---- what the layouts read
-    bool comprasSuprimentos() const override;
-    bool comprasGado() const override;
-    bool receber() const override;
-    bool pagar() const override;
-    double saldoInicial() const override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void GravaEmpresas();
     void BuscaSaldo();
-    void bindReportParameters(veska::data::Query& q, bool analytic);
+    // The request without its companies, which take a conversion.
+    veska::cashflow::CashFlowRequest periodRequest() const;
+    // The statements' parameters as the controls give them now.
+    veska::cashflow::StatementParameters controlParameters() const;
 
     std::unique_ptr<Ui::C_RFluxoCaixaDorvel> ui_;
 };

@@ -2,6 +2,8 @@
 
 #include "sources.h"
 
+#include "platform/data/query.h"
+
 namespace veska::cashflow {
 
 namespace {
@@ -44,6 +46,12 @@ QString headerColumns() {
 }
 
 } // namespace
+
+void setAmountFormats(data::Query& q) {
+    for (const char* name : {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA",
+                             "SALDO_FINAL", "VALOR_ATRASADOS"})
+        q.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral("###,###,##0.00"));
+}
 
 QStringList empresaLocalSql() {
     return lines(QStringLiteral(R"SQL(

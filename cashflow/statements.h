@@ -26,6 +26,10 @@
 // codigo_empresa_local.
 #include "platform/data/field.h"
 
+namespace veska::data {
+class Query;
+}
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -43,6 +47,9 @@ QStringList relatorioAnaliticoSql();
 using FieldTypes = std::vector<std::pair<QString, data::FieldType>>;
 FieldTypes relatorioFieldTypes();
 FieldTypes relatorioAnaliticoFieldTypes();
+
+// The display format of the synthetic statement's amounts, set once it is open.
+void setAmountFormats(data::Query& relatorio);
 
 // The longest company list P_EMPRESA shows; a longer one is cut after the last
 // whole code that fits and ends in "...".

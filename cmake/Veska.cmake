@@ -9,6 +9,19 @@ include(GoogleTest)
 function(veska_add_test)
   cmake_parse_arguments(T "POSTGRES" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  # Most test files declare no QObject class; moc runs only where one does
+  # (an empty moc unit per test still costs a compile).
+  set(needs_moc OFF)
+  foreach(source ${T_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    if(EXISTS ${path})
+      file(STRINGS ${path} qobject_lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(qobject_lines)
+        set(needs_moc ON)
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${T_NAME} PROPERTIES AUTOMOC ${needs_moc} AUTOUIC OFF)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock veska_testsupport)
   # Tables of cases name only the fields that matter; the rest keep their defaults.
   target_compile_options(${T_NAME} PRIVATE -Wno-missing-field-initializers)
@@ -20,11 +33,14 @@ function(veska_add_test)
   # (a list in PROPERTIES ENVIRONMENT does not survive test discovery).
   target_compile_definitions(${T_NAME} PRIVATE
     VESKA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VESKA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Every suite carries the label "suite": the sanitizer stage runs them all
+  # by it (ctest -L suite), with no list to keep.
   set(fixture)
   if(T_POSTGRES)
     set(fixture FIXTURES_REQUIRED veska_pg)
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fixture})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS suite
+      ${fixture})
 endfunction()

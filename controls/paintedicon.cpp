@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 namespace veska::controls {
@@ -77,6 +78,46 @@ void paintDisabled(QPainter& painter, const QRectF& rect, const IconPainter& pai
     QImage grey = greyed(image);
     grey.setDevicePixelRatio(ratio);
     painter.drawImage(rect.topLeft(), grey);
+}
+
+QPen GridPen::operator()(const QColor& colour, qreal width) const {
+    QPen pen(colour, std::max(width, minimum_));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+namespace {
+
+void paintOnGrid(QPainter& painter, const QRectF& rect, qreal grid, const GridDrawing& draw) {
+    if (rect.width() <= 0 || grid <= 0)
+        return;
+    const qreal unit = rect.width() / grid;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.topLeft());
+    painter.scale(unit, unit);
+    draw(painter, GridPen(unit));
+    painter.restore();
+}
+
+} // namespace
+
+void paintGlyph(QPainter& painter, const QRectF& rect, qreal grid, const GridDrawing& draw,
+                bool enabled) {
+    const IconPainter paint = [grid, &draw](QPainter& p, const QRectF& r) {
+        paintOnGrid(p, r, grid, draw);
+    };
+    if (enabled)
+        paint(painter, rect);
+    else
+        paintDisabled(painter, rect, paint);
+}
+
+QIcon glyphIcon(qreal grid, GridDrawing draw, const QString& key) {
+    return paintedIcon([grid, draw = std::move(draw)](
+                           QPainter& p, const QRectF& r) { paintOnGrid(p, r, grid, draw); },
+                       key);
 }
 
 } // namespace veska::controls

@@ -16,8 +16,9 @@ namespace {
 QFont logoFont(qreal pixelSize, QFont::Weight weight, qreal letterSpacing) {
     QFont font;
     // Liberation Sans has Arial's metrics; DejaVu Sans is the last resort.
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+    // Not literals: Qt's font cache outlives a library that is unloaded.
+    font.setFamilies({QString::fromLatin1("Liberation Sans"), QString::fromLatin1("Arial"),
+                      QString::fromLatin1("DejaVu Sans")});
     font.setPixelSize(qRound(pixelSize));
     font.setWeight(weight);
     font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);

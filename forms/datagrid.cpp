@@ -1,45 +1,13 @@
 #include "forms/datagrid.h"
 
 #include "forms/formstyle.h"
-#include "platform/data/displayformat.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QLocale>
 
 namespace veska::forms {
 
 namespace {
-
-// A value as a user sees it, by the same rules as a field's display text.
-QString displayText(const QVariant& value, const QString& format) {
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return data::formatDateTime(format.isEmpty() ? data::shortDateFormat() : format,
-                                    value.toDate().startOfDay());
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        if (!format.isEmpty())
-            return data::formatDateTime(format, moment);
-        const bool hasTime = moment.time().isValid() && moment.time() != QTime(0, 0);
-        return data::formatDateTime(
-            data::shortDateFormat() + (hasTime ? QStringLiteral(" hh:nn:ss") : QString()), moment);
-    }
-    case QMetaType::Double:
-        if (!format.isEmpty())
-            return data::formatNumber(format, value.toDouble());
-        return QLocale().toString(value.toDouble(), 'g', 15).remove(QLocale().groupSeparator());
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        if (!format.isEmpty())
-            return data::formatNumber(format, value.toDouble());
-        return value.toString();
-    default:
-        return value.toString();
-    }
-}
 
 bool isNumeric(data::FieldType type) {
     return type == data::FieldType::Integer || type == data::FieldType::Float;
@@ -231,7 +199,7 @@ QString DataGrid::cellText(int row, int column) const {
     const data::Field* f = query_->findField(c->fieldName());
     if (!f)
         return {};
-    return displayText(query_->valueAt(row, f->index()), f->displayFormat());
+    return data::displayText(query_->valueAt(row, f->index()), f->displayFormat());
 }
 
 void DataGrid::syncCurrentRow(int row) {

@@ -11,8 +11,9 @@ QFont formFont() {
     QFont font;
     // Liberation Sans has Arial's metrics; DejaVu Sans is the last resort of
     // a machine without either.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    // Not literals: Qt's font cache outlives a library that is unloaded.
+    font.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Liberation Sans"),
+                      QString::fromLatin1("Arial"), QString::fromLatin1("DejaVu Sans")});
     font.setPixelSize(11);
     return font;
 }

@@ -15,39 +15,14 @@ namespace veska::forms {
 
 namespace {
 
-// One palette for the whole set.
-const QColor kOutline(0x34, 0x49, 0x5e);
-const QColor kPaper(0xff, 0xff, 0xff);
-const QColor kBlue(0x2f, 0x74, 0xc0);
-const QColor kLightBlue(0xcf, 0xe3, 0xf7);
-const QColor kRed(0xc8, 0x40, 0x2f);
-const QColor kGreen(0x2e, 0x9b, 0x5a);
-const QColor kOrange(0xe0, 0x8a, 0x1e);
-const QColor kWood(0xc9, 0x8b, 0x4a);
-const QColor kMetal(0x8a, 0x9b, 0xb0);
-const QColor kEnvelope(0xff, 0xf6, 0xd5);
-
-// Draws in the 16 x 16 design grid; `unit` is one grid unit in pixels, so a
-// stroke never falls below one device pixel on small sizes.
-class Pen {
-public:
-    explicit Pen(qreal unit) : minimum_(1.0 / unit) {}
-    QPen operator()(const QColor& colour, qreal width = 1.0) const {
-        QPen pen(colour, std::max(width, minimum_));
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        return pen;
-    }
-
-private:
-    qreal minimum_;
-};
+using controls::GridPen;
+using namespace controls::glyphcolour;
 
 QPolygonF sheet(qreal left, qreal right) {
     return QPolygonF({{left, 1.5}, {right - 2.5, 1.5}, {right, 4}, {right, 14.5}, {left, 14.5}});
 }
 
-void drawSheet(QPainter& p, const Pen& pen, qreal left, qreal right) {
+void drawSheet(QPainter& p, const GridPen& pen, qreal left, qreal right) {
     p.setPen(pen(kOutline));
     p.setBrush(kPaper);
     p.drawPolygon(sheet(left, right));
@@ -55,7 +30,7 @@ void drawSheet(QPainter& p, const Pen& pen, qreal left, qreal right) {
     p.drawPolyline(QPolygonF({{right - 2.5, 1.5}, {right - 2.5, 4}, {right, 4}}));
 }
 
-void drawArrowRight(QPainter& p, const Pen& pen, const QColor& colour, qreal from, qreal to,
+void drawArrowRight(QPainter& p, const GridPen& pen, const QColor& colour, qreal from, qreal to,
                     qreal y) {
     p.setPen(pen(colour, 2.0));
     p.drawLine(QPointF(from, y), QPointF(to - 2.5, y));
@@ -64,7 +39,7 @@ void drawArrowRight(QPainter& p, const Pen& pen, const QColor& colour, qreal fro
     p.drawPolygon(QPolygonF({{to, y}, {to - 3.5, y - 3.2}, {to - 3.5, y + 3.2}}));
 }
 
-void drawSair(QPainter& p, const Pen& pen) {
+void drawSair(QPainter& p, const GridPen& pen) {
     p.setPen(pen(kOutline));
     p.setBrush(kWood);
     p.drawRect(QRectF(1.5, 1.5, 8, 13));
@@ -74,7 +49,7 @@ void drawSair(QPainter& p, const Pen& pen) {
     drawArrowRight(p, pen, kRed, 5, 15.5, 6.5);
 }
 
-void drawLocaliza(QPainter& p, const Pen& pen) {
+void drawLocaliza(QPainter& p, const GridPen& pen) {
     p.setPen(pen(kOutline, 2.8));
     p.drawLine(QPointF(10, 10), QPointF(14.3, 14.3));
     p.setPen(pen(kOutline, 1.5));
@@ -85,14 +60,14 @@ void drawLocaliza(QPainter& p, const Pen& pen) {
     p.drawArc(QRectF(3.8, 3.8, 5.4, 5.4), 100 * 16, 70 * 16);
 }
 
-void drawDetalhe(QPainter& p, const Pen& pen) {
+void drawDetalhe(QPainter& p, const GridPen& pen) {
     drawSheet(p, pen, 2.5, 13.5);
     p.setPen(pen(kBlue, 1.3));
     for (qreal y : {6.5, 9.0, 11.5})
         p.drawLine(QPointF(5, y), QPointF(11, y));
 }
 
-void drawImprime(QPainter& p, const Pen& pen) {
+void drawImprime(QPainter& p, const GridPen& pen) {
     p.setPen(pen(kOutline));
     p.setBrush(kPaper);
     p.drawRect(QRectF(4.5, 1.5, 7, 5));
@@ -108,7 +83,7 @@ void drawImprime(QPainter& p, const Pen& pen) {
     p.drawEllipse(QPointF(12.5, 7.6), 0.9, 0.9);
 }
 
-void drawGrafico(QPainter& p, const Pen& pen) {
+void drawGrafico(QPainter& p, const GridPen& pen) {
     p.setPen(pen(kOutline, 0.8));
     const struct {
         QRectF bar;
@@ -125,7 +100,7 @@ void drawGrafico(QPainter& p, const Pen& pen) {
     p.drawPolyline(QPolygonF({{1.5, 1.5}, {1.5, 14.5}, {14.8, 14.5}}));
 }
 
-void drawVisualiza(QPainter& p, const Pen& pen) {
+void drawVisualiza(QPainter& p, const GridPen& pen) {
     p.setPen(pen(kOutline, 0.8));
     p.setBrush(kMetal);
     p.drawPolygon(QPolygonF({{6.2, 11.2}, {9.8, 11.2}, {10.6, 13.6}, {5.4, 13.6}}));
@@ -144,7 +119,7 @@ void drawVisualiza(QPainter& p, const Pen& pen) {
         p.drawLine(QPointF(6.4, y), QPointF(9.6, y));
 }
 
-void drawExportar(QPainter& p, const Pen& pen) {
+void drawExportar(QPainter& p, const GridPen& pen) {
     drawSheet(p, pen, 1.5, 10.5);
     p.setPen(pen(kBlue, 1.2));
     for (qreal y : {6.0, 12.0})
@@ -152,7 +127,7 @@ void drawExportar(QPainter& p, const Pen& pen) {
     drawArrowRight(p, pen, kGreen, 5.5, 15.5, 9);
 }
 
-void drawEnvia(QPainter& p, const Pen& pen) {
+void drawEnvia(QPainter& p, const GridPen& pen) {
     p.setPen(pen(kOutline));
     p.setBrush(kEnvelope);
     p.drawRect(QRectF(1.5, 3.5, 13, 9));
@@ -163,15 +138,7 @@ void drawEnvia(QPainter& p, const Pen& pen) {
     p.drawLine(QPointF(14.2, 12.2), QPointF(9.8, 7.6));
 }
 
-void drawEnabled(QPainter& painter, const QRectF& rect, Glyph glyph) {
-    if (glyph == Glyph::None || rect.width() <= 0)
-        return;
-    const qreal unit = rect.width() / 16.0;
-    const Pen pen(unit);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(rect.topLeft());
-    painter.scale(unit, unit);
+void drawGlyph(QPainter& painter, const GridPen& pen, Glyph glyph) {
     switch (glyph) {
     case Glyph::Sair:
         drawSair(painter, pen);
@@ -200,22 +167,21 @@ void drawEnabled(QPainter& painter, const QRectF& rect, Glyph glyph) {
     case Glyph::None:
         break;
     }
-    painter.restore();
 }
 
 } // namespace
 
 void paintGlyph(QPainter& painter, const QRectF& rect, Glyph glyph, bool enabled) {
-    if (enabled)
-        drawEnabled(painter, rect, glyph);
-    else
-        controls::paintDisabled(
-            painter, rect, [glyph](QPainter& p, const QRectF& r) { drawEnabled(p, r, glyph); });
+    if (glyph == Glyph::None)
+        return;
+    controls::paintGlyph(
+        painter, rect, 16, [glyph](QPainter& p, const GridPen& pen) { drawGlyph(p, pen, glyph); },
+        enabled);
 }
 
 QIcon glyphIcon(Glyph glyph) {
-    return controls::paintedIcon(
-        [glyph](QPainter& p, const QRectF& r) { drawEnabled(p, r, glyph); },
+    return controls::glyphIcon(
+        16, [glyph](QPainter& p, const GridPen& pen) { drawGlyph(p, pen, glyph); },
         QStringLiteral("veska-glyph"));
 }
 

@@ -9,6 +9,9 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include <exception>
+#include <utility>
+
 namespace veska::forms {
 
 namespace {
@@ -96,9 +99,45 @@ EnterAction applyEnterRule(QWidget* form, QWidget* activeControl) {
     return EnterAction::MoveToNextControl;
 }
 
+namespace {
+
+// The window whose edited control is being committed, and the first failure
+// of its exit logic. Everything runs on the user-interface thread.
+struct Commit {
+    QWidget* form;
+    std::exception_ptr failure;
+};
+Commit* committing = nullptr;
+
+} // namespace
+
+void runExitLogic(QWidget* form, const std::function<void()>& exitLogic) {
+    if (!committing || committing->form != form) {
+        app::Application::guard(form, exitLogic);
+        return;
+    }
+    if (committing->failure)
+        return;
+    try {
+        exitLogic();
+    } catch (...) {
+        committing->failure = std::current_exception();
+    }
+}
+
 void clearActiveControl(QWidget* form) {
-    if (QWidget* active = form->focusWidget())
-        active->clearFocus();
+    QWidget* active = form->focusWidget();
+    if (!active)
+        return;
+    Commit commit{form, nullptr};
+    Commit* outer = std::exchange(committing, &commit);
+    active->clearFocus();
+    committing = outer;
+    if (commit.failure) {
+        // As when leaving it failed: the control keeps the focus.
+        active->setFocus(Qt::OtherFocusReason);
+        std::rethrow_exception(commit.failure);
+    }
 }
 
 } // namespace veska::forms

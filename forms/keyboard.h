@@ -57,8 +57,19 @@ EnterAction applyEnterRule(QWidget* form, QWidget* activeControl);
 // (a cell editor), inside `form`; null otherwise.
 QAbstractItemView* gridOf(QWidget* control, const QWidget* form);
 
+// Runs a control's exit logic (what leaving it does) for `form`. While the
+// window commits the control being edited (clearActiveControl), a failure is
+// kept and raised again by clearActiveControl, so that the action that
+// committed stops at it and its error is shown once; at any other time the
+// failure goes to the application's error handling.
+//
+//   if (event->type() == QEvent::FocusOut && watched == edtEmpresa)
+//       runExitLogic(this, [this] { edtEmpresaExit(); });
+void runExitLogic(QWidget* form, const std::function<void()>& exitLogic);
+
 // Takes the focus away from the control being edited, so that its exit
-// logic runs, and leaves no control of the window focused.
+// logic runs, and leaves no control of the window focused. When the exit
+// logic fails, the control gets the focus back and the failure is raised.
 void clearActiveControl(QWidget* form);
 
 } // namespace veska::forms

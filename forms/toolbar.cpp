@@ -3,8 +3,10 @@
 #include "forms/formstyle.h"
 
 #include <QBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPalette>
+#include <QShortcutEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -25,6 +27,18 @@ constexpr int kTopMargin = 1;
 constexpr int kBottomMargin = 1;
 constexpr int kMaxGlyph = 16;
 constexpr int kMinGlyph = 10;
+
+// The first button of `window`, in tab order, that is visible, enabled and
+// carries `key` as its Alt letter; null when none does.
+QAbstractButton* firstButtonWithMnemonic(QWidget* window, const QKeySequence& key) {
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (button && button->window() == window && button->isVisible() && button->isEnabled() &&
+            QKeySequence::mnemonic(button->text()) == key)
+            return button;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -75,6 +89,18 @@ QRect SpeedButton::glyphRect() const {
     const int room = captionRect().top() - kTopMargin;
     const int side = std::clamp(room, kMinGlyph, kMaxGlyph);
     return {(width() - side) / 2, kTopMargin + std::max(0, room - side) / 2, side, side};
+}
+
+bool SpeedButton::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (shortcut->isAmbiguous()) {
+            if (QAbstractButton* first = firstButtonWithMnemonic(window(), shortcut->key()))
+                first->click();
+            return true;
+        }
+    }
+    return QToolButton::event(event);
 }
 
 void SpeedButton::paintEvent(QPaintEvent*) {

@@ -34,7 +34,10 @@ inline constexpr int kDividerWidth = 8;
 // A flat toolbar button that never takes the focus (clicking it leaves the
 // control being edited where it is), with the glyph above its caption. Hover
 // shows a light frame, a press a darker one. The caption's '&' marks the
-// Alt shortcut and is shown underlined.
+// Alt shortcut and is shown underlined. When several buttons of a window
+// carry the same Alt letter ("&Sair" and "&Salvar"), the key clicks the first
+// of them in the window's tab order, as the original platform did; Qt alone
+// would treat the key as ambiguous and click none.
 class SpeedButton : public QToolButton {
     Q_OBJECT
 public:
@@ -53,6 +56,7 @@ public:
     QRect captionRect() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "cashflow/rfluxocaixadorvel.h"
 #include "controls/numedit.h"
-#include "erp/routines/routines.h"
 #include "errors/erro.h"
 #include "fluxocaixa.h"
 #include "forms/printservices.h"
@@ -23,6 +22,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <cstdio>
 
 using veska::app::Application;
@@ -34,10 +34,8 @@ namespace veska::host {
 namespace {
 
 LibraryState gState = LibraryState::NotStarted;
-// A function, not a global: start-up may run before this file's globals are built.
-QString routinesHook() {
-    return QStringLiteral("fluxocaixa-erp-routines");
-}
+// Why the start-up did not run, for the exports' message.
+const char* gNotStartedReason = "needs the host's QApplication";
 
 template <class T> T* createGlobal(T*& reference, const char* name) {
     reference = new T;
@@ -66,13 +64,14 @@ void initializeControlSuite() {}
 void finalizeControlSuite() {}
 
 void startUp() {
-    // 1. The units' start-up: the web-service bindings and the boleto field
-    //    map, and the SQLite engine's ERP routines for every connection.
+    // Another copy of this library (loaded from another path) owns the shared
+    // application object: this one stays unstarted until that one unloads.
+    if (!Application::claim(&gState)) {
+        gNotStartedReason = "finds another copy of the library in use in this process";
+        return;
+    }
+    // 1. The units' start-up: the web-service bindings and the boleto field map.
     veska::soap::registerAll();
-    data::Database::registerConnectionHook(routinesHook(), [](data::DbHandle& h) {
-        if (sqlite3* db = h.sqliteHandle())
-            erp::installSqliteRoutines(db);
-    });
     TNumEdit::setBeepHandler([] { Application::instance().beep(); });
     veska::forms::setPreviewWindowFactory([] { return std::make_unique<PreviewWindow>(); });
     veska::exporting::installReportExportServices();
@@ -109,7 +108,7 @@ template <class F> void runExport(const char* name, F&& body) {
     }
     ensureStarted();
     if (gState == LibraryState::NotStarted) {
-        std::fprintf(stderr, "fluxocaixa: %s needs the host's QApplication; ignored\n", name);
+        std::fprintf(stderr, "fluxocaixa: %s %s; ignored\n", name, gNotStartedReason);
         return;
     }
     Application::guard(nullptr, std::forward<F>(body));
@@ -215,12 +214,12 @@ void libExit() {
 void unload() {
     if (gState == LibraryState::NotStarted)
         return;
+    const auto release = qScopeGuard([] { Application::release(&gState); });
     // Widgets can only be destroyed while the host's QApplication lives; at
     // process exit after it has gone, the objects are left to the system.
     if (QCoreApplication::instance() && Application::exists())
         Application::destroyInstance();
     // Nothing that outlives the library may keep code of the library.
-    data::Database::unregisterConnectionHook(routinesHook());
     TNumEdit::setBeepHandler(nullptr);
     veska::soap::releaseAll();
     F_PesquisaGlobal5Report = nullptr;

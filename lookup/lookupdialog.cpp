@@ -2,6 +2,8 @@
 
 #include "datatableview.h"
 
+#include "controls/paintedicon.h"
+
 #include "platform/app/application.h"
 #include "platform/error.h"
 
@@ -21,12 +23,14 @@ namespace veska::lookup {
 
 namespace {
 
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kOutline(0x3c, 0x3c, 0x3c);
+using controls::GridPen;
+using namespace controls::glyphcolour;
 
-void paintBox(QPainter& p, const QRectF& r, bool ticked) {
-    p.setPen(QPen(kOutline, 1.6));
-    p.setBrush(Qt::white);
+const QColor kNavy(0x00, 0x00, 0x80);
+
+void paintBox(QPainter& p, const GridPen& pen, const QRectF& r, bool ticked) {
+    p.setPen(pen(kOutline, 1.6));
+    p.setBrush(kPaper);
     p.drawRoundedRect(r, 1.5, 1.5);
     if (!ticked)
         return;
@@ -34,49 +38,48 @@ void paintBox(QPainter& p, const QRectF& r, bool ticked) {
     tick.moveTo(r.left() + r.width() * 0.2, r.top() + r.height() * 0.52);
     tick.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.75);
     tick.lineTo(r.left() + r.width() * 0.82, r.top() + r.height() * 0.25);
-    p.setPen(QPen(QColor(0x1a, 0x7f, 0x2a), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(pen(kGreen, 2.6));
     p.setBrush(Qt::NoBrush);
     p.drawPath(tick);
 }
 
 // The glyphs are drawn on a 20 x 20 grid.
-void paintGlyph(QPainter& p, LookupGlyph glyph) {
-    p.setRenderHint(QPainter::Antialiasing);
+void drawGlyph(QPainter& p, const GridPen& pen, LookupGlyph glyph) {
     switch (glyph) {
     case LookupGlyph::Ok: {
         QPainterPath tick;
         tick.moveTo(3.5, 10.5);
         tick.lineTo(8, 15);
         tick.lineTo(16.5, 4.5);
-        p.setPen(QPen(QColor(0x1a, 0x8a, 0x2e), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(pen(kGreen, 3.2));
         p.drawPath(tick);
         break;
     }
     case LookupGlyph::Cancela:
-        p.setPen(QPen(QColor(0xc8, 0x1e, 0x1e), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(pen(kRed, 3.2));
         p.drawLine(QPointF(5, 5), QPointF(15, 15));
         p.drawLine(QPointF(15, 5), QPointF(5, 15));
         break;
     case LookupGlyph::Localiza:
-        p.setPen(QPen(QColor(0x6b, 0x4a, 0x1e), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(pen(kWood, 3.2));
         p.drawLine(QPointF(12.5, 12.5), QPointF(17.5, 17.5));
-        p.setPen(QPen(kOutline, 1.8));
-        p.setBrush(QColor(0xcf, 0xe6, 0xfa));
+        p.setPen(pen(kOutline, 1.8));
+        p.setBrush(kLightBlue);
         p.drawEllipse(QPointF(8.5, 8.5), 5.5, 5.5);
         break;
     case LookupGlyph::SelecionarTodos:
-        paintBox(p, QRectF(2.5, 2.5, 9, 9), true);
-        paintBox(p, QRectF(8.5, 8.5, 9, 9), true);
+        paintBox(p, pen, QRectF(2.5, 2.5, 9, 9), true);
+        paintBox(p, pen, QRectF(8.5, 8.5, 9, 9), true);
         break;
     case LookupGlyph::DesmarcarTodos:
-        paintBox(p, QRectF(2.5, 2.5, 9, 9), false);
-        paintBox(p, QRectF(8.5, 8.5, 9, 9), false);
+        paintBox(p, pen, QRectF(2.5, 2.5, 9, 9), false);
+        paintBox(p, pen, QRectF(8.5, 8.5, 9, 9), false);
         break;
     case LookupGlyph::InverterSelecao: {
-        paintBox(p, QRectF(1.5, 1.5, 9, 9), true);
-        paintBox(p, QRectF(9.5, 9.5, 9, 9), false);
+        paintBox(p, pen, QRectF(1.5, 1.5, 9, 9), true);
+        paintBox(p, pen, QRectF(9.5, 9.5, 9, 9), false);
         // Two arrows trading places.
-        p.setPen(QPen(QColor(0x1f, 0x4e, 0x9c), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(pen(kBlue, 1.6));
         p.drawLine(QPointF(13.5, 2.5), QPointF(13.5, 7));
         p.drawLine(QPointF(11.5, 5), QPointF(13.5, 7));
         p.drawLine(QPointF(15.5, 5), QPointF(13.5, 7));
@@ -98,26 +101,20 @@ void styleToolButton(QToolButton* button, LookupGlyph glyph) {
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
+    // Navy while the button can be clicked; a disabled one keeps the style's
+    // grey caption, so it does not look clickable.
     QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, kNavy);
+    p.setColor(QPalette::Active, QPalette::ButtonText, kNavy);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, kNavy);
     button->setPalette(p);
 }
 
 } // namespace
 
 QIcon lookupGlyph(LookupGlyph glyph) {
-    QIcon icon;
-    for (int scale : {1, 2}) {
-        QPixmap pixmap(20 * scale, 20 * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.scale(scale, scale);
-        paintGlyph(p, glyph);
-        p.end();
-        pixmap.setDevicePixelRatio(scale);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return controls::glyphIcon(
+        20, [glyph](QPainter& p, const GridPen& pen) { drawGlyph(p, pen, glyph); },
+        QStringLiteral("veska-lookup-glyph"));
 }
 
 // --- SearchPanel -------------------------------------------------------------

@@ -1,41 +1,6 @@
 #include "querytablemodel.h"
 
-#include "platform/data/displayformat.h"
-
-#include <QLocale>
-
 namespace veska::lookup {
-
-QString displayTextOf(const data::Field& field, const QVariant& value) {
-    if (value.isNull())
-        return {};
-    const QString format = field.displayFormat();
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return data::formatDateTime(format.isEmpty() ? data::shortDateFormat() : format,
-                                    value.toDate().startOfDay());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (!format.isEmpty())
-            return data::formatDateTime(format, dt);
-        const bool hasTime = dt.time().isValid() && dt.time() != QTime(0, 0);
-        return data::formatDateTime(
-            data::shortDateFormat() + (hasTime ? QStringLiteral(" hh:nn:ss") : QString()), dt);
-    }
-    case QMetaType::Double:
-        if (!format.isEmpty())
-            return data::formatNumber(format, value.toDouble());
-        // The plain decimal text, without thousands separators.
-        return QLocale().toString(value.toDouble(), 'g', 15).remove(QLocale().groupSeparator());
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        if (!format.isEmpty())
-            return data::formatNumber(format, value.toDouble());
-        return value.toString();
-    default:
-        return value.toString();
-    }
-}
 
 QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -172,7 +137,7 @@ QString QueryTableModel::cellText(int row, int column) const {
     const data::Field* f = boundField(column);
     if (!f || row < 0 || row >= rows_)
         return {};
-    return displayTextOf(*f, query_->valueAt(row, f->index()));
+    return data::displayText(query_->valueAt(row, f->index()), f->displayFormat());
 }
 
 bool QueryTableModel::isChecked(int row, int column) const {

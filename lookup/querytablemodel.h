@@ -95,7 +95,4 @@ private:
     int rows_ = 0;
 };
 
-// The text a user sees for `value` of `field` (any row, not only the current).
-QString displayTextOf(const data::Field& field, const QVariant& value);
-
 } // namespace veska::lookup

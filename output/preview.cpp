@@ -29,8 +29,9 @@ const QColor kNavy(0x00, 0x00, 0x80);
 // metrics and stands in for it on this platform.
 QFont windowFont(int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    // Not literals: Qt's font cache outlives a library that is unloaded.
+    font.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Liberation Sans"),
+                      QString::fromLatin1("Arial"), QString::fromLatin1("DejaVu Sans")});
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

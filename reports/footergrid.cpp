@@ -111,7 +111,7 @@ QString FooterGrid::footerText(int column) const {
     if (!c || countField_.isEmpty() ||
         c->fieldName().compare(countField_, Qt::CaseInsensitive) != 0)
         return {};
-    return data::formatNumber(countFormat_, view_->model()->rowCount());
+    return data::formatValue(view_->model()->rowCount(), countFormat_, QLocale());
 }
 
 QRect FooterGrid::footerCellRect(int column) const {

@@ -15,8 +15,8 @@ namespace {
 
 // The date part of the server's clock in the short date format.
 QString serverDate() {
-    return data::formatDateTime(data::shortDateFormat(),
-                                session::DataHoraServidor().date().startOfDay());
+    return data::formatDateTime(session::DataHoraServidor().date().startOfDay(),
+                                data::shortDateFormat(), QLocale());
 }
 
 } // namespace

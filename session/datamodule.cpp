@@ -1,8 +1,10 @@
 #include "datamodule.h"
 
+#include "erproutines.h"
 #include "installationsettings.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
+#include "platform/i18n/dialogcaptions.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -18,12 +20,20 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     siLangDispatcher_Main->setLanguages(i18n::LanguageDispatcher::standardLanguages());
     siLangDispatcher_Main->setActiveLanguage(1);
+    // Message boxes speak the session's language, as the translated windows do.
+    new i18n::MessageBoxCaptions(siLangDispatcher_Main, this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(QStringLiteral("Data_Base"));
     Database1->setDriverName(QStringLiteral("ORACLE"));
     Database1->setParams(designTimeParams());
     Database1->beforeConnect = [this](data::Database& db) { Database1BeforeConnect(db); };
     Database1->afterConnect = [this](data::Database& db) { Database1AfterConnect(db); };
+    // A SQLite database has the ERP's routines only on the connections that
+    // load them.
+    Database1->prepareConnection = [](data::DbHandle& h) {
+        if (sqlite3* db = h.sqliteHandle())
+            loadErpRoutines(db);
+    };
     DataModule_Library = this;
     DataModuleCreate();
 }

@@ -38,6 +38,7 @@ InstallationSettings InstallationSettings::load() {
         s.userName = ini.value(QStringLiteral("UserName")).toString();
         s.password = ini.value(QStringLiteral("Password")).toString();
         s.rolePassword = ini.value(QStringLiteral("RolePassword")).toString();
+        s.erpRoutines = ini.value(QStringLiteral("ErpRoutines")).toString();
     }
     auto fromEnv = [](const char* name, QString& target) {
         if (qEnvironmentVariableIsSet(name))
@@ -47,6 +48,7 @@ InstallationSettings InstallationSettings::load() {
     fromEnv("VESKA_USER_NAME", s.userName);
     fromEnv("VESKA_PASSWORD", s.password);
     fromEnv("VESKA_ROLE_PASSWORD", s.rolePassword);
+    fromEnv("VESKA_ERP_ROUTINES", s.erpRoutines);
     return s;
 }
 

@@ -1,19 +1,21 @@
 #pragma once
 // Settings of the installation that the library needs when it connects by
-// itself: the default server, login and password, and the password of the
-// database role VESKA_USER. None of them is built in.
+// itself: the default server, login and password, the password of the
+// database role VESKA_USER, and, for a SQLite database, the ERP's routines
+// as a SQLite extension. None of the secrets is built in.
 //
 // They come from the environment (VESKA_SERVER_NAME, VESKA_USER_NAME,
-// VESKA_PASSWORD, VESKA_ROLE_PASSWORD) or, for what the environment leaves
-// unset, from an INI file: the path in VESKA_SETTINGS, else
-// ~/.config/veska/fluxocaixa.ini, with the keys ServerName, UserName,
-// Password and RolePassword in the [Database] group:
+// VESKA_PASSWORD, VESKA_ROLE_PASSWORD, VESKA_ERP_ROUTINES) or, for what the
+// environment leaves unset, from an INI file: the path in VESKA_SETTINGS,
+// else ~/.config/veska/fluxocaixa.ini, with the keys ServerName, UserName,
+// Password, RolePassword and ErpRoutines in the [Database] group:
 //
 //   [Database]
 //   ServerName=/srv/erp/veska.db
 //   UserName=VESKA
 //   Password=...
 //   RolePassword=...
+//   ErpRoutines=/opt/veska/lib/libveska_erp_sqlite.so
 //
 // A file that holds secrets and can be read by other users is refused
 // (chmod 600 mends it). The values are never logged or shown.
@@ -26,6 +28,9 @@ struct InstallationSettings {
     QString userName;
     QString password;
     QString rolePassword;
+    // The SQLite extension that brings the ERP's routines; empty: the one
+    // beside the library (erpRoutinesExtension()).
+    QString erpRoutines;
 
     // Throws veska::Error when the file exists but is unsafe or unreadable.
     static InstallationSettings load();

@@ -35,7 +35,8 @@ QString Variant::toText() const {
         const QDateTime dt = value_.toDateTime();
         const bool hasTime = dt.time().isValid() && dt.time() != QTime(0, 0);
         return data::formatDateTime(
-            data::shortDateFormat() + (hasTime ? QStringLiteral(" hh:nn:ss") : QString()), dt);
+            dt, data::shortDateFormat() + (hasTime ? QStringLiteral(" hh:nn:ss") : QString()),
+            QLocale());
     }
     case Kind::Boolean:
         return value_.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -35,6 +35,7 @@
 // starts a throwaway cluster with scripts/pgcluster and stops it at the end.
 // VESKA_BENCH_PG=none leaves PostgreSQL out.
 #include "cashflow/layouts.h"
+#include "cashflow/request.h"
 #include "cashflow/statements.h"
 #include "erp/demo/demo.h"
 #include "erp/demo/pgloader.h"
@@ -66,25 +67,36 @@ namespace {
 
 const QDate kToday(2026, 12, 15);
 
-// The statements' parameters: every source, both forecasts, the 30 days from
-// the reference date.
-void bind(veska::data::Query& q) {
-    auto set = [&](const char* name, const QVariant& v) {
-        if (auto* p = q.findParam(QString::fromLatin1(name)))
-            p->setValue(v);
-    };
-    set("filtrarEmpresa", 0);
-    set("empresa_local", 0);
-    set("codigo_empresa_local", 0);
-    set("saldo_inicial", 0.0);
-    set("data_inicial", kToday);
-    set("data_final", kToday.addDays(30));
-    set("data_base", kToday);
-    set("incluir_titulo_pendente_fluxo", 0);
-    set("previsao_compras", QStringLiteral("S"));
-    set("previsao_gado", QStringLiteral("S"));
-    set("p_pagar", 1);
-    set("p_receber", 1);
+// What the benchmark asks of the report: every source, both forecasts, the
+// 30 days from the reference date, every company; and the pending-titles flag
+// the company's parameters would give.
+struct Ask {
+    veska::cashflow::CashFlowRequest request;
+    int pendingTitles = 0;
+};
+
+Ask benchAsk() {
+    Ask ask;
+    ask.request.from = kToday;
+    ask.request.to = kToday.addDays(30);
+    ask.request.baseDate = kToday;
+    ask.request.supplyForecast = true;
+    ask.request.cattleForecast = true;
+    return ask;
+}
+
+// Binds q's parameters as the report does: the opening-balance statement
+// from the request, the report statements from the request with an opening
+// balance of zero (the analytic one with its sections).
+void bind(veska::data::Query& q, Ask ask = benchAsk()) {
+    using namespace veska::cashflow;
+    if (q.findParam(QStringLiteral("codigo_empresa_local"))) {
+        bindOpeningBalanceParameters(q, ask.request);
+        return;
+    }
+    if (q.findParam(QStringLiteral("p_pagar")) || q.findParam(QStringLiteral("p_receber")))
+        ask.request.layout = Layout::Analytic;
+    bindStatementParameters(q, statementParameters(ask.request, 0.0, ask.pendingTitles));
 }
 
 enum EngineArg { kSqlite = 0, kPostgres = 1 };
@@ -292,23 +304,25 @@ void explain(int scale, int engine, const QString& sqlFile) {
 
 // --- Dumping -------------------------------------------------------------------------
 
-// Parameter sets beyond bind()'s, as overrides: a local company with pending
-// titles and a base date before the period; chosen companies without supply
-// forecasts or payables; a base date inside a longer period without cattle
-// forecasts or receivables.
-const std::vector<std::vector<std::pair<const char*, QVariant>>> kDumpVariants = {
-    {},
-    {{"empresa_local", 1},
-     {"codigo_empresa_local", 1},
-     {"incluir_titulo_pendente_fluxo", 1},
-     {"data_base", kToday.addDays(-10)}},
-    {{"filtrarEmpresa", 1}, {"previsao_compras", QStringLiteral("N")}, {"p_pagar", 0}},
-    {{"data_inicial", kToday.addDays(-20)},
-     {"data_final", kToday.addDays(60)},
-     {"data_base", kToday.addDays(5)},
-     {"previsao_gado", QStringLiteral("N")},
-     {"p_receber", 0}},
-};
+// Asks beyond the benchmark's own: a local company with pending titles and a
+// base date before the period; chosen companies without supply forecasts or
+// payables; a base date inside a longer period without cattle forecasts or
+// receivables.
+std::vector<Ask> dumpAsks() {
+    std::vector<Ask> asks(4, benchAsk());
+    asks[1].request.localCompany = 1;
+    asks[1].pendingTitles = 1;
+    asks[1].request.baseDate = kToday.addDays(-10);
+    asks[2].request.companies = {1, 3};
+    asks[2].request.supplyForecast = false;
+    asks[2].request.payables = false;
+    asks[3].request.from = kToday.addDays(-20);
+    asks[3].request.to = kToday.addDays(60);
+    asks[3].request.baseDate = kToday.addDays(5);
+    asks[3].request.cattleForecast = false;
+    asks[3].request.receivables = false;
+    return asks;
+}
 
 QString fieldText(const veska::data::Field& f) {
     using veska::data::FieldType;
@@ -343,7 +357,8 @@ void dump(const QString& dir, int scale, int engine) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error("bench: cannot write " + file.fileName().toStdString());
         QTextStream out(&file);
-        for (size_t v = 0; v < kDumpVariants.size(); ++v) {
+        const std::vector<Ask> asks = dumpAsks();
+        for (size_t v = 0; v < asks.size(); ++v) {
             veska::data::Query q;
             q.setDatabaseName(database);
             q.setSql(statement.sql());
@@ -354,10 +369,7 @@ void dump(const QString& dir, int scale, int engine) {
                                           : veska::cashflow::FieldTypes{});
             for (const auto& [name, type] : types)
                 q.setFieldType(name, type);
-            bind(q);
-            for (const auto& [name, value] : kDumpVariants[v])
-                if (auto* p = q.findParam(QString::fromLatin1(name)))
-                    p->setValue(value);
+            bind(q, asks[v]);
             q.open();
             out << "-- parameters #" << v << ", " << q.recordCount() << " rows\n";
             for (q.first(); !q.eof(); q.next()) {

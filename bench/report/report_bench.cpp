@@ -6,7 +6,7 @@
 #include "platform/report/devices.h"
 #include "platform/report/report.h"
 #include "platform/report/reportengine.h"
-#include "platform/report/sqlpipeline.h"
+#include "tests/support/sqlquerypipeline.h"
 
 #include <QGuiApplication>
 #include <QSqlDatabase>
@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 using namespace veska::report;
+using veska::test::SqlQueryPipeline;
 
 namespace {
 

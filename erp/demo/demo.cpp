@@ -266,6 +266,9 @@ void generate(const QString& path, const Options& options) {
         execSql(db, QStringLiteral("COMMIT"));
         // Statistics for the query planner; a sampling limit keeps it quick.
         execSql(db, QStringLiteral("PRAGMA analysis_limit = 2000; ANALYZE"));
+        // The finished file keeps a write-ahead log: its readers never wait
+        // for a writer.
+        execSql(db, QStringLiteral("PRAGMA locking_mode = NORMAL; PRAGMA journal_mode = WAL"));
     } catch (...) {
         sqlite3_close(db);
         removeFile(temporary);

@@ -202,7 +202,9 @@ qint64 loadIntoPostgres(const QString& sqlitePath, const QString& uri) {
         sqlite3_finalize(stmt);
     }
     // The selection keys are per connection on the server and stay empty.
+    // Rows of one connection each: views on the server, nothing to copy.
     tables.removeAll(QStringLiteral("veska.clausula_in"));
+    tables.removeAll(QStringLiteral("veska.veska_session"));
 
     PGconn* conn = connect(uri);
     const auto finish = qScopeGuard([&] { PQfinish(conn); });

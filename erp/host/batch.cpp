@@ -1,238 +1,284 @@
 #include "batch.h"
-#include "hostsession.h"
 
-#include "cashflow/rfluxocaixadorvel.h"
-#include "controls/numedit.h"
-#include "erp/routines/routines.h"
+#include "batchmessages.h"
+#include "hostsession.h"
+#include "stagedoutputs.h"
+
+#include "cashflow/cashflowreport.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
 #include "platform/report/language.h"
-#include "platform/sql/oracleformat.h"
 
-#include <QCheckBox>
 #include <QCommandLineParser>
-#include <QDateEdit>
-#include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QSaveFile>
-#include <QTemporaryDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <cmath>
 #include <cstdio>
 
 namespace veska::host {
 
 namespace {
 
-std::optional<QDate> parseDate(const QString& text, const char* option, QString* error) {
+constexpr double kLargestBalance = 1e15;
+
+// What the run refuses to do, in the user's words.
+struct Refusal {
+    QString message;
+};
+
+QString oneLine(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\n', u' ').replace(u'\r', u' ');
+    return text.trimmed();
+}
+
+void complain(const QString& message) {
+    std::fprintf(stderr, "veska-host: %s\n", qPrintable(oneLine(message)));
+}
+
+std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name, int language,
+                              QString* error) {
+    const QString option = QStringLiteral("--") + QLatin1String(name);
+    const QString text = parser.value(QLatin1String(name));
     if (text.isEmpty())
         return std::nullopt;
+    static const QRegularExpression shape(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
     const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        *error = QStringLiteral("--%1: data inválida '%2' (use dd/mm/aaaa)")
-                     .arg(QLatin1String(option), text);
+    if (!shape.match(text).hasMatch() || !d.isValid()) {
+        *error = say(language, Message::BadDate).arg(option, text);
+        return std::nullopt;
+    }
+    if (d < QDate(1900, 1, 1) || d > QDate(9999, 12, 31)) {
+        *error = say(language, Message::DateOutOfRange).arg(option, text);
+        return std::nullopt;
+    }
     return d;
 }
 
-QString csvField(const data::Field& f) {
-    if (f.isNull())
-        return {};
-    QString text;
-    switch (f.dataType()) {
-    case data::FieldType::Integer:
-        text = QString::number(f.asInteger());
-        break;
-    case data::FieldType::Float:
-        text = sql::numberToText(f.asFloat()).replace(QLatin1String(",."), QLatin1String("."));
-        if (text.startsWith(u'.'))
-            text.prepend(u'0');
-        else if (text.startsWith(QLatin1String("-.")))
-            text.insert(1, u'0');
-        break;
-    case data::FieldType::Date:
-        text = f.asDate().toString(Qt::ISODate);
-        break;
-    case data::FieldType::DateTime: {
-        const QDateTime dt = f.asDateTime();
-        text = dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        break;
-    }
-    default:
-        text = f.asString();
-    }
-    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
-        text = u'"' + text.replace(u'"', QLatin1String("\"\"")) + u'"';
-    return text;
+// The companies of the database as the session's user sees them: code →
+// whether the user may see it.
+QHash<int, bool> companiesOfTheUser() {
+    data::Query q;
+    q.setSql(QStringLiteral("select e.codigo_empresa, veska.permissao_empresa(e.codigo_empresa) "
+                            "permitida from veska_fis.empresa e"));
+    q.open();
+    QHash<int, bool> companies;
+    for (q.first(); !q.eof(); q.next())
+        companies.insert(static_cast<int>(q.field(0).asInteger()), q.field(1).asInteger() == 1);
+    return companies;
 }
 
-void writeCsv(data::Query& q, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-    QStringList header;
-    for (int c = 0; c < q.fieldCount(); ++c)
-        header << q.field(c).fieldName();
-    file.write((header.join(u',') + QStringLiteral("\r\n")).toUtf8());
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            cells << csvField(q.field(c));
-        file.write((cells.join(u',') + QStringLiteral("\r\n")).toUtf8());
-    }
-    if (!file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+void checkCompany(const QHash<int, bool>& companies, int code, const BatchOptions& o) {
+    if (!companies.contains(code))
+        throw Refusal{say(o.language, Message::CompanyMissing).arg(code)};
+    if (!companies.value(code))
+        throw Refusal{say(o.language, Message::CompanyNotPermitted).arg(code).arg(o.user)};
 }
 
 } // namespace
 
-std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, QString* error) {
+void addBatchOptions(QCommandLineParser& parser) {
+    const auto value = [](const char* name, const char* help, const char* valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
+                                  QString::fromLatin1(valueName));
+    };
+    const auto flag = [](const char* name, const char* help) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
+    };
+    parser.addOptions({
+        value("report", "Batch: render the report without a window: synthetic or analytic.",
+              "KIND"),
+        value("from", "Batch: first day of the period (dd/mm/yyyy; default today).", "DATE"),
+        value("to", "Batch: last day of the period (default today + 30).", "DATE"),
+        value("base-date", "Batch: base date (default today).", "DATE"),
+        value("companies", "Batch: company codes, comma-separated (default all).", "LIST"),
+        value("local-company", "Batch: local company code, 0 for all (default the current one).",
+              "N"),
+        value("opening-balance",
+              "Batch: opening balance, within ±1e15 (default computed at the base date).", "X"),
+        flag("receivables", "Batch, analytic: receipts (with --payables: both; default both)."),
+        flag("payables", "Batch, analytic: payments."),
+        flag("supply-forecast", "Batch: include supply purchase forecasts."),
+        flag("cattle-forecast", "Batch: include cattle purchase forecasts."),
+        value("pdf", "Batch: write the report to this PDF file.", "FILE"),
+        value("csv", "Batch: write the report statement's rows to this CSV file.", "FILE"),
+        value("xlsx", "Batch: write the report statement's rows to this XLSX file.", "FILE"),
+        flag("print", "Batch: print the report (on the default printer unless --printer)."),
+        value("printer", "Batch: the printer (a CUPS queue) for --print.", "NAME"),
+    });
+}
+
+std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, int language,
+                                             const QDate& today, QString* error) {
     BatchOptions o;
+    o.language = language;
+    cashflow::CashFlowRequest& r = o.request;
+    r.language = language;
     const QString kind = parser.value(QStringLiteral("report"));
     if (kind != QLatin1String("synthetic") && kind != QLatin1String("analytic")) {
-        *error = QStringLiteral("--report deve ser synthetic ou analytic");
+        *error = say(language, Message::BadReport);
         return std::nullopt;
     }
-    o.analytic = kind == QLatin1String("analytic");
-    o.from = parseDate(parser.value(QStringLiteral("from")), "from", error);
-    o.to = parseDate(parser.value(QStringLiteral("to")), "to", error);
-    o.baseDate = parseDate(parser.value(QStringLiteral("base-date")), "base-date", error);
+    r.layout = kind == QLatin1String("analytic") ? cashflow::Layout::Analytic
+                                                 : cashflow::Layout::Synthetic;
+    const std::optional<QDate> from = readDate(parser, "from", language, error);
+    const std::optional<QDate> to = readDate(parser, "to", language, error);
+    const std::optional<QDate> base = readDate(parser, "base-date", language, error);
     if (!error->isEmpty())
         return std::nullopt;
+    r.from = from.value_or(today);
+    r.to = to.value_or(today.addDays(30));
+    r.baseDate = base.value_or(today);
+    if (r.from > r.to) {
+        *error = say(language, Message::PeriodReversed)
+                     .arg(r.from.toString(QStringLiteral("dd/MM/yyyy")),
+                          r.to.toString(QStringLiteral("dd/MM/yyyy")));
+        return std::nullopt;
+    }
     for (const QString& code :
          parser.value(QStringLiteral("companies")).split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;
         const int c = code.trimmed().toInt(&ok);
         if (!ok || c <= 0) {
-            *error = QStringLiteral("--companies: código de empresa inválido '%1'").arg(code);
+            *error = say(language, Message::BadCompanyCode).arg(code);
             return std::nullopt;
         }
-        o.companies << c;
+        if (r.companies.contains(c)) {
+            *error = say(language, Message::RepeatedCompany).arg(c);
+            return std::nullopt;
+        }
+        r.companies << c;
     }
     if (parser.isSet(QStringLiteral("local-company"))) {
         bool ok = false;
-        o.localCompany = parser.value(QStringLiteral("local-company")).toInt(&ok);
-        if (!ok || o.localCompany < 0) {
-            *error = QStringLiteral("--local-company deve ser um código de empresa (0 para todas)");
+        r.localCompany = parser.value(QStringLiteral("local-company")).toInt(&ok);
+        if (!ok || r.localCompany < 0) {
+            *error = say(language, Message::BadLocalCompany);
             return std::nullopt;
         }
+        o.localCompanyGiven = true;
     }
     if (parser.isSet(QStringLiteral("opening-balance"))) {
+        const QString text = parser.value(QStringLiteral("opening-balance"));
         bool ok = false;
-        o.openingBalance = parser.value(QStringLiteral("opening-balance")).toDouble(&ok);
-        if (!ok) {
-            *error = QStringLiteral(
-                "--opening-balance deve ser um número (ponto como separador decimal)");
+        const double balance = text.trimmed().toDouble(&ok);
+        if (!ok || std::isnan(balance)) {
+            *error = say(language, Message::BadOpeningBalance).arg(text);
             return std::nullopt;
         }
+        if (!std::isfinite(balance) || std::abs(balance) > kLargestBalance) {
+            *error = say(language, Message::BalanceOutOfRange).arg(text);
+            return std::nullopt;
+        }
+        r.openingBalance = balance;
     }
-    o.receivables = parser.isSet(QStringLiteral("receivables"));
-    o.payables = parser.isSet(QStringLiteral("payables"));
-    o.supplyForecast = parser.isSet(QStringLiteral("supply-forecast"));
-    o.cattleForecast = parser.isSet(QStringLiteral("cattle-forecast"));
+    const bool receivables = parser.isSet(QStringLiteral("receivables"));
+    const bool payables = parser.isSet(QStringLiteral("payables"));
+    r.receivables = receivables || !payables;
+    r.payables = payables || !receivables;
+    r.supplyForecast = parser.isSet(QStringLiteral("supply-forecast"));
+    r.cattleForecast = parser.isSet(QStringLiteral("cattle-forecast"));
     o.pdfPath = parser.value(QStringLiteral("pdf"));
     o.csvPath = parser.value(QStringLiteral("csv"));
-    if (o.pdfPath.isEmpty() && o.csvPath.isEmpty()) {
-        *error = QStringLiteral("informe --pdf ARQUIVO e/ou --csv ARQUIVO");
+    o.xlsxPath = parser.value(QStringLiteral("xlsx"));
+    o.print = parser.isSet(QStringLiteral("print"));
+    o.printerName = parser.value(QStringLiteral("printer"));
+    if (parser.isSet(QStringLiteral("printer")) && !o.print) {
+        *error = say(language, Message::PrinterWithoutPrint);
+        return std::nullopt;
+    }
+    if (o.pdfPath.isEmpty() && o.csvPath.isEmpty() && o.xlsxPath.isEmpty() && !o.print) {
+        *error = say(language, Message::NoOutput);
         return std::nullopt;
     }
     return o;
 }
 
-int runBatch(const BatchOptions& o) {
+int runBatch(const BatchOptions& options) {
+    BatchOptions o = options;
     try {
-        if (!isServerAddress(o.databasePath) && !QFileInfo::exists(o.databasePath))
-            throw Error(
-                QStringLiteral("Banco de dados do ERP não encontrado: %1").arg(o.databasePath));
-        data::Database::registerConnectionHook(QStringLiteral("erp-routines"),
-                                               [](data::DbHandle& h) {
-                                                   if (sqlite3* db = h.sqliteHandle())
-                                                       erp::installSqliteRoutines(db);
-                                               });
-        data::Database erpDb;
-        erpDb.setDatabaseName(QStringLiteral("Data_Base"));
-        QStringList params{QStringLiteral("SERVER NAME=") + o.databasePath,
-                           QStringLiteral("USER NAME=") + o.user};
-        if (!o.password.isEmpty())
-            params << QStringLiteral("PASSWORD=") + o.password;
-        erpDb.setParams(params);
-        erpDb.open();
-        {
-            data::Query company;
-            company.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;"));
-            company.paramByName(QStringLiteral("empresa")).setAsFloat(o.company);
-            company.execSQL();
-        }
+        const bool server = isServerAddress(o.databasePath);
+        if (!server && !QFileInfo(o.databasePath).isFile())
+            throw Refusal{say(o.language, Message::DatabaseMissing).arg(o.databasePath)};
+        QStringList targets;
+        for (const QString& path : {o.pdfPath, o.csvPath, o.xlsxPath})
+            if (!path.isEmpty())
+                targets << path;
+        const QString refused =
+            checkOutputTargets(targets, server ? QString() : o.databasePath, o.language);
+        if (!refused.isEmpty())
+            throw Refusal{refused};
+
         report::setActiveLanguage(o.language);
+        HostOptions host;
+        host.databasePath = o.databasePath;
+        host.password = o.password;
+        host.user = o.user;
+        host.company = o.company;
+        const std::unique_ptr<data::Database> database =
+            openErpDatabase(host, QStringLiteral("Data_Base"));
 
-        TF_RFluxoCaixaDorvel form;
-        form.show(); // on the offscreen platform: the form's own defaults apply
-        if (o.from)
-            form.AdrockDateTimeEdit3->setDate(*o.from);
-        if (o.to)
-            form.AdrockDateTimeEdit2->setDate(*o.to);
-        if (o.baseDate)
-            form.AdrockDateTimeEdit1->setDate(*o.baseDate);
-        if (o.localCompany >= 0) {
-            form.setEmpresaLocal(o.localCompany);
-            if (form.empresaLocal() != o.localCompany)
-                throw Error(QStringLiteral("--local-company: a empresa %1 não está entre as "
-                                           "permitidas ao usuário")
-                                .arg(o.localCompany));
+        QHash<int, bool> companies;
+        try {
+            companies = companiesOfTheUser();
+        } catch (const data::DatabaseError& e) {
+            if (e.message().contains(QLatin1String("database is locked")))
+                throw;
+            throw Refusal{
+                say(o.language, Message::NotAnErpDatabase).arg(o.databasePath, e.message())};
         }
-        QStringList lines;
-        for (int c : o.companies)
-            lines << QString::number(c);
-        form.edtEmpresa->setPlainText(lines.join(u'\n'));
-        form.edtEmpresaExit();
-        form.rbtAnalitico->setChecked(o.analytic);
-        form.RadioButton1->setChecked(!o.analytic);
-        form.rbtAnaliticoClick();
-        const bool both = !o.receivables && !o.payables;
-        form.ckbReceber->setChecked(both || o.receivables);
-        form.ckbPagar->setChecked(both || o.payables);
-        form.cbComprasSuprimentos->setChecked(o.supplyForecast);
-        form.cbComprasGado->setChecked(o.cattleForecast);
-        // What leaving the base date would compute, unless given.
-        form.AdrockDateTimeEdit1Exit();
-        if (o.openingBalance)
-            form.NumEdit1->setValue(*o.openingBalance);
+        if (std::none_of(companies.cbegin(), companies.cend(), [](bool may) { return may; }))
+            throw Refusal{say(o.language, Message::UserWithoutCompanies).arg(o.user)};
+        if (!companies.contains(o.company))
+            throw Refusal{say(o.language, Message::CompanyMissing).arg(o.company)};
+        for (int code : o.request.companies)
+            checkCompany(companies, code, o);
+        if (!o.localCompanyGiven)
+            o.request.localCompany = companies.value(o.company) ? o.company : 0;
+        else if (o.request.localCompany != 0)
+            checkCompany(companies, o.request.localCompany, o);
 
-        if (!o.pdfPath.isEmpty()) {
-            // The form prints to the printer; the printer writes this PDF.
-            QTemporaryDir scratch;
-            const QString partial = scratch.filePath(QStringLiteral("relatorio.pdf"));
-            const QByteArray previous = qgetenv("VESKA_PRINTER_PDF");
-            qputenv("VESKA_PRINTER_PDF", partial.toUtf8());
-            std::exception_ptr failure;
+        cashflow::CashFlowReport report;
+        // The host leaves no selection behind: on a server another
+        // connection's rows outlive it until someone cleans them.
+        const auto forgetSelection = qScopeGuard([] {
             try {
-                form.Impressao(form.B_Imprime);
+                cashflow::CashFlowReport::storeCompanySelection({});
             } catch (...) {
-                failure = std::current_exception();
+                // the run's own error, if any, is the one to report
             }
-            qputenv("VESKA_PRINTER_PDF", previous);
-            if (failure)
-                std::rethrow_exception(failure);
-            QFile rendered(partial);
-            QSaveFile target(o.pdfPath);
-            if (!rendered.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) ||
-                target.write(rendered.readAll()) < 0 || !target.commit())
-                throw Error(QStringLiteral("Não foi possível gravar %1").arg(o.pdfPath));
+        });
+        report.prepare(o.request);
+        StagedOutputs outputs(o.language);
+        if (!o.csvPath.isEmpty())
+            report.writeCsv(outputs.stage(o.csvPath));
+        if (!o.xlsxPath.isEmpty())
+            report.writeXlsx(outputs.stage(o.xlsxPath));
+        if (!o.pdfPath.isEmpty())
+            report.writePdf(outputs.stage(o.pdfPath));
+        if (o.print) {
+            report::PrinterTarget printer;
+            printer.printerName = o.printerName;
+            report.print(printer);
         }
-        if (!o.csvPath.isEmpty()) {
-            form.prepararRelatorio();
-            data::Query& q = o.analytic ? form.Q_RelatorioAnalitico : form.Q_Relatorio;
-            q.close();
-            q.open();
-            writeCsv(q, o.csvPath);
-            q.close();
-        }
+        outputs.commit();
+        report.close();
         return 0;
+    } catch (const Refusal& refusal) {
+        complain(refusal.message);
+    } catch (const data::DatabaseError& e) {
+        // SQLite's words for a lock that outlasted the busy timeout.
+        if (e.message().contains(QLatin1String("database is locked")))
+            complain(say(o.language, Message::DatabaseLocked).arg(e.message()));
+        else
+            complain(e.message());
     } catch (...) {
-        std::fprintf(stderr, "veska-host: %s\n",
-                     qPrintable(app::errorMessage(std::current_exception())));
-        return 1;
+        complain(app::errorMessage(std::current_exception()));
     }
+    return 1;
 }
 
 } // namespace veska::host

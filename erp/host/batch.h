@@ -1,21 +1,25 @@
 #pragma once
-// The host stand-in's batch mode: renders the cash-flow report without a
-// window on screen, through the report form's own logic, statements, layouts
-// and engine (the form runs on the offscreen platform).
+// The host stand-in's batch mode: the cash-flow report without a window,
+// through the report service (statements, layouts, engine) and nothing else.
 //
 //   veska-host --db demo.db --report synthetic --from 01/03/2024 --to 31/03/2024
-//              --companies 1,2 --pdf fluxo.pdf --csv fluxo.csv
+//              --companies 1,2 --pdf fluxo.pdf --csv fluxo.csv --xlsx fluxo.xlsx
 //
-// Dates are dd/mm/yyyy; a date left out defaults as the form does (today,
-// today + 30, today). The opening balance defaults to what leaving the base
-// date computes. --csv writes the report query's rows as RFC 4180 CSV: a
-// header of the column names, commas between fields, numbers in plain
-// notation with a full stop, dates as yyyy-mm-dd. Files are written whole or
-// not at all.
-#include <QDate>
-#include <QList>
+// Everything the command line says is checked before any work: the dates
+// (dd/mm/yyyy, 01/01/1900 to 31/12/9999, the period in order), the opening
+// balance (a finite number within ±1e15), the outputs (never the database,
+// never one path twice, never over something that is not a regular file),
+// then, on the database, the user and the companies (they exist and the user
+// may see them). A date left out defaults as the window does (today,
+// today + 30, today); an opening balance left out is computed at the base
+// date. Every output is written beside its target first and the targets are
+// replaced together once all are complete.
+//
+// Failures are one line on stderr in the session's language and a non-zero
+// exit status: 2 for a command line that is wrong by itself, 1 for the rest.
+#include "cashflow/request.h"
+
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 class QCommandLineParser;
@@ -28,19 +32,21 @@ struct BatchOptions {
     QString user = QStringLiteral("VESKA");
     int company = 1;
     int language = 1;
-    bool analytic = false;
-    std::optional<QDate> from, to, baseDate;
-    QList<int> companies;
-    int localCompany = -1; // -1: the form's default (the current company)
-    std::optional<double> openingBalance;
-    bool receivables = false, payables = false; // neither given: both
-    bool supplyForecast = false, cattleForecast = false;
-    QString pdfPath, csvPath;
+    cashflow::CashFlowRequest request;
+    bool localCompanyGiven = false; // else the current company, as the window
+    QString pdfPath, csvPath, xlsxPath;
+    bool print = false;
+    QString printerName; // empty: the default printer
 };
 
-// Reads the batch options from the parsed command line; a message for the user
-// when an argument is wrong.
-std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, QString* error);
+// The command-line options of the batch mode, for the host's parser.
+void addBatchOptions(QCommandLineParser& parser);
+
+// Reads and checks the batch options of the parsed command line (the dates
+// defaulting to `today`); a one-line message for the user when an argument
+// is wrong.
+std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, int language,
+                                             const QDate& today, QString* error);
 
 // Runs the report; 0 on success, else a message on stderr and a non-zero code.
 int runBatch(const BatchOptions& options);

@@ -21,33 +21,37 @@ HostSession::~HostSession() {
     close();
 }
 
-void HostSession::open() {
-    if (!isServerAddress(options_.databasePath) && !QFileInfo::exists(options_.databasePath))
-        throw Error(QStringLiteral("Banco de dados do ERP não encontrado: %1\n"
-                                   "Crie o banco de demonstração com scripts/demo ou informe "
-                                   "outro com --db.")
-                        .arg(options_.databasePath));
+std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
+                                                const QString& componentName) {
     // The ERP's routines live in its database; on SQLite they come with every
     // connection.
     data::Database::registerConnectionHook(QStringLiteral("erp-routines"), [](data::DbHandle& h) {
         if (sqlite3* db = h.sqliteHandle())
             erp::installSqliteRoutines(db);
     });
-    database_ = std::make_unique<data::Database>();
-    database_->setDatabaseName(QStringLiteral("VESKA_ERP"));
-    QStringList params{QStringLiteral("SERVER NAME=") + options_.databasePath,
-                       QStringLiteral("USER NAME=") + options_.user};
-    if (!options_.password.isEmpty())
-        params << QStringLiteral("PASSWORD=") + options_.password;
-    database_->setParams(params);
-    database_->open();
-    {
-        data::Query q;
-        q.setDatabaseName(QStringLiteral("VESKA_ERP"));
-        q.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;"));
-        q.paramByName(QStringLiteral("empresa")).setAsFloat(options_.company);
-        q.execSQL();
-    }
+    auto database = std::make_unique<data::Database>();
+    database->setDatabaseName(componentName);
+    QStringList params{QStringLiteral("SERVER NAME=") + options.databasePath,
+                       QStringLiteral("USER NAME=") + options.user};
+    if (!options.password.isEmpty())
+        params << QStringLiteral("PASSWORD=") + options.password;
+    database->setParams(params);
+    database->open();
+    data::Query q;
+    q.setDatabaseName(componentName);
+    q.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(options.company);
+    q.execSQL();
+    return database;
+}
+
+void HostSession::open() {
+    if (!isServerAddress(options_.databasePath) && !QFileInfo::exists(options_.databasePath))
+        throw Error(QStringLiteral("Banco de dados do ERP não encontrado: %1\n"
+                                   "Crie o banco de demonstração com scripts/demo ou informe "
+                                   "outro com --db.")
+                        .arg(options_.databasePath));
+    database_ = openErpDatabase(options_, QStringLiteral("VESKA_ERP"));
     writeSessionRows();
 
     const QString path = options_.libraryPath.isEmpty() ? QCoreApplication::applicationDirPath() +

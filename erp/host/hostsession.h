@@ -31,6 +31,12 @@ struct HostOptions {
     QString libraryPath; // empty: libfluxocaixa.so beside the executable
 };
 
+// Opens the ERP database as the host does, on a database component of that
+// name: the host's login, the ERP's routines on SQLite, the current company
+// set. Throws veska::Error with a message for the user.
+std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
+                                                const QString& componentName);
+
 class HostSession {
 public:
     explicit HostSession(HostOptions options);

@@ -3,10 +3,12 @@
 // libfluxocaixa.so and opens the report from its menu. With --report it
 // renders the report without a window instead (batch mode).
 #include "batch.h"
+#include "batchmessages.h"
 #include "hostsession.h"
 #include "hostwindow.h"
 #include "platform/error.h"
 #include "session/installationsettings.h"
+#include "stagedoutputs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,19 +18,61 @@
 #include <QUrl>
 #include <cstdio>
 
+namespace {
+
+bool isOneOf(const char* argument, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (qstrcmp(argument, name) == 0)
+            return true;
+    return false;
+}
+
+// Batch runs print nothing but their own messages; Qt's remarks about the
+// platform are not for their users.
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "veska-host: %s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // Batch mode needs no display: the report form runs offscreen.
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--report") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Batch mode, --help and --version need no display: they run on the
+    // offscreen platform. Without a display the window cannot open.
+    bool batch = false, noWindow = false;
+    for (int i = 1; i < argc; ++i) {
+        batch = batch || qstrcmp(argv[i], "--report") == 0 ||
+                QByteArray(argv[i]).startsWith("--report=");
+        noWindow =
+            noWindow || isOneOf(argv[i], {"-h", "--help", "-?", "--help-all", "-v", "--version"});
+    }
+    if (batch)
+        veska::host::interceptTerminationSignals();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (batch || noWindow) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+                   qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            std::fprintf(stderr, "veska-host: no display to open the window on (DISPLAY is not "
+                                 "set); --report renders a report without one, --help lists "
+                                 "the options\n");
+            return 1;
+        }
+    }
+    if (batch)
+        qInstallMessageHandler(quiet);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veska-host"));
+    QApplication::setApplicationVersion(QStringLiteral(VESKA_VERSION));
     QLocale::setDefault(QLocale::system());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Stand-in for the VESKA ERP: opens the ERP database and the cash-flow report library."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QString defaultDb = QDir(QCoreApplication::applicationDirPath())
                                   .filePath(QStringLiteral("../demo/veska-demo.db"));
     QCommandLineOption db(QStringLiteral("db"),
@@ -52,41 +96,28 @@ int main(int argc, char** argv) {
     QCommandLineOption openNow(QStringLiteral("open-report"),
                                QStringLiteral("Open the report window at start."));
     parser.addOptions({db, language, company, user, modeless, openNow});
-    const auto value = [](const char* name, const char* help, const char* valueName) {
-        return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
-                                  QString::fromLatin1(valueName));
-    };
-    const auto flag = [](const char* name, const char* help) {
-        return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
-    };
-    parser.addOptions({
-        value("report", "Batch: render the report without a window: synthetic or analytic.",
-              "KIND"),
-        value("from", "Batch: first day of the period (dd/mm/yyyy; default today).", "DATE"),
-        value("to", "Batch: last day of the period (default today + 30).", "DATE"),
-        value("base-date", "Batch: base date (default today).", "DATE"),
-        value("companies", "Batch: company codes, comma-separated (default all).", "LIST"),
-        value("local-company", "Batch: local company code, 0 for all (default the current one).",
-              "N"),
-        value("opening-balance", "Batch: opening balance (default computed at the base date).",
-              "X"),
-        flag("receivables", "Batch, analytic: receipts (with --payables: both; default both)."),
-        flag("payables", "Batch, analytic: payments."),
-        flag("supply-forecast", "Batch: include supply purchase forecasts."),
-        flag("cattle-forecast", "Batch: include cattle purchase forecasts."),
-        value("pdf", "Batch: write the report to this PDF file.", "FILE"),
-        value("csv", "Batch: write the report query's rows to this CSV file.", "FILE"),
-    });
+    veska::host::addBatchOptions(parser);
     parser.process(app);
 
-    auto fail = [](const QString& message) {
+    bool okLanguage = false;
+    const int sessionLanguage = parser.value(language).toInt(&okLanguage);
+    const int messageLanguage = okLanguage ? sessionLanguage : 1;
+    auto fail = [batch](const QString& message, int status = 1) {
         std::fprintf(stderr, "veska-host: %s\n", qPrintable(message));
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        if (!batch && QGuiApplication::platformName() != QLatin1String("offscreen"))
             QMessageBox::critical(nullptr, QStringLiteral("VESKA ERP"), message);
-        return 1;
+        return status;
     };
-    bool okLanguage = false, okCompany = false;
+    using veska::host::Message;
+    using veska::host::say;
+    bool okCompany = false;
     veska::host::HostOptions options;
+    options.language = sessionLanguage;
+    options.company = parser.value(company).toInt(&okCompany);
+    if (!okLanguage || options.language < 1 || options.language > 3)
+        return fail(say(1, Message::BadLanguage), 2);
+    if (!okCompany || options.company < 1)
+        return fail(say(messageLanguage, Message::BadCompany), 2);
     // The installation's settings (environment or settings file) give the
     // server, the login and its password; the command line may name another
     // database or login, never a password.
@@ -102,11 +133,9 @@ int main(int argc, char** argv) {
     if (veska::host::isServerAddress(options.databasePath)) {
         const QUrl url(options.databasePath);
         if (!url.isValid() || url.host().isEmpty() || url.path().size() < 2)
-            return fail(QStringLiteral("--db: endereço inválido; use "
-                                       "postgresql://usuário@servidor:porta/banco."));
+            return fail(say(messageLanguage, Message::BadAddress), 2);
         if (!url.password().isEmpty())
-            return fail(QStringLiteral("--db: a senha não vai no endereço; use a variável "
-                                       "VESKA_PASSWORD ou o arquivo de configuração."));
+            return fail(say(messageLanguage, Message::PasswordInAddress), 2);
     }
     options.user = parser.isSet(user) ? parser.value(user)
                    : !QUrl(options.databasePath).userName().isEmpty() &&
@@ -115,27 +144,18 @@ int main(int argc, char** argv) {
                    : !settings.userName.isEmpty() ? settings.userName
                                                   : QStringLiteral("VESKA");
     options.password = settings.password;
-    options.language = parser.value(language).toInt(&okLanguage);
-    options.company = parser.value(company).toInt(&okCompany);
-    if (!okLanguage || options.language < 1 || options.language > 3)
-        return fail(QStringLiteral("--language deve ser 1, 2 ou 3."));
-    if (!okCompany || options.company < 1)
-        return fail(QStringLiteral("--company deve ser o código de uma empresa."));
 
-    if (parser.isSet(QStringLiteral("report"))) {
+    if (batch) {
         QString error;
-        std::optional<veska::host::BatchOptions> batch =
-            veska::host::readBatchOptions(parser, &error);
-        if (!batch) {
-            std::fprintf(stderr, "veska-host: %s\n", qPrintable(error));
-            return 2;
-        }
-        batch->databasePath = options.databasePath;
-        batch->password = options.password;
-        batch->user = options.user;
-        batch->company = options.company;
-        batch->language = options.language;
-        return veska::host::runBatch(*batch);
+        std::optional<veska::host::BatchOptions> run =
+            veska::host::readBatchOptions(parser, options.language, QDate::currentDate(), &error);
+        if (!run)
+            return fail(error, 2);
+        run->databasePath = options.databasePath;
+        run->password = options.password;
+        run->user = options.user;
+        run->company = options.company;
+        return veska::host::runBatch(*run);
     }
 
     veska::host::HostSession session(options);

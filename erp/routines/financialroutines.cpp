@@ -7,6 +7,7 @@
 #include "erp/routines/caches.h"
 #include "erp/routines/oracleconversion.h"
 #include "erp/routines/registration.h"
+#include "platform/sql/decimal.h"
 
 #include <sqlite3.h>
 
@@ -354,13 +355,15 @@ std::optional<OpenAmount> cachedOpenAmount(ConnectionState& state, OpenAmounts& 
         const auto fail = [&] {
             throw oracle::OracleError(QString::fromUtf8(sqlite3_errmsg(state.db())));
         };
-        std::unordered_map<long long, double> settled;
+        // Summed in decimal, as the project's connections sum money in SQL,
+        // so that the amounts equal what a single call reads.
+        std::unordered_map<long long, veska::sql::DecimalSum> settled;
         {
             auto stmt = state.prepare(every.settled);
             sqlite3_bind_double(stmt, 1, date);
             int rc;
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                settled[sqlite3_column_int64(stmt, 0)] += sqlite3_column_double(stmt, 1);
+                settled[sqlite3_column_int64(stmt, 0)].add(sqlite3_column_double(stmt, 1));
             if (rc != SQLITE_DONE)
                 fail();
         }
@@ -374,8 +377,9 @@ std::optional<OpenAmount> cachedOpenAmount(ConnectionState& state, OpenAmounts& 
             const double amount =
                 cancelled && *cancelled <= date
                     ? 0.0
-                    : std::max(0.0, roundMoney(sqlite3_column_double(stmt, 1) -
-                                               (paid == settled.end() ? 0.0 : paid->second)));
+                    : std::max(0.0,
+                               roundMoney(sqlite3_column_double(stmt, 1) -
+                                          (paid == settled.end() ? 0.0 : paid->second.value())));
             cache.byKey.emplace(
                 document, OpenAmount{amount, withIndex ? columnNumber(stmt, 3) : std::nullopt});
         }

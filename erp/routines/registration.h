@@ -16,4 +16,8 @@ const std::vector<RoutineSpec>& errorRoutines();
 // The session's login user in upper case, or an empty text when none is set.
 QString sessionUser(sqlite3* db);
 
+// The connection's own selection keys and session parameters
+// (sessiontables.cpp).
+void createConnectionTables(sqlite3* db);
+
 } // namespace erp::routines

@@ -15,6 +15,7 @@ void installSqliteRoutines(sqlite3* db) {
         for (const auto* group : {&sessionRoutines(), &financialRoutines(), &errorRoutines()})
             for (const RoutineSpec& spec : *group)
                 registerRoutine(db, spec);
+        createConnectionTables(db);
         state->installCloseHook();
     } catch (...) {
         ConnectionState::release(state);

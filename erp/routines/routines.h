@@ -38,9 +38,11 @@
 // signature; an argument that does not convert fails with Oracle's conversion
 // error (ORA-01722, ORA-01858, ...) naming the routine and the argument.
 //
-// Per connection: the company of SET_EMPRESA and the enabled role live as long
-// as the connection; closing it (sqlite3_close or QSqlDatabase::close) drops
-// them together with the connection's veska::sql::SqliteSession.
+// Per connection: the selection keys ("veska.clausula_in") and the host's
+// session parameters ("veska.veska_session") are temporary copies of the
+// schema's tables, which only this connection sees. The company of
+// SET_EMPRESA and the enabled role live as long as the connection; closing it (sqlite3_close or
+// QSqlDatabase::close) drops them together with the connection's veska::sql::SqliteSession.
 #include <QString>
 
 #include <map>

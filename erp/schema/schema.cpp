@@ -19,6 +19,16 @@ void exec(sqlite3* db, const char* sql, const QString& where) {
     }
 }
 
+std::string journalMode(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return mode;
+}
+
 } // namespace
 
 QStringList sqliteSchemaNames() {
@@ -33,6 +43,11 @@ QString sqliteSchemaText(const QString& schemaName) {
 }
 
 void createSqliteSchema(sqlite3* db) {
+    // An ERP database keeps a write-ahead log, so that readers never wait for
+    // a writer (the mode stays with the file). A connection that chose another
+    // journal on purpose (a generator that needs none) keeps it.
+    if (journalMode(db) == "delete")
+        exec(db, "PRAGMA journal_mode = WAL", QStringLiteral("journal"));
     exec(db, "SAVEPOINT erp_create_schema", QStringLiteral("savepoint"));
     try {
         for (const QString& name : sqliteSchemaNames())

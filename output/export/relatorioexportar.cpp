@@ -1,5 +1,6 @@
 #include "output/export/relatorioexportar.h"
 
+#include "controls/paintedicon.h"
 #include "forms/handlers.h"
 #include "forms/print_form5.h"
 #include "forms/toolbar.h"
@@ -11,10 +12,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QIconEngine>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 
 using veska::app::Application;
 
@@ -22,40 +21,16 @@ TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 
 namespace {
 
-// The chooser button's glyph: an open folder, drawn in the toolbar glyphs'
-// colours on their 16 x 16 grid.
-class FolderIconEngine final : public QIconEngine {
-public:
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const bool enabled = mode != QIcon::Disabled;
-        const QColor outline = enabled ? QColor(0x34, 0x49, 0x5e) : QColor(0xa0, 0xa0, 0xa0);
-        const QColor back = enabled ? QColor(0xe0, 0xa8, 0x3a) : QColor(0xd8, 0xd8, 0xd8);
-        const QColor front = enabled ? QColor(0xf6, 0xcd, 0x6a) : QColor(0xe8, 0xe8, 0xe8);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const qreal side = std::min(rect.width(), rect.height());
-        painter->translate(rect.x() + (rect.width() - side) / 2.0,
-                           rect.y() + (rect.height() - side) / 2.0);
-        painter->scale(side / 16.0, side / 16.0);
-        QPen pen(outline, std::max(1.0, 16.0 / side));
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter->setPen(pen);
-        painter->setBrush(back);
-        painter->drawPolygon(
-            QPolygonF({{1.5, 3}, {6, 3}, {7.5, 4.5}, {13.5, 4.5}, {13.5, 13.5}, {1.5, 13.5}}));
-        painter->setBrush(front);
-        painter->drawPolygon(QPolygonF({{1.5, 13.5}, {4, 7}, {15.5, 7}, {13.5, 13.5}}));
-        painter->restore();
-    }
-    QIconEngine* clone() const override { return new FolderIconEngine; }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-};
+// The chooser button's glyph: an open folder on the toolbar glyphs' grid.
+void drawFolder(QPainter& p, const veska::controls::GridPen& pen) {
+    using namespace veska::controls::glyphcolour;
+    p.setPen(pen(kOutline));
+    p.setBrush(kFolder);
+    p.drawPolygon(
+        QPolygonF({{1.5, 3}, {6, 3}, {7.5, 4.5}, {13.5, 4.5}, {13.5, 13.5}, {1.5, 13.5}}));
+    p.setBrush(kFolderFront);
+    p.drawPolygon(QPolygonF({{1.5, 13.5}, {4, 7}, {15.5, 7}, {13.5, 13.5}}));
+}
 
 } // namespace
 
@@ -73,7 +48,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     Label11 = ui_->Label11;
     caminho = ui_->caminho;
     b_arquivo = ui_->b_arquivo;
-    b_arquivo->setIcon(QIcon(new FolderIconEngine));
+    b_arquivo->setIcon(veska::controls::glyphIcon(16, drawFolder, QStringLiteral("veska-folder")));
     b_arquivo->setIconSize(QSize(16, 16));
 
     SaveDialog1 = new veska::exporting::SaveDialog(this);

@@ -3,6 +3,7 @@
 #include "forms/print_form5.h"
 #include "output/export/messages.h"
 #include "output/export/openspreadsheet.h"
+#include "output/rows/rowfiles.h"
 #include "platform/app/application.h"
 #include "platform/data/displayformat.h"
 #include "platform/data/query.h"
@@ -111,39 +112,6 @@ void writeAutomationRecord(sheet::automation::Worksheet& sheet, Query& query, in
     }
 }
 
-// One cell of the component export, by the field's type. A null field
-// leaves its cell empty: zero or the day 30/12/1899 would be values the
-// record does not hold.
-void writeComponentCell(sheet::XlsxWorksheet& sheet, int column, int row, const Field& field) {
-    if (field.isNull())
-        return;
-    switch (field.dataType()) {
-    case FieldType::Float: {
-        // An infinite value has no number cell; it goes out as its text.
-        const double value = field.asFloat();
-        if (!std::isfinite(value))
-            break;
-        sheet.setFloat(column, row, value);
-        return;
-    }
-    case FieldType::Integer:
-        sheet.setInteger(column, row, field.asInteger());
-        return;
-    case FieldType::Date:
-    case FieldType::DateTime: {
-        const QDateTime value = field.asDateTime();
-        if (sheet::isSpreadsheetDate(value)) {
-            sheet.setDateTime(column, row, value);
-            return;
-        }
-        break; // a date before 1900 goes out as the text it shows
-    }
-    default:
-        break;
-    }
-    sheet.setString(column, row, field.displayText());
-}
-
 } // namespace
 
 bool readNumber(const QString& text, const QLocale& locale, double* value) {
@@ -204,10 +172,11 @@ QString fieldText(const Field& field) {
     if (isDate(field.dataType())) {
         // The plain date (and time), whatever display format the field has.
         const QDateTime value = field.asDateTime();
-        return data::formatDateTime(data::shortDateFormat() + (hasTimeOfDay(value)
+        return data::formatDateTime(value,
+                                    data::shortDateFormat() + (hasTimeOfDay(value)
                                                                    ? QStringLiteral(" hh:nn:ss")
                                                                    : QString()),
-                                    value);
+                                    QLocale());
     }
     return field.asString();
 }
@@ -278,15 +247,7 @@ void exportar_excel2(TF_Print_Form5& form, Query& Q_Registro, const QString& cam
             // so exporting again from the same form does not pile them up.
             sheet::XlsxWorksheet& sheet = XLS.worksheet(0);
             sheet.rename(messages::planilhaRelatorio());
-            openQuery(Q_Registro).first();
-            const int fields = Q_Registro.fieldCount();
-            for (int i = 0; i < fields; ++i)
-                sheet.setString(i, 0, Q_Registro.field(i).displayLabel());
-            for (int row = 1; !Q_Registro.eof(); ++row) {
-                for (int i = 0; i < fields; ++i)
-                    writeComponentCell(sheet, i, row, Q_Registro.field(i));
-                Q_Registro.next();
-            }
+            rows::writeWorksheet(Q_Registro, sheet);
             XLS.save();
         }
         if (app.messageBox(messages::exportacaoConcluida(), messages::tituloProcessoConcluido(),

@@ -101,6 +101,29 @@ void Application::destroyInstance() {
     instancePointer() = nullptr;
 }
 
+namespace {
+const void*& claimant() {
+    static const void* holder = nullptr;
+    return holder;
+}
+} // namespace
+
+bool Application::claim(const void* holder) {
+    if (claimant() && claimant() != holder)
+        return false;
+    claimant() = holder;
+    return true;
+}
+
+void Application::release(const void* holder) {
+    if (claimant() == holder)
+        claimant() = nullptr;
+}
+
+bool Application::isClaimed() {
+    return claimant() != nullptr;
+}
+
 Application::Application() {
     setObjectName(QStringLiteral("Application"));
 }

@@ -60,6 +60,19 @@ public:
     // Destroys the application object and everything it still owns.
     static void destroyInstance();
 
+    // One user at a time: a library that owns its global objects here claims
+    // the application object first. A second copy of the same library, loaded
+    // from another path into the process, would otherwise share the global
+    // objects, the database names and the exception event of the first, and
+    // lose them when the first unloads. False while another holder has it.
+    //
+    //   if (!Application::claim(&myState)) return;   // refuse cleanly
+    //   ...
+    //   Application::release(&myState);             // at unload
+    static bool claim(const void* holder);
+    static void release(const void* holder);
+    static bool isClaimed();
+
     // Ownership: objects given to the application object are destroyed with
     // it, in reverse order of creation. Forms created through createForm()
     // take the main-form role when no other form holds it.

@@ -210,6 +210,10 @@ void Database::open() {
         sql::SqliteSession::of(native).user = user.toUpper();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         tuneSqliteConnection(db, QFileInfo(server).size());
+        // With the write-ahead log of an ERP file a commit need not wait for
+        // the disk (the log is synced at checkpoints); a crash loses at most
+        // the last commits, never the file.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     } else {
         // The session speaks Brazilian Portuguese, as an Oracle session of the
         // installation does: text read as a date is dd/mm/yyyy, and day and
@@ -220,6 +224,8 @@ void Database::open() {
     }
     for (auto& [key, hook] : connectionHooks())
         hook(*handle);
+    if (prepareConnection)
+        prepareConnection(*handle);
     owned_ = std::move(handle);
     handle_ = owned_.get();
     if (afterConnect)

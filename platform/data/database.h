@@ -17,7 +17,7 @@
 //   lib.setHandle(host.handle());               // adopt
 //   veska::data::Session::defaultSession().findDatabase("data_base") == &lib;
 #include "platform/error.h"
-#include "platform/sql/translator.h"
+#include "platform/sql/dialect.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -115,6 +115,10 @@ public:
     // completed; then, once connected, afterConnect.
     std::function<void(Database&)> beforeConnect;
     std::function<void(Database&)> afterConnect;
+    // Runs when this component has connected by itself, after the connection
+    // hooks and before afterConnect: what its connection needs before any
+    // statement (the ERP's routines, for a library that connects alone).
+    std::function<void(DbHandle&)> prepareConnection;
 
     sql::Engine engine() const;
 

@@ -1,179 +1,537 @@
-#include "displayformat.h"
+#include "platform/data/displayformat.h"
 
-#include "platform/sql/oracleformat.h"
+#include "platform/sql/decimal.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include <QList>
+
 #include <cmath>
+#include <vector>
 
 namespace veska::data {
 
+NumberSymbols NumberSymbols::fromLocale(const QLocale& locale) {
+    NumberSymbols symbols;
+    symbols.decimalPoint = locale.decimalPoint();
+    symbols.groupSeparator = locale.groupSeparator();
+    symbols.minusSign = locale.negativeSign();
+    return symbols;
+}
+
 namespace {
 
-// Splits at ';' outside quotes.
-QStringList sections(const QString& format) {
-    QStringList out;
-    QString current;
+// ---------------------------------------------------------------- numbers
+
+// Splits at ';' outside quotes. Always returns at least one section.
+QList<QStringView> splitSections(QStringView format) {
+    QList<QStringView> sections;
+    qsizetype start = 0;
     QChar quote;
-    for (QChar c : format) {
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
         } else if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u';') {
-            out << current;
-            current.clear();
-            continue;
+            sections.append(format.mid(start, i - start));
+            start = i + 1;
         }
-        current += c;
     }
-    out << current;
+    sections.append(format.mid(start));
+    return sections;
+}
+
+struct Token {
+    enum Kind { Literal, Digit, Point, Exponent } kind;
+    QString text; // Literal: the text; Digit: "0" or "#"
+    bool inFraction = false;
+    bool exponentPlus = false; // Exponent: E+ prints the sign of positive exponents
+    int exponentDigits = 0;
+};
+
+struct Section {
+    std::vector<Token> tokens;
+    bool thousands = false;
+    int integerPlaceholders = 0;
+    int minInteger = 0;
+    int fractionPlaceholders = 0;
+    int minFraction = 0;
+    bool scientific = false;
+};
+
+Section parseSection(QStringView text) {
+    Section section;
+    bool seenPoint = false;
+    int firstZero = -1;
+    auto addLiteral = [&](const QString& literal) {
+        if (!section.tokens.empty() && section.tokens.back().kind == Token::Literal)
+            section.tokens.back().text += literal;
+        else
+            section.tokens.push_back({Token::Literal, literal});
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = text.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? text.size() : end;
+            addLiteral(text.mid(i + 1, stop - i - 1).toString());
+            i = stop;
+        } else if (c == u'0' || c == u'#') {
+            Token digit{Token::Digit, QString(c)};
+            digit.inFraction = seenPoint;
+            if (seenPoint) {
+                ++section.fractionPlaceholders;
+                if (c == u'0')
+                    section.minFraction = section.fractionPlaceholders;
+            } else {
+                if (c == u'0' && firstZero < 0)
+                    firstZero = section.integerPlaceholders;
+                ++section.integerPlaceholders;
+            }
+            section.tokens.push_back(digit);
+        } else if (c == u'.' && !seenPoint && !section.scientific) {
+            seenPoint = true;
+            section.tokens.push_back({Token::Point, {}});
+        } else if (c == u',') {
+            section.thousands = true;
+        } else if ((c == u'E' || c == u'e') && i + 1 < text.size() &&
+                   (text[i + 1] == u'+' || text[i + 1] == u'-') && !section.scientific) {
+            Token exponent{Token::Exponent, QString(c)};
+            exponent.exponentPlus = text[i + 1] == u'+';
+            i += 1;
+            while (i + 1 < text.size() && text[i + 1] == u'0') {
+                ++exponent.exponentDigits;
+                ++i;
+            }
+            exponent.exponentDigits = std::min(exponent.exponentDigits, 4);
+            section.scientific = true;
+            section.tokens.push_back(exponent);
+        } else {
+            addLiteral(QString(c));
+        }
+    }
+    if (firstZero >= 0)
+        section.minInteger = section.integerPlaceholders - firstZero;
+    return section;
+}
+
+// A non-negative decimal number as digits: value = 0.d1d2d3... x 10^integerDigits.
+struct Decimal {
+    QString digits;
+    int integerDigits = 0;
+};
+
+Decimal toDecimal(double magnitude) {
+    // The decimal the double stands for, its 15 significant digits: rounding
+    // on it rounds the number the user sees (2.675 becomes 2.68, not 2.67),
+    // and the noise of binary sums (119947189.80499999) is not taken for
+    // the number (119947189.805, which rounds to .81 as the database does).
+    const QString text = QString::number(magnitude, 'e', 14);
+    const qsizetype e = text.indexOf(u'e');
+    Decimal decimal;
+    for (QChar c : QStringView(text).left(e))
+        if (c.isDigit())
+            decimal.digits += c;
+    decimal.integerDigits = QStringView(text).mid(e + 1).toInt() + 1;
+    while (decimal.digits.size() > 1 && decimal.digits.endsWith(u'0'))
+        decimal.digits.chop(1);
+    return decimal;
+}
+
+// Rounds half away from zero to `fraction` digits after the point.
+Decimal roundDecimal(Decimal decimal, int fraction) {
+    const qsizetype keep = qsizetype(decimal.integerDigits) + fraction;
+    if (keep < 0)
+        return {QStringLiteral("0"), 1};
+    if (keep >= decimal.digits.size())
+        return decimal;
+    const bool up = decimal.digits[keep] >= u'5';
+    decimal.digits.truncate(keep);
+    if (up) {
+        qsizetype i = keep - 1;
+        while (i >= 0 && decimal.digits[i] == u'9') {
+            decimal.digits[i] = u'0';
+            --i;
+        }
+        if (i >= 0) {
+            decimal.digits[i] = QChar(decimal.digits[i].unicode() + 1);
+        } else {
+            decimal.digits.prepend(u'1');
+            ++decimal.integerDigits;
+        }
+    }
+    if (decimal.digits.isEmpty())
+        return {QStringLiteral("0"), 1};
+    return decimal;
+}
+
+bool isZero(const Decimal& decimal) {
+    for (QChar c : decimal.digits)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+struct Parts {
+    QString integer;  // without grouping
+    QString fraction; // already trimmed to what prints
+    QString exponent; // empty unless scientific
+};
+
+Parts splitParts(const Decimal& rounded, const Section& section) {
+    Parts parts;
+    const QString& d = rounded.digits;
+    if (rounded.integerDigits > 0) {
+        parts.integer = d.left(rounded.integerDigits);
+        parts.integer += QString(std::max<qsizetype>(0, rounded.integerDigits - d.size()), u'0');
+        parts.fraction = d.mid(rounded.integerDigits);
+    } else {
+        parts.fraction = QString(-rounded.integerDigits, u'0') + d;
+    }
+    // Leading zeros of the integer part go; the format puts back what it wants.
+    qsizetype firstNonZero = 0;
+    while (firstNonZero < parts.integer.size() && parts.integer[firstNonZero] == u'0')
+        ++firstNonZero;
+    parts.integer.remove(0, firstNonZero);
+    if (parts.integer.size() < section.minInteger)
+        parts.integer.prepend(QString(section.minInteger - parts.integer.size(), u'0'));
+    parts.fraction.truncate(section.fractionPlaceholders);
+    while (parts.fraction.size() > section.minFraction && parts.fraction.endsWith(u'0'))
+        parts.fraction.chop(1);
+    if (parts.fraction.size() < section.minFraction)
+        parts.fraction += QString(section.minFraction - parts.fraction.size(), u'0');
+    return parts;
+}
+
+// The digits of the value for this section, rounded as the section prints them.
+Decimal roundedFor(double magnitude, const Section& section, int* exponent) {
+    Decimal decimal = toDecimal(magnitude);
+    if (!section.scientific)
+        return roundDecimal(decimal, section.fractionPlaceholders);
+    // Scientific: one integer digit, the rest goes to the exponent.
+    if (isZero(decimal)) {
+        *exponent = 0;
+        return roundDecimal({QStringLiteral("0"), 1}, section.fractionPlaceholders);
+    }
+    *exponent = decimal.integerDigits - 1;
+    decimal.integerDigits = 1;
+    decimal = roundDecimal(decimal, section.fractionPlaceholders);
+    if (decimal.integerDigits > 1) { // 9.99 became 10.0
+        *exponent += decimal.integerDigits - 1;
+        decimal.integerDigits = 1;
+    }
+    return decimal;
+}
+
+QString renderSection(const Section& section, const Parts& parts, const NumberSymbols& symbols) {
+    QString out;
+    // Integer digits go to the integer placeholders from the right; the
+    // leftmost placeholder takes whatever digits are left over.
+    const int placeholders = section.integerPlaceholders;
+    const qsizetype digitCount = parts.integer.size();
+    qsizetype nextDigit = 0; // index into parts.integer of the next digit to print
+    int placeholderIndex = 0;
+    auto emitDigits = [&](qsizetype count) {
+        for (qsizetype k = 0; k < count && nextDigit < digitCount; ++k, ++nextDigit) {
+            if (section.thousands && nextDigit > 0 && (digitCount - nextDigit) % 3 == 0)
+                out += symbols.groupSeparator;
+            out += parts.integer[nextDigit];
+        }
+    };
+    bool pointDone = false;
+    auto emitIntegerRest = [&]() {
+        // A section without integer placeholders still prints a non-zero integer part.
+        if (placeholders == 0)
+            emitDigits(digitCount);
+    };
+    int fractionIndex = 0;
+    for (const Token& token : section.tokens) {
+        switch (token.kind) {
+        case Token::Literal: {
+            // Literals between integer placeholders print only once a digit stands left of them.
+            const bool insideInteger = placeholderIndex > 0 && placeholderIndex < placeholders;
+            if (!insideInteger || nextDigit > 0)
+                out += token.text;
+            break;
+        }
+        case Token::Digit:
+            if (!token.inFraction) {
+                const qsizetype remainingPlaceholders = placeholders - placeholderIndex;
+                const qsizetype remainingDigits = digitCount - nextDigit;
+                if (placeholderIndex == 0)
+                    emitDigits(
+                        std::max<qsizetype>(0, remainingDigits - (remainingPlaceholders - 1)));
+                else if (remainingDigits >= remainingPlaceholders)
+                    emitDigits(1);
+                ++placeholderIndex;
+            } else {
+                if (!pointDone) {
+                    emitIntegerRest();
+                    pointDone = true;
+                }
+                if (fractionIndex < parts.fraction.size())
+                    out += parts.fraction[fractionIndex];
+                ++fractionIndex;
+            }
+            break;
+        case Token::Point:
+            if (!pointDone) {
+                emitIntegerRest();
+                pointDone = true;
+            }
+            if (!parts.fraction.isEmpty())
+                out += symbols.decimalPoint;
+            break;
+        case Token::Exponent:
+            if (!pointDone) {
+                emitIntegerRest();
+                pointDone = true;
+            }
+            out += token.text + parts.exponent;
+            break;
+        }
+    }
+    // A section without any placeholder (a zero section reading "Zero") is
+    // literal text only, and nothing above printed a digit.
     return out;
 }
 
-int decimalsOf(const QString& section) {
-    const qsizetype point = section.indexOf(u'.');
-    if (point < 0)
-        return 0;
+QString exponentText(int exponent, const Token& token, const NumberSymbols& symbols) {
+    QString digits = QString::number(std::abs(exponent));
+    if (digits.size() < token.exponentDigits)
+        digits.prepend(QString(token.exponentDigits - digits.size(), u'0'));
+    if (exponent < 0)
+        return symbols.minusSign + digits;
+    return token.exponentPlus ? QStringLiteral("+") + digits : digits;
+}
+
+QString formatWithSection(double magnitude, const Section& section, const NumberSymbols& symbols) {
+    int exponent = 0;
+    const Decimal rounded = roundedFor(magnitude, section, &exponent);
+    Parts parts = splitParts(rounded, section);
+    if (section.scientific) {
+        for (const Token& token : section.tokens)
+            if (token.kind == Token::Exponent)
+                parts.exponent = exponentText(exponent, token, symbols);
+    }
+    return renderSection(section, parts, symbols);
+}
+
+bool roundsToZero(double magnitude, const Section& section) {
+    int exponent = 0;
+    return isZero(roundedFor(magnitude, section, &exponent));
+}
+
+// ---------------------------------------------------------------- dates
+
+QString padded(int value, int width) {
+    return QString::number(value).rightJustified(width, u'0');
+}
+
+bool startsWithNoCase(QStringView text, qsizetype at, QStringView word) {
+    return text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+int runLength(QStringView text, qsizetype at) {
+    const QChar c = text[at].toLower();
     int n = 0;
-    for (qsizetype i = point + 1; i < section.size(); ++i)
-        if (section[i] == u'0' || section[i] == u'#')
-            ++n;
+    while (at + n < text.size() && text[at + n].toLower() == c)
+        ++n;
     return n;
 }
 
-QString formatSection(const QString& section, double absValue, const QLocale& locale) {
-    // Read the placeholders.
-    int intZeros = 0, fracZeros = 0, fracHashes = 0;
-    bool grouping = false, seenPoint = false, seenDigit = false;
-    QString prefix, suffix;
-    QChar quote;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                (seenDigit ? suffix : prefix) += c;
-            continue;
-        }
-        if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'0' || c == u'#') {
-            seenDigit = true;
-            if (!suffix.isEmpty()) // a literal between placeholders is kept in place
-                suffix.clear();
-            if (seenPoint)
-                (c == u'0' ? fracZeros : fracHashes)++;
-            else if (c == u'0')
-                ++intZeros;
-        } else if (c == u'.' && !seenPoint) {
-            seenPoint = true;
-            seenDigit = true;
-        } else if (c == u',' && !seenPoint) {
-            grouping = true;
-        } else {
-            (seenDigit ? suffix : prefix) += c;
-        }
-    }
-    if (!seenDigit)
-        return prefix + suffix; // a section of text only
-    const int decimals = fracZeros + fracHashes;
-    const double rounded = sql::roundDecimal(absValue, decimals);
-    QString digits = sql::fixedDigits(rounded, decimals);
-    QString intPart = digits.section(u'.', 0, 0);
-    QString fracPart = decimals > 0 ? digits.section(u'.', 1, 1) : QString();
-    while (fracPart.size() > fracZeros && fracPart.endsWith(u'0'))
-        fracPart.chop(1);
-    if (intPart == QLatin1String("0") && intZeros == 0)
-        intPart.clear();
-    while (intPart.size() < intZeros)
-        intPart.prepend(u'0');
-    if (grouping) {
-        const QString sep = locale.groupSeparator();
-        for (qsizetype k = intPart.size() - 3; k > 0; k -= 3)
-            intPart.insert(k, sep);
-    }
-    QString out = prefix + intPart;
-    if (!fracPart.isEmpty())
-        out += locale.decimalPoint() + fracPart;
-    return out + suffix;
+bool hasAmPm(QStringView format) {
+    return format.contains(u"am/pm", Qt::CaseInsensitive) ||
+           format.contains(u"a/p", Qt::CaseInsensitive);
+}
+
+// The general form of a number: the decimal it stands for, no grouping.
+QString plainNumber(double value, const NumberSymbols& symbols) {
+    QString text = sql::decimalDigits(value);
+    return text.replace(u'.', symbols.decimalPoint).replace(u'-', symbols.minusSign);
 }
 
 } // namespace
 
-QString formatNumber(const QString& format, double value, const QLocale& locale) {
+QString formatNumber(double value, QStringView format, const NumberSymbols& symbols) {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : symbols.minusSign + QStringLiteral("INF");
     if (format.isEmpty())
-        return locale.toString(value, 'g', 15);
-    const QStringList parts = sections(format);
-    // A value that shows as zero in the first section takes the zero section.
-    const double rounded0 = sql::roundDecimal(value, decimalsOf(parts[0]));
-    if (rounded0 == 0 && parts.size() >= 3 && !parts[2].isEmpty())
-        return formatSection(parts[2], 0, locale);
-    if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty())
-        return formatSection(parts[1], -value, locale);
-    QString out = formatSection(parts[0], std::fabs(value), locale);
-    // A negative number that rounds to zero prints without a sign.
-    const bool showsNonZero = out.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (value < 0 && showsNonZero)
-        out.prepend(u'-');
+        return plainNumber(value, symbols);
+    const QList<QStringView> sections = splitSections(format);
+    const Section positive = parseSection(sections[0]);
+    const bool negative = value < 0;
+    const double magnitude = std::fabs(value);
+
+    const bool hasNegative = sections.size() >= 2 && !sections[1].isEmpty();
+    const bool hasZero = sections.size() >= 3 && !sections[2].isEmpty();
+    const Section chosen = negative && hasNegative ? parseSection(sections[1]) : positive;
+
+    if (roundsToZero(magnitude, chosen)) {
+        if (hasZero)
+            return formatWithSection(0.0, parseSection(sections[2]), symbols);
+        return formatWithSection(0.0, chosen, symbols);
+    }
+    QString text = formatWithSection(magnitude, chosen, symbols);
+    if (negative && !hasNegative)
+        text.prepend(symbols.minusSign);
+    return text;
+}
+
+QString formatDateTime(const QDateTime& value, QStringView format, const QLocale& locale) {
+    return formatDateAndTime(value.date(), value.time(), format, locale);
+}
+
+QString formatDateAndTime(const QDate& date, const QTime& timeOfDay, QStringView format,
+                          const QLocale& locale) {
+    const QTime time = timeOfDay.isValid() ? timeOfDay : QTime(0, 0);
+    const bool twelveHour = hasAmPm(format);
+    QString out;
+    bool afterHour = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        const QChar lower = c.toLower();
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = format.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end;
+            out += format.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (startsWithNoCase(format, i, u"am/pm")) {
+            out += time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+            i += 5;
+            continue;
+        }
+        if (startsWithNoCase(format, i, u"a/p")) {
+            out += time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
+            i += 3;
+            continue;
+        }
+        const int n = lower.isLetter() ? runLength(format, i) : 1;
+        bool hourToken = false;
+        if (lower == u'd') {
+            if (n == 1 || n == 2)
+                out += padded(date.day(), n);
+            else if (n == 3)
+                out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            else if (n == 4)
+                out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            else if (n == 5)
+                out += date.toString(u"dd/MM/yyyy");
+            else
+                out += locale.toString(date, QLocale::LongFormat);
+        } else if (lower == u'm') {
+            if (afterHour && n <= 2)
+                out += padded(time.minute(), n);
+            else if (n <= 2)
+                out += padded(date.month(), n);
+            else if (n == 3)
+                out += locale.monthName(date.month(), QLocale::ShortFormat);
+            else
+                out += locale.monthName(date.month(), QLocale::LongFormat);
+        } else if (lower == u'y') {
+            out += n <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4);
+        } else if (lower == u'h') {
+            int hour = time.hour();
+            if (twelveHour) {
+                hour %= 12;
+                if (hour == 0)
+                    hour = 12;
+            }
+            out += padded(hour, std::min(n, 2));
+            hourToken = true;
+        } else if (lower == u'n') {
+            out += padded(time.minute(), std::min(n, 2));
+        } else if (lower == u's') {
+            out += padded(time.second(), std::min(n, 2));
+        } else if (lower == u'z') {
+            out += padded(time.msec(), n >= 3 ? 3 : 1);
+        } else if (lower == u't') {
+            out += n == 1 ? time.toString(u"hh:mm") : time.toString(u"hh:mm:ss");
+        } else if (lower == u'c' && n == 1) {
+            out += date.toString(u"dd/MM/yyyy");
+            if (time != QTime(0, 0))
+                out += u' ' + time.toString(u"hh:mm:ss");
+        } else {
+            out += format.mid(i, n);
+        }
+        // "m" right after an hour (spaces and separators between are allowed) means minutes.
+        if (hourToken)
+            afterHour = true;
+        else if (lower.isLetter())
+            afterHour = false;
+        i += n;
+    }
     return out;
 }
 
-QString formatDateTime(const QString& format, const QDateTime& value) {
-    const QDate d = value.date();
-    const QTime t = value.time().isValid() ? value.time() : QTime(0, 0);
-    QString out;
-    bool lastWasHour = false;
-    int i = 0;
-    const int n = static_cast<int>(format.size());
-    auto run = [&](QChar c) {
-        int k = i;
-        while (k < n && format[k].toLower() == c)
-            ++k;
-        return k - i;
-    };
-    while (i < n) {
-        const QChar c = format[i].toLower();
-        if (c == u'"' || c == u'\'') {
-            const int end = static_cast<int>(format.indexOf(format[i], i + 1));
-            if (end < 0) {
-                out += format.mid(i + 1);
-                break;
-            }
-            out += format.mid(i + 1, end - i - 1);
-            i = end + 1;
-            continue;
-        }
-        const int len = (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u'n' || c == u's')
-                            ? run(c)
-                            : 1;
-        auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); };
-        if (c == u'd') {
-            out += len >= 2 ? two(d.day()) : QString::number(d.day());
-            lastWasHour = false;
-        } else if (c == u'm') {
-            const int v = lastWasHour ? t.minute() : d.month();
-            out += len >= 2 ? two(v) : QString::number(v);
-            lastWasHour = false;
-        } else if (c == u'y') {
-            out += len >= 3 ? QString::number(d.year()) : two(d.year() % 100);
-            lastWasHour = false;
-        } else if (c == u'h') {
-            out += len >= 2 ? two(t.hour()) : QString::number(t.hour());
-            lastWasHour = true;
-        } else if (c == u'n') {
-            out += len >= 2 ? two(t.minute()) : QString::number(t.minute());
-            lastWasHour = false;
-        } else if (c == u's') {
-            out += len >= 2 ? two(t.second()) : QString::number(t.second());
-            lastWasHour = false;
-        } else {
-            out += format[i];
-        }
-        i += len;
+QDate zeroDate() {
+    return QDate(1899, 12, 30);
+}
+
+bool isZeroValue(const QVariant& value) {
+    if (value.isNull() || !value.isValid())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate() == zeroDate() || !value.toDate().isValid();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date() == zeroDate() || !value.toDateTime().isValid();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble() == 0.0;
+    default:
+        return false;
     }
-    return out;
+}
+
+QString formatCurrency(double value, const QLocale& locale) {
+    return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+}
+
+QString formatValue(const QVariant& value, const QString& format, const QLocale& locale) {
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        // Dates format without a detour through local time, which would read
+        // the time zone for every value.
+        return formatDateAndTime(value.toDate(), QTime(0, 0),
+                                 format.isEmpty() ? u"dd/mm/yyyy" : QStringView(format), locale);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!format.isEmpty())
+            return formatDateTime(dt, format, locale);
+        const bool hasTime = dt.time().isValid() && dt.time() != QTime(0, 0);
+        return formatDateTime(dt, hasTime ? u"dd/mm/yyyy hh:nn:ss" : u"dd/mm/yyyy", locale);
+    }
+    case QMetaType::QTime:
+        return formatDateAndTime(zeroDate(), value.toTime(),
+                                 format.isEmpty() ? u"hh:nn:ss" : QStringView(format), locale);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        if (format.isEmpty())
+            return QString::number(value.toLongLong());
+        return formatNumber(value.toDouble(), format, NumberSymbols::fromLocale(locale));
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        return formatNumber(value.toDouble(), format, NumberSymbols::fromLocale(locale));
+    }
+    default:
+        return value.toString();
+    }
 }
 
 } // namespace veska::data

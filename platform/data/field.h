@@ -82,6 +82,14 @@ private:
     bool bound_ = false;
 };
 
+// A value as a field shows it to a user, in a window, a grid or an export:
+// its display format applied as a report applies it, the short date format
+// for a date without one, empty for NULL. Field::displayText() is this at the
+// current row; a grid asks it for any row.
+//
+//   displayText(QDate(2024, 3, 5), "mmm/yyyy")  == "mar./2024"   (pt_BR)
+QString displayText(const QVariant& value, const QString& format);
+
 // The process-wide short date format of the library's text conversions.
 QString shortDateFormat();
 void setShortDateFormat(const QString& format);

@@ -221,30 +221,33 @@ QDateTime Field::asDateTime() const {
 }
 
 QString Field::displayText() const {
-    const QVariant v = value();
-    if (v.isNull())
+    return data::displayText(value(), displayFormat_);
+}
+
+QString displayText(const QVariant& value, const QString& format) {
+    if (value.isNull() || !value.isValid())
         return {};
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return formatDateTime(displayFormat_.isEmpty() ? shortDateFormat() : displayFormat_,
-                              v.toDate().startOfDay());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (!displayFormat_.isEmpty())
-            return formatDateTime(displayFormat_, dt);
-        const bool hasTime = dt.time().isValid() && dt.time() != QTime(0, 0);
-        return formatDateTime(
-            shortDateFormat() + (hasTime ? QStringLiteral(" hh:nn:ss") : QString()), dt);
+    const QLocale locale;
+    if (format.isEmpty()) {
+        // Without a format, dates follow the session's short date format and
+        // numbers read as plain decimals.
+        switch (value.typeId()) {
+        case QMetaType::QDate:
+            return formatDateTime(value.toDate().startOfDay(), shortDateFormat(), locale);
+        case QMetaType::QDateTime: {
+            const QDateTime moment = value.toDateTime();
+            const bool hasTime = moment.time().isValid() && moment.time() != QTime(0, 0);
+            return formatDateTime(
+                moment, shortDateFormat() + (hasTime ? QStringLiteral(" hh:nn:ss") : QString()),
+                locale);
+        }
+        case QMetaType::Double:
+            return QLocale().toString(value.toDouble(), 'g', 15).remove(locale.groupSeparator());
+        default:
+            break;
+        }
     }
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        if (!displayFormat_.isEmpty())
-            return formatNumber(displayFormat_, v.toDouble());
-        return asString();
-    default:
-        return v.toString();
-    }
+    return formatValue(value, format, locale);
 }
 
 void Field::setValue(const QVariant& value) {

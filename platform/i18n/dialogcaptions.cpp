@@ -1,6 +1,10 @@
 #include "platform/i18n/dialogcaptions.h"
 
+#include "platform/i18n/languagedispatcher.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 
 #include <array>
@@ -87,6 +91,26 @@ void translateMessageBox(QMessageBox& box, int language) {
     case QMessageBox::NoIcon:
         break;
     }
+}
+
+MessageBoxCaptions::MessageBoxCaptions(LanguageDispatcher* dispatcher, QObject* parent)
+    : QObject(parent), dispatcher_(dispatcher) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+MessageBoxCaptions::~MessageBoxCaptions() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool MessageBoxCaptions::eventFilter(QObject* watched, QEvent* event) {
+    // The show event reaches the filter before the box lays itself out, so the
+    // box is sized for the new captions.
+    if (event->type() == QEvent::Show && dispatcher_)
+        if (auto* box = qobject_cast<QMessageBox*>(watched))
+            translateMessageBox(*box, dispatcher_->activeLanguage());
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace veska::i18n

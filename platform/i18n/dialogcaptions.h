@@ -9,6 +9,8 @@
 //   QMessageBox box(QMessageBox::Question, {}, "Continuar?",
 //                   QMessageBox::Yes | QMessageBox::No);
 //   translateMessageBox(box, 2);   // title "Confirmar", buttons "&Sí", "&No"
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QMessageBox;
@@ -42,5 +44,25 @@ QString dialogCaptionName(DialogCaption key);
 // Renames the box's standard buttons, and sets the title from the icon
 // (Warning, Error, Information, Confirm) when the box has no title of its own.
 void translateMessageBox(QMessageBox& box, int language);
+
+class LanguageDispatcher;
+
+// Gives every message box the process shows, whoever builds it, the captions
+// of the dispatcher's active language as it appears on the screen. One
+// object per process is enough; it stops with its own destruction.
+//
+//   new MessageBoxCaptions(&dispatcher, dataModule);   // a Spanish user gets "&Sí"
+class MessageBoxCaptions : public QObject {
+    Q_OBJECT
+public:
+    explicit MessageBoxCaptions(LanguageDispatcher* dispatcher, QObject* parent = nullptr);
+    ~MessageBoxCaptions() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<LanguageDispatcher> dispatcher_;
+};
 
 } // namespace veska::i18n

@@ -1,6 +1,6 @@
 #include "platform/report/components.h"
 
-#include "platform/report/displayformat.h"
+#include "platform/data/displayformat.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/reporterror.h"
 
@@ -8,6 +8,11 @@
 #include <limits>
 
 namespace veska::report {
+
+using data::formatCurrency;
+using data::formatDateTime;
+using data::formatValue;
+using data::isZeroValue;
 
 // ---------------------------------------------------------------- Component
 
@@ -143,18 +148,21 @@ void DBCalc::accumulate() {
         state_.minimum = std::min(state_.minimum, number);
         state_.maximum = std::max(state_.maximum, number);
     }
-    state_.sum += number;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        state_.sum.add(static_cast<std::int64_t>(v.toLongLong()));
+    else
+        state_.sum.add(number);
     ++state_.count;
 }
 
 QVariant DBCalc::value() const {
     switch (type_) {
     case CalcType::Sum:
-        return state_.sum;
+        return state_.sum.value();
     case CalcType::Count:
         return state_.count;
     case CalcType::Average:
-        return state_.count ? state_.sum / double(state_.count) : 0.0;
+        return state_.count ? state_.sum.value() / double(state_.count) : 0.0;
     case CalcType::Minimum:
         return state_.minimum;
     case CalcType::Maximum:

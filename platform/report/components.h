@@ -18,6 +18,7 @@
 #include "platform/report/displaylist.h"
 #include "platform/report/language.h"
 #include "platform/report/units.h"
+#include "platform/sql/decimal.h"
 
 #include <QDateTime>
 #include <QFlags>
@@ -200,7 +201,7 @@ enum class CalcType { Sum, Count, Average, Minimum, Maximum };
 class DBCalc final : public TextComponent {
 public:
     struct State {
-        double sum = 0;
+        sql::DecimalSum sum; // money sums in decimal, as the database does
         double minimum = 0;
         double maximum = 0;
         qint64 count = 0;

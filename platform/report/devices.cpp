@@ -102,7 +102,23 @@ void setPrintDialogHandler(PrintDialogHandler handler) {
     dialogHandler() = std::move(handler);
 }
 
-PrinterDevice::PrinterDevice(Language language) : language_(language) {}
+namespace {
+PrinterTarget& defaultTarget() {
+    static PrinterTarget target;
+    return target;
+}
+} // namespace
+
+void setDefaultPrinterTarget(const PrinterTarget& target) {
+    defaultTarget() = target;
+}
+
+PrinterTarget defaultPrinterTarget() {
+    return defaultTarget();
+}
+
+PrinterDevice::PrinterDevice(Language language, PrinterTarget target)
+    : language_(language), target_(std::move(target)) {}
 
 PrinterDevice::~PrinterDevice() {
     abortDocument();
@@ -110,10 +126,13 @@ PrinterDevice::~PrinterDevice() {
 
 bool PrinterDevice::setUp(const QString& documentName, bool showDialog) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    pdfOutput_ = qEnvironmentVariable("VESKA_PRINTER_PDF");
-    if (!pdfOutput_.isEmpty()) {
+    if (!target_.pdfFile.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(pdfOutput_);
+        printer_->setOutputFileName(target_.pdfFile);
+    } else if (!target_.printerName.isEmpty()) {
+        if (QPrinterInfo::printerInfo(target_.printerName).isNull())
+            throw ReportError(text(language_, Text::PrinterNotFound).arg(target_.printerName));
+        printer_->setPrinterName(target_.printerName);
     } else {
         const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
         if (defaultPrinter.isNull())
@@ -132,10 +151,13 @@ void PrinterDevice::beginDocument(const DocumentInfo& info) {
     printer_->setPageLayout(layoutFor(info.pageSize));
     printer_->setFullPage(true);
     if (!painter_.begin(printer_.get())) {
-        const QString where = pdfOutput_.isEmpty() ? printer_->printerName() : pdfOutput_;
-        throw ReportError(text(language_, Text::PrinterFailed).arg(where));
+        throw ReportError(text(language_, Text::PrinterFailed).arg(where()));
     }
     printed_ = 0;
+}
+
+QString PrinterDevice::where() const {
+    return target_.pdfFile.isEmpty() ? printer_->printerName() : target_.pdfFile;
 }
 
 bool PrinterDevice::wanted(int pageNumber) const {
@@ -155,10 +177,8 @@ void PrinterDevice::addPage(Page&& page) {
 }
 
 void PrinterDevice::endDocument() {
-    if (!painter_.end()) {
-        const QString where = pdfOutput_.isEmpty() ? printer_->printerName() : pdfOutput_;
-        throw ReportError(text(language_, Text::PrinterFailed).arg(where));
-    }
+    if (!painter_.end())
+        throw ReportError(text(language_, Text::PrinterFailed).arg(where()));
 }
 
 void PrinterDevice::abortDocument() noexcept {
@@ -168,8 +188,8 @@ void PrinterDevice::abortDocument() noexcept {
     painter_.end();
     // A PDF standing in for the printer would be cut short: it goes, as a
     // cancelled job leaves no paper.
-    if (!pdfOutput_.isEmpty())
-        QFile::remove(pdfOutput_);
+    if (!target_.pdfFile.isEmpty())
+        QFile::remove(target_.pdfFile);
 }
 
 } // namespace veska::report

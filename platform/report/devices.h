@@ -6,14 +6,18 @@
 // replaces the target only when the whole report was written, so a failed or
 // cancelled generation leaves an existing file as it was.
 //
-// PrinterDevice prints on the system's default printer through QPrinter. The
-// print dialog shows first when asked for (the user's cancel prints nothing).
-// When the environment variable VESKA_PRINTER_PDF names a file, the printer
-// writes a PDF there instead: the way to print on a machine without one.
+// PrinterDevice prints through QPrinter on the printer its target names: a
+// print queue of the system by name, else the system's default printer. A
+// target may instead name a PDF file that stands in for the printer: the way
+// to print on a machine without one. The print dialog shows first when asked
+// for (the user's cancel prints nothing).
 //
-//   PrinterDevice printer(Language::Portuguese);
+//   PrinterDevice printer(Language::Portuguese, {.printerName = "financeiro"});
 //   if (printer.setUp("Relatório", /*showDialog=*/false))
 //       ReportEngine(report).generate(printer);
+//
+//   setDefaultPrinterTarget({.pdfFile = "/tmp/impresso.pdf"});  // every printer
+//   device of the process that is not given a target of its own writes there
 //
 // Tests and applications without a person in front answer the print dialog
 // through setPrintDialogHandler.
@@ -30,6 +34,17 @@ class QPrinter;
 class QSaveFile;
 
 namespace veska::report {
+
+// Where printed pages go.
+struct PrinterTarget {
+    QString printerName; // a print queue; empty: the system's default printer
+    QString pdfFile;     // when set, a PDF file takes the printer's place
+};
+
+// The target of printer devices that are not given one; the default printer
+// unless set. For applications without a printer, and tests.
+void setDefaultPrinterTarget(const PrinterTarget& target);
+PrinterTarget defaultPrinterTarget();
 
 class PdfFileDevice final : public PageSink {
 public:
@@ -59,12 +74,13 @@ void setPrintDialogHandler(PrintDialogHandler handler);
 
 class PrinterDevice final : public PageSink {
 public:
-    explicit PrinterDevice(Language language);
+    PrinterDevice(Language language, PrinterTarget target);
     ~PrinterDevice() override;
 
-    // Chooses the printer (or the PDF file of VESKA_PRINTER_PDF) and shows the
-    // print dialog when asked. False when the user cancelled the dialog.
-    // Throws ReportError when no printer is installed.
+    // Chooses the target's printer (or its PDF file) and shows the print
+    // dialog when asked. False when the user cancelled the dialog. Throws
+    // ReportError when the named printer does not exist, or when no printer
+    // is named and none is installed.
     bool setUp(const QString& documentName, bool showDialog);
     QPrinter& printer() { return *printer_; }
 
@@ -75,10 +91,11 @@ public:
 
 private:
     bool wanted(int pageNumber) const;
+    QString where() const;
 
     Language language_;
+    PrinterTarget target_;
     std::unique_ptr<QPrinter> printer_;
-    QString pdfOutput_;
     QPainter painter_;
     int printed_ = 0;
 };

@@ -16,7 +16,7 @@ struct Words {
 };
 
 // One row per text; the order of the rows is the order of the enum.
-constexpr std::array<Words, 15> words{{
+constexpr std::array<Words, 17> words{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
     {Text::Calculating, "Calculando página %1...", "Calculando página %1...",
@@ -29,10 +29,14 @@ constexpr std::array<Words, 15> words{{
     {Text::NoPages, "Nenhuma página", "Ninguna página", "No pages"},
     {Text::NoPrinter, "Nenhuma impressora está instalada.", "No hay ninguna impresora instalada.",
      "No printer is installed."},
+    {Text::PrinterNotFound, "A impressora \"%1\" não existe.", "La impresora \"%1\" no existe.",
+     "There is no printer \"%1\"."},
     {Text::PrinterFailed, "Não foi possível iniciar a impressão em \"%1\".",
      "No fue posible iniciar la impresión en \"%1\".", "Could not start printing on \"%1\"."},
     {Text::PdfFailed, "Não foi possível gravar o arquivo PDF \"%1\".",
      "No fue posible grabar el archivo PDF \"%1\".", "Could not write the PDF file \"%1\"."},
+    {Text::FileFailed, "Não foi possível gravar o arquivo \"%1\": %2",
+     "No fue posible grabar el archivo \"%1\": %2", "Could not write the file \"%1\": %2"},
     {Text::NoPdfFileName, "Nenhum nome de arquivo foi informado para o PDF.",
      "No se informó ningún nombre de archivo para el PDF.", "No file name was given for the PDF."},
     {Text::FieldNotFound, "Campo \"%1\" não encontrado nos dados do relatório.",

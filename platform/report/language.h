@@ -18,21 +18,23 @@ void setActiveLanguage(Language language);
 Language activeLanguage();
 
 enum class Text {
-    PageOf,         // "Página %1 de %2"
-    PageOnly,       // "Página %1", when the page count is not known (one pass)
-    Calculating,    // viewer status during the counting pass
-    Generating,     // viewer status while pages are laid out
-    Cancelled,      // viewer status after the generation was stopped
-    Failed,         // viewer status after the generation failed
-    NoPages,        // viewer status before anything was generated
-    NoPrinter,      // error: no printer is installed
-    PrinterFailed,  // error: the printer could not be started (%1 = printer)
-    PdfFailed,      // error: the PDF file could not be written (%1 = path)
-    NoPdfFileName,  // error: device "PDFFile" without a file name
-    FieldNotFound,  // error: a component names a field the pipeline lacks (%1 = field)
-    NoScreenDevice, // error: device "Screen" without a viewer bound to the report
-    UnknownDevice,  // error: a device type name that is not known (%1 = name)
-    NoRoomOnPage,   // error: page header and footer leave no room for the rest
+    PageOf,          // "Página %1 de %2"
+    PageOnly,        // "Página %1", when the page count is not known (one pass)
+    Calculating,     // viewer status during the counting pass
+    Generating,      // viewer status while pages are laid out
+    Cancelled,       // viewer status after the generation was stopped
+    Failed,          // viewer status after the generation failed
+    NoPages,         // viewer status before anything was generated
+    NoPrinter,       // error: no printer is installed
+    PrinterNotFound, // error: no printer of that name (%1 = printer)
+    PrinterFailed,   // error: the printer could not be started (%1 = printer)
+    PdfFailed,       // error: the PDF file could not be written (%1 = path)
+    FileFailed,      // error: a file could not be written (%1 = path, %2 = why)
+    NoPdfFileName,   // error: device "PDFFile" without a file name
+    FieldNotFound,   // error: a component names a field the pipeline lacks (%1 = field)
+    NoScreenDevice,  // error: device "Screen" without a viewer bound to the report
+    UnknownDevice,   // error: a device type name that is not known (%1 = name)
+    NoRoomOnPage,    // error: page header and footer leave no room for the rest
 };
 
 QString text(Language language, Text id);

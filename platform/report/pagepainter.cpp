@@ -31,7 +31,9 @@ void installFontSubstitutions() {
 
 QFont reportFont(const QString& family, qreal pointSize, bool bold, bool italic, bool underline) {
     installFontSubstitutions();
-    QFont font(family);
+    // A copy of the name: it may be a literal of a library that is unloaded
+    // later, and Qt's font cache keeps what it is given.
+    QFont font(QString(family.constData(), family.size()));
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);

@@ -134,7 +134,7 @@ bool Report::print(const ProgressHandler& progress) {
         return ReportEngine(*this).generate(device, progress) == ReportEngine::Outcome::Completed;
     }
     case DeviceType::Printer: {
-        PrinterDevice device(language());
+        PrinterDevice device(language(), printerTarget());
         if (!device.setUp(spoolName_, showPrintDialog_))
             return false;
         return ReportEngine(*this).generate(device, progress) == ReportEngine::Outcome::Completed;

@@ -27,13 +27,13 @@
 //   report.setShowPrintDialog(false);
 //   report.print();
 //
-// Device "Printer" prints on the system's default printer, after the print
-// dialog when showPrintDialog() is on; the environment variable
-// VESKA_PRINTER_PDF=<path> sends printer output to a PDF file instead (for
-// machines without a printer). Device "Screen" generates into the viewer
-// bound to the report (ReportViewer::setReport).
+// Device "Printer" prints on the report's printer target (a named print queue
+// or a PDF file standing in for the printer; defaultPrinterTarget() unless
+// set), after the print dialog when showPrintDialog() is on. Device "Screen"
+// generates into the viewer bound to the report (ReportViewer::setReport).
 #include "platform/report/band.h"
 #include "platform/report/datapipeline.h"
+#include "platform/report/devices.h"
 #include "platform/report/language.h"
 #include "platform/report/units.h"
 
@@ -148,6 +148,9 @@ public:
     void setTextFileName(const QString& path) { textFileName_ = path; }
     bool showPrintDialog() const { return showPrintDialog_; }
     void setShowPrintDialog(bool on) { showPrintDialog_ = on; }
+    // Where device "Printer" prints; defaultPrinterTarget() unless set.
+    PrinterTarget printerTarget() const { return printerTarget_.value_or(defaultPrinterTarget()); }
+    void setPrinterTarget(const std::optional<PrinterTarget>& target) { printerTarget_ = target; }
 
     // Generates the report on its device. Returns false when the user cancelled
     // the print dialog or the progress handler stopped it (nothing is left
@@ -190,6 +193,7 @@ private:
     DeviceType device_ = DeviceType::Screen;
     QString textFileName_;
     bool showPrintDialog_ = true;
+    std::optional<PrinterTarget> printerTarget_;
     ScreenDevice* screen_ = nullptr;
     bool generating_ = false;
     int pageCount_ = 0;

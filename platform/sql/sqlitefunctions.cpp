@@ -1,6 +1,7 @@
 #include "sqlitefunctions.h"
 
 #include "dateserial.h"
+#include "decimal.h"
 #include "oracleformat.h"
 #include "sqlitesession.h"
 
@@ -551,6 +552,9 @@ void installSqliteFunctions(sqlite3* db) {
     // of this otherwise unused function runs at sqlite3_close.
     sqlite3_create_function_v2(db, "ora_session_anchor", 0, SQLITE_UTF8, db, oraUser, nullptr,
                                nullptr, forgetSession);
+    // Oracle sums decimals; SQLite's own sum() adds doubles, whose noise a
+    // total of many rows carries into its cents.
+    installDecimalSum(db);
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     // In Oracle a double-quoted word is always a name: an unknown column in
     // ORDER BY "X" is an error, never the text 'X' that SQLite would take.

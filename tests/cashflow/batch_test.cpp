@@ -1,23 +1,79 @@
 // veska-host's batch mode end to end on the hand-made ERP, on SQLite (a file)
 // and on PostgreSQL (--db postgresql://veska@127.0.0.1:port/database): the
-// report's rows as CSV against the same golden files, the PDF read back, and
-// bad arguments refused with nothing written.
+// report's rows as CSV against golden files, the PDF and the XLSX read back,
+// and everything it must refuse refused in one line, with the database and
+// the earlier outputs as they were.
 //
 // Regenerate the golden files after a deliberate change of the statements:
-//   VESKA_UPDATE_GOLDEN=1 build/bin/test_cashflow_batch
+//   VESKA_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden
 #include "tests/cashflow/cashflowfixture.h"
+#include "tests/support/golden.h"
 #include "tests/support/pdftext.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace veska::test;
 
 namespace {
 
+const QString kHost = QStringLiteral(VESKA_BINARY_DIR "/bin/veska-host");
 const QString kGoldenDir = QStringLiteral(VESKA_SOURCE_DIR "/tests/cashflow/golden/");
+
+struct HostRun {
+    int exitCode = -1;
+    bool crashed = false;
+    QString out, err;
+};
+
+// Runs veska-host with `args`; `environment` adds (or, with an empty value,
+// removes) variables.
+HostRun runHost(const QStringList& args,
+                const QList<std::pair<QString, QString>>& environment = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment)
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    p.setProcessEnvironment(env);
+    p.start(kHost, args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), p.exitStatus() != QProcess::NormalExit,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// Every file of a folder (hidden ones too) with a digest of its bytes.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile f(dir.filePath(name));
+        files[name] = f.open(QIODevice::ReadOnly)
+                          ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                          : QByteArray("(not a file)");
+    }
+    return files;
+}
 
 class BatchTest : public EngineTest {
 protected:
@@ -42,90 +98,279 @@ protected:
                             .numero = "P-2"}),
              insert(Payable{
                  .id = 3, .vencimento = march(7), .empresa = 2, .local = 2, .numero = "P-3"})});
+        QDir().mkpath(out());
     }
-    int run(const QStringList& args, QString* err = nullptr) {
-        QProcess p;
-        QStringList all{"--db", erp.serverName()};
-        p.start(VESKA_BINARY_DIR "/bin/veska-host", all + args);
-        p.waitForFinished(120000);
-        if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    HostRun run(const QStringList& args, const QList<std::pair<QString, QString>>& env = {}) {
+        return runHost(QStringList{"--db", erp.serverName()} + args, env);
     }
-    void compareWithGolden(const QString& produced, const QString& golden) {
-        QFile f(produced);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray got = f.readAll();
-        if (qEnvironmentVariableIsSet("VESKA_UPDATE_GOLDEN")) {
-            QFile g(kGoldenDir + golden);
-            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-            g.write(got);
-            return;
-        }
-        QFile g(kGoldenDir + golden);
-        ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << golden.toStdString();
-        EXPECT_EQ(got.toStdString(), g.readAll().toStdString());
+    QString out(const QString& name = {}) const {
+        return name.isEmpty() ? dir.filePath("out") : dir.filePath("out/" + name);
+    }
+    bool sqlite() const { return GetParam() == veska::sql::Engine::Sqlite; }
+    static QStringList march2024() {
+        return {"--from", "04/03/2024", "--to", "31/03/2024", "--base-date", "04/03/2024"};
     }
     CashFlowFixture erp;
     QTemporaryDir dir;
 };
 
-TEST_P(BatchTest, SyntheticRowsAndPdf) {
-    const QString csv = dir.filePath("s.csv"), pdf = dir.filePath("s.pdf");
-    QString err;
-    ASSERT_EQ(run({"--report", "synthetic", "--from", "04/03/2024", "--to", "31/03/2024",
-                   "--base-date", "04/03/2024", "--local-company", "0", "--companies", "1",
-                   "--opening-balance", "1000.5", "--csv", csv, "--pdf", pdf},
-                  &err),
-              0)
-        << err.toStdString();
-    compareWithGolden(csv, "synthetic.csv");
-    const QString text = pdfPages(pdf).join('\n');
+TEST_P(BatchTest, GoldenSyntheticRowsAndItsPdf) {
+    // Without a runtime folder, on which Qt would remark.
+    const HostRun r =
+        run(march2024() + QStringList{"--report", "synthetic", "--local-company", "0",
+                                      "--companies", "1", "--opening-balance", "1000.5", "--csv",
+                                      out("s.csv"), "--pdf", out("s.pdf")},
+            {{"XDG_RUNTIME_DIR", ""}});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, "") << "a batch run prints nothing but its own messages";
+    expectGolden(kGoldenDir + "synthetic.csv", fileBytes(out("s.csv")));
+    const QString text = pdfPages(out("s.pdf")).join('\n');
     EXPECT_TRUE(text.contains("Fluxo de Caixa")) << text.toStdString();
     EXPECT_TRUE(text.contains("04/03/2024"));
     EXPECT_TRUE(text.contains("TOTAL"));
+    EXPECT_TRUE(text.contains("1.000,50")) << "the opening balance given is the one printed";
 }
 
-TEST_P(BatchTest, AnalyticRowsWithOnlyPayables) {
-    const QString csv = dir.filePath("a.csv");
-    QString err;
-    ASSERT_EQ(run({"--report", "analytic", "--from", "04/03/2024", "--to", "31/03/2024",
-                   "--base-date", "04/03/2024", "--local-company", "0", "--payables", "--csv", csv},
-                  &err),
-              0)
-        << err.toStdString();
-    compareWithGolden(csv, "analytic-payables.csv");
+TEST_P(BatchTest, GoldenAnalyticRowsWithOnlyPayables) {
+    const HostRun r = run(march2024() + QStringList{"--report", "analytic", "--local-company", "0",
+                                                    "--payables", "--csv", out("a.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    expectGolden(kGoldenDir + "analytic-payables.csv", fileBytes(out("a.csv")));
 }
 
-TEST_P(BatchTest, BadArgumentsAreRefusedAndNothingIsWritten) {
-    const QString pdf = dir.filePath("x.pdf");
+TEST_P(BatchTest, XlsxCellsAreTyped) {
+    const HostRun r = run(march2024() + QStringList{"--report", "analytic", "--local-company", "0",
+                                                    "--xlsx", out("a.xlsx")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import openpyxl, sys\n"
+                  "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                  "head = [c.value for c in ws[1]]\n"
+                  "row = [c.value for c in ws[2]]\n"
+                  "print(ws.title)\n"
+                  "v = row[head.index('VALOR')]\n"
+                  "print('number' if isinstance(v, (int, float)) else type(v).__name__, v)\n"
+                  "print(row[head.index('DATA_VENCIMENTO')].strftime('%d/%m/%Y'))\n"
+                  "print(ws.max_row - 1)\n",
+                  out("a.xlsx")});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QStringList lines =
+        QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(lines[0], "Relatório");
+    EXPECT_EQ(lines[1].section(' ', 0, 0), "number"); // R-1, the first receipt of the period
+    EXPECT_EQ(lines[1].section(' ', 1).toDouble(), 100);
+    EXPECT_EQ(lines[2], "06/03/2024");
+    EXPECT_EQ(lines[3], "5"); // P-1, P-2, P-3
+}
+
+// What the batch refuses: one line on stderr in the session's language, a
+// non-zero exit, and the database and every earlier output byte for byte as
+// they were, with no stray file beside them.
+TEST_P(BatchTest, RefusedRunsChangeNothing) {
+    writeFile(out("old.pdf"), "antigo pdf");
+    writeFile(out("old.csv"), "antigo csv");
+    QDir().mkpath(out("pasta"));
+    const QString db = erp.path();
+    if (sqlite()) {
+        QFile::link(db, out("link.db"));
+        ::link(QFile::encodeName(db).constData(), QFile::encodeName(out("hard.db")).constData());
+    }
+    QTemporaryDir other;
+    const QString empty = other.filePath("vazio.db");
+    writeFile(empty, "");
+    const QString foreign = other.filePath("outro.db");
+    QProcess::execute("sqlite3", {foreign, "create table clientes(id integer)"});
+
     struct Case {
         const char* name;
         QStringList args;
         const char* message;
+        int exitCode = 1;
+        bool sqliteOnly = false;
+        QString database; // another --db than the fixture's
     };
+    const QStringList pdf{"--pdf", out("old.pdf")};
+    const QStringList s{"--report", "synthetic"};
     const Case cases[] = {
-        {"unknown report", {"--report", "mensal", "--pdf", pdf}, "--report"},
-        {"impossible date",
-         {"--report", "synthetic", "--from", "31/02/2024", "--pdf", pdf},
-         "--from"},
-        {"company that is not a code",
-         {"--report", "synthetic", "--companies", "1,x", "--pdf", pdf},
-         "--companies"},
-        {"nothing to write", {"--report", "synthetic"}, "--pdf"},
-        {"local company not permitted",
-         {"--report", "synthetic", "--local-company", "3", "--pdf", pdf},
-         "--local-company"},
+        {"unknown report", {"--report", "mensal", "--pdf", out("old.pdf")}, "--report", 2},
+        {"impossible date", s + QStringList{"--from", "31/02/2024"} + pdf, "--from", 2},
+        {"date without its century", s + QStringList{"--to", "01/03/24"} + pdf, "--to", 2},
+        {"year 1 is refused, not clamped", s + QStringList{"--from", "01/01/0001"} + pdf,
+         "01/01/1900", 2},
+        {"period the wrong way round",
+         s + QStringList{"--from", "10/03/2024", "--to", "01/03/2024"} + pdf, "--from (10/03/2024)",
+         2},
+        {"company that is not a code", s + QStringList{"--companies", "1,x"} + pdf, "'x'", 2},
+        {"company given twice", s + QStringList{"--companies", "1,2,1"} + pdf, "mais de uma vez",
+         2},
+        {"balance that is not a number", s + QStringList{"--opening-balance", "nan"} + pdf, "'nan'",
+         2},
+        {"infinite balance", s + QStringList{"--opening-balance", "inf"} + pdf, "1e15", 2},
+        {"balance beyond 1e15", s + QStringList{"--opening-balance", "1e20"} + pdf, "1e15", 2},
+        {"balance with a comma", s + QStringList{"--opening-balance", "10,5"} + pdf, "10,5", 2},
+        {"nothing to write", s, "--pdf", 2},
+        {"printer without print", s + QStringList{"--printer", "fila"} + pdf, "--print", 2},
+        {"Spanish words for a Spanish session",
+         s + QStringList{"--language", "2", "--from", "x"} + pdf, "fecha inválida", 2},
+        {"output over the database", s + QStringList{"--pdf", db}, "banco de dados do ERP", 1,
+         true},
+        {"output over the database through a link", s + QStringList{"--csv", out("link.db")},
+         "banco de dados do ERP", 1, true},
+        {"output over a hard link of the database", s + QStringList{"--csv", out("hard.db")},
+         "banco de dados do ERP", 1, true},
+        {"output over the database's journal", s + QStringList{"--csv", db + "-journal"},
+         "banco de dados do ERP", 1, true},
+        {"one path for two outputs", s + QStringList{"--pdf", out("novo"), "--csv", out("./novo")},
+         "mais de uma saída"},
+        {"folder of an output missing",
+         s + QStringList{"--pdf", out("old.pdf"), "--csv", out("falta/x.csv")}, "não existe"},
+        {"output over a device", s + QStringList{"--pdf", "/dev/full"}, "não é um arquivo comum"},
+        {"output over a folder", s + QStringList{"--csv", out("pasta")}, "não é um arquivo comum"},
+        {"company that does not exist", s + QStringList{"--companies", "1,99"} + pdf,
+         "a empresa 99 não existe"},
+        {"company the user may not see", s + QStringList{"--companies", "3"} + pdf,
+         "a empresa 3 não está entre as permitidas ao usuário VESKA"},
+        {"local company the user may not see", s + QStringList{"--local-company", "3"} + pdf,
+         "a empresa 3 não está entre as permitidas"},
+        {"current company that does not exist", s + QStringList{"--company", "98"} + pdf,
+         "a empresa 98 não existe"},
+        {"user without companies", s + QStringList{"--user", "NINGUEM"} + pdf,
+         "NINGUEM não existe ou não tem acesso", 1, true},
+        {"empty database file", s + pdf, "não é um banco de dados do ERP", 1, true, empty},
+        {"database without the ERP's tables", s + pdf, "não é um banco de dados do ERP", 1, true,
+         foreign},
+        {"database that does not exist", s + pdf, "não encontrado", 1, true,
+         other.filePath("nada.db")},
+        {"printer that does not exist", s + QStringList{"--print", "--printer", "sem-fila"} + pdf,
+         "sem-fila"},
     };
     for (const Case& c : cases) {
+        if (c.sqliteOnly && !sqlite())
+            continue;
         SCOPED_TRACE(c.name);
-        QString err;
-        EXPECT_NE(run(c.args, &err), 0);
-        EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
-        EXPECT_FALSE(QFile::exists(pdf));
+        const QString database = c.database.isEmpty() ? db : c.database;
+        const QByteArray before = sqlite() ? fileBytes(database) : QByteArray();
+        const QByteArray emptyBefore = fileBytes(empty), foreignBefore = fileBytes(foreign);
+        const auto outputs = snapshot(out());
+        const HostRun r = runHost(
+            QStringList{"--db", c.database.isEmpty() ? erp.serverName() : c.database} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_FALSE(r.crashed);
+        EXPECT_TRUE(r.err.startsWith("veska-host: ")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(snapshot(out()), outputs) << "an output changed or a stray file was left";
+        if (sqlite()) {
+            EXPECT_EQ(fileBytes(database), before) << "the database changed";
+            EXPECT_EQ(fileBytes(empty), emptyBefore);
+            EXPECT_EQ(fileBytes(foreign), foreignBefore);
+        }
     }
 }
 
+// Outputs appear together: a run stopped by a signal while it writes leaves
+// every earlier output as it was and nothing beside it.
+TEST_P(BatchTest, ASignalLeavesTheOldOutputsAndNoStrayFile) {
+    if (!sqlite())
+        GTEST_SKIP() << "the engine does not matter here";
+    writeFile(out("r.pdf"), "antigo pdf");
+    writeFile(out("r.csv"), "antigo csv");
+    const auto old = snapshot(out());
+    int caught = 0;
+    for (int attempt = 0; attempt < 40 && caught < 3; ++attempt) {
+        QProcess p;
+        p.start(kHost,
+                QStringList{"--db", erp.serverName()} + march2024() +
+                    QStringList{"--report", "analytic", "--local-company", "0", "--csv",
+                                out("r.csv"), "--xlsx", out("r.xlsx"), "--pdf", out("r.pdf")});
+        ASSERT_TRUE(p.waitForStarted());
+        // Stopped as soon as its private folder appears, then told to end.
+        bool staged = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!staged && !p.waitForFinished(0) && waited.elapsed() < 60000) {
+            staged = !QDir(out()).entryList({".veska-host-*"}, QDir::Dirs | QDir::Hidden).isEmpty();
+            if (!staged)
+                usleep(200);
+        }
+        if (staged) {
+            ::kill(static_cast<pid_t>(p.processId()), SIGSTOP);
+            ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+            ::kill(static_cast<pid_t>(p.processId()), SIGCONT);
+        }
+        p.waitForFinished(60000);
+        const auto now = snapshot(out());
+        if (p.exitStatus() == QProcess::CrashExit) {
+            ++caught;
+            EXPECT_EQ(now, old) << "a target changed or a stray file was left";
+        } else {
+            // Not caught in time: then all three are new and nothing else is there.
+            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            EXPECT_EQ(now.keys(), (QStringList{"r.csv", "r.pdf", "r.xlsx"}));
+            QFile::remove(out("r.xlsx"));
+            writeFile(out("r.pdf"), "antigo pdf");
+            writeFile(out("r.csv"), "antigo csv");
+        }
+    }
+    EXPECT_GT(caught, 0) << "no run was caught while it wrote";
+}
+
+// The same request twice gives the same rows: the run does not depend on
+// what an earlier run left in the selection.
+TEST_P(BatchTest, ACompanySelectionDoesNotLeakIntoTheNextRun) {
+    const QStringList common =
+        march2024() + QStringList{"--report", "analytic", "--local-company", "0"};
+    ASSERT_EQ(run(common + QStringList{"--companies", "2", "--csv", out("two.csv")}).exitCode, 0);
+    ASSERT_EQ(run(common + QStringList{"--csv", out("all.csv")}).exitCode, 0);
+    const QString all = QString::fromUtf8(fileBytes(out("all.csv")));
+    EXPECT_TRUE(all.contains("P-1") && all.contains("P-3")) << all.toStdString();
+    const QString two = QString::fromUtf8(fileBytes(out("two.csv")));
+    EXPECT_TRUE(two.contains("P-3") && !two.contains("P-1")) << two.toStdString();
+}
+
+// A run that meets a database another process keeps locked waits (SQLite's
+// busy timeout), then says so in the user's words; nothing is written.
+TEST_P(BatchTest, ALockedDatabaseIsReportedAfterWaiting) {
+    if (!sqlite())
+        GTEST_SKIP() << "a server has no lock on the whole database";
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(erp.path().toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(holder);
+    const HostRun r =
+        run(march2024() + QStringList{"--report", "synthetic", "--pdf", out("travado.pdf")});
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("em uso por outro processo")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out("travado.pdf")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BatchTest, ::testing::ValuesIn(allEngines()), engineName);
+
+// Help, version and a window without a display.
+TEST(HostCommandLine, HelpAndVersionNeedNoDisplay) {
+    const QList<std::pair<QString, QString>> noDisplay{
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    const HostRun help = runHost({"--help"}, noDisplay);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_FALSE(help.crashed);
+    EXPECT_TRUE(help.out.contains("--report")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--xlsx"));
+    const HostRun version = runHost({"--version"}, noDisplay);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith("veska-host ")) << version.out.toStdString();
+    const HostRun window = runHost({}, noDisplay);
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_FALSE(window.crashed);
+    EXPECT_EQ(window.err.count('\n'), 1) << window.err.toStdString();
+    EXPECT_TRUE(window.err.contains("--report")) << window.err.toStdString();
+}
 
 } // namespace

@@ -5,9 +5,11 @@
 // The period is March 2024: from Monday 04/03 to Sunday 31/03; the base date
 // is 04/03 unless a case says otherwise. Companies 1, 2, 7 and 12 are
 // permitted to the login VESKA, company 3 is not. Index 2 (US$) is worth 5.
+#include "cashflow/request.h"
 #include "cashflow/statements.h"
 #include "platform/data/query.h"
 #include "platform/sql/dateserial.h"
+#include "platform/sql/decimal.h"
 #include "tests/support/erpdatabase.h"
 
 #include <QDate>
@@ -77,8 +79,8 @@ inline QString insert(const Receivable& r) {
         .arg(sqlValue(r.local), sqlValue(r.numero))
         .arg(r.cliente)
         .arg(r.empenho)
-        .arg(sqlValue(r.bordero), sqlValue(r.cobranca), serial(r.emissao), serial(r.vencimento))
-        .arg(r.valor)
+        .arg(sqlValue(r.bordero), sqlValue(r.cobranca), serial(r.emissao), serial(r.vencimento),
+             veska::sql::decimalDigits(r.valor))
         .arg(sqlValue(r.origem), sqlValue(r.observacao));
 }
 
@@ -93,8 +95,7 @@ inline QString insert(const Payable& p) {
         .arg(p.empresa)
         .arg(sqlValue(p.local), sqlValue(p.numero))
         .arg(p.fornecedor)
-        .arg(serial(p.emissao), serial(p.vencimento))
-        .arg(p.valor)
+        .arg(serial(p.emissao), serial(p.vencimento), veska::sql::decimalDigits(p.valor))
         .arg(sqlValue(p.indice), sqlValue(p.aprovacao), sqlValue(p.origem), sqlValue(p.nota),
              sqlValue(p.observacao));
 }
@@ -106,7 +107,7 @@ inline QString share(int payable, int empenho, double valor) {
         .arg(valor);
 }
 
-// The form's parameters, with the defaults of these tests.
+// The statements' parameters, with the defaults of these tests.
 struct ReportParams {
     int filtrarEmpresa = 0;
     int empresaLocal = 0;
@@ -152,22 +153,15 @@ struct AnalyticResult {
     double totalDespesa = 0, totalReceita = 0, saldoDia = 0, saldoAtual = 0;
 };
 
+// The statements' parameters of a case, bound through the library's binding.
+inline cashflow::StatementParameters parameters(const ReportParams& p) {
+    return {p.filtrarEmpresa, p.empresaLocal, p.saldoInicial,    p.dataInicial,
+            p.dataFinal,      p.dataBase,     p.incluirPendente, p.previsaoCompras,
+            p.previsaoGado,   p.pagar,        p.receber};
+}
+
 inline void bind(data::Query& q, const ReportParams& p) {
-    auto set = [&](const char* name, const QVariant& v) {
-        if (data::Param* param = q.findParam(QString::fromLatin1(name)))
-            param->setValue(v);
-    };
-    set("filtrarEmpresa", p.filtrarEmpresa);
-    set("empresa_local", p.empresaLocal);
-    set("saldo_inicial", p.saldoInicial);
-    set("data_inicial", p.dataInicial);
-    set("data_final", p.dataFinal);
-    set("data_base", p.dataBase);
-    set("incluir_titulo_pendente_fluxo", p.incluirPendente);
-    set("previsao_compras", p.previsaoCompras);
-    set("previsao_gado", p.previsaoGado);
-    set("p_pagar", p.pagar);
-    set("p_receber", p.receber);
+    cashflow::bindStatementParameters(q, parameters(p));
 }
 
 inline SyntheticResult runSynthetic(const ReportParams& p = {},
@@ -293,20 +287,7 @@ public:
         for (const QString& s : sqls)
             erp_.exec(s);
     }
-    // The report's company selection (key 2), written on the report's own
-    // connection: on a server each connection sees only its own selection.
-    void selectCompanies(const QList<int>& codes) {
-        data::Query del;
-        del.setSql(QStringLiteral("delete veska.clausula_in where chave = 2"));
-        del.execSQL();
-        for (int c : codes) {
-            data::Query ins;
-            ins.setSql(
-                QStringLiteral("insert into veska.clausula_in(chave, numero) values (2, :n)"));
-            ins.paramByName(QStringLiteral("n")).setValue(c);
-            ins.execSQL();
-        }
-    }
+    void selectCompanies(const QList<int>& codes) { veska::test::selectCompanies(codes); }
     ErpDatabase& erp() { return erp_; }
 
 private:

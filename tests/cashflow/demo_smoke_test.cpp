@@ -1,6 +1,7 @@
 // The report statements on the demo database: they run, and the report they
 // give for the reference date is plausible (rows in every class, receipts and
 // payments, forecasts when switched on).
+#include "cashflow/request.h"
 #include "cashflow/statements.h"
 #include "erp/demo/demo.h"
 #include "erp/routines/routines.h"
@@ -32,21 +33,14 @@ protected:
     void bindReport(Query& q, bool forecasts) {
         for (const auto& [name, type] : veska::cashflow::relatorioFieldTypes())
             q.setFieldType(name, type);
-        q.paramByName("filtrarEmpresa").setAsInteger(0);
-        q.paramByName("empresa_local").setAsInteger(0);
-        q.paramByName("saldo_inicial").setAsFloat(100000);
-        q.paramByName("data_inicial").setAsDate(kToday);
-        q.paramByName("data_final").setAsDate(kToday.addDays(30));
-        q.paramByName("data_base").setAsDate(kToday);
-        q.paramByName("incluir_titulo_pendente_fluxo").setAsInteger(0);
-        q.paramByName("previsao_compras").setAsString(forecasts ? "S" : "N");
-        q.paramByName("previsao_gado").setAsString(forecasts ? "S" : "N");
-        if (Param* p = q.findParam("p_pagar"))
-            p->setAsInteger(1);
-        if (Param* p = q.findParam("p_receber"))
-            p->setAsInteger(1);
+        veska::cashflow::CashFlowRequest r{.from = kToday,
+                                           .to = kToday.addDays(30),
+                                           .baseDate = kToday,
+                                           .supplyForecast = forecasts,
+                                           .cattleForecast = forecasts};
+        veska::cashflow::bindStatementParameters(
+            q, veska::cashflow::statementParameters(r, 100000, 0));
     }
-    using Param = veska::data::Param;
     static inline const QDate kToday{2026, 12, 15};
     static inline QTemporaryDir* dir = nullptr;
     std::unique_ptr<veska::data::Database> db;
@@ -129,7 +123,7 @@ TEST_F(DemoStatements, EachDocumentsAmountIsWorkedOutAtMostOnce) {
         Query q;
         q.setSql(sql);
         q.paramByName("i").setAsDate(kToday);
-        if (Param* f = q.findParam("f"))
+        if (veska::data::Param* f = q.findParam("f"))
             f->setAsDate(kToday.addDays(30));
         q.open();
         return q.field(0).asInteger();

@@ -4,10 +4,13 @@
 #include "controls/numedit.h"
 #include "lookup/pesquisamultiplaselecao.h"
 #include "platform/app/application.h"
+#include "platform/data/faults.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/printertarget.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -202,15 +205,104 @@ TEST_F(FormTest, PreviewRecomputesTheBalanceLeftInTheBaseDate) {
 
 TEST_F(FormTest, PrintGoesToThePrinterWithoutADialog) {
     const QString pdf = dir.filePath("impresso.pdf");
-    qputenv("VESKA_PRINTER_PDF", pdf.toUtf8());
-    form->rbtAnalitico->click();
-    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
-    qunsetenv("VESKA_PRINTER_PDF");
+    {
+        PrinterToPdf printed(pdf);
+        form->rbtAnalitico->click();
+        QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    }
     EXPECT_EQ(veska::report::deviceTypeName(form->ppReport3->deviceType()), "Printer");
     const QString text = pdfPages(pdf).join('\n');
     EXPECT_TRUE(text.contains("Fluxo de Caixa Analítico")) << text.toStdString();
     EXPECT_TRUE(text.contains("P-2"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// Committing the control being edited is the first step of a click: when
+// its exit logic fails, the click stops there and the user reads one message.
+TEST_F(FormTest, AClickStopsAtAFailingExitWithOneMessage) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(TF_RFluxoCaixaDorvel&)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the opening balance cannot be read",
+         [](TF_RFluxoCaixaDorvel& f) {
+             veska::data::setFaultHook([](const veska::data::FaultSite& site) {
+                 return site.text.contains("saldo_anterior")
+                            ? std::optional<QString>("ORA-00942: tabela não existe")
+                            : std::nullopt;
+             });
+             f.NumEdit1->setValue(77);
+             return static_cast<QWidget*>(f.AdrockDateTimeEdit1);
+         },
+         "ORA-00942"},
+        {"a memo line is not a code",
+         [](TF_RFluxoCaixaDorvel& f) {
+             f.edtEmpresa->setPlainText("1\nabc");
+             f.NumEdit1->setValue(77);
+             return static_cast<QWidget*>(f.edtEmpresa);
+         },
+         "'abc'"},
+    };
+    for (QToolButton* button : {form->B_Visualiza, form->B_Imprime}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " / " + button->objectName().toStdString());
+            messages.clear();
+            previewPages.clear();
+            const QString pdf = dir.filePath("impresso.pdf");
+            QFile::remove(pdf);
+            PrinterToPdf printed(pdf);
+            // From a control without exit logic, so that only the case's one runs.
+            form->DBLookupComboBox2->setFocus();
+            QApplication::processEvents();
+            QWidget* edited = c.edit(*form);
+            edited->setFocus();
+            QApplication::processEvents();
+            QTest::mouseClick(button, Qt::LeftButton);
+            veska::data::setFaultHook(nullptr);
+            ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+            EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
+            EXPECT_TRUE(previewPages.isEmpty()) << "the report ran after the failure";
+            EXPECT_FALSE(QFile::exists(pdf)) << "the report was printed after the failure";
+            EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 77) << "the balance typed stays";
+            EXPECT_TRUE(edited->hasFocus()) << "the control that failed keeps the focus";
+        }
+        form->edtEmpresa->clear();
+        form->DBLookupComboBox2->setFocus();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(FormTest, RequestMapsTheControlsBothWays) {
+    const veska::cashflow::CashFlowRequest asked{.layout = veska::cashflow::Layout::Analytic,
+                                                 .companies = {7, 1},
+                                                 .localCompany = 2,
+                                                 .from = march(5),
+                                                 .to = march(20),
+                                                 .baseDate = march(6),
+                                                 .openingBalance = 1234.56,
+                                                 .receivables = false,
+                                                 .payables = true,
+                                                 .supplyForecast = true,
+                                                 .cattleForecast = false};
+    form->setRequest(asked);
+    EXPECT_EQ(form->edtEmpresa->toPlainText(), "7\n1");
+    EXPECT_TRUE(form->rbtAnalitico->isChecked());
+    EXPECT_TRUE(form->pnlOpcaoAnalitica->isVisible());
+    EXPECT_EQ(form->empresaLocal(), 2);
+    const veska::cashflow::CashFlowRequest back = form->request();
+    EXPECT_EQ(back.layout, asked.layout);
+    EXPECT_EQ(back.companies, asked.companies);
+    EXPECT_EQ(back.localCompany, 2);
+    EXPECT_EQ(back.from, march(5));
+    EXPECT_EQ(back.to, march(20));
+    EXPECT_EQ(back.baseDate, march(6));
+    EXPECT_DOUBLE_EQ(back.openingBalance.value_or(0), 1234.56);
+    EXPECT_FALSE(back.receivables);
+    EXPECT_TRUE(back.payables);
+    EXPECT_TRUE(back.supplyForecast);
+    EXPECT_FALSE(back.cattleForecast);
 }
 
 TEST_F(FormTest, LocalCompanyAllReadsTheFlagOfTheCurrentCompany) {
@@ -236,15 +328,66 @@ TEST_F(FormTest, LocalCompanyAllReadsTheFlagOfTheCurrentCompany) {
 } // namespace
 
 namespace {
-TEST_F(FormTest, ScreenshotsLookFinished) {
+
+bool isControl(QWidget* w) {
+    return qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           qobject_cast<QComboBox*>(w);
+}
+
+// What a finished window means here: every control shows whole inside the
+// window, no two controls of one panel lie over each other, and every
+// caption fits its control. Problems come back one line each.
+QStringList unfinishedParts(QWidget* window) {
+    QStringList problems;
+    const QRect inside = window->rect();
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        const QString name = w->objectName().isEmpty()
+                                 ? QString::fromLatin1(w->metaObject()->className())
+                                 : w->objectName();
+        const QRect where(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!inside.contains(where))
+            problems << name + " reaches outside the window";
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+            caption = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            caption = button->text();
+        caption.remove(u'&');
+        if (!caption.isEmpty() && w->sizeHint().width() > w->width() + 1)
+            problems << name + " cuts its caption \"" + caption + "\"";
+        // Siblings: only controls a user reads or clicks, not layout panels;
+        // each pair once.
+        if (!isControl(w))
+            continue;
+        const QList<QWidget*> siblings =
+            w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            QWidget* other = siblings[i];
+            if (other->isVisibleTo(window) && isControl(other) &&
+                w->geometry().intersects(other->geometry()))
+                problems << name + " lies over " + other->objectName();
+        }
+    }
+    return problems;
+}
+
+// The window at show and with a selection, the analytic layout and a
+// forecast ticked: finished both times. The pictures are kept in the build
+// folder for the documentation.
+TEST_F(FormTest, LooksFinishedAtShowAndWithASelection) {
     const QString folder = QStringLiteral(VESKA_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
-    form->grab().save(folder + "/cashflow-form.png");
+    EXPECT_EQ(unfinishedParts(form.get()), QStringList());
+    EXPECT_TRUE(form->grab().save(folder + "/cashflow-form.png"));
     form->edtEmpresa->setPlainText("1\n7\n12");
     leaveControl(*form, form->edtEmpresa);
     form->rbtAnalitico->click();
     form->cbComprasGado->setChecked(true);
-    form->grab().save(folder + "/cashflow-form-selection.png");
-    EXPECT_TRUE(QFile::exists(folder + "/cashflow-form-selection.png"));
+    EXPECT_EQ(unfinishedParts(form.get()), QStringList());
+    EXPECT_TRUE(form->grab().save(folder + "/cashflow-form-selection.png"));
 }
 } // namespace

@@ -1,8 +1,10 @@
-// Both layouts printed to PDF over the report statements and read back with
-// pdftotext.
-#include "cashflow/layouts.h"
-#include "platform/report/querypipeline.h"
+// Both layouts printed to PDF over the report statements, through the report
+// service, and read back with pdftotext. The whole text of each is kept as a
+// golden file (tests/cashflow/golden/*.txt; VESKA_UPDATE_GOLDEN=1 writes them
+// anew after a deliberate change).
+#include "cashflow/cashflowreport.h"
 #include "tests/cashflow/cashflowfixture.h"
+#include "tests/support/golden.h"
 #include "tests/support/pdftext.h"
 
 #include <QDir>
@@ -10,25 +12,11 @@
 #include <gtest/gtest.h>
 
 using namespace veska::test;
-using veska::data::Query;
+using veska::cashflow::CashFlowReport;
+using veska::cashflow::CashFlowRequest;
+using veska::cashflow::Layout;
 
 namespace {
-
-struct FormOptions {
-    bool suprimentos = false, gado = false, rec = true, pag = true;
-    double saldo = 0;
-};
-
-// What the report form shows, as the layouts read it.
-struct Form : veska::cashflow::LayoutHost {
-    explicit Form(const FormOptions& o) : options(o) {}
-    FormOptions options;
-    bool comprasSuprimentos() const override { return options.suprimentos; }
-    bool comprasGado() const override { return options.gado; }
-    bool receber() const override { return options.rec; }
-    bool pagar() const override { return options.pag; }
-    double saldoInicial() const override { return options.saldo; }
-};
 
 class LayoutsTest : public ::testing::Test {
 protected:
@@ -53,35 +41,29 @@ protected:
                             .aprovacao = "N",
                             .numero = "P-2"})});
     }
-    QStringList print(bool analytic, const ReportParams& params, const FormOptions& form) {
-        Query q;
-        q.setSql(analytic ? veska::cashflow::relatorioAnaliticoSql()
-                          : veska::cashflow::relatorioSql());
-        for (const auto& [name, type] : analytic ? veska::cashflow::relatorioAnaliticoFieldTypes()
-                                                 : veska::cashflow::relatorioFieldTypes())
-            q.setFieldType(name, type);
-        bind(q, params);
-        veska::report::QueryPipeline pipeline(q);
-        Form host(form);
-        auto report = analytic ? veska::cashflow::buildAnalyticLayout(pipeline, host)
-                               : veska::cashflow::buildSyntheticLayout(pipeline, host);
+    // The request's report through the report service, as PDF, read back.
+    QStringList print(const CashFlowRequest& request, const ReportParams& params = {}) {
+        CashFlowReport report;
+        report.use(request, parameters(params));
+        const bool analytic = request.layout == Layout::Analytic;
         const QString path = dir.filePath(analytic ? "analitico.pdf" : "sintetico.pdf");
-        report->setDeviceType("PDFFile");
-        report->setTextFileName(path);
-        report->setShowPrintDialog(false);
-        EXPECT_TRUE(report->print());
+        // The page footer prints the moment of printing.
+        report.layout().setPrintDateTime(QDateTime(QDate(2024, 3, 4), QTime(9, 30)));
+        report.writePdf(path);
         const QString keep = qEnvironmentVariable("VESKA_KEEP_PDF");
         if (!keep.isEmpty())
             QFile::copy(path, QDir(keep).filePath(QFileInfo(path).fileName()));
         return pdfPages(path);
+    }
+    static CashFlowRequest analytic(bool receivables = true, bool payables = true) {
+        return {.layout = Layout::Analytic, .receivables = receivables, .payables = payables};
     }
     CashFlowFixture erp;
     QTemporaryDir dir;
 };
 
 TEST_F(LayoutsTest, SyntheticReport) {
-    const QStringList pages =
-        print(false, ReportParams{.saldoInicial = 5000}, FormOptions{.suprimentos = true});
+    const QStringList pages = print({.supplyForecast = true}, ReportParams{.saldoInicial = 5000});
     ASSERT_EQ(pages.size(), 1);
     const QString& text = pages[0];
     for (const char* expected : {"Fluxo de Caixa",  "Empresa Local:",
@@ -104,8 +86,7 @@ TEST_F(LayoutsTest, SyntheticReport) {
 }
 
 TEST_F(LayoutsTest, AnalyticReportSectionsOnTheirOwnPages) {
-    const QStringList pages =
-        print(true, ReportParams{.saldoInicial = 5000}, FormOptions{.saldo = 5000});
+    const QStringList pages = print(analytic(), ReportParams{.saldoInicial = 5000});
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Fluxo de Caixa Analítico"));
     EXPECT_TRUE(pages[0].contains("Recebimentos"));
@@ -133,12 +114,32 @@ TEST_F(LayoutsTest, AnalyticTitlesByReceberAndPagar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         const QStringList pages =
-            print(true, ReportParams{.pagar = c.pagar ? 1 : 0, .receber = c.receber ? 1 : 0},
-                  FormOptions{.rec = c.receber, .pag = c.pagar});
+            print(analytic(c.receber, c.pagar),
+                  ReportParams{.pagar = c.pagar ? 1 : 0, .receber = c.receber ? 1 : 0});
         const QString all = pages.join("\n");
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(c.title)));
         EXPECT_EQ(all.contains("Saldo Inicial"), c.summary);
         EXPECT_EQ(all.contains("Recebimentos"), c.receber && c.pagar);
+    }
+}
+
+TEST_F(LayoutsTest, GoldenTextOfBothLayouts) {
+    struct Case {
+        const char* golden;
+        CashFlowRequest request;
+        ReportParams params;
+    };
+    const Case cases[] = {
+        {"synthetic.txt", {.cattleForecast = true}, {.saldoInicial = 5000}},
+        {"analytic.txt", analytic(), {.saldoInicial = 5000}},
+        {"analytic-receivables.txt", analytic(true, false), {.saldoInicial = 5000, .pagar = 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const QString text = print(c.request, c.params).join(u'\f');
+        veska::test::expectGolden(QStringLiteral(VESKA_SOURCE_DIR "/tests/cashflow/golden/") +
+                                      QLatin1String(c.golden),
+                                  text.toUtf8());
     }
 }
 

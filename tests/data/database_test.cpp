@@ -1,4 +1,5 @@
 // Database components: parameters, connecting by itself, adopting a handle.
+#include "tests/support/errorof.h"
 #include "tests/support/pgcluster.h"
 #include "tests/support/tempdatabase.h"
 
@@ -11,16 +12,8 @@ using veska::data::Query;
 using veska::data::Session;
 using veska::test::TempDatabase;
 
+using veska::test::errorOf;
 namespace {
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const veska::Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 TEST(DatabaseParams, LookupIgnoresCaseAndTheFirstLineWins) {
     Database db;

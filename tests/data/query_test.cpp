@@ -1,5 +1,6 @@
 // Queries: parameters, typed fields, navigation, bookmarks, cached updates, on
 // SQLite and on PostgreSQL from one test body.
+#include "tests/support/errorof.h"
 #include "tests/support/pgcluster.h"
 #include "tests/support/tempdatabase.h"
 
@@ -9,6 +10,7 @@ using veska::data::DatabaseError;
 using veska::data::FieldType;
 using veska::data::Query;
 
+using veska::test::errorOf;
 namespace {
 
 class QueryTest : public veska::test::EngineTest {
@@ -43,15 +45,6 @@ protected:
     std::unique_ptr<veska::test::PgTestDatabase> pg;
     std::unique_ptr<veska::data::Database> component;
 };
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const veska::Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 TEST_P(QueryTest, FieldsAreTypedAndNamedAsOracleNamesThem) {
     Query q;

@@ -160,6 +160,44 @@ TEST_P(ErpRoutinesInOracleForm, DueDatesFollowTheHolidays) {
           {{1, at(8), at(11)}, {1, at(9), at(11)}, {2, at(9), at(11)}, {2, at(12), at(13)}});
 }
 
+// The selection keys and the host's session rows belong to the connection
+// that wrote them, on both engines: two users at once never see, clear or
+// take each other's rows, and a new connection starts with none.
+TEST_P(ErpRoutinesInOracleForm, SelectionAndSessionRowsBelongToTheirConnection) {
+    veska::test::ErpDatabase erp;
+    erp.exec("insert into \"veska_fis.empresa\"(codigo_empresa, razao_social) values (1, 'A')");
+    auto ana = erp.component("Data_Base_Ana");
+    auto bruno = erp.component("Data_Base_Bruno");
+    const auto run = [](const char* database, const QString& sql) {
+        Query q;
+        q.setDatabaseName(database);
+        q.setSql(sql);
+        q.execSQL();
+    };
+    const auto count = [](const char* database, const char* table) {
+        Query q;
+        q.setDatabaseName(database);
+        q.setSql(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    for (const char* who : {"Data_Base_Ana", "Data_Base_Bruno"}) {
+        run(who, "insert into veska.clausula_in(chave, numero) values (2, 1)");
+        run(who, "insert into veska.veska_session(name, c_value, n_value) values "
+                 "('*BDE*LANGUAGE', '3', 1)");
+    }
+    run("Data_Base_Ana", "insert into veska.clausula_in(chave, numero) values (2, 5)");
+    EXPECT_EQ(count("Data_Base_Ana", "veska.clausula_in"), 2);
+    EXPECT_EQ(count("Data_Base_Bruno", "veska.clausula_in"), 1);
+    // DBSync's delete takes only its own connection's rows.
+    run("Data_Base_Bruno", "delete veska.veska_session where name like '*BDE*%'");
+    EXPECT_EQ(count("Data_Base_Bruno", "veska.veska_session"), 0);
+    EXPECT_EQ(count("Data_Base_Ana", "veska.veska_session"), 1);
+    auto carla = erp.component("Data_Base_Carla");
+    EXPECT_EQ(count("Data_Base_Carla", "veska.clausula_in"), 0);
+    EXPECT_EQ(count("Data_Base_Carla", "veska.veska_session"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ErpRoutinesInOracleForm,
                          ::testing::ValuesIn(veska::test::allEngines()), veska::test::engineName);
 

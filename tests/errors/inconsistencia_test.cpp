@@ -6,6 +6,7 @@
 #include "reports/processarcontabilizacaoinconsistencia.h"
 #include "tests/errors/errortestsupport.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/printertarget.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -148,7 +149,7 @@ TEST_F(InconsistenciaTest, PrintedReportCarriesTheWholeDescription) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString pdf = dir.filePath(QString::fromLatin1(c.name) + ".pdf");
-        qputenv("VESKA_PRINTER_PDF", pdf.toLocal8Bit());
+        veska::test::PrinterToPdf printed(pdf);
         int dialogs = 0;
         veska::report::setPrintDialogHandler([&](QPrinter&) {
             ++dialogs;
@@ -160,7 +161,6 @@ TEST_F(InconsistenciaTest, PrintedReportCarriesTheWholeDescription) {
         form.Q_Inconsistencia->moveTo(1);
         QTest::mouseClick(form.B_Imprime, Qt::LeftButton, Qt::NoModifier,
                           form.B_Imprime->rect().center());
-        qunsetenv("VESKA_PRINTER_PDF");
         EXPECT_EQ(dialogs, 1);
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         // The row the user was on is current again.

@@ -303,6 +303,18 @@ TEST_F(ExportDialogTest, EscClosesTheDialog) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// "&Sair" and "&Salvar" share Alt+S: the key clicks the first of them in the
+// window's tab order, Sair, so the dialog closes and nothing is written.
+TEST_F(ExportDialogTest, AltSClicksTheFirstButtonWithTheLetter) {
+    ASSERT_TRUE(showActive(&dialog));
+    MessageLog log;
+    typePath("rel");
+    QTest::keyClick(dialog.caminho, Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(log.requests.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
 TEST(ExportDialogLifetime, TheHiddenPrintFormLivesExactlyAsLongAsTheDialog) {
     veska::exporting::installReportExportServices();
     QPointer<TF_Print_Form5> hidden;

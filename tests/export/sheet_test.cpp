@@ -6,6 +6,7 @@
 #include "platform/sheet/spreadsheetapp.h"
 #include "platform/sheet/xlsxworkbook.h"
 #include "tests/export/exporttestsupport.h"
+#include "tests/support/errorof.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@ using veska::test::DesktopLog;
 using veska::test::fileBytes;
 using veska::test::readXlsx;
 
+using veska::test::errorOf;
 namespace {
 
 class ExportSheetTest : public ::testing::Test {
@@ -33,15 +35,6 @@ protected:
     }
     QTemporaryDir dir;
 };
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const veska::Error& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // ---- the spreadsheet component
 

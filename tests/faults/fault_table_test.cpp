@@ -14,6 +14,7 @@
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
 #include "tests/support/modal.h"
+#include "tests/support/printertarget.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -104,14 +105,14 @@ protected:
             return std::make_unique<PdfPreview>(dir.filePath("preview.pdf"), &previews);
         });
         veska::exporting::installReportExportServices();
-        qputenv("VESKA_PRINTER_PDF", dir.filePath("impresso.pdf").toUtf8());
+        printed = std::make_unique<veska::test::PrinterToPdf>(dir.filePath("impresso.pdf"));
         openForm();
         ASSERT_TRUE(form);
     }
     void TearDown() override {
         veska::data::setFaultHook(nullptr);
         form.reset();
-        qunsetenv("VESKA_PRINTER_PDF");
+        printed.reset();
         Application::instance().clockHandler = nullptr;
         Application::instance().messageBoxHandler = nullptr;
         Application::instance().onException = nullptr;
@@ -223,6 +224,7 @@ protected:
 
     CashFlowFixture erp;
     QTemporaryDir dir;
+    std::unique_ptr<veska::test::PrinterToPdf> printed;
     QStringList messages;
     int previews = 0;
     std::unique_ptr<TF_RFluxoCaixaDorvel> form;
@@ -449,7 +451,11 @@ TEST_F(FaultTable, MemoLinesThatTryToGetIntoTheStatement) {
         "3/* */",
         "'",
     };
-    erp.exec("insert into \"veska.clausula_in\"(chave, numero) values (5, 42)");
+    {
+        Query otherKey; // on the window's connection, whose selection keys these are
+        otherKey.setSql("insert into veska.clausula_in(chave, numero) values (5, 42)");
+        otherKey.execSQL();
+    }
     for (const char* attempt : attempts) {
         SCOPED_TRACE(attempt);
         messages.clear();

@@ -4,6 +4,7 @@
 #include "forms/consult_form5.h"
 #include "forms/orderby.h"
 #include "tests/forms/formtestsupport.h"
+#include "tests/support/displaycases.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QHeaderView>
@@ -82,6 +83,25 @@ protected:
     ErrorLog log;
     TF_ConsultaClientes form;
 };
+
+// A display format reads in the grid as it prints in a report.
+TEST(GridDisplayFormats, CellsReadAsAReportPrintsThem) {
+    veska::test::TempDatabase db;
+    veska::test::createFormatTable(db);
+    for (const veska::test::DisplayCase& c : veska::test::kDisplayCases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.format);
+        veska::data::Query query;
+        query.setSql(veska::test::kFormatSql);
+        query.afterOpen = [&](veska::data::Query& q) {
+            q.fieldByName(c.field).setDisplayFormat(QString::fromUtf8(c.format));
+        };
+        DataGrid grid;
+        grid.setQuery(&query);
+        query.open();
+        const int column = QString::fromLatin1(c.field) == "VALOR" ? 0 : 1;
+        EXPECT_EQ(grid.cellText(0, column), QString::fromUtf8(c.shown));
+    }
+}
 
 TEST_F(CliqueTituloTest, AQueryWithoutMarkersGetsThemOnceAndTheTextDoesNotGrow) {
     const QStringList sql{"select codigo, nome, uf", "from veska_fin.cliente"};

@@ -1,7 +1,7 @@
 // The Oracle-SQL tokenizer and the rewriter for SQLite and PostgreSQL: any
 // text either fails with the adapter's own error or comes out rewritten; the
 // tokens always give back the input exactly.
-#include "platform/sql/translator.h"
+#include "platform/sql/dialect.h"
 #include "tests/fuzz/fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

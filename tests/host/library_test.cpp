@@ -13,10 +13,14 @@
 #include "tests/support/modal.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QScopeGuard>
+
 #include <QTimer>
 #include <QWidget>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <map>
 
 using veska::app::Application;
 using veska::app::MessageRequest;
@@ -102,8 +106,8 @@ TEST_F(LibraryTest, LoadCreatesTheGlobalObjectsInOrderAndSetsTheDateFormat) {
     }
     // Before any export: two-digit day and month, four-digit year, in that order.
     EXPECT_EQ(veska::data::shortDateFormat(), "dd/mm/yyyy");
-    EXPECT_EQ(veska::data::formatDateTime(veska::data::shortDateFormat(),
-                                          QDateTime(QDate(2024, 3, 5), QTime())),
+    EXPECT_EQ(veska::data::formatDateTime(QDateTime(QDate(2024, 3, 5), QTime()),
+                                          veska::data::shortDateFormat(), QLocale()),
               "05/03/2024");
     ASSERT_NE(dataBase(), nullptr);
     EXPECT_FALSE(dataBase()->connected()); // nothing touches the database at load
@@ -251,6 +255,108 @@ TEST_F(LibraryTest, AnErrorInsideAnExportReachesTheErrorHandlingNotTheCaller) {
 TEST_F(LibraryTest, OnlyTheThreeExportsAreVisible) {
     EXPECT_EQ(dlsym(library, "_ZN5veska4host5dbSyncEPv"), nullptr);
     EXPECT_EQ(dlsym(library, "F_Erro"), nullptr);
+}
+
+// Two copies of the library in one process (loaded from two paths), loaded
+// and unloaded in any order: the copy in use works, the other refuses its
+// exports with a line on stderr until the first is unloaded, and nothing
+// crashes. Each row starts with no copy loaded.
+TEST_F(LibraryTest, TwoCopiesInAnyOrderWorkOrRefuseCleanly) {
+    ASSERT_EQ(dlclose(library), 0);
+    library = nullptr;
+    const QString second = VESKA_BINARY_DIR "/bin/libfluxocaixa-second-copy.so";
+    QFile::remove(second);
+    ASSERT_TRUE(QFile::copy(VESKA_BINARY_DIR "/bin/libfluxocaixa.so", second));
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(second); });
+    struct Copy {
+        void* handle = nullptr;
+        int windows = 0; // opened through this copy
+        DBSyncFn sync = nullptr;
+        Ex_F_RFluxoCaixaDorvelFn open = nullptr;
+        LibExitFn exit = nullptr;
+    };
+    // Steps: "+A" load A, "-A" unload A, "oA" sync and open a window with A
+    // (expecting it to work), "rA" the same expecting a refusal, "xA" LibExit.
+    struct Case {
+        const char* name;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        {"second unloaded after the first ended", {"+A", "+B", "oA", "xA", "-A", "oB", "-B"}},
+        {"second refused while the first is in use", {"+A", "+B", "rB", "oA", "-B", "oA", "-A"}},
+        {"first unloaded before the second is used", {"+A", "oA", "+B", "-A", "oB", "xB", "-B"}},
+        {"loaded the other way round", {"+B", "+A", "rA", "oB", "-B", "oA", "-A"}},
+        {"both unloaded without use", {"+A", "+B", "-A", "-B"}},
+    };
+    const auto visibleWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->windowTitle() == "Relatório Fluxo de Caixa" && w->isVisible();
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<QChar, Copy> copies;
+        const auto windowsOfLoadedCopies = [&] {
+            int n = 0;
+            for (const auto& [name, copy] : copies)
+                n += copy.windows;
+            return n;
+        };
+        for (const QString& step : c.steps) {
+            SCOPED_TRACE(step.toStdString());
+            const QChar which = step[1];
+            Copy& copy = copies[which];
+            const QByteArray path = which == u'A'
+                                        ? QByteArray(VESKA_BINARY_DIR "/bin/libfluxocaixa.so")
+                                        : QFile::encodeName(second);
+            switch (step[0].toLatin1()) {
+            case '+':
+                copy.handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+                ASSERT_NE(copy.handle, nullptr) << dlerror();
+                copy.sync = reinterpret_cast<DBSyncFn>(dlsym(copy.handle, "DBSync"));
+                copy.open = reinterpret_cast<Ex_F_RFluxoCaixaDorvelFn>(
+                    dlsym(copy.handle, "Ex_F_RFluxoCaixaDorvel"));
+                copy.exit = reinterpret_cast<LibExitFn>(dlsym(copy.handle, "LibExit"));
+                break;
+            case '-':
+                ASSERT_EQ(dlclose(copy.handle), 0);
+                copy = {};
+                EXPECT_EQ(visibleWindows(), windowsOfLoadedCopies())
+                    << "windows go with their library, and only with it";
+                break;
+            case 'o':
+            case 'r': {
+                const int before = visibleWindows();
+                copy.sync(0, reinterpret_cast<uintptr_t>(host->handle()), 0);
+                copy.open(0, 0);
+                const int opened = step[0] == u'o' ? 1 : 0;
+                EXPECT_EQ(visibleWindows(), before + opened);
+                copy.windows += opened;
+                break;
+            }
+            case 'x':
+                copy.exit();
+                break;
+            default:
+                FAIL() << "unknown step";
+            }
+        }
+        EXPECT_FALSE(Application::isClaimed()) << "every copy unloaded lets the object go";
+    }
+}
+
+// The library carries none of the ERP's side: the host owns the database and
+// its routines; a SQLite database opened by the library itself gets them
+// from the ERP's extension at run time.
+TEST(LibraryLinks, NeitherTheErpStandInNorTheDemoNorLibpq) {
+    QProcess ldd;
+    ldd.start("ldd", {VESKA_BINARY_DIR "/bin/libfluxocaixa.so"});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains("libveska_data.so")) << libraries.toStdString();
+    for (const char* absent : {"libveska_erp", "libpq"})
+        EXPECT_FALSE(libraries.contains(absent)) << absent << "\n" << libraries.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "lookup/datatableview.h"
 #include "lookup/lookupgrid.h"
 #include "tests/lookup/lookuptestsupport.h"
+#include "tests/support/displaycases.h"
 
 #include <QToolButton>
 
@@ -46,6 +47,26 @@ protected:
     veska::data::Query query;
     LookupGrid grid;
 };
+
+// A display format reads in the grid as it prints in a report.
+TEST(GridDisplayFormats, CellsReadAsAReportPrintsThem) {
+    TempDatabase db;
+    createFormatTable(db);
+    for (const DisplayCase& c : kDisplayCases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.format);
+        veska::data::Query query;
+        query.setSql(kFormatSql);
+        query.afterOpen = [&](veska::data::Query& q) {
+            q.fieldByName(c.field).setDisplayFormat(QString::fromUtf8(c.format));
+        };
+        LookupGrid grid;
+        grid.view()->setQuery(&query);
+        grid.view()->tableModel()->setAutoColumns(true);
+        query.open();
+        const int column = query.fieldByName(c.field).index();
+        EXPECT_EQ(grid.view()->tableModel()->cellText(0, column), QString::fromUtf8(c.shown));
+    }
+}
 
 TEST_F(GridTest, CellsShowWhatTheFieldsDisplay) {
     query.afterOpen = [](veska::data::Query& q) {

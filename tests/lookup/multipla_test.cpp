@@ -56,7 +56,13 @@ TEST(MultiplaCashFlow, CompanyQueryOpensWithContendoOnTheNameColumn) {
              "(4, 'Sem Permissão')");
     erp.exec("insert into \"veska.usuario_empresa\" values ('VESKA', 1), ('VESKA', 2), "
              "('VESKA', 3)");
-    erp.exec("insert into \"veska.clausula_in\"(chave, numero) values (2, 3)");
+    {
+        // Written on the dialog's connection: the selection keys are the
+        // connection's own.
+        veska::data::Query chosen;
+        chosen.setSql("insert into veska.clausula_in(chave, numero) values (2, 3)");
+        chosen.execSQL();
+    }
     // The cash-flow form's company text: permitted companies not chosen yet.
     const QString sql =
         "select codigo_empresa \"código\", "
@@ -116,6 +122,32 @@ TEST_F(MultiplaTest, EnterOnASearchThatLeavesOneRowClosesWithIt) {
     EXPECT_EQ(*codes, QStringList{"2"});
     EXPECT_EQ(dialog.QueryConsulta.sql().at(5), "WHERE Upper(\"Razão Social\") LIKE '%O''BRIEN%' ");
     EXPECT_EQ(veska::app::Application::instance().cursor(), veska::app::Cursor::Default);
+}
+
+// Pixels of the navy the enabled toolbar captions are painted in.
+int navyPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() < 70 && c.green() < 70 && c.blue() > c.red() + 60 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(MultiplaTest, LocalizarLooksDisabledWhileThereIsNothingToSearchFor) {
+    const auto codes = open([&] {
+        QToolButton* localizar = button("B_Localiza");
+        EXPECT_FALSE(localizar->isEnabled());
+        saveScreenshot(&dialog, "multipla-localizar-desligado");
+        EXPECT_EQ(navyPixels(localizar), 0) << "a disabled caption in navy looks clickable";
+        typeInto(word(), "a");
+        EXPECT_TRUE(localizar->isEnabled());
+        EXPECT_GT(navyPixels(localizar), 20);
+        QTest::keyClick(word(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(codes);
 }
 
 TEST_F(MultiplaTest, F3WithAnEmptyValueAcceptsASingleMatch) {

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/printertarget.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -417,7 +418,7 @@ TEST_F(PreviewWindow, TheContextMenuOffersTheWindowsCommands) {
 TEST_F(PreviewWindow, ControlPPrintsTheReportAndTheScreenStays) {
     const QString path = scratchPath("visualizacao-impressa.pdf");
     QFile::remove(path);
-    qputenv("VESKA_PRINTER_PDF", path.toLocal8Bit());
+    std::optional<veska::test::PrinterToPdf> printed(path);
     DailyCashFlowSample sample(sixPages);
     sample.report().setShowPrintDialog(false);
     preview(sample.report(), [&](TF_Preview& w) {
@@ -426,7 +427,7 @@ TEST_F(PreviewWindow, ControlPPrintsTheReportAndTheScreenStays) {
         EXPECT_EQ(w.ppViewer1->pageCount(), 6);
         EXPECT_EQ(w.L_Status->text(), "Página 1 de 6");
     });
-    qunsetenv("VESKA_PRINTER_PDF");
+    printed.reset();
     EXPECT_EQ(pdfPages(path).size(), 6);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
@@ -434,7 +435,7 @@ TEST_F(PreviewWindow, ControlPPrintsTheReportAndTheScreenStays) {
 TEST_F(PreviewWindow, PrintingIsRefusedWhileTheReportGenerates) {
     const QString path = scratchPath("visualizacao-durante-geracao.pdf");
     QFile::remove(path);
-    qputenv("VESKA_PRINTER_PDF", path.toLocal8Bit());
+    veska::test::PrinterToPdf printed(path);
     DailyCashFlowSample sample(manyPages);
     sample.report().setShowPrintDialog(false);
     preview(sample.report(), {{[](TF_Preview& w) { return w.ppViewer1->isBusy(); },
@@ -448,7 +449,6 @@ TEST_F(PreviewWindow, PrintingIsRefusedWhileTheReportGenerates) {
                                        << "the generation went on";
                                    EXPECT_FALSE(QFile::exists(path));
                                }}});
-    qunsetenv("VESKA_PRINTER_PDF");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

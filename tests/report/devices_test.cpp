@@ -14,6 +14,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include "tests/support/printertarget.h"
 #include <gtest/gtest.h>
 
 using namespace veska::report;
@@ -39,26 +40,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QString& value)
-        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~ScopedEnvironment() {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
 
 // ---------------------------------------------------------------- PDF file
 
@@ -231,7 +212,7 @@ TEST(ReportDeviceTypes, ScreenWithoutAViewerIsAnError) {
 TEST(ReportPrinterDevice, PrintsToThePdfStandingInForThePrinterWithoutADialog) {
     const QString path = scratchPath("impressora.pdf");
     QFile::remove(path);
-    ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
+    veska::test::PrinterToPdf printerPdf(path);
     bool dialogShown = false;
     setPrintDialogHandler([&](QPrinter&) { return dialogShown = true; });
     DailyCashFlowSample sample;
@@ -250,7 +231,7 @@ TEST(ReportPrinterDevice, PrintsToThePdfStandingInForThePrinterWithoutADialog) {
 TEST(ReportPrinterDevice, CancelledDialogPrintsNothing) {
     const QString path = scratchPath("cancelado.pdf");
     QFile::remove(path);
-    ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
+    veska::test::PrinterToPdf printerPdf(path);
     setPrintDialogHandler([](QPrinter&) { return false; });
     DailyCashFlowSample sample(3);
     int firsts = 0;
@@ -265,7 +246,7 @@ TEST(ReportPrinterDevice, CancelledDialogPrintsNothing) {
 
 TEST(ReportPrinterDevice, PageRangeChosenInTheDialogIsHonoured) {
     const QString path = scratchPath("intervalo.pdf");
-    ScopedEnvironment printerPdf("VESKA_PRINTER_PDF", path);
+    veska::test::PrinterToPdf printerPdf(path);
     setPrintDialogHandler([](QPrinter& printer) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 2);
@@ -284,7 +265,7 @@ TEST(ReportPrinterDevice, PageRangeChosenInTheDialogIsHonoured) {
 TEST(ReportPrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a printer";
-    ScopedEnvironment noPdf("VESKA_PRINTER_PDF", QString());
+    veska::test::ScopedPrinterTarget noPdf({});
     DailyCashFlowSample sample(3);
     sample.report().setDeviceType(DeviceType::Printer);
     sample.report().setShowPrintDialog(false);
@@ -293,6 +274,20 @@ TEST(ReportPrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
         FAIL() << "expected an error";
     } catch (const ReportError& error) {
         EXPECT_EQ(error.message(), "Nenhuma impressora está instalada.");
+    }
+}
+
+TEST(ReportPrinterDevice, APrinterNamedThatDoesNotExistIsRefusedByName) {
+    veska::test::ScopedPrinterTarget none({});
+    DailyCashFlowSample sample(3);
+    sample.report().setDeviceType(DeviceType::Printer);
+    sample.report().setShowPrintDialog(false);
+    sample.report().setPrinterTarget(veska::report::PrinterTarget{.printerName = "sem-fila"});
+    try {
+        sample.report().print();
+        FAIL() << "expected an error";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.message(), "A impressora \"sem-fila\" não existe.");
     }
 }
 

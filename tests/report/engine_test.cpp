@@ -5,13 +5,14 @@
 #include "platform/report/pagepainter.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
-#include "platform/report/sqlpipeline.h"
+#include "tests/support/sqlquerypipeline.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace veska::report;
+using veska::test::SqlQueryPipeline;
 using namespace reporttest;
 
 namespace {

@@ -1,10 +1,13 @@
 #include "samplereports.h"
 
-#include "platform/report/displayformat.h"
+#include "platform/data/displayformat.h"
 
 #include <QSqlQuery>
 
 using namespace veska::report;
+using veska::data::formatNumber;
+using veska::data::NumberSymbols;
+using veska::test::SqlQueryPipeline;
 
 namespace reporttest {
 

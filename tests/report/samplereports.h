@@ -7,7 +7,7 @@
 #include "reporttestsupport.h"
 
 #include "platform/report/report.h"
-#include "platform/report/sqlpipeline.h"
+#include "tests/support/sqlquerypipeline.h"
 
 #include <memory>
 
@@ -19,14 +19,14 @@ public:
     explicit DailyCashFlowSample(int days = 90, bool forecasts = true);
 
     veska::report::Report& report() { return report_; }
-    veska::report::SqlQueryPipeline& pipeline() { return *pipeline_; }
+    veska::test::SqlQueryPipeline& pipeline() { return *pipeline_; }
     // The expected grand totals, formatted as the report prints them.
     QString totalReceipts() const;
     QString totalPayments() const;
 
 private:
     SqliteDatabase db_;
-    std::unique_ptr<veska::report::SqlQueryPipeline> pipeline_;
+    std::unique_ptr<veska::test::SqlQueryPipeline> pipeline_;
     veska::report::Report report_;
     double receipts_ = 0;
     double payments_ = 0;
@@ -50,11 +50,11 @@ public:
     static std::vector<DocumentRow> month();
 
     veska::report::Report& report() { return report_; }
-    veska::report::SqlQueryPipeline& pipeline() { return *pipeline_; }
+    veska::test::SqlQueryPipeline& pipeline() { return *pipeline_; }
 
 private:
     SqliteDatabase db_;
-    std::unique_ptr<veska::report::SqlQueryPipeline> pipeline_;
+    std::unique_ptr<veska::test::SqlQueryPipeline> pipeline_;
     veska::report::Report report_;
     double openingBalance_ = 0;
 };

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/printertarget.h"
 #include <gtest/gtest.h>
 
 using namespace veska::report;
@@ -296,12 +297,12 @@ TEST_F(ReportViewerWidget, GenerationErrorReachesTheCallerAndTheViewerStaysUsabl
 TEST_F(ReportViewerWidget, PrintsToThePrinterAndReturnsToTheScreen) {
     const QString path = scratchPath("visualizador-impressora.pdf");
     QFile::remove(path);
-    qputenv("VESKA_PRINTER_PDF", path.toLocal8Bit());
+    std::optional<veska::test::PrinterToPdf> printed(path);
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
     sample.report().setShowPrintDialog(false);
     EXPECT_TRUE(viewer.print());
-    qunsetenv("VESKA_PRINTER_PDF");
+    printed.reset();
     EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
     EXPECT_EQ(pdfPages(path).size(), 6);
     EXPECT_EQ(viewer.pageCount(), 6) << "the viewer keeps its pages";

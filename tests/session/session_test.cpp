@@ -6,9 +6,15 @@
 #include "session/installationsettings.h"
 #include "session/shareddb.h"
 #include "tests/support/erpdatabase.h"
+#include "tests/support/errorof.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using veska::app::Application;
@@ -21,16 +27,8 @@ using veska::session::NomeEmpresa;
 using veska::session::TDataModule_Library;
 using veska::session::Variant;
 
+using veska::test::errorOf;
 namespace {
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const veska::Error& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 // The library's Data_Base over a fresh ERP database, as after DBSync.
 class SharedOperationsTest : public ::testing::Test {
@@ -134,7 +132,7 @@ TEST_F(SharedOperationsTest, AFailedInsertKeepsTheRowsBeforeIt) {
     GravaClausulaIn(2, Variant::integer(3));
     // Text that the database cannot turn into a date fails in the database.
     EXPECT_NE(errorOf([&] { GravaClausulaIn(2, Variant(Variant::Kind::Date, QString("lixo"))); }),
-              "<no error>");
+              "");
     EXPECT_EQ(clausulaRows(), QStringList{"2|3||"});
 }
 
@@ -158,7 +156,7 @@ protected:
     }
     void TearDown() override {
         for (const char* v : {"VESKA_SETTINGS", "VESKA_SERVER_NAME", "VESKA_USER_NAME",
-                              "VESKA_ROLE_PASSWORD", "VESKA_PASSWORD"})
+                              "VESKA_ROLE_PASSWORD", "VESKA_PASSWORD", "VESKA_ERP_ROUTINES"})
             qunsetenv(v);
         Application::instance().messageBoxHandler = nullptr;
         Application::instance().setExeName(QString());
@@ -214,6 +212,23 @@ TEST_F(DataModuleTest, AWrongRolePasswordStopsTheStatementsAfterIt) {
     EXPECT_EQ(EmpresaAtual().toInt(), 0);   // SET_EMPRESA never ran
 }
 
+// Without a host the library's own connection to a SQLite file has the ERP's
+// routines only from the ERP side's extension.
+TEST_F(DataModuleTest, ConnectingAloneLoadsTheErpRoutinesExtension) {
+    veska::data::Database::unregisterConnectionHook("erp-routines");
+    const auto restore = qScopeGuard([] { veska::test::installErpRoutinesOnEveryConnection(); });
+    {
+        TDataModule_Library dm; // the extension beside the library (build/bin)
+        EXPECT_EQ(EmpresaAtual().toInt(), 1) << "the after-connect statements need the routines";
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    }
+    qputenv("VESKA_ERP_ROUTINES", dir.filePath("nenhuma.so").toUtf8());
+    TDataModule_Library dm;
+    const QString error = errorOf([] { EmpresaAtual(); });
+    EXPECT_TRUE(error.contains("nenhuma.so")) << error.toStdString();
+    qunsetenv("VESKA_ERP_ROUTINES");
+}
+
 TEST_F(DataModuleTest, LocalizerFileBesideTheExecutable) {
     {
         TDataModule_Library dm; // no file: no error, inactive
@@ -239,6 +254,73 @@ TEST_F(DataModuleTest, LocalizerFileBesideTheExecutable) {
     EXPECT_FALSE(dm.cxLocalizer.isActive());
     EXPECT_EQ(messages.size(), 1);
     EXPECT_NE(dm.Database1, nullptr);
+}
+
+// The message boxes the library shows, read on the screen in the session's
+// language: a Spanish or English user never meets Qt's own button texts.
+TEST(MessageBoxCaptions, EveryBoxSpeaksTheSessionsLanguage) {
+    struct Case {
+        const char* name;
+        int language;
+        std::vector<veska::app::MessageButton> buttons;
+        veska::app::MessageIcon icon;
+        QString caption;
+        QStringList shownButtons;
+        QString shownTitle;
+    };
+    using veska::app::MessageIcon;
+    const Case cases[] = {
+        {"Spanish question",
+         2,
+         {veska::app::Yes, veska::app::No, veska::app::Cancel},
+         MessageIcon::Question,
+         {},
+         {"&Sí", "&No", "Cancelar"},
+         "Confirmar"},
+        {"Spanish warning", 2, {veska::app::Ok}, MessageIcon::Warning, {}, {"OK"}, "Advertencia"},
+        {"English retry",
+         3,
+         {veska::app::Abort, veska::app::Retry, veska::app::Ignore},
+         MessageIcon::Error,
+         {},
+         {"&Abort", "&Retry", "&Ignore"},
+         "Error"},
+        {"a title of its own stays",
+         2,
+         {veska::app::Ok},
+         MessageIcon::Information,
+         ".:: Processo Concluído ::.",
+         {"OK"},
+         ".:: Processo Concluído ::."},
+        {"Portuguese keeps the designed texts",
+         1,
+         {veska::app::Yes, veska::app::No},
+         MessageIcon::Question,
+         {},
+         {"&Yes", "&No"},
+         "Confirm"},
+    };
+    TDataModule_Library dm;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm.siLangDispatcher_Main->setActiveLanguage(c.language);
+        QStringList shownButtons;
+        QString shownTitle;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownTitle = box->windowTitle();
+            for (QAbstractButton* b : box->buttons())
+                shownButtons << b->text();
+            box->done(QMessageBox::Cancel);
+        });
+        Application::instance().messageBox("Continuar?", c.caption, c.buttons, c.icon);
+        std::sort(shownButtons.begin(), shownButtons.end());
+        QStringList expected = c.shownButtons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shownButtons, expected);
+        EXPECT_EQ(shownTitle, c.caption.isEmpty() ? c.shownTitle : c.caption);
+    }
 }
 
 TEST(InstallationSettings, FileReadableByOthersIsRefused) {

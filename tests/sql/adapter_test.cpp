@@ -1,7 +1,7 @@
 // The Oracle-SQL adapter, checked by running Oracle-form statements on SQLite
 // and on PostgreSQL through the data layer and looking at what comes back.
+#include "platform/sql/dialect.h"
 #include "platform/sql/sqlitesession.h"
-#include "platform/sql/translator.h"
 #include "tests/support/pgcluster.h"
 #include "tests/support/tempdatabase.h"
 

@@ -12,7 +12,7 @@
 //   class MySuite : public EngineTest {};
 //   TEST_P(MySuite, Case) { ErpDatabase erp; ... }    // runs on SQLite and PostgreSQL
 //   INSTANTIATE_TEST_SUITE_P(Engines, MySuite, allEngines(), engineName);
-#include "platform/sql/translator.h"
+#include "platform/sql/dialect.h"
 
 #include <QFile>
 #include <QRegularExpression>

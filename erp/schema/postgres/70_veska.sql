@@ -22,12 +22,31 @@ CREATE OR REPLACE FUNCTION veska.id_sessao() RETURNS text
              WHERE a.pid = pg_backend_pid());
 
 -- Parameters the host leaves for the library: rows whose name begins
--- with "*BDE*" are read in n_value order and deleted by DBSync.
-CREATE TABLE IF NOT EXISTS veska.veska_session (
+-- with "*BDE*" are read in n_value order and deleted by DBSync. The host writes
+-- them on its connection and the library reads them on the same one (the host
+-- hands it its handle), so every row belongs to the connection that wrote it:
+-- veska.veska_session_sessao holds them with the connection's id, and
+-- veska.veska_session is the view of the current connection's rows. Two users
+-- starting together never take each other's LANGUAGE or DEFAULT COMPANY.
+CREATE TABLE IF NOT EXISTS veska.veska_session_sessao (
+    sessao  text NOT NULL DEFAULT veska.id_sessao(),
     name    text,
     c_value text,
     n_value numeric
 );
+CREATE INDEX IF NOT EXISTS ix_veska_session_sessao ON veska.veska_session_sessao (sessao);
+-- An older schema had one table for every connection.
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_tables WHERE schemaname = 'veska' AND tablename = 'veska_session') THEN
+        DROP TABLE veska.veska_session;
+    END IF;
+END
+$$;
+CREATE OR REPLACE VIEW veska.veska_session AS
+SELECT s.name, s.c_value, s.n_value
+  FROM veska.veska_session_sessao s
+ WHERE s.sessao = veska.id_sessao();
 
 -- Selection-key table: one value of one list per row. On a server many users
 -- fill it at once, each for their own report, so every row belongs to the
@@ -60,19 +79,26 @@ SELECT c.chave, c.numero, c.data, c.caracter
 -- Rows of connections that ended: their server process is gone. (Another
 -- user's connections show their process number to everyone, not when they
 -- started; a number taken again by a new connection keeps the old rows, which
--- the new connection cannot see, until that process ends too.)
-CREATE OR REPLACE FUNCTION veska.limpa_clausula_in_encerradas() RETURNS trigger
+-- the new connection cannot see, until that process ends too.) The function
+-- serves every table of per-connection rows; its trigger runs after inserts.
+CREATE OR REPLACE FUNCTION veska.limpa_sessoes_encerradas() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
-    DELETE FROM veska.clausula_in_sessao c
-     WHERE split_part(c.sessao, '@', 1)::integer NOT IN (SELECT a.pid FROM pg_stat_activity a);
+    EXECUTE format('DELETE FROM %I.%I c WHERE split_part(c.sessao, ''@'', 1)::integer '
+                   'NOT IN (SELECT a.pid FROM pg_stat_activity a)',
+                   TG_TABLE_SCHEMA, TG_TABLE_NAME);
     RETURN NULL;
 END
 $$;
 DROP TRIGGER IF EXISTS tg_clausula_in_limpa ON veska.clausula_in_sessao;
 CREATE TRIGGER tg_clausula_in_limpa
 AFTER INSERT ON veska.clausula_in_sessao
-FOR EACH STATEMENT EXECUTE FUNCTION veska.limpa_clausula_in_encerradas();
+FOR EACH STATEMENT EXECUTE FUNCTION veska.limpa_sessoes_encerradas();
+DROP TRIGGER IF EXISTS tg_veska_session_limpa ON veska.veska_session_sessao;
+CREATE TRIGGER tg_veska_session_limpa
+AFTER INSERT ON veska.veska_session_sessao
+FOR EACH STATEMENT EXECUTE FUNCTION veska.limpa_sessoes_encerradas();
+DROP FUNCTION IF EXISTS veska.limpa_clausula_in_encerradas();
 
 -- Which database user may see which company. The user names are Oracle's:
 -- upper case.

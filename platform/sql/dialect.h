@@ -1,5 +1,5 @@
 #pragma once
-// The Oracle-SQL adapter. The library's statements are written in Oracle's
+// The Oracle-SQL dialect adapter. The library's statements are written in Oracle's
 // dialect; translate() turns one statement text into what the connected engine
 // runs. On Oracle the text passes unchanged. On SQLite a closed subset is
 // rewritten at the token level; anything outside it fails with UnsupportedSql

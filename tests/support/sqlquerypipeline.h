@@ -1,9 +1,9 @@
 #pragma once
-// A data pipeline over a SQL query of Qt SQL. The pipeline executes the
-// statement when the report opens it (after onBeforeOpen, where a caller binds
-// its parameters), reads rows through a scrollable cursor, and converts the
-// columns declared as dates: SQLite keeps a date as a REAL day serial since
-// 30/12/1899 (the time of day as the fraction) or as ISO text.
+// A report data pipeline straight over a SQL query of Qt SQL, for the
+// engine's tests and benchmark (the library reads through its own queries). The pipeline executes
+// the statement when the report opens it (after onBeforeOpen, where a caller binds its parameters),
+// reads rows through a scrollable cursor, and converts the columns declared as dates: SQLite keeps
+// a date as a REAL day serial since 30/12/1899 (the time of day as the fraction) or as ISO text.
 //
 //   SqlQueryPipeline rows(db, "select data, valor from movimento where conta = :conta");
 //   rows.onBeforeOpen = [&](QSqlQuery& q) { q.bindValue(":conta", conta); };
@@ -18,7 +18,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-namespace veska::report {
+namespace veska::test {
+
+using report::DataPipeline;
+using report::FieldType;
 
 class SqlQueryPipeline final : public DataPipeline {
 public:
@@ -57,4 +60,4 @@ private:
     QStringList formats_;                     // by column, after open
 };
 
-} // namespace veska::report
+} // namespace veska::test

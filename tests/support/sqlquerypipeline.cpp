@@ -1,4 +1,4 @@
-#include "platform/report/sqlpipeline.h"
+#include "tests/support/sqlquerypipeline.h"
 
 #include "platform/report/reporterror.h"
 
@@ -8,7 +8,9 @@
 
 #include <cmath>
 
-namespace veska::report {
+namespace veska::test {
+
+using namespace veska::report;
 
 namespace {
 
@@ -185,4 +187,4 @@ void SqlQueryPipeline::gotoBookmark(const QVariant& bookmark) {
         query_.seek(at);
 }
 
-} // namespace veska::report
+} // namespace veska::test

@@ -1,0 +1,138 @@
+#include "cashflowreport.h"
+
+#include "cashflow/statements.h"
+#include "output/rows/rowfiles.h"
+#include "platform/error.h"
+#include "platform/sheet/xlsxworkbook.h"
+#include "session/shareddb.h"
+
+#include <QSaveFile>
+#include <QScopeGuard>
+
+namespace veska::cashflow {
+
+CashFlowReport::CashFlowReport(const QString& databaseName) {
+    for (data::Query* q : {&Q_Saldo_Inicial, &Q_Relatorio, &Q_RelatorioAnalitico})
+        q->setDatabaseName(databaseName);
+    Q_Saldo_Inicial.setSql(saldoInicialSql());
+    Q_Relatorio.setSql(relatorioSql());
+    Q_RelatorioAnalitico.setSql(relatorioAnaliticoSql());
+    for (const auto& [name, type] : relatorioFieldTypes())
+        Q_Relatorio.setFieldType(name, type);
+    for (const auto& [name, type] : relatorioAnaliticoFieldTypes())
+        Q_RelatorioAnalitico.setFieldType(name, type);
+    // Whoever opens a statement opens it with the current request.
+    Q_Relatorio.beforeOpen = [this](data::Query& q) { bindStatementParameters(q, parameters_); };
+    Q_RelatorioAnalitico.beforeOpen = Q_Relatorio.beforeOpen;
+    Q_Relatorio.afterOpen = [](data::Query& q) { setAmountFormats(q); };
+    ppReport1 = buildSyntheticLayout(ppRelatorio, *this);
+    ppReport3 = buildAnalyticLayout(ppRelatorioAnalitico, *this);
+}
+
+CashFlowReport::~CashFlowReport() = default;
+
+void CashFlowReport::storeCompanySelection(const QList<int>& companies) {
+    session::LimpaClausulaIn(2);
+    for (int code : companies)
+        session::GravaClausulaIn(2, session::Variant::integer(code));
+}
+
+double CashFlowReport::computeOpeningBalance(const CashFlowRequest& request) {
+    Q_Saldo_Inicial.close();
+    bindOpeningBalanceParameters(Q_Saldo_Inicial, request);
+    Q_Saldo_Inicial.open();
+    const double balance = Q_Saldo_Inicial.fieldByName(QStringLiteral("saldo")).asFloat();
+    Q_Saldo_Inicial.close();
+    return balance;
+}
+
+int CashFlowReport::pendingTitlesFlag(int localCompany) {
+    data::Query flag;
+    flag.setSql(QStringList{
+        QStringLiteral(
+            "select /*PRG #8142*/ incluir_titulo_pendente_fluxo from veska_fin.parametros "),
+        QStringLiteral(" where codigo_empresa = :codigo_empresa ")});
+    flag.paramByName(QStringLiteral("codigo_empresa"))
+        .setAsInteger(localCompany != 0 ? localCompany : session::EmpresaAtual().toInt());
+    flag.open();
+    return flag.isEmpty() ? 0 : static_cast<int>(flag.field(0).asInteger());
+}
+
+void CashFlowReport::use(const CashFlowRequest& request, const StatementParameters& parameters) {
+    close();
+    request_ = request;
+    parameters_ = parameters;
+    if (request.language != 0)
+        for (report::Report* r : {ppReport1.get(), ppReport3.get()})
+            r->setLanguage(static_cast<report::Language>(request.language));
+}
+
+void CashFlowReport::prepare(const CashFlowRequest& request) {
+    close();
+    storeCompanySelection(request.companies);
+    const double balance =
+        request.openingBalance ? *request.openingBalance : computeOpeningBalance(request);
+    use(request, statementParameters(request, balance, pendingTitlesFlag(request.localCompany)));
+}
+
+report::Report& CashFlowReport::layout() {
+    return request_.layout == Layout::Analytic ? *ppReport3 : *ppReport1;
+}
+
+data::Query& CashFlowReport::statement() {
+    data::Query& q = request_.layout == Layout::Analytic ? Q_RelatorioAnalitico : Q_Relatorio;
+    if (!q.active())
+        q.open();
+    return q;
+}
+
+void CashFlowReport::preview(const std::function<void(report::Report&)>& show) {
+    report::Report& r = layout();
+    r.setDeviceType(report::DeviceType::Screen);
+    show(r);
+}
+
+void CashFlowReport::print(const report::PrinterTarget& target) {
+    report::Report& r = layout();
+    r.setDeviceType(report::DeviceType::Printer);
+    r.setShowPrintDialog(false);
+    r.setPrinterTarget(target);
+    const auto restore = qScopeGuard([&r] { r.setPrinterTarget(std::nullopt); });
+    r.print();
+}
+
+void CashFlowReport::writePdf(const QString& path) {
+    report::Report& r = layout();
+    r.setDeviceType(report::DeviceType::PdfFile);
+    r.setTextFileName(path);
+    r.setShowPrintDialog(false);
+    r.print();
+}
+
+void CashFlowReport::writeCsv(const QString& path) {
+    QSaveFile file(path);
+    const auto failed = [&] {
+        return Error(report::text(layout().language(), report::Text::FileFailed)
+                         .arg(path, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed();
+    rows::writeCsv(statement(), file);
+    if (!file.commit())
+        throw failed();
+}
+
+void CashFlowReport::writeXlsx(const QString& path) {
+    sheet::XlsxWorkbook book;
+    book.setFileName(path);
+    book.worksheet(0).rename(QStringLiteral("Relatório"));
+    rows::writeWorksheet(statement(), book.worksheet(0));
+    book.save();
+}
+
+void CashFlowReport::close() {
+    Q_Relatorio.close();
+    Q_RelatorioAnalitico.close();
+}
+
+} // namespace veska::cashflow

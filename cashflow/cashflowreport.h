@@ -1,0 +1,96 @@
+#pragma once
+// The cash-flow report as a service: given a request and the session's
+// database (the component Data_Base), it stores the company selection,
+// computes the opening balance, opens the statement of the chosen layout and
+// sends the report to a device or writes its rows. It owns the statements,
+// their pipelines and both layouts; the report window drives the same object
+// from its controls, the batch mode from its command line.
+//
+//   CashFlowReport report;
+//   report.prepare(request);            // selection, opening balance, flag
+//   report.writePdf("/tmp/fluxo.pdf");  // the statement runs here...
+//   report.writeCsv("/tmp/fluxo.csv");  // ...and only once for every output
+//   report.close();
+//
+// The steps of prepare() are public too, so that the window can take them
+// in its own order with its own controls: storeCompanySelection,
+// computeOpeningBalance, pendingTitlesFlag, then use().
+//
+// Every step raises the database's error, or veska::Error, and leaves the
+// statements closed on failure.
+#include "cashflow/layouts.h"
+#include "cashflow/request.h"
+#include "platform/data/query.h"
+#include "platform/report/devices.h"
+#include "platform/report/querypipeline.h"
+#include "platform/report/report.h"
+
+#include <functional>
+#include <memory>
+
+namespace veska::cashflow {
+
+class CashFlowReport final : public LayoutHost {
+public:
+    // The statements run on the database component of that name; the steps
+    // that store the selection and read the company's flag run on the
+    // session's Data_Base, as the shared operations do.
+    explicit CashFlowReport(const QString& databaseName = QStringLiteral("Data_Base"));
+    ~CashFlowReport() override;
+    CashFlowReport(const CashFlowReport&) = delete;
+    CashFlowReport& operator=(const CashFlowReport&) = delete;
+
+    data::Query Q_Saldo_Inicial;
+    data::Query Q_Relatorio;
+    data::Query Q_RelatorioAnalitico;
+    report::QueryPipeline ppRelatorio{Q_Relatorio};
+    report::QueryPipeline ppRelatorioAnalitico{Q_RelatorioAnalitico};
+    std::unique_ptr<report::Report> ppReport1; // synthetic
+    std::unique_ptr<report::Report> ppReport3; // analytic
+
+    // ---- the steps of a run
+    // Key 2 of the selection-key table: cleared, then one row per code.
+    static void storeCompanySelection(const QList<int>& companies);
+    // The opening balance at the request's base date, for its local company
+    // and period (a NULL sum reads as 0).
+    double computeOpeningBalance(const CashFlowRequest& request);
+    // The company's incluir_titulo_pendente_fluxo (0 without a row): the
+    // local company's, or the current company's when the local one is 0.
+    static int pendingTitlesFlag(int localCompany);
+    // Makes the request current with its parameters resolved, and closes both
+    // statements so that the next output reads the database again.
+    void use(const CashFlowRequest& request, const StatementParameters& parameters);
+    // All of the above: selection, opening balance (unless the request gives
+    // one), flag, use().
+    void prepare(const CashFlowRequest& request);
+
+    const CashFlowRequest& request() const { return request_; }
+    const StatementParameters& parameters() const { return parameters_; }
+    // The layout and the statement of the current request.
+    report::Report& layout();
+    data::Query& statement();
+
+    // ---- outputs of the current request; the statement runs at the first
+    // one and its rows serve the others until close().
+    // Device "Screen": `show` presents the report (the preview window).
+    void preview(const std::function<void(report::Report&)>& show);
+    // Device "Printer", without a print dialog.
+    void print(const report::PrinterTarget& target);
+    void writePdf(const QString& path);
+    void writeCsv(const QString& path);
+    void writeXlsx(const QString& path);
+    void close();
+
+    // ---- what the layouts read
+    bool comprasSuprimentos() const override { return request_.supplyForecast; }
+    bool comprasGado() const override { return request_.cattleForecast; }
+    bool receber() const override { return parameters_.receber == 1; }
+    bool pagar() const override { return parameters_.pagar == 1; }
+    double saldoInicial() const override { return parameters_.saldoInicial; }
+
+private:
+    CashFlowRequest request_;
+    StatementParameters parameters_;
+};
+
+} // namespace veska::cashflow

@@ -1,0 +1,84 @@
+#pragma once
+// What a user asks of the cash-flow report, free of any window, and the one
+// place where an ask becomes the report statements' parameters.
+//
+//   CashFlowRequest r;
+//   r.layout = Layout::Analytic;
+//   r.companies = {1, 2};                 // key 2 of the selection; empty: all permitted
+//   r.from = QDate(2024, 3, 1);  r.to = QDate(2024, 3, 31);  r.baseDate = r.from;
+//   r.openingBalance = 1000.50;           // empty: computed at the base date
+//   r.payables = false;                   // the analytic report's receipts only
+//
+//   Query q;  q.setSql(relatorioAnaliticoSql());
+//   bindStatementParameters(q, statementParameters(r, 1000.50, /*pending titles*/ 0));
+//
+// The report window maps its controls to a request and back; the batch mode
+// of the host stand-in builds one from its command line; both hand it to
+// CashFlowReport.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace veska::data {
+class Query;
+}
+
+namespace veska::cashflow {
+
+enum class Layout {
+    Synthetic, // one line per day, with the running balance
+    Analytic,  // one line per document, receipts and payments in sections
+};
+
+struct CashFlowRequest {
+    Layout layout = Layout::Synthetic;
+    // Company codes, in the order given; empty means every company the user
+    // may see.
+    QList<int> companies;
+    // 0: every local company.
+    int localCompany = 0;
+    QDate from, to;
+    QDate baseDate;
+    // Empty: what leaving the base date in the window computes.
+    std::optional<double> openingBalance;
+    // The analytic report's sections; the synthetic report has both always.
+    bool receivables = true;
+    bool payables = true;
+    bool supplyForecast = false;
+    bool cattleForecast = false;
+    // 1 Portuguese, 2 Spanish, 3 English: the report engine's own words.
+    int language = 1;
+};
+
+// The report statements' parameters, one field each, in the statements' own
+// terms (flags as 1/0, forecast switches as "S"/"N").
+struct StatementParameters {
+    int filtrarEmpresa = 0;
+    int empresaLocal = 0;
+    double saldoInicial = 0;
+    QDate dataInicial;
+    QDate dataFinal;
+    QDate dataBase;
+    int incluirPendente = 0;
+    QString previsaoCompras = QStringLiteral("N");
+    QString previsaoGado = QStringLiteral("N");
+    int pagar = 1;
+    int receber = 1;
+};
+
+// The parameters of a request, once its opening balance and the company's
+// pending-titles flag (veska_fin.parametros) are known.
+StatementParameters statementParameters(const CashFlowRequest& request, double openingBalance,
+                                        int pendingTitlesFlag);
+
+// Sets every parameter the query's text names: the synthetic and analytic
+// statements take all of them but p_pagar and p_receber, which only the
+// analytic one has.
+void bindStatementParameters(data::Query& query, const StatementParameters& parameters);
+
+// Sets the opening-balance statement's parameters (Q_Saldo_Inicial).
+void bindOpeningBalanceParameters(data::Query& query, const CashFlowRequest& request);
+
+} // namespace veska::cashflow

@@ -1,0 +1,120 @@
+#include "output/rows/rowfiles.h"
+
+#include "platform/data/query.h"
+#include "platform/error.h"
+#include "platform/sheet/xlsxworkbook.h"
+#include "platform/sql/decimal.h"
+
+#include <QIODevice>
+#include <QStringList>
+
+#include <cmath>
+
+namespace veska::rows {
+
+namespace {
+
+data::Query& opened(data::Query& query) {
+    if (!query.active())
+        query.open();
+    return query;
+}
+
+QString csvField(const data::Field& f) {
+    if (f.isNull())
+        return {};
+    QString text;
+    switch (f.dataType()) {
+    case data::FieldType::Integer:
+        text = QString::number(f.asInteger());
+        break;
+    case data::FieldType::Float:
+        // The decimal the value stands for, which reads back the same on
+        // every engine (no binary noise from SQLite's doubles).
+        text = sql::decimalDigits(f.asFloat());
+        break;
+    case data::FieldType::Date:
+        text = f.asDate().toString(Qt::ISODate);
+        break;
+    case data::FieldType::DateTime: {
+        const QDateTime dt = f.asDateTime();
+        text = dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        break;
+    }
+    default:
+        text = f.asString();
+    }
+    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+        text = u'"' + text.replace(u'"', QLatin1String("\"\"")) + u'"';
+    return text;
+}
+
+void writeLine(QIODevice& out, const QStringList& fields) {
+    const QByteArray line = (fields.join(u',') + QStringLiteral("\r\n")).toUtf8();
+    if (out.write(line) != line.size())
+        throw Error(out.errorString());
+}
+
+} // namespace
+
+void writeCsv(data::Query& query, QIODevice& out) {
+    opened(query);
+    QStringList header;
+    for (int c = 0; c < query.fieldCount(); ++c)
+        header << query.field(c).fieldName();
+    writeLine(out, header);
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (int c = 0; c < query.fieldCount(); ++c)
+            cells << csvField(query.field(c));
+        writeLine(out, cells);
+    }
+}
+
+void writeWorksheet(data::Query& query, sheet::XlsxWorksheet& sheet) {
+    opened(query).first();
+    const int fields = query.fieldCount();
+    for (int i = 0; i < fields; ++i)
+        sheet.setString(i, 0, query.field(i).displayLabel());
+    for (int row = 1; !query.eof(); ++row) {
+        for (int i = 0; i < fields; ++i)
+            writeCell(sheet, i, row, query.field(i));
+        query.next();
+    }
+}
+
+// A null field leaves its cell empty: zero or the day 30/12/1899 would be
+// values the record does not hold.
+void writeCell(sheet::XlsxWorksheet& sheet, int column, int row, const data::Field& field) {
+    using data::FieldType;
+    if (field.isNull())
+        return;
+    switch (field.dataType()) {
+    case FieldType::Float: {
+        // An infinite value has no number cell; it goes out as its text.
+        const double value = field.asFloat();
+        if (!std::isfinite(value))
+            break;
+        sheet.setFloat(column, row, value);
+        return;
+    }
+    case FieldType::Integer:
+        sheet.setInteger(column, row, field.asInteger());
+        return;
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        const QDateTime value = field.asDateTime();
+        if (sheet::isSpreadsheetDate(value)) {
+            sheet.setDateTime(column, row, value);
+            return;
+        }
+        break; // a date before 1900 goes out as the text it shows
+    }
+    default:
+        break;
+    }
+    sheet.setString(column, row, field.displayText());
+}
+
+} // namespace veska::rows

@@ -1,0 +1,39 @@
+#pragma once
+// A query's rows written as files, for programs rather than people: CSV
+// (RFC 4180) and a worksheet of typed cells.
+//
+//   writeCsv(query, file);        // header of field names, then one line per row
+//   writeWorksheet(query, sheet); // header of display labels in row 0, then the rows
+//
+// CSV: fields separated by commas, lines ended by CR LF, a field quoted when
+// it holds a comma, a quote or a line break; numbers as the decimal they
+// stand for (15 significant digits, plain notation, a full stop), dates as yyyy-mm-dd (yyyy-mm-dd
+// hh:mm:ss with a time of day), NULL as an empty field. Texts go as they are: a date the statement
+// returns as text stays in its text form.
+//
+// Worksheet: numbers as number cells, dates as date cells (a date before
+// 1900, which a spreadsheet cannot hold, and an infinite number go as the
+// text they show), texts as text cells; a NULL leaves its cell empty.
+//
+// Both open the query when it is closed and leave it after its last row.
+class QIODevice;
+
+namespace veska::data {
+class Field;
+class Query;
+} // namespace veska::data
+
+namespace veska::sheet {
+class XlsxWorksheet;
+}
+
+namespace veska::rows {
+
+// Throws veska::Error when the device refuses a write.
+void writeCsv(data::Query& query, QIODevice& out);
+void writeWorksheet(data::Query& query, sheet::XlsxWorksheet& sheet);
+
+// One cell of a worksheet, by the field's type, at its current row.
+void writeCell(sheet::XlsxWorksheet& sheet, int column, int row, const data::Field& field);
+
+} // namespace veska::rows

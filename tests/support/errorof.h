@@ -1,0 +1,23 @@
+#pragma once
+// The message of the error a step raises, or an empty text when it raises
+// none; any other exception goes on to the test.
+//
+//   EXPECT_EQ(errorOf([&] { q.open(); }), "ORA-00942: ...");
+//   EXPECT_FALSE(errorOf([&] { sheet.rename("x/y"); }).isEmpty());
+#include "platform/error.h"
+
+#include <QString>
+#include <functional>
+
+namespace veska::test {
+
+inline QString errorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const veska::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace veska::test

@@ -1,0 +1,32 @@
+#pragma once
+// Sends every printer device of the process to a PDF file (or wherever the
+// target says) for the life of the object, so that a test can read back what
+// was "printed" on a machine without a printer.
+//
+//   PrinterToPdf printed(dir.filePath("impresso.pdf"));
+//   QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+//   pdfPages(dir.filePath("impresso.pdf"));
+#include "platform/report/devices.h"
+
+namespace veska::test {
+
+class ScopedPrinterTarget {
+public:
+    explicit ScopedPrinterTarget(const report::PrinterTarget& target)
+        : previous_(report::defaultPrinterTarget()) {
+        report::setDefaultPrinterTarget(target);
+    }
+    ~ScopedPrinterTarget() { report::setDefaultPrinterTarget(previous_); }
+    ScopedPrinterTarget(const ScopedPrinterTarget&) = delete;
+    ScopedPrinterTarget& operator=(const ScopedPrinterTarget&) = delete;
+
+private:
+    report::PrinterTarget previous_;
+};
+
+class PrinterToPdf : public ScopedPrinterTarget {
+public:
+    explicit PrinterToPdf(const QString& path) : ScopedPrinterTarget({.pdfFile = path}) {}
+};
+
+} // namespace veska::test
