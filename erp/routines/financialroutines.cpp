@@ -268,7 +268,7 @@ void vencimentoProrrogado(Call& call) {
 
 // veska_fin.pkg_financeiro.prorrogacao_automatica(empresa, especie, cliente):
 // the days the company adds to the due date of received documents, from the
-// most specific matching rule of "veska_fin.prorrogacao_automatica" (one for
+// narrowest matching rule of "veska_fin.prorrogacao_automatica" (one for
 // the customer, then one for the kind of title, then the company-wide one;
 // NULL arguments match only rules without that condition). 0 without a rule
 // or for a NULL company.
@@ -527,9 +527,9 @@ void valorAbertoPagar(Call& call) {
 
 } // namespace
 
-const std::vector<RoutineSpec>& financialRoutines() {
+const std::vector<RoutineDeclaration>& financialRoutines() {
     constexpr int reader = SQLITE_INNOCUOUS;
-    static const std::vector<RoutineSpec> routines = {
+    static const std::vector<RoutineDeclaration> routines = {
         {"veska_fin.saldo_anterior",
          {{"sequencial_conta_corrente", ArgKind::Number}, {"data", ArgKind::Date}},
          reader,

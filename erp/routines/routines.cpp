@@ -13,8 +13,8 @@ void installSqliteRoutines(sqlite3* db) {
     ConnectionState* state = ConnectionState::acquire(db);
     try {
         for (const auto* group : {&sessionRoutines(), &financialRoutines(), &errorRoutines()})
-            for (const RoutineSpec& spec : *group)
-                registerRoutine(db, spec);
+            for (const RoutineDeclaration& routine : *group)
+                registerRoutine(db, routine);
         createConnectionTables(db);
         state->installCloseHook();
     } catch (...) {

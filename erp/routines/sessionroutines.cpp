@@ -138,11 +138,11 @@ void textoParaData(Call& call) {
 
 } // namespace
 
-const std::vector<RoutineSpec>& sessionRoutines() {
+const std::vector<RoutineDeclaration>& sessionRoutines() {
     constexpr int reader = SQLITE_INNOCUOUS;
     constexpr int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     constexpr int command = SQLITE_DIRECTONLY;
-    static const std::vector<RoutineSpec> routines = {
+    static const std::vector<RoutineDeclaration> routines = {
         {"veska.set_nls_parameters", {}, command, &setNlsParameters},
         {"veska.pkg_veska.set_empresa",
          {{"codigo_empresa", ArgKind::Number}},

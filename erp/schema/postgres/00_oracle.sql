@@ -1,5 +1,5 @@
 -- Oracle built-ins and date arithmetic the library's statements use, for
--- PostgreSQL. The dialect adapter (platform/sql/translator.h) rewrites what a
+-- PostgreSQL. The dialect adapter (platform/sql/dialect.h) rewrites what a
 -- rewrite can express (nvl, sysdate, user, listagg, ||, '' as NULL); what
 -- depends on the types of the operands lives here, in the schema public, which
 -- is on every user's search path.

@@ -78,7 +78,7 @@ CREATE TABLE IF NOT EXISTS veska_fin.parametro_fluxo_caixa (
 
 -- Automatic extension of received documents, in days. A rule may name a kind
 -- of title and a customer; NULL matches any. prorrogacao_automatica takes the
--- most specific rule that matches (customer before kind before company-wide).
+-- narrowest rule that matches (customer before kind before company-wide).
 CREATE TABLE IF NOT EXISTS veska_fin.prorrogacao_automatica (
     sequencial                bigint PRIMARY KEY,
     codigo_empresa            bigint NOT NULL,
