@@ -19,17 +19,13 @@ const char* const kOpenOrderValue = R"SQL(select i.ano_ordem_compra, i.numero_or
                  group by i.ano_ordem_compra, i.numero_ordem_compra)SQL";
 
 QString supplyFamily(const QString& comment, const QString& installments) {
-    return fillTemplate(QStringLiteral(R"SQL(/* {COMMENT} */
-        select veska_fin.pkg_financeiro.vencimento_prorrogado(o.codigo_empresa,
-                   nvl(p.data, o.previsao_entrega + f.dias)) data,
-               round(ab.valor_aberto * p.percentual_pagamento / 100, 2) valor,
-               o.numero_ordem_compra, o.data_emissao, o.codigo_fornecedor, o.observacao
-          from veska_mat.ordem_compra o
+    // The orders still to be forecast, with their installments.
+    const QString tables = fillTemplate(QStringLiteral(R"SQL(          from veska_mat.ordem_compra o
           join {INSTALLMENTS}
-          join veska_mat.forma_pagamento f on f.codigo_forma_pagamento = p.codigo_forma_pagamento
-          join ({OPEN}) ab
-            on ab.ano_ordem_compra = o.ano_ordem_compra and ab.numero_ordem_compra = o.numero_ordem_compra
-         where :previsao_compras = 'S'
+          join veska_mat.forma_pagamento f on f.codigo_forma_pagamento = p.codigo_forma_pagamento)SQL"),
+                                        {{"INSTALLMENTS", installments}});
+    const QString filters = fillTemplate(
+        QStringLiteral(R"SQL(         where :previsao_compras = 'S'
            and {LOCAL}
            and {PERMISSION}
            and o.enviada = 1
@@ -40,11 +36,24 @@ QString supplyFamily(const QString& comment, const QString& installments) {
                           and i.numero_ordem_compra = o.numero_ordem_compra
                           and i.aprovado = 1
                           and i.quantidade_recebida < i.quantidade))SQL"),
+        {{"LOCAL", localCompanyFilter("o.codigo_empresa")}, {"PERMISSION", permissionFilter("o")}});
+    const QString nominal = QStringLiteral("nvl(p.data, o.previsao_entrega + f.dias)");
+    return fillTemplate(QStringLiteral(R"SQL(/* {COMMENT} */
+        select d.data,
+               round(ab.valor_aberto * p.percentual_pagamento / 100, 2) valor,
+               o.numero_ordem_compra, o.data_emissao, o.codigo_fornecedor, o.observacao
+{TABLES}
+          join ({OPEN}) ab
+            on ab.ano_ordem_compra = o.ano_ordem_compra and ab.numero_ordem_compra = o.numero_ordem_compra
+          left join ({DUE_DATES}) d on d.empresa = o.codigo_empresa and d.vencimento = {NOMINAL}
+{FILTERS})SQL"),
                         {{"COMMENT", comment},
-                         {"INSTALLMENTS", installments},
+                         {"TABLES", tables},
+                         {"FILTERS", filters},
                          {"OPEN", QString::fromLatin1(kOpenOrderValue)},
-                         {"LOCAL", localCompanyFilter("o.codigo_empresa")},
-                         {"PERMISSION", permissionFilter("o")}});
+                         {"NOMINAL", nominal},
+                         {"DUE_DATES", dueDates(QStringLiteral("o.codigo_empresa"), nominal,
+                                                tables + u'\n' + filters, QString())}});
 }
 
 // The installments of the cattle orders still to be forecast, one row per
@@ -52,19 +61,19 @@ QString supplyFamily(const QString& comment, const QString& installments) {
 // period, 2 for the others (agreed outside it, or not agreed at all).
 QString cattleInstallments() {
     return fillTemplate(
-        QStringLiteral(R"SQL(select i.*,
-                       veska_fin.pkg_financeiro.vencimento_prorrogado(i.codigo_empresa, i.d0) d
-                  from (select o.id_ordem_compra_gado, o.codigo_empresa, emp.razao_social nome_empresa,
+        QStringLiteral(
+            R"SQL(select o.id_ordem_compra_gado, o.codigo_empresa, emp.razao_social nome_empresa,
                                o.data_abate, o.id_entidade_proprietario, ent.nome, ent.codigo_entidade,
                                o.data_emissao, o.observacao, f.data data_parcela, fp.dias, f.porcentagem,
                                case when f.data between :data_inicial and :data_final then 1 else 2 end passe,
-                               veska_fin.pkg_financeiro.vencimento_prorrogado(o.codigo_empresa,
-                                   nvl(trunc(f.data), trunc(o.data_abate) + fp.dias)) d0,
-                               sum(iv.valor) v
+                               dd.data d, sum(iv.valor) v
                           from veska_pec.ordem_compra_gado o
                           join veska_pec.forma_pagamento_ordem_compra f
                             on f.id_ordem_compra_gado = o.id_ordem_compra_gado
                           join veska_mat.forma_pagamento fp on fp.codigo_forma_pagamento = f.codigo_forma_pagamento
+                          left join ({DUE_DATES}) dd
+                            on dd.empresa = o.codigo_empresa
+                           and dd.vencimento = nvl(trunc(f.data), trunc(o.data_abate) + fp.dias)
                           join veska_fis.empresa emp on emp.codigo_empresa = o.codigo_empresa
                           join veska_ven.entidade ent on ent.id_entidade = o.id_entidade_proprietario
                           join (select it.id_ordem_compra_gado,
@@ -97,8 +106,27 @@ QString cattleInstallments() {
                                                      and tn.situacao_aprovacao = 'A')))
                          group by o.id_ordem_compra_gado, o.codigo_empresa, emp.razao_social, o.data_abate,
                                   o.id_entidade_proprietario, ent.nome, ent.codigo_entidade, o.data_emissao,
-                                  o.observacao, f.data, fp.dias, f.porcentagem) i)SQL"),
-        {{"SELECTION", selectionFilter("o")}, {"PERMISSION", permissionFilter("o")}});
+                                  o.observacao, f.data, fp.dias, f.porcentagem, dd.data)SQL"),
+        {{"SELECTION", selectionFilter("o")},
+         {"PERMISSION", permissionFilter("o")},
+         // The due date passes through the routine twice: the installment's
+         // date, then that date once more (as the forecast groups it).
+         {"DUE_DATES",
+          fillTemplate(
+              QStringLiteral(
+                  "select o.codigo_empresa empresa, {NOMINAL} vencimento,\n"
+                  "       veska_fin.pkg_financeiro.vencimento_prorrogado(o.codigo_empresa,\n"
+                  "           veska_fin.pkg_financeiro.vencimento_prorrogado(o.codigo_empresa, "
+                  "{NOMINAL})) data\n"
+                  "  from veska_pec.ordem_compra_gado o\n"
+                  "  join veska_pec.forma_pagamento_ordem_compra f on f.id_ordem_compra_gado = "
+                  "o.id_ordem_compra_gado\n"
+                  "  join veska_mat.forma_pagamento fp on fp.codigo_forma_pagamento = "
+                  "f.codigo_forma_pagamento\n"
+                  " where :previsao_gado = 'S' and o.situacao <> 'CA' and o.tipo_abate = 'P'\n"
+                  " group by o.codigo_empresa, {NOMINAL}"),
+              {{"NOMINAL",
+                QStringLiteral("nvl(trunc(f.data), trunc(o.data_abate) + fp.dias)")}})}});
 }
 
 // The owner's advances at a company: advances paid in cash (no entry invoice)

@@ -11,9 +11,18 @@ QString selectionFilter(const QString& alias) {
         .arg(alias);
 }
 
-QString permissionFilter(const QString& alias) {
-    return QStringLiteral(
-               "%1.codigo_empresa in (select ep.codigo_empresa from veska.empresas_permitidas ep)")
+// The companies the user may see. Asked per row (EXISTS) an engine reads the
+// documents in their stored order; asked as a list (IN) it may go company by
+// company through an index on the company, which pays when the source also
+// bounds that index's next column (payables by due date) and costs when it
+// reads most of the table (receivables of every due date).
+QString permissionFilter(const QString& alias, PermissionForm form) {
+    if (form == PermissionForm::List)
+        return QStringLiteral("%1.codigo_empresa in (select ep.codigo_empresa from "
+                              "veska.empresas_permitidas ep)")
+            .arg(alias);
+    return QStringLiteral("exists (select 1 from veska.empresas_permitidas ep "
+                          "where ep.codigo_empresa = %1.codigo_empresa)")
         .arg(alias);
 }
 
@@ -37,6 +46,33 @@ QString fillTemplate(QString text, const std::vector<std::pair<QString, QString>
     return text;
 }
 
+// The effective due dates of a source's documents, one call of
+// vencimento_prorrogado per (company, nominal date) pair rather than per
+// document: {COMPANY} and {NOMINAL} are expressions over {FROM}, which holds
+// the source's tables with filters that keep every document the source may
+// take. {EXTRA} is added to the nominal date inside the call only. The pairs
+// are left-joined back to the documents on (empresa, vencimento), so that a
+// document without a nominal date keeps a NULL date, as the call would give.
+QString dueDates(const QString& company, const QString& nominal, const QString& from,
+                 const QString& extra) {
+    return fillTemplate(
+        QStringLiteral("select {COMPANY} empresa, {NOMINAL} vencimento,\n"
+                       "       veska_fin.pkg_financeiro.vencimento_prorrogado({COMPANY}, "
+                       "{NOMINAL}{EXTRA}) data\n{FROM}\n group by {COMPANY}, {NOMINAL}"),
+        {{"COMPANY", company}, {"NOMINAL", nominal}, {"FROM", from}, {"EXTRA", extra}});
+}
+
+// What each layout keeps of a source's rows: the synthetic report shows the
+// period and the overdue receipts, never what falls due after the period; the
+// analytic report only the period. A row it drops needs no amount, so the
+// amount routine runs only where the row can show (`date` is the class date).
+QString amountWhereShown(Layout layout, const QString& date, const QString& amount) {
+    return layout == Layout::Analytic
+               ? QStringLiteral("case when %1 between :data_inicial and :data_final then %2 end")
+                     .arg(date, amount)
+               : QStringLiteral("case when %1 <= :data_final then %2 end").arg(date, amount);
+}
+
 // --- Receivable titles -----------------------------------------------------------
 
 QString receivableTitles(Layout layout) {
@@ -44,50 +80,69 @@ QString receivableTitles(Layout layout) {
     const QString text = QStringLiteral(R"SQL(
 /* Titulos a Receber */
 select {OUTER}
-  from (select veska_fin.pkg_financeiro.vencimento_prorrogado(t.codigo_empresa_local,
-                   t.data_vencimento + nvl(ec.floating, 0)) data,
-               veska_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber, :data_base) valor{COLUMNS}
-          from veska_fin.titulo_receber t
-          join veska_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo
-          join veska_ger.empenho m on m.codigo_empenho = t.codigo_empenho{CUSTOMER}
-          left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero
-          left join veska_fin.carteira c on c.codigo_carteira = b.codigo_carteira
-          left join veska_fin.especie_cobranca ec on ec.id_especie_cobranca = t.id_especie_cobranca
-         where nvl(c.deduz_fluxo_caixa, 1) = 1
-           and t.data_emissao <= :data_base
-           and {SELECTION}
-           and {PERMISSION}
-           and {LOCAL}
-           and t.origem <> 'A'
-           and m.fluxo_caixa = 1
-           and not exists (select 1
-                             from veska_fin.relacionamento_titulo_receber r
-                             join veska_ven.pedido p on p.sequencial_pedido = r.sequencial_pedido
-                            where r.sequencial_titulo_receber = t.sequencial_titulo_receber
-                              and exists (select 1 from veska_ven.container k
-                                           where k.sequencial_pedido = p.sequencial_pedido)){EXTRA}) x)SQL");
+  from veska_fin.titulo_receber t
+  join veska_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo
+  join veska_ger.empenho m on m.codigo_empenho = t.codigo_empenho{CUSTOMER}
+  left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero
+  left join veska_fin.carteira c on c.codigo_carteira = b.codigo_carteira
+  left join veska_fin.especie_cobranca ec on ec.id_especie_cobranca = t.id_especie_cobranca
+  left join ({DUE_DATES}) d
+    on d.empresa = t.codigo_empresa_local and d.vencimento = t.data_vencimento + nvl(ec.floating, 0)
+ where nvl(c.deduz_fluxo_caixa, 1) = 1
+   and t.data_emissao <= :data_base
+   and {SELECTION}
+   and {PERMISSION}
+   and {LOCAL}
+   and t.origem <> 'A'
+   and m.fluxo_caixa = 1
+   and not exists (select 1
+                     from veska_fin.relacionamento_titulo_receber r
+                     join veska_ven.pedido p on p.sequencial_pedido = r.sequencial_pedido
+                    where r.sequencial_titulo_receber = t.sequencial_titulo_receber
+                      and exists (select 1 from veska_ven.container k
+                                   where k.sequencial_pedido = p.sequencial_pedido)){EXTRA})SQL");
+    const QString valor =
+        amountWhereShown(layout, QStringLiteral("d.data"),
+                         QStringLiteral("veska_fin.pkg_titulo_receber.valor_aberto("
+                                        "t.sequencial_titulo_receber, :data_base)")) +
+        QStringLiteral(" valor, ") + periodClassOf("d.data") + QStringLiteral(" tipo_data");
+    const QString extra = analytic ? QStringLiteral("\n   and t.data_vencimento >= :data_inicial\n"
+                                                    "   and nvl(:p_receber, 0) = 1")
+                                   : QString();
     return fillTemplate(
         text,
-        {{"OUTER", analytic
-                       ? QStringLiteral("1 ordem, x.data data_vencimento, x.data_emissao, "
-                                        "x.numero_titulo numero_documento, x.codigo_cliente "
-                                        "codigo_entidade, x.razao_social, x.observacao, 'R' "
-                                        "tipo, 'A' situacao_aprovacao, x.valor, ") +
-                             periodClassOf("x.data") + QStringLiteral(" tipo_data")
-                       : QStringLiteral("x.data, 'R' tipo, 'A' situacao_aprovacao, x.valor, ") +
-                             periodClassOf("x.data") + QStringLiteral(" tipo_data")},
-         {"COLUMNS", analytic ? QStringLiteral(",\n               t.data_emissao, t.numero_titulo, "
-                                               "t.codigo_cliente, cl.razao_social, t.observacao")
-                              : QString()},
-         {"CUSTOMER", analytic ? QStringLiteral("\n          join veska_fin.cliente cl on "
+        {{"OUTER",
+          analytic ? QStringLiteral("1 ordem, d.data data_vencimento, t.data_emissao, "
+                                    "t.numero_titulo numero_documento,\n       "
+                                    "t.codigo_cliente codigo_entidade, cl.razao_social, "
+                                    "t.observacao, 'R' tipo, 'A' situacao_aprovacao,\n"
+                                    "       ") +
+                         valor
+                   : QStringLiteral("d.data, 'R' tipo, 'A' situacao_aprovacao,\n       ") + valor},
+         {"CUSTOMER", analytic ? QStringLiteral("\n  join veska_fin.cliente cl on "
                                                 "cl.codigo_cliente = t.codigo_cliente")
                                : QString()},
+         // Every local company's nominal due dates with every collection
+         // float: the titles' (local company, due date) pairs come from an
+         // index alone, and there are few floats.
+         {"DUE_DATES",
+          dueDates(QStringLiteral("k.codigo_empresa_local"),
+                   QStringLiteral("k.data_vencimento + fl.floating"),
+                   QStringLiteral("  from (select distinct t.codigo_empresa_local, "
+                                  "t.data_vencimento\n          from veska_fin.titulo_receber t\n"
+                                  "         where ") +
+                       localCompanyFilter("t.codigo_empresa_local") +
+                       (analytic ? QStringLiteral("\n           and t.data_vencimento >= "
+                                                  ":data_inicial")
+                                 : QString()) +
+                       QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
+                                      "        select ec.floating from veska_fin.especie_cobranca "
+                                      "ec) fl"),
+                   QString())},
          {"SELECTION", selectionFilter("t")},
          {"PERMISSION", permissionFilter("t")},
          {"LOCAL", localCompanyFilter("t.codigo_empresa_local")},
-         {"EXTRA", analytic ? QStringLiteral("\n           and t.data_vencimento >= :data_inicial\n"
-                                             "           and nvl(:p_receber, 0) = 1")
-                            : QString()}});
+         {"EXTRA", extra}});
 }
 
 // Exports: what has moved on the invoice's exchange contracts by the base
@@ -171,33 +226,51 @@ QString approval() {
                           "when t.situacao_aprovacao = 'A' then 'A' else 'N' end");
 }
 
-QString payableFrom() {
+// A payment shows in either report only when it falls due inside the period
+// (the synthetic report's overdue figure counts receipts only), and its date
+// is the nominal due date: so the titles due outside the period are left out
+// before any amount is worked out. The updated amount is worked out once per
+// title (one row per title: it is grouped by its key and the columns the
+// sources read), then spread over the title's cost shares.
+QString payableFrom(const QString& titleFilter) {
     return QStringLiteral(
-        "  from veska_fin.titulo_pagar t\n"
-        "  join veska_fin.especie_titulo e on e.sequencial_especie_titulo = "
-        "t.sequencial_especie_titulo\n"
-        "  left join veska_fin.custo_titulo_pagar c on c.sequencial_titulo_pagar = "
-        "t.sequencial_titulo_pagar\n"
-        "  left join veska_ger.empenho m on m.codigo_empenho = c.codigo_empenho");
+               "  from (select t.sequencial_titulo_pagar, t.data_vencimento, t.data_emissao, "
+               "t.numero_titulo,\n               t.codigo_fornecedor, t.observacao, "
+               "t.situacao_aprovacao, t.valor, t.codigo_indice,\n"
+               "               veska_fin.pkg_titulo_pagar.valor_atualizado("
+               "t.sequencial_titulo_pagar, :data_base) valor_atualizado\n"
+               "          from veska_fin.titulo_pagar t\n"
+               "          join veska_fin.especie_titulo e on e.sequencial_especie_titulo = "
+               "t.sequencial_especie_titulo\n"
+               "         where t.data_emissao <= :data_base\n           and %1\n           and "
+               "%2\n           and %3\n           and t.situacao_aprovacao <> 'R'\n"
+               "           and t.data_vencimento between :data_inicial and :data_final%4\n"
+               "         group by t.sequencial_titulo_pagar, t.data_vencimento, t.data_emissao, "
+               "t.numero_titulo,\n                  t.codigo_fornecedor, t.observacao, "
+               "t.situacao_aprovacao, t.valor, t.codigo_indice) t\n"
+               "  left join veska_fin.custo_titulo_pagar c on c.sequencial_titulo_pagar = "
+               "t.sequencial_titulo_pagar\n"
+               "  left join veska_ger.empenho m on m.codigo_empenho = c.codigo_empenho")
+        .arg(selectionFilter("t"), permissionFilter("t", PermissionForm::List),
+             localCompanyFilter("t.codigo_empresa_local"), titleFilter);
 }
 
+// A share whose commitment is out of the cash flow is left out.
 QString payableFilters() {
-    return QStringLiteral(" where t.data_emissao <= :data_base\n   and %1\n   and %2\n   and %3\n"
-                          "   and nvl(m.fluxo_caixa, 1) = 1\n   and t.situacao_aprovacao <> 'R'")
-        .arg(selectionFilter("t"), permissionFilter("t"),
-             localCompanyFilter("t.codigo_empresa_local"));
+    return QStringLiteral(" where nvl(m.fluxo_caixa, 1) = 1");
 }
 
-// One payable source: `amount` is the amount of one share row, `joins` and
-// `filter` what the source adds to the common tables and filters.
+// One payable source: `amount` is the amount of one share row (t.valor_atualizado
+// the title's updated amount), `joins` what the source adds to the common
+// tables, `titleFilter` what it adds to the titles' filters.
 QString payableSource(Layout layout, const QString& comment, const QString& amount,
-                      const QString& joins, const QString& filter) {
+                      const QString& joins, const QString& titleFilter) {
     if (layout == Layout::Synthetic)
         return QStringLiteral(
                    "/* %1 */\nselect t.data_vencimento data, 'D' tipo, %2 "
                    "situacao_aprovacao,\n       %3 valor,\n       %4 tipo_data\n%5%6\n%7%8")
-            .arg(comment, approval(), amount, periodClassOf("t.data_vencimento"), payableFrom(),
-                 joins, payableFilters(), filter);
+            .arg(comment, approval(), amount, periodClassOf("t.data_vencimento"),
+                 payableFrom(titleFilter), joins, payableFilters(), QString());
     // The shares are summed back into one row per document.
     return QStringLiteral(
                "/* %1 */\nselect 2 ordem, x.data_vencimento, x.data_emissao, x.numero_titulo "
@@ -207,12 +280,12 @@ QString payableSource(Layout layout, const QString& comment, const QString& amou
                "t.codigo_fornecedor,\n               f.razao_social, t.observacao, %3 "
                "situacao_aprovacao,\n               sum(%4) valor\n%5%6\n  join "
                "veska_mat.fornecedor "
-               "f on f.codigo_fornecedor = t.codigo_fornecedor\n%7%8\n   and t.data_vencimento >= "
-               ":data_inicial\n   and nvl(:p_pagar, 0) = 1\n group by t.data_vencimento, "
+               "f on f.codigo_fornecedor = t.codigo_fornecedor\n%7%8\n group by t.data_vencimento, "
                "t.data_emissao, t.numero_titulo, t.codigo_fornecedor,\n          f.razao_social, "
                "t.observacao, t.situacao_aprovacao) x")
-        .arg(comment, periodClassOf("x.data_vencimento"), approval(), amount, payableFrom(), joins,
-             payableFilters(), filter);
+        .arg(comment, periodClassOf("x.data_vencimento"), approval(), amount,
+             payableFrom(titleFilter + QStringLiteral("\n           and nvl(:p_pagar, 0) = 1")),
+             joins, payableFilters(), QString());
 }
 
 } // namespace
@@ -220,12 +293,8 @@ QString payableSource(Layout layout, const QString& comment, const QString& amou
 QString payableTitles(Layout layout) {
     return payableSource(
         layout, QStringLiteral("Titulos a Pagar"),
-        QStringLiteral(
-            "round(veska_fin.pkg_titulo_pagar.valor_atualizado(t.sequencial_titulo_pagar, "
-            ":data_base) * %1, 2)")
-            .arg(QLatin1String(kShare)),
-        QString(),
-        QStringLiteral("\n   and not exists (select 1 from veska_fin.contrato_cambio o "
+        QStringLiteral("round(t.valor_atualizado * %1, 2)").arg(QLatin1String(kShare)), QString(),
+        QStringLiteral("\n           and not exists (select 1 from veska_fin.contrato_cambio o "
                        "where o.sequencial_titulo_pagar = t.sequencial_titulo_pagar)"));
 }
 
@@ -236,9 +305,8 @@ QString exchangeContractPayables(Layout layout) {
     return payableSource(
         layout, QStringLiteral("Titulos Pagar Contrato Câmbio - Exportação"),
         QStringLiteral(
-            "round((round(veska_fin.pkg_titulo_pagar.valor_atualizado(t.sequencial_titulo_pagar, "
-            ":data_base) * %1 / nullif(veska_fin.valor_indice(t.codigo_indice, :data_base), 0), 2) "
-            "- nvl(a.valor, 0)) * o.valor_cambio, 2)")
+            "round((round(t.valor_atualizado * %1 / nullif(veska_fin.valor_indice(t.codigo_indice, "
+            ":data_base), 0), 2) - nvl(a.valor, 0)) * o.valor_cambio, 2)")
             .arg(QLatin1String(kShare)),
         QStringLiteral(
             "\n  join veska_fin.contrato_cambio o on o.sequencial_titulo_pagar = "
@@ -247,33 +315,43 @@ QString exchangeContractPayables(Layout layout) {
             "where "
             "mc.data_movimento <= :data_base\n              group by mc.id_contrato_cambio) a on "
             "a.id_contrato_cambio = o.id_contrato_cambio"),
-        QString());
+        QStringLiteral("\n           and exists (select 1 from veska_fin.contrato_cambio o "
+                       "where o.sequencial_titulo_pagar = t.sequencial_titulo_pagar)"));
 }
 
 // --- Cheques -------------------------------------------------------------------------
 
 // Cheques issued and not yet cleared at the base date leave the accounts on
 // their (extended) due dates inside the period; the opening balance adds
-// them back.
+// them back. One due on a date outside the period gets no amount, which
+// drops it as the period filter would.
 QString chequesIssued() {
-    return fillTemplate(
-        QStringLiteral(R"SQL(
-/* cheques pre-datados a pagar */
-select veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa, m.data_vencimento) data,
-       'D' tipo, 'A' situacao_aprovacao,
-       case when m.data_vencimento < :data_base then 0 else m.valor end valor,
-       'PR' tipo_data
-  from veska_fin.movimento_bancario m
-  join veska_fin.especie_movimento e
-    on e.codigo_especie_movimento = m.codigo_especie_movimento and e.tipo = 'D' and e.compensacao = 1
-  join veska_fin.conta_corrente c on c.sequencial_conta_corrente = m.sequencial_conta_corrente
- where {LOCAL}
-   and {PERMISSION}
-   and veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa, m.data_vencimento)
-       between :data_inicial and :data_final
-   and m.data <= :data_base
-   and (m.situacao <> 'C' or (m.situacao = 'C' and m.data_conciliacao > :data_base)))SQL"),
+    const QString tables = QStringLiteral(
+        "  from veska_fin.movimento_bancario m\n"
+        "  join veska_fin.especie_movimento e\n"
+        "    on e.codigo_especie_movimento = m.codigo_especie_movimento and e.tipo = 'D' and "
+        "e.compensacao = 1\n"
+        "  join veska_fin.conta_corrente c on c.sequencial_conta_corrente = "
+        "m.sequencial_conta_corrente");
+    const QString filters = fillTemplate(
+        QStringLiteral(" where {LOCAL}\n   and {PERMISSION}\n   and m.data <= :data_base\n"
+                       "   and (m.situacao <> 'C' or (m.situacao = 'C' and m.data_conciliacao > "
+                       ":data_base))"),
         {{"LOCAL", localCompanyFilter("c.codigo_empresa")}, {"PERMISSION", permissionFilter("c")}});
+    return fillTemplate(QStringLiteral(R"SQL(
+/* cheques pre-datados a pagar */
+select d.data, 'D' tipo, 'A' situacao_aprovacao,
+       case when d.data between :data_inicial and :data_final
+            then case when m.data_vencimento < :data_base then 0 else m.valor end end valor,
+       'PR' tipo_data
+{TABLES}
+  left join ({DUE_DATES}) d on d.empresa = c.codigo_empresa and d.vencimento = m.data_vencimento
+{FILTERS})SQL"),
+                        {{"TABLES", tables},
+                         {"FILTERS", filters},
+                         {"DUE_DATES", dueDates(QStringLiteral("c.codigo_empresa"),
+                                                QStringLiteral("m.data_vencimento"),
+                                                tables + u'\n' + filters, QString())}});
 }
 
 // Received cheques fall due after the bank's float and the company's automatic
@@ -284,48 +362,66 @@ QString chequesReceived(Layout layout) {
     const QString text = QStringLiteral(R"SQL(
 /* Cheques Pré-Datados Receber */
 select {OUTER}
-  from (select veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa,
-                   c.vencimento{FLOAT} + veska_fin.pkg_financeiro.prorrogacao_automatica(c.codigo_empresa,
-                   null, null)) data,
-               veska_fin.pkg_cheque_pre.valor_aberto(c.sequencial_cheque_pre, :data_base) valor,
-               case when veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa_local, c.vencimento)
-                         + nvl(p.floating_cheques, 0) < :data_inicial then 'VC'
-                    when veska_fin.pkg_financeiro.vencimento_prorrogado(c.codigo_empresa_local,
-                         c.vencimento + nvl(p.floating_cheques, 0)) > :data_final then 'AV'
-                    else 'PR' end tipo_data{COLUMNS}
-          from veska_fin.cheque_pre c
-          join veska_fin.especie_titulo e on e.sequencial_especie_titulo = c.sequencial_especie_titulo
-          join veska_ger.empenho m on m.codigo_empenho = c.codigo_empenho and m.fluxo_caixa = 1{CUSTOMER}
-          left join veska_fin.parametro_fluxo_caixa p on p.codigo_empresa = c.codigo_empresa
-         where c.data <= :data_base
-           and {SELECTION}
-           and {PERMISSION}
-           and {LOCAL}{EXTRA}) x)SQL");
+  from veska_fin.cheque_pre c
+  join veska_fin.especie_titulo e on e.sequencial_especie_titulo = c.sequencial_especie_titulo
+  join veska_ger.empenho m on m.codigo_empenho = c.codigo_empenho and m.fluxo_caixa = 1{CUSTOMER}
+  left join veska_fin.parametro_fluxo_caixa p on p.codigo_empresa = c.codigo_empresa
+  left join ({DUE_DATES}) d on d.empresa = c.codigo_empresa and d.vencimento = c.vencimento{FLOAT}
+  left join ({LOCAL_DATES}) n on n.empresa = c.codigo_empresa_local and n.vencimento = c.vencimento
+  left join ({LOCAL_FLOAT_DATES}) f
+    on f.empresa = c.codigo_empresa_local and f.vencimento = c.vencimento + nvl(p.floating_cheques, 0)
+ where c.data <= :data_base
+   and {SELECTION}
+   and {PERMISSION}
+   and {LOCAL}{EXTRA})SQL");
+    const QString classOf = QStringLiteral(
+        "case when n.data + nvl(p.floating_cheques, 0) < :data_inicial then 'VC'\n"
+        "            when f.data > :data_final then 'AV'\n            else 'PR' end");
+    // The amount where the row can show: the synthetic report drops the
+    // cheques after the period, the analytic one all but those in it.
+    const QString valor =
+        QStringLiteral("case when %1 %2 then veska_fin.pkg_cheque_pre.valor_aberto("
+                       "c.sequencial_cheque_pre, :data_base) end valor,\n       %1 tipo_data")
+            .arg(classOf, analytic ? QStringLiteral("= 'PR'") : QStringLiteral("<> 'AV'"));
+    const QString extra = analytic ? QStringLiteral("\n   and c.vencimento >= :data_inicial\n"
+                                                    "   and nvl(:p_receber, 0) = 1")
+                                   : QString();
+    // The documents whose dates are worked out: those of the source's
+    // companies issued by the base date.
+    const QString cheques =
+        QStringLiteral("  from veska_fin.cheque_pre c\n  left join veska_fin.parametro_fluxo_caixa "
+                       "p on p.codigo_empresa = c.codigo_empresa\n where c.data <= :data_base\n"
+                       "   and ") +
+        localCompanyFilter("c.codigo_empresa_local") + extra;
+    // The analytic date leaves the float out.
+    const QString floating = analytic ? QString() : QStringLiteral(" + nvl(p.floating_cheques, 0)");
     return fillTemplate(
         text,
-        {{"OUTER", analytic ? QStringLiteral("1 ordem, x.data data_vencimento, x.data_emissao, "
-                                             "'CHQ-' || x.numero_cheque numero_documento, "
-                                             "x.codigo_cliente codigo_entidade, x.razao_social, "
-                                             "x.observacao, 'RC' tipo, 'A' situacao_aprovacao, "
-                                             "x.valor, x.tipo_data")
-                            : QStringLiteral("x.data, 'RC' tipo, 'A' situacao_aprovacao, x.valor, "
-                                             "x.tipo_data")},
-         // The analytic date leaves the float out.
-         {"FLOAT", analytic ? QString() : QStringLiteral(" + nvl(p.floating_cheques, 0)")},
-         {"COLUMNS", analytic
-                         ? QStringLiteral(",\n               c.data data_emissao, "
-                                          "c.numero_cheque, c.codigo_cliente, cl.razao_social, "
-                                          "c.observacao")
-                         : QString()},
-         {"CUSTOMER", analytic ? QStringLiteral("\n          join veska_fin.cliente cl on "
+        {{"OUTER",
+          analytic ? QStringLiteral("1 ordem, d.data data_vencimento, c.data data_emissao, "
+                                    "'CHQ-' || c.numero_cheque numero_documento,\n"
+                                    "       c.codigo_cliente codigo_entidade, "
+                                    "cl.razao_social, c.observacao, 'RC' tipo, 'A' "
+                                    "situacao_aprovacao,\n       ") +
+                         valor
+                   : QStringLiteral("d.data, 'RC' tipo, 'A' situacao_aprovacao,\n       ") + valor},
+         {"FLOAT", floating},
+         {"DUE_DATES", dueDates(QStringLiteral("c.codigo_empresa"),
+                                QStringLiteral("c.vencimento") + floating, cheques,
+                                QStringLiteral(" + veska_fin.pkg_financeiro.prorrogacao_automatica("
+                                               "c.codigo_empresa, null, null)"))},
+         {"LOCAL_DATES", dueDates(QStringLiteral("c.codigo_empresa_local"),
+                                  QStringLiteral("c.vencimento"), cheques, QString())},
+         {"LOCAL_FLOAT_DATES", dueDates(QStringLiteral("c.codigo_empresa_local"),
+                                        QStringLiteral("c.vencimento + nvl(p.floating_cheques, 0)"),
+                                        cheques, QString())},
+         {"CUSTOMER", analytic ? QStringLiteral("\n  join veska_fin.cliente cl on "
                                                 "cl.codigo_cliente = c.codigo_cliente")
                                : QString()},
          {"SELECTION", selectionFilter("c")},
          {"PERMISSION", permissionFilter("c")},
          {"LOCAL", localCompanyFilter("c.codigo_empresa_local")},
-         {"EXTRA", analytic ? QStringLiteral("\n           and c.vencimento >= :data_inicial\n"
-                                             "           and nvl(:p_receber, 0) = 1")
-                            : QString()}});
+         {"EXTRA", extra}});
 }
 
 } // namespace veska::cashflow

@@ -15,11 +15,20 @@ namespace veska::cashflow {
 enum class Layout { Synthetic, Analytic };
 
 QString selectionFilter(const QString& alias);
-QString permissionFilter(const QString& alias);
+enum class PermissionForm { Exists, List };
+QString permissionFilter(const QString& alias, PermissionForm form = PermissionForm::Exists);
 QString localCompanyFilter(const QString& column);
 QString periodClassOf(const QString& date);
 // Replaces each {NAME} of a text by its value.
 QString fillTemplate(QString text, const std::vector<std::pair<QString, QString>>& values);
+// A subquery of the effective due dates (empresa, vencimento, data) of the
+// (company, nominal date) pairs of a source's documents, one call of
+// vencimento_prorrogado per pair; `from` holds the tables and filters that
+// find the documents, `extra` what the call adds to the nominal date.
+QString dueDates(const QString& company, const QString& nominal, const QString& from,
+                 const QString& extra);
+// `amount` where the layout can show a row whose class date is `date`, else NULL.
+QString amountWhereShown(Layout layout, const QString& date, const QString& amount);
 
 QString receivableTitles(Layout layout);
 QString exportReceivables(Layout layout);

@@ -114,12 +114,16 @@ SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.c
                               {{"ACCOUNTS", accounts}}));
 }
 
-// One row per day of the period with movement. The sources' rows are summed
-// per class, day, kind and approval; before the period they make the overdue
-// row ("VENCIDOS"), whose receipts survive only in VALOR_TOTAL_ATRASADOS, and
-// after it the future row ("A VENCER"); neither is returned. The running
-// balance starts from the opening balance; payments awaiting approval are
-// shown apart and do not reduce it.
+// One row per day of the period with movement. The sources' rows with an
+// amount above 0 are summed per class, day, kind and approval; before the
+// period they make the overdue row ("VENCIDOS"), whose receipts survive only
+// in VALOR_TOTAL_ATRASADOS, and after it the future row ("A VENCER"); neither
+// is returned. The running balance starts from the opening balance; payments
+// awaiting approval are shown apart and do not reduce it.
+//
+// The sources' rows are named once (fontes) and read twice, for the day rows
+// and for the overdue total: engines then work each row out once, before any
+// filter, and no routine runs again to filter on its result.
 QStringList relatorioSql() {
     const QString sources =
         unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
@@ -128,42 +132,48 @@ QStringList relatorioSql() {
                   supplyForecast(Layout::Synthetic), cattleForecast(Layout::Synthetic)});
     return QStringList{QStringLiteral("--sintetico")} +
            lines(fillTemplate(QStringLiteral(R"SQL(
-select /*PRG #8142 */
-       upper(substr(to_char(z.dia, 'DAY'), 1, 3)) semana,
+with /*PRG #8142 */ fontes as (
+{SOURCES}
+)
+select upper(substr(to_char(z.dia, 'DAY'), 1, 3)) semana,
        z.ordem, z.data, z.tipo_data, z.domingo,
        to_char(:data_inicial, 'DD/MM/YYYY') primeira_data,
        case when z.ordem = 1 then 'S' else 'N' end primeira_linha,
        z.valor_recebimento, z.valor_cheque, z.valor_receita, z.valor_despesa_bruta,
-       z.valor_despesa_pendente, z.valor_atrasados, z.valor_total_atrasados,
+       z.valor_despesa_pendente, z.valor_atrasados, k.valor_total_atrasados,
        z.valor_despesa_bruta valor_despesa,
        :saldo_inicial + sum(z.valor_receita - z.valor_despesa_bruta)
            over (order by z.dia rows between unbounded preceding and current row) saldo_final,
        z.valor_receita - z.valor_despesa_bruta saldo_dia,
 {HEADER}
-  from (select d.*, sum(d.valor_atrasados) over () valor_total_atrasados
-          from (select g.ordem, g.data, g.tipo_data, g.domingo, g.dia,
-                       sum(case when g.tipo = 'R' then g.valor else 0 end) valor_recebimento,
-                       sum(case when g.tipo = 'RC' then g.valor else 0 end) valor_cheque,
-                       sum(case when g.tipo in ('R', 'RC') then g.valor else 0 end) valor_receita,
-                       sum(case when g.tipo = 'D' and g.situacao_aprovacao <> 'N' then g.valor else 0 end)
-                           valor_despesa_bruta,
-                       sum(case when g.tipo = 'D' and g.situacao_aprovacao = 'N' then g.valor else 0 end)
-                           valor_despesa_pendente,
-                       sum(case when g.data = 'VENCIDOS' and g.tipo in ('R', 'RC') then g.valor else 0 end)
-                           valor_atrasados
-                  from (select case s.tipo_data when 'VC' then 1 when 'PR' then 2 else 3 end ordem,
-                               case s.tipo_data when 'VC' then 'VENCIDOS'
-                                                when 'PR' then to_char(s.data, 'DD/MM/YYYY')
-                                                else 'A VENCER' end data,
-                               s.tipo_data,
-                               case when s.tipo_data = 'PR'
-                                    then s.data - (to_number(to_char(s.data, 'D')) - 1) end domingo,
-                               case when s.tipo_data = 'PR' then s.data end dia,
-                               s.tipo, s.situacao_aprovacao, sum(s.valor) valor
-                          from ({SOURCES}) s
-                         where s.valor > 0
-                         group by s.tipo_data, s.data, s.tipo, s.situacao_aprovacao) g
-                 group by g.ordem, g.data, g.tipo_data, g.domingo, g.dia) d) z
+  from (select g.ordem, g.data, g.tipo_data, g.domingo, g.dia,
+               sum(case when g.tipo = 'R' then g.valor else 0 end) valor_recebimento,
+               sum(case when g.tipo = 'RC' then g.valor else 0 end) valor_cheque,
+               sum(case when g.tipo in ('R', 'RC') then g.valor else 0 end) valor_receita,
+               sum(case when g.tipo = 'D' and g.situacao_aprovacao <> 'N' then g.valor else 0 end)
+                   valor_despesa_bruta,
+               sum(case when g.tipo = 'D' and g.situacao_aprovacao = 'N' then g.valor else 0 end)
+                   valor_despesa_pendente,
+               sum(case when g.data = 'VENCIDOS' and g.tipo in ('R', 'RC') then g.valor else 0 end)
+                   valor_atrasados
+          from (select case s.tipo_data when 'VC' then 1 when 'PR' then 2 else 3 end ordem,
+                       case s.tipo_data when 'VC' then 'VENCIDOS'
+                                        when 'PR' then to_char(s.data, 'DD/MM/YYYY')
+                                        else 'A VENCER' end data,
+                       s.tipo_data,
+                       case when s.tipo_data = 'PR'
+                            then s.data - (to_number(to_char(s.data, 'D')) - 1) end domingo,
+                       case when s.tipo_data = 'PR' then s.data end dia,
+                       s.tipo, s.situacao_aprovacao, sum(s.valor) valor
+                  from fontes s
+                 where s.valor > 0
+                 group by s.tipo_data, s.data, s.tipo, s.situacao_aprovacao) g
+         group by g.ordem, g.data, g.tipo_data, g.domingo, g.dia) z,
+       (select nvl(sum(a.valor), 0) valor_total_atrasados
+          from fontes a
+         where a.valor > 0
+           and a.tipo_data = 'VC'
+           and a.tipo in ('R', 'RC')) k
  where z.tipo_data = 'PR'
  order by z.ordem, z.dia)SQL"),
                               {{"HEADER", headerColumns()}, {"SOURCES", sources}}));
@@ -172,6 +182,10 @@ select /*PRG #8142 */
 // One row per document falling due inside the period, receipts (ORDEM 1) then
 // payments (ORDEM 2), with the period's totals on every row. Payments awaiting
 // approval count in the totals and show again in VALOR_DESPESA_PENDENTE.
+//
+// The sources' rows are named once (fontes) and read twice, for the rows and
+// for the totals: engines then work them out once, before any filter, and no
+// amount is worked out again to be filtered.
 QStringList relatorioAnaliticoSql() {
     const QString sources =
         unionAll({receivableTitles(Layout::Analytic), exportReceivables(Layout::Analytic),
@@ -179,6 +193,9 @@ QStringList relatorioAnaliticoSql() {
                   exchangeContractPayables(Layout::Analytic), supplyForecast(Layout::Analytic),
                   cattleForecast(Layout::Analytic)});
     return lines(fillTemplate(QStringLiteral(R"SQL(
+with fontes as (
+{SOURCES}
+)
 select case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico'
             when nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico - Pagar'
             when nvl(:p_receber, 0) = 1 then 'Fluxo de Caixa Analítico - Receber'
@@ -191,12 +208,15 @@ select case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de 
 {HEADER},
        case when s.tipo = 'D' and s.situacao_aprovacao <> 'A' then s.valor else 0 end
            valor_despesa_pendente,
-       nvl(sum(case when s.ordem = 2 then s.valor end) over (), 0) valor_total_despesa,
-       nvl(sum(case when s.ordem = 1 then s.valor end) over (), 0) valor_total_receita,
-       sum(case when s.ordem = 1 then s.valor else -s.valor end) over () saldo_dia,
-       :saldo_inicial + nvl(sum(case when s.ordem = 1 then s.valor else -s.valor end) over (), 0)
-           saldo_atual
-  from ({SOURCES}) s
+       k.valor_total_despesa, k.valor_total_receita, k.saldo_dia,
+       :saldo_inicial + nvl(k.saldo_dia, 0) saldo_atual
+  from fontes s,
+       (select nvl(sum(case when f.ordem = 2 then f.valor end), 0) valor_total_despesa,
+               nvl(sum(case when f.ordem = 1 then f.valor end), 0) valor_total_receita,
+               sum(case when f.ordem = 1 then f.valor else -f.valor end) saldo_dia
+          from fontes f
+         where f.valor > 0
+           and f.tipo_data = 'PR') k
  where s.valor > 0
    and s.tipo_data = 'PR'
  order by s.ordem, s.data_vencimento, s.razao_social, s.data_emissao, s.numero_documento)SQL"),

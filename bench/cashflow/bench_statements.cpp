@@ -1,16 +1,41 @@
-// The report statements on the scale-100 demo database (about 100,000 open
+// The report statements on the demo database at scale 100 (about 100,000 open
 // titles), with every source and both forecasts on, on SQLite and on
-// PostgreSQL in the same run (the /Sqlite and /Postgres variants). The SQLite
-// database is generated once into the working folder (bench-demo-100.db) and
-// reused; the same demo is loaded into a PostgreSQL database each run.
+// PostgreSQL in the same run (the engine:0 and engine:1 variants), and the
+// routine calls each statement makes on each engine.
 //
-//   build/bin/bench_cashflow_statements
+//   build/bin/bench_cashflow_statements [--scales 100,200] [--data DIR]
+//                                       [--no-counts] [--explain] [benchmark options]
 //
-// PostgreSQL: VESKA_BENCH_PG names a database to load into (a libpq address
-// of a user who owns it, e.g. postgresql://postgres@127.0.0.1:5432/bench);
-// without it the benchmark starts a throwaway cluster with scripts/pgcluster
-// and stops it at the end. VESKA_BENCH_PG=none leaves PostgreSQL out.
+// --scales   the demo scales to measure (default 100); figures of a larger
+//            scale show whether the statements grow with the data and no faster.
+// --data     where the demo files are kept (default: the working folder); each
+//            scale's SQLite file, bench-demo-<scale>.db, is generated once and
+//            reused; the same demo is loaded into PostgreSQL each run.
+// --no-counts  leaves out the count of routine calls (one extra run of each
+//            statement per engine; counted by the SQLite functions themselves
+//            and, on PostgreSQL, by the server's function statistics).
+// --explain  prints each statement's plan on each engine instead of measuring.
+// --print    prints the statements' text (Oracle SQL) instead of measuring.
+// --sql FILE measures the statement in FILE (Oracle SQL, the parameters of the
+//            report statements) instead of the report's own: its best of three
+//            runs and its routine calls on each engine.
+// --reuse-pg keeps a PostgreSQL database veska_bench_<scale> that is already
+//            there (on the server of VESKA_BENCH_PG) instead of loading the demo
+//            again; its schema and routines are brought up to date.
+// --dump DIR writes every row of each statement, under a few sets of
+//            parameters, on each engine and scale into DIR instead of
+//            measuring: two builds' dumps must be the same file for file.
+//
+// Each benchmark reports best_ms, the fastest of its iterations: on a machine
+// shared with other work the best run is the one to compare.
+//
+// PostgreSQL: VESKA_BENCH_PG names a server to load into (a libpq address of a
+// superuser, e.g. postgresql://postgres@127.0.0.1:5432/postgres; one database
+// per scale is created there, veska_bench_<scale>); without it the benchmark
+// starts a throwaway cluster with scripts/pgcluster and stops it at the end.
+// VESKA_BENCH_PG=none leaves PostgreSQL out.
 #include "cashflow/layouts.h"
+#include "cashflow/request.h"
 #include "cashflow/statements.h"
 #include "erp/demo/demo.h"
 #include "erp/demo/pgloader.h"
@@ -25,62 +50,177 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QUrl>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
 
 const QDate kToday(2026, 12, 15);
 
-void bind(veska::data::Query& q) {
-    auto set = [&](const char* name, const QVariant& v) {
-        if (auto* p = q.findParam(QString::fromLatin1(name)))
-            p->setValue(v);
-    };
-    set("filtrarEmpresa", 0);
-    set("empresa_local", 0);
-    set("codigo_empresa_local", 0);
-    set("saldo_inicial", 0.0);
-    set("data_inicial", kToday);
-    set("data_final", kToday.addDays(30));
-    set("data_base", kToday);
-    set("incluir_titulo_pendente_fluxo", 0);
-    set("previsao_compras", QStringLiteral("S"));
-    set("previsao_gado", QStringLiteral("S"));
-    set("p_pagar", 1);
-    set("p_receber", 1);
+// What the benchmark asks of the report: every source, both forecasts, the
+// 30 days from the reference date, every company; and the pending-titles flag
+// the company's parameters would give.
+struct Ask {
+    veska::cashflow::CashFlowRequest request;
+    int pendingTitles = 0;
+};
+
+Ask benchAsk() {
+    Ask ask;
+    ask.request.from = kToday;
+    ask.request.to = kToday.addDays(30);
+    ask.request.baseDate = kToday;
+    ask.request.supplyForecast = true;
+    ask.request.cattleForecast = true;
+    return ask;
 }
 
-// The component of each engine, chosen by the benchmark's argument.
-QString databaseOf(const benchmark::State& state) {
-    return state.range(0) == 1 ? QStringLiteral("Data_Base_Postgres")
-                               : QStringLiteral("Data_Base_Sqlite");
-}
-
-void run(benchmark::State& state, const QStringList& sql) {
-    int rows = 0;
-    for (auto _ : state) {
-        veska::data::Query q;
-        q.setDatabaseName(databaseOf(state));
-        q.setSql(sql);
-        bind(q);
-        q.open();
-        rows = q.recordCount();
+// Binds q's parameters as the report does: the opening-balance statement
+// from the request, the report statements from the request with an opening
+// balance of zero (the analytic one with its sections).
+void bind(veska::data::Query& q, Ask ask = benchAsk()) {
+    using namespace veska::cashflow;
+    if (q.findParam(QStringLiteral("codigo_empresa_local"))) {
+        bindOpeningBalanceParameters(q, ask.request);
+        return;
     }
-    state.counters["rows"] = rows;
+    if (q.findParam(QStringLiteral("p_pagar")) || q.findParam(QStringLiteral("p_receber")))
+        ask.request.layout = Layout::Analytic;
+    bindStatementParameters(q, statementParameters(ask.request, 0.0, ask.pendingTitles));
 }
 
-void BM_Relatorio(benchmark::State& s) {
-    run(s, veska::cashflow::relatorioSql());
+enum EngineArg { kSqlite = 0, kPostgres = 1 };
+
+QString databaseName(int scale, int engine) {
+    return QStringLiteral("Data_Base_%1_%2")
+        .arg(engine == kPostgres ? QStringLiteral("Postgres") : QStringLiteral("Sqlite"))
+        .arg(scale);
 }
-void BM_RelatorioAnalitico(benchmark::State& s) {
-    run(s, veska::cashflow::relatorioAnaliticoSql());
+
+// The PostgreSQL connection that counts function calls: a superuser's, which
+// switches function statistics on and then becomes the user the statements
+// run as.
+QString countingDatabaseName(int scale) {
+    return databaseName(scale, kPostgres) + QStringLiteral("_Contagem");
 }
-void BM_SaldoInicial(benchmark::State& s) {
-    run(s, veska::cashflow::saldoInicialSql());
+
+struct Statement {
+    const char* name;
+    QStringList (*sql)();
+};
+
+const Statement kStatements[] = {
+    {"Relatorio", &veska::cashflow::relatorioSql},
+    {"RelatorioAnalitico", &veska::cashflow::relatorioAnaliticoSql},
+    {"SaldoInicial", &veska::cashflow::saldoInicialSql},
+};
+
+// A new connection for a timed run, opened before the clock starts: what a
+// connection keeps between statements (the ERP routines' caches on SQLite,
+// the server's plans and caches of a session) must not flatter the figures.
+void reconnect(const QString& database) {
+    auto* db = veska::data::Session::defaultSession().findDatabase(database);
+    db->close();
+    db->open();
+}
+
+int openStatement(const QString& database, const QStringList& sql) {
+    veska::data::Query q;
+    q.setDatabaseName(database);
+    q.setSql(sql);
+    bind(q);
+    q.open();
+    return q.recordCount();
+}
+
+// --- Figures gathered for the summary -----------------------------------------
+
+struct Figures {
+    double bestMs = 0;
+    int rows = 0;
+    std::map<QString, long long> calls; // empty when not counted
+    bool counted = false;
+};
+// (statement, scale, engine) -> figures
+std::map<std::tuple<QString, int, int>, Figures>& figures() {
+    static std::map<std::tuple<QString, int, int>, Figures> f;
+    return f;
+}
+
+long long totalCalls(const std::map<QString, long long>& calls) {
+    long long n = 0;
+    for (const auto& [name, count] : calls)
+        n += count;
+    return n;
+}
+
+// --- Counting routine calls -------------------------------------------------------
+
+std::map<QString, long long> countSqlite(const QString& database, const QStringList& sql) {
+    auto* db = veska::data::Session::defaultSession().findDatabase(database);
+    db->open();
+    sqlite3* native = db->handle()->sqliteHandle();
+    erp::countSqliteRoutineCalls(native, true);
+    openStatement(database, sql);
+    auto calls = erp::sqliteRoutineCalls(native);
+    erp::countSqliteRoutineCalls(native, false);
+    return calls;
+}
+
+// The calls of the statement's own transaction, before the server's statistics
+// are flushed (pg_stat_xact_user_functions); the transaction is rolled back.
+std::map<QString, long long> countPostgres(int scale, const QStringList& sql) {
+    const QString name = countingDatabaseName(scale);
+    auto* db = veska::data::Session::defaultSession().findDatabase(name);
+    std::map<QString, long long> calls;
+    QSqlDatabase c = db->handle()->connection();
+    if (!c.transaction())
+        throw std::runtime_error("bench: no transaction for counting");
+    const auto rollback = qScopeGuard([&] { c.rollback(); });
+    openStatement(name, sql);
+    QSqlQuery q(c);
+    if (!q.exec(QStringLiteral("select schemaname || '.' || funcname, calls "
+                               "from pg_stat_xact_user_functions")))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    while (q.next())
+        calls[q.value(0).toString()] += q.value(1).toLongLong();
+    return calls;
+}
+
+// --- Benchmarks -----------------------------------------------------------------
+
+void runStatement(benchmark::State& state, const Statement& statement) {
+    const int scale = static_cast<int>(state.range(0));
+    const int engine = static_cast<int>(state.range(1));
+    const QString database = databaseName(scale, engine);
+    const QStringList sql = statement.sql();
+    Figures& f = figures()[{QString::fromLatin1(statement.name), scale, engine}];
+    double best = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reconnect(database);
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        f.rows = openStatement(database, sql);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        best = best == 0 ? ms : std::min(best, ms);
+    }
+    f.bestMs = best;
+    state.counters["rows"] = f.rows;
+    state.counters["best_ms"] = best;
+    if (f.counted)
+        state.counters["calls"] = static_cast<double>(totalCalls(f.calls));
 }
 
 // The whole report to PDF: statement, layout and engine, two passes.
@@ -93,10 +233,12 @@ struct Host : veska::cashflow::LayoutHost {
 };
 
 void render(benchmark::State& state, bool analytic) {
+    const QString database =
+        databaseName(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int pages = 0;
     for (auto _ : state) {
         veska::data::Query q;
-        q.setDatabaseName(databaseOf(state));
+        q.setDatabaseName(database);
         q.setSql(analytic ? veska::cashflow::relatorioAnaliticoSql()
                           : veska::cashflow::relatorioSql());
         for (const auto& [name, type] : analytic ? veska::cashflow::relatorioAnaliticoFieldTypes()
@@ -115,39 +257,313 @@ void render(benchmark::State& state, bool analytic) {
     }
     state.counters["pages"] = pages;
 }
-void BM_RenderSynthetic(benchmark::State& s) {
-    render(s, false);
+
+// --- Explaining -------------------------------------------------------------------
+
+// SQLite's plan comes back as rows. PostgreSQL does not prepare EXPLAIN: the
+// statement runs on the counting connection with auto_explain, which writes
+// the plan with its timings into the server's log.
+void explain(int scale, int engine, const QString& sqlFile) {
+    if (engine == kPostgres) {
+        auto* counting =
+            veska::data::Session::defaultSession().findDatabase(countingDatabaseName(scale));
+        if (!counting || !counting->connected()) {
+            std::printf("\n== scale %d, PostgreSQL: no superuser connection, no plan\n", scale);
+            return;
+        }
+    }
+    for (const Statement& statement : kStatements) {
+        QStringList sql = statement.sql();
+        if (!sqlFile.isEmpty()) {
+            QFile file(sqlFile);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("bench: cannot read " + sqlFile.toStdString());
+            sql = QString::fromUtf8(file.readAll()).split(u'\n');
+        }
+        std::printf("\n== %s, scale %d, %s\n", sqlFile.isEmpty() ? statement.name : "--sql", scale,
+                    engine == kPostgres ? "PostgreSQL" : "SQLite");
+        if (engine == kPostgres) {
+            openStatement(countingDatabaseName(scale), sql);
+            std::printf("(plan in the server's log)\n");
+        } else {
+            // After the leading comment line of the synthetic statement.
+            const qsizetype first = sql.first().startsWith(QLatin1String("--")) ? 1 : 0;
+            sql[first].prepend(QStringLiteral("explain query plan "));
+            veska::data::Query q;
+            q.setDatabaseName(databaseName(scale, engine));
+            q.setSql(sql);
+            bind(q);
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                std::printf("%s\n", qPrintable(q.field(q.fieldCount() - 1).asString()));
+        }
+        if (!sqlFile.isEmpty())
+            break;
+    }
 }
-void BM_RenderAnalytic(benchmark::State& s) {
-    render(s, true);
+
+// --- Dumping -------------------------------------------------------------------------
+
+// Asks beyond the benchmark's own: a local company with pending titles and a
+// base date before the period; chosen companies without supply forecasts or
+// payables; a base date inside a longer period without cattle forecasts or
+// receivables.
+std::vector<Ask> dumpAsks() {
+    std::vector<Ask> asks(4, benchAsk());
+    asks[1].request.localCompany = 1;
+    asks[1].pendingTitles = 1;
+    asks[1].request.baseDate = kToday.addDays(-10);
+    asks[2].request.companies = {1, 3};
+    asks[2].request.supplyForecast = false;
+    asks[2].request.payables = false;
+    asks[3].request.from = kToday.addDays(-20);
+    asks[3].request.to = kToday.addDays(60);
+    asks[3].request.baseDate = kToday.addDays(5);
+    asks[3].request.cattleForecast = false;
+    asks[3].request.receivables = false;
+    return asks;
 }
+
+QString fieldText(const veska::data::Field& f) {
+    using veska::data::FieldType;
+    if (f.isNull())
+        return QStringLiteral("NULL");
+    if (f.dataType() == FieldType::Float || f.dataType() == FieldType::Integer)
+        return QString::number(f.asFloat(), 'f', 2);
+    if (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime)
+        return f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    return f.asString();
+}
+
+void dump(const QString& dir, int scale, int engine) {
+    const QString database = databaseName(scale, engine);
+    {
+        // Companies 1 and 3 under key 2, for the variant that filters by them.
+        veska::data::Query q;
+        q.setDatabaseName(database);
+        q.setSql({QStringLiteral("delete from veska.clausula_in where chave = 2")});
+        q.execSQL();
+        for (int company : {1, 3}) {
+            q.setSql({QStringLiteral("insert into veska.clausula_in (chave, numero) values (2, %1)")
+                          .arg(company)});
+            q.execSQL();
+        }
+    }
+    for (const Statement& statement : kStatements) {
+        QFile file(QDir(dir).filePath(QStringLiteral("%1-%2-%3.txt")
+                                          .arg(QString::fromLatin1(statement.name))
+                                          .arg(scale)
+                                          .arg(engine == kPostgres ? "postgres" : "sqlite")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("bench: cannot write " + file.fileName().toStdString());
+        QTextStream out(&file);
+        const std::vector<Ask> asks = dumpAsks();
+        for (size_t v = 0; v < asks.size(); ++v) {
+            veska::data::Query q;
+            q.setDatabaseName(database);
+            q.setSql(statement.sql());
+            const auto types = statement.sql == &veska::cashflow::relatorioSql
+                                   ? veska::cashflow::relatorioFieldTypes()
+                                   : (statement.sql == &veska::cashflow::relatorioAnaliticoSql
+                                          ? veska::cashflow::relatorioAnaliticoFieldTypes()
+                                          : veska::cashflow::FieldTypes{});
+            for (const auto& [name, type] : types)
+                q.setFieldType(name, type);
+            bind(q, asks[v]);
+            q.open();
+            out << "-- parameters #" << v << ", " << q.recordCount() << " rows\n";
+            for (q.first(); !q.eof(); q.next()) {
+                QStringList fields;
+                for (int c = 0; c < q.fieldCount(); ++c)
+                    fields << q.field(c).fieldName() + u'=' + fieldText(q.field(c));
+                out << fields.join(QStringLiteral(" | ")) << '\n';
+            }
+        }
+    }
+}
+
+// --- Options, data and engines ----------------------------------------------------
+
+struct Options {
+    QList<int> scales{100};
+    QString dataDir = QDir::currentPath();
+    bool counts = true;
+    bool explain = false;
+    QString dumpDir; // empty: no dump
+    bool reusePg = false;
+    bool print = false;
+    QString sqlFile; // empty: the report's statements
+};
+
+// Takes the benchmark's own options out of argv, leaving Google Benchmark's.
+Options parseOptions(int& argc, char** argv) {
+    Options o;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const auto value = [&](const QString& option) -> QString {
+            if (arg.startsWith(option + u'='))
+                return arg.mid(option.size() + 1);
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "bench: %s needs a value\n", qPrintable(option));
+                std::exit(2);
+            }
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        if (arg == QLatin1String("--scales") || arg.startsWith(QLatin1String("--scales="))) {
+            o.scales.clear();
+            for (const QString& s : value(QStringLiteral("--scales")).split(u',')) {
+                bool ok = false;
+                const int n = s.toInt(&ok);
+                if (!ok || n < 1 || n > 10000) {
+                    std::fprintf(stderr, "bench: --scales takes numbers from 1 to 10000\n");
+                    std::exit(2);
+                }
+                o.scales << n;
+            }
+        } else if (arg == QLatin1String("--data") || arg.startsWith(QLatin1String("--data="))) {
+            o.dataDir = value(QStringLiteral("--data"));
+        } else if (arg == QLatin1String("--no-counts")) {
+            o.counts = false;
+        } else if (arg == QLatin1String("--dump") || arg.startsWith(QLatin1String("--dump="))) {
+            o.dumpDir = value(QStringLiteral("--dump"));
+        } else if (arg == QLatin1String("--print")) {
+            o.print = true;
+        } else if (arg == QLatin1String("--sql") || arg.startsWith(QLatin1String("--sql="))) {
+            o.sqlFile = value(QStringLiteral("--sql"));
+        } else if (arg == QLatin1String("--reuse-pg")) {
+            o.reusePg = true;
+        } else if (arg == QLatin1String("--explain")) {
+            o.explain = true;
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
+    return o;
+}
+
+QString demoFile(const Options& o, int scale) {
+    const QString path = QDir(o.dataDir).filePath(QStringLiteral("bench-demo-%1.db").arg(scale));
+    if (!QFileInfo::exists(path)) {
+        QElapsedTimer timer;
+        timer.start();
+        erp::demo::Options options;
+        options.scale = scale;
+        options.referenceDate = kToday;
+        erp::demo::generate(path, options);
+        std::fprintf(stderr, "bench: %s generated, %.1f s\n", qPrintable(path),
+                     timer.elapsed() / 1000.0);
+    }
+    return path;
+}
+
+void printSummary(const Options& o, bool withPostgres) {
+    std::printf("\nBest times (ms) and routine calls per statement\n");
+    std::printf("%-20s %6s %12s %12s %12s %12s\n", "statement", "scale", "SQLite ms",
+                "PostgreSQL ms", "SQLite calls", "PG calls");
+    for (const Statement& s : kStatements)
+        for (int scale : o.scales) {
+            const auto get = [&](int engine) -> const Figures* {
+                const auto found = figures().find({QString::fromLatin1(s.name), scale, engine});
+                return found == figures().end() ? nullptr : &found->second;
+            };
+            const Figures* lite = get(kSqlite);
+            const Figures* pg = withPostgres ? get(kPostgres) : nullptr;
+            const auto ms = [](const Figures* f) {
+                return f && f->bestMs > 0 ? QString::number(f->bestMs, 'f', 1)
+                                          : QStringLiteral("-");
+            };
+            const auto calls = [](const Figures* f) {
+                return f && f->counted ? QString::number(totalCalls(f->calls))
+                                       : QStringLiteral("-");
+            };
+            std::printf("%-20s %6d %12s %12s %12s %12s\n", s.name, scale, qPrintable(ms(lite)),
+                        qPrintable(ms(pg)), qPrintable(calls(lite)), qPrintable(calls(pg)));
+        }
+    // How each statement grows with the data: the time at every scale over
+    // the time at the first one.
+    if (o.scales.size() > 1) {
+        std::printf("\nGrowth over scale %d (time ratio)\n", o.scales.first());
+        for (const Statement& s : kStatements)
+            for (int engine : {kSqlite, kPostgres}) {
+                const auto base =
+                    figures().find({QString::fromLatin1(s.name), o.scales.first(), engine});
+                if (base == figures().end() || base->second.bestMs <= 0)
+                    continue;
+                std::printf("%-20s %-10s", s.name, engine == kSqlite ? "SQLite" : "PostgreSQL");
+                for (int scale : o.scales.mid(1)) {
+                    const auto f = figures().find({QString::fromLatin1(s.name), scale, engine});
+                    if (f != figures().end() && f->second.bestMs > 0)
+                        std::printf("  scale %d: %.2fx", scale,
+                                    f->second.bestMs / base->second.bestMs);
+                }
+                std::printf("\n");
+            }
+    }
+    if (!o.counts)
+        return;
+    std::printf("\nRoutine calls by routine\n");
+    for (const Statement& s : kStatements)
+        for (int scale : o.scales) {
+            std::map<QString, std::pair<long long, long long>> byName;
+            for (int engine : {kSqlite, kPostgres}) {
+                const auto found = figures().find({QString::fromLatin1(s.name), scale, engine});
+                if (found == figures().end())
+                    continue;
+                for (const auto& [name, count] : found->second.calls)
+                    (engine == kSqlite ? byName[name].first : byName[name].second) = count;
+            }
+            std::printf("%s, scale %d\n", s.name, scale);
+            for (const auto& [name, counts] : byName)
+                std::printf("  %-55s %10lld %10lld\n", qPrintable(name), counts.first,
+                            counts.second);
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString path = QStringLiteral("bench-demo-100.db");
-    if (!QFileInfo::exists(path)) {
-        erp::demo::Options options;
-        options.scale = 100;
-        options.referenceDate = kToday;
-        erp::demo::generate(path, options);
+    const Options options = parseOptions(argc, argv);
+    if (options.print) {
+        for (const Statement& s : kStatements)
+            std::printf("-- %s\n%s\n\n", s.name, qPrintable(s.sql().join(u'\n')));
+        return 0;
     }
+    QApplication app(argc, argv);
     veska::data::Database::registerConnectionHook("erp-routines", [](veska::data::DbHandle& h) {
         if (sqlite3* db = h.sqliteHandle())
             erp::installSqliteRoutines(db);
     });
-    veska::data::Database sqlite;
-    sqlite.setDatabaseName("Data_Base_Sqlite");
-    sqlite.setParams({"SERVER NAME=" + path, "USER NAME=VESKA"});
+    std::map<int, QString> files;
+    std::vector<std::unique_ptr<veska::data::Database>> databases;
+    const auto component = [&](const QString& name, const QStringList& params) {
+        auto db = std::make_unique<veska::data::Database>();
+        db->setDatabaseName(name);
+        db->setParams(params);
+        databases.push_back(std::move(db));
+        return databases.back().get();
+    };
+    try {
+        for (int scale : options.scales) {
+            files[scale] = demoFile(options, scale);
+            component(databaseName(scale, kSqlite),
+                      {"SERVER NAME=" + files[scale], "USER NAME=VESKA"});
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        return 1;
+    }
 
-    // PostgreSQL: the given database, or one of a throwaway cluster.
+    // PostgreSQL: the given server, or a throwaway cluster.
     QString pgAddress = qEnvironmentVariable("VESKA_BENCH_PG");
     QTemporaryDir clusterState;
     bool ownCluster = false;
     // The throwaway cluster stops however the run ends (short of a kill).
     const auto stopCluster = qScopeGuard([&] {
+        databases.clear();
         if (ownCluster)
             QProcess::execute(QStringLiteral(VESKA_SOURCE_DIR "/scripts/pgcluster"),
                               {"stop", clusterState.path()});
@@ -157,53 +573,193 @@ int main(int argc, char** argv) {
         if (QProcess::execute(script, {"start", clusterState.path()}) == 0) {
             ownCluster = true;
             QSettings env(clusterState.filePath("cluster.env"), QSettings::IniFormat);
-            const QString port = env.value("VESKA_PG_PORT").toString();
-            QProcess::execute("/usr/lib/postgresql/15/bin/psql",
-                              {"-X", "-q", "-h", "127.0.0.1", "-p", port, "-U", "postgres", "-d",
-                               "postgres", "-c", "create database veska_bench"});
-            pgAddress = "postgresql://postgres@127.0.0.1:" + port + "/veska_bench";
+            pgAddress = "postgresql://postgres@127.0.0.1:" + env.value("VESKA_PG_PORT").toString() +
+                        "/postgres";
         } else {
             std::fprintf(stderr, "bench: no PostgreSQL cluster; PostgreSQL figures left out\n");
         }
     }
-    veska::data::Database postgres;
-    postgres.setDatabaseName("Data_Base_Postgres");
     bool withPostgres = !pgAddress.isEmpty() && pgAddress != QLatin1String("none");
-    if (withPostgres) {
+    for (int scale : options.scales) {
+        if (!withPostgres)
+            break;
+        QUrl url(pgAddress);
+        const QString name = QStringLiteral("veska_bench_%1").arg(scale);
         QElapsedTimer timer;
         timer.start();
         try {
-            const qint64 rows = erp::demo::loadIntoPostgres(path, pgAddress);
-            std::fprintf(stderr,
-                         "bench: scale-100 demo loaded into PostgreSQL: %lld rows, %.1f s\n",
-                         static_cast<long long>(rows), timer.elapsed() / 1000.0);
+            bool exists = false;
+            {
+                auto* admin = component(QStringLiteral("Data_Base_Admin_%1").arg(scale),
+                                        {"SERVER NAME=" + url.toString()});
+                admin->open();
+                QSqlQuery q(admin->handle()->connection());
+                q.exec("select 1 from pg_database where datname = '" + name + "'");
+                exists = q.next();
+                if (!(exists && options.reusePg)) {
+                    q.exec("drop database if exists " + name);
+                    if (!q.exec("create database " + name))
+                        throw std::runtime_error(q.lastError().text().toStdString());
+                }
+                admin->close();
+            }
+            url.setPath(u'/' + name);
+            if (exists && options.reusePg) {
+                erp::demo::createPostgresSchema(url.toString());
+                std::fprintf(stderr, "bench: scale-%d demo kept in PostgreSQL (%s)\n", scale,
+                             qPrintable(name));
+            } else {
+                const qint64 rows = erp::demo::loadIntoPostgres(files[scale], url.toString());
+                std::fprintf(stderr,
+                             "bench: scale-%d demo loaded into PostgreSQL: %lld rows, %.1f s\n",
+                             scale, static_cast<long long>(rows), timer.elapsed() / 1000.0);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench: %s; PostgreSQL figures left out\n", e.what());
             withPostgres = false;
+            break;
+        }
+        const QString admin = url.toString();
+        url.setUserName(QStringLiteral("veska"));
+        component(databaseName(scale, kPostgres),
+                  {"SERVER NAME=" + url.toString(), "USER NAME=VESKA"});
+        auto* counting = component(countingDatabaseName(scale), {"SERVER NAME=" + admin});
+        try {
+            counting->open();
+            QSqlQuery q(counting->handle()->connection());
+            QStringList settings{QStringLiteral("set track_functions = 'all'")};
+            // With --explain, every statement of this connection writes its plan.
+            if (options.explain)
+                settings << QStringLiteral("load 'auto_explain'")
+                         << QStringLiteral("set auto_explain.log_min_duration = 0")
+                         << QStringLiteral("set auto_explain.log_analyze = on")
+                         << QStringLiteral("set auto_explain.log_buffers = on");
+            settings << QStringLiteral("set session authorization veska");
+            for (const QString& setting : settings)
+                if (!q.exec(setting))
+                    throw std::runtime_error(q.lastError().text().toStdString());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench: PostgreSQL calls not counted: %s\n", e.what());
+            counting->close();
         }
     }
-    if (withPostgres) {
-        QUrl url(pgAddress);
-        url.setUserName(QStringLiteral("veska"));
-        postgres.setParams({"SERVER NAME=" + url.toString(), "USER NAME=VESKA"});
+
+    if (options.explain) {
+        for (int scale : options.scales)
+            for (int engine : {kSqlite, kPostgres})
+                if (engine == kSqlite || withPostgres)
+                    explain(scale, engine, options.sqlFile);
+        return 0;
     }
-    const auto add = [&](const char* name, void (*fn)(benchmark::State&), int iterations) {
+
+    if (!options.sqlFile.isEmpty()) {
+        QFile file(options.sqlFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench: cannot read %s\n", qPrintable(options.sqlFile));
+            return 1;
+        }
+        const QStringList sql = QString::fromUtf8(file.readAll()).split(u'\n');
+        try {
+            for (int scale : options.scales)
+                for (int engine : {kSqlite, kPostgres}) {
+                    if (engine == kPostgres && !withPostgres)
+                        continue;
+                    auto* counting = veska::data::Session::defaultSession().findDatabase(
+                        countingDatabaseName(scale));
+                    const auto calls =
+                        engine == kSqlite ? countSqlite(databaseName(scale, kSqlite), sql)
+                        : counting && counting->connected() ? countPostgres(scale, sql)
+                                                            : std::map<QString, long long>{};
+                    double best = 0;
+                    double bestCpu = 0;
+                    int rows = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        reconnect(databaseName(scale, engine));
+                        QElapsedTimer timer;
+                        timer.start();
+                        const std::clock_t cpu = std::clock();
+                        rows = openStatement(databaseName(scale, engine), sql);
+                        const double ms = timer.nsecsElapsed() / 1e6;
+                        const double cpuMs = (std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+                        best = i == 0 ? ms : std::min(best, ms);
+                        bestCpu = i == 0 ? cpuMs : std::min(bestCpu, cpuMs);
+                    }
+                    // This process's processor time: the SQLite figure that a
+                    // busy machine disturbs least (PostgreSQL works elsewhere).
+                    std::printf("scale %d, %s: %d rows, best %.1f ms (here %.1f ms of processor), "
+                                "%lld calls\n",
+                                scale, engine == kPostgres ? "PostgreSQL" : "SQLite", rows, best,
+                                bestCpu, totalCalls(calls));
+                    for (const auto& [name, count] : calls)
+                        std::printf("  %-55s %10lld\n", qPrintable(name), count);
+                }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    if (!options.dumpDir.isEmpty()) {
+        QDir().mkpath(options.dumpDir);
+        try {
+            for (int scale : options.scales)
+                for (int engine : {kSqlite, kPostgres})
+                    if (engine == kSqlite || withPostgres)
+                        dump(options.dumpDir, scale, engine);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    // One counted run of each statement per engine, apart from the timed runs.
+    if (options.counts) {
+        for (const Statement& s : kStatements)
+            for (int scale : options.scales) {
+                try {
+                    Figures& lite = figures()[{QString::fromLatin1(s.name), scale, kSqlite}];
+                    lite.calls = countSqlite(databaseName(scale, kSqlite), s.sql());
+                    lite.counted = true;
+                    auto* counting = veska::data::Session::defaultSession().findDatabase(
+                        countingDatabaseName(scale));
+                    if (withPostgres && counting && counting->connected()) {
+                        Figures& pg = figures()[{QString::fromLatin1(s.name), scale, kPostgres}];
+                        pg.calls = countPostgres(scale, s.sql());
+                        pg.counted = true;
+                    }
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "bench: counting %s: %s\n", s.name, e.what());
+                }
+            }
+    }
+
+    const auto add = [&](const char* name, void (*fn)(benchmark::State&), int iterations,
+                         bool firstScaleOnly) {
         auto* b = benchmark::RegisterBenchmark(name, fn)
                       ->Unit(benchmark::kMillisecond)
                       ->Iterations(iterations)
-                      ->ArgName("postgres")
-                      ->Arg(0);
-        if (withPostgres)
-            b->Arg(1);
+                      ->ArgNames({"scale", "postgres"});
+        for (int scale : options.scales) {
+            b->Args({scale, kSqlite});
+            if (withPostgres)
+                b->Args({scale, kPostgres});
+            if (firstScaleOnly)
+                break;
+        }
     };
-    add("BM_RenderSynthetic", BM_RenderSynthetic, 2);
-    add("BM_RenderAnalytic", BM_RenderAnalytic, 2);
-    add("BM_Relatorio", BM_Relatorio, 3);
-    add("BM_RelatorioAnalitico", BM_RelatorioAnalitico, 3);
-    add("BM_SaldoInicial", BM_SaldoInicial, 5);
+    add(
+        "BM_RenderSynthetic", [](benchmark::State& s) { render(s, false); }, 2, true);
+    add(
+        "BM_RenderAnalytic", [](benchmark::State& s) { render(s, true); }, 2, true);
+    add(
+        "BM_Relatorio", [](benchmark::State& s) { runStatement(s, kStatements[0]); }, 3, false);
+    add(
+        "BM_RelatorioAnalitico", [](benchmark::State& s) { runStatement(s, kStatements[1]); }, 3,
+        false);
+    add(
+        "BM_SaldoInicial", [](benchmark::State& s) { runStatement(s, kStatements[2]); }, 5, false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    sqlite.close();
-    postgres.close();
+    printSummary(options, withPostgres);
     return 0;
 }

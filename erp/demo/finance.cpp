@@ -22,7 +22,7 @@ double cents(double value) {
 
 void Generator::writeAccounts() {
     Random r = stream("contas");
-    struct Spec {
+    struct AccountDescription {
         int company;
         const char* bank;
         const char* description;
@@ -32,7 +32,7 @@ void Generator::writeAccounts() {
         bool active;
         double limit;
     };
-    const std::vector<Spec> specs = {
+    const std::vector<AccountDescription> descriptions = {
         {1, "001", "Banco do Brasil - conta movimento", code::kReal, true, true, true, 500000},
         {1, "341", "Itaú Unibanco - conta movimento", code::kReal, true, true, true, 0},
         {1, "237", "Bradesco - conta investimento", code::kReal, false, false, true, 0},
@@ -55,7 +55,7 @@ void Generator::writeAccounts() {
                        "agencia", "numero_conta", "codigo_indice", "incide_fluxo", "ativa",
                        "valor_limite", "data_abertura", "saldo_abertura"});
     qint64 id = 1;
-    for (const Spec& s : specs) {
+    for (const AccountDescription& s : descriptions) {
         const QString agencia = QStringLiteral("%1-%2").arg(r.digits(4)).arg(r.between(0, 9));
         const QString numero =
             QStringLiteral("%1.%2-%3").arg(r.digits(2), r.digits(3)).arg(r.between(0, 9));

@@ -31,10 +31,10 @@ QString valueText(sqlite3_value* value) {
     return QString::fromUtf8(text ? text : "");
 }
 
-// The binding of one registered function: the connection's state and the spec.
+// The binding of one registered function: the connection's state and the routine.
 struct Binding {
     ConnectionState* state;
-    const RoutineSpec* spec;
+    const RoutineDeclaration* routine;
 };
 
 void destroyBinding(void* p) {
@@ -45,17 +45,19 @@ void destroyBinding(void* p) {
 
 void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* binding = static_cast<const Binding*>(sqlite3_user_data(ctx));
-    const RoutineSpec& spec = *binding->spec;
+    const RoutineDeclaration& routine = *binding->routine;
     try {
-        if (argc != static_cast<int>(spec.params.size())) {
+        if (argc != static_cast<int>(routine.params.size())) {
             throw oracle::OracleError(
                 QStringLiteral("PLS-00306: número ou tipos de argumentos errados na chamada a "
                                "'%1'; esperado %2, recebidos %3 argumento(s)")
-                    .arg(QString::fromUtf8(spec.name), spec.signature())
+                    .arg(QString::fromUtf8(routine.name), routine.signature())
                     .arg(argc));
         }
-        Call call(ctx, spec, *binding->state, argv);
-        spec.body(call);
+        if (binding->state->countCalls)
+            ++binding->state->calls[routine.name];
+        Call call(ctx, routine, *binding->state, argv);
+        routine.body(call);
     } catch (const std::exception& error) {
         sqlite3_result_error(ctx, error.what(), -1);
     }
@@ -63,7 +65,7 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 } // namespace
 
-QString RoutineSpec::signature() const {
+QString RoutineDeclaration::signature() const {
     QStringList parts;
     for (const Param& p : params)
         parts << QStringLiteral("%1 %2").arg(QString::fromUtf8(p.name),
@@ -80,7 +82,7 @@ void Call::failArgument(int i, const QString& problem) const {
         QStringLiteral("%1 (argumento %2, %3, de %4)")
             .arg(problem)
             .arg(i + 1)
-            .arg(QString::fromUtf8(spec_.params[i].name), QString::fromUtf8(spec_.name)));
+            .arg(QString::fromUtf8(routine_.params[i].name), QString::fromUtf8(routine_.name)));
 }
 
 std::optional<double> Call::number(int i) const {
@@ -101,7 +103,7 @@ std::optional<double> Call::number(int i) const {
     default:
         failArgument(i, QStringLiteral("PLS-00306: número ou tipos de argumentos errados na "
                                        "chamada a '%1': esperado NUMBER, recebido BLOB")
-                            .arg(QString::fromUtf8(spec_.name)));
+                            .arg(QString::fromUtf8(routine_.name)));
     }
 }
 
@@ -123,7 +125,7 @@ std::optional<double> Call::date(int i) const {
     default:
         failArgument(i, QStringLiteral("PLS-00306: número ou tipos de argumentos errados na "
                                        "chamada a '%1': esperado DATE, recebido BLOB")
-                            .arg(QString::fromUtf8(spec_.name)));
+                            .arg(QString::fromUtf8(routine_.name)));
     }
 }
 
@@ -135,7 +137,7 @@ std::optional<QString> Call::text(int i) const {
     case SQLITE_BLOB:
         failArgument(i, QStringLiteral("PLS-00306: número ou tipos de argumentos errados na "
                                        "chamada a '%1': esperado VARCHAR2, recebido BLOB")
-                            .arg(QString::fromUtf8(spec_.name)));
+                            .arg(QString::fromUtf8(routine_.name)));
     default:
         return valueText(v);
     }
@@ -166,13 +168,14 @@ void Call::resultText(const std::optional<QString>& value) {
     sqlite3_result_text(ctx_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void registerRoutine(sqlite3* db, const RoutineSpec& spec) {
-    auto* binding = new Binding{ConnectionState::acquire(db), &spec};
+void registerRoutine(sqlite3* db, const RoutineDeclaration& routine) {
+    auto* binding = new Binding{ConnectionState::acquire(db), &routine};
     // nArg -1: the dispatcher checks the count itself and names the routine.
-    const int rc = sqlite3_create_function_v2(db, spec.name, -1, SQLITE_UTF8 | spec.flags, binding,
-                                              &dispatch, nullptr, nullptr, &destroyBinding);
+    const int rc =
+        sqlite3_create_function_v2(db, routine.name, -1, SQLITE_UTF8 | routine.flags, binding,
+                                   &dispatch, nullptr, nullptr, &destroyBinding);
     if (rc != SQLITE_OK) // SQLite has already called destroyBinding
-        throw std::runtime_error(std::string("erp::installSqliteRoutines: ") + spec.name + ": " +
+        throw std::runtime_error(std::string("erp::installSqliteRoutines: ") + routine.name + ": " +
                                  sqlite3_errmsg(db));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // How an ERP routine is declared, called and checked on SQLite.
 //
-// Each routine is a RoutineSpec: its SQLite function name, its parameters with
+// Each routine is a RoutineDeclaration: its SQLite function name, its parameters with
 // their Oracle types, its SQLite flags and a body that reads its arguments
 // through a Call and sets one result. A single dispatcher checks the number of
 // arguments before the body runs; the Call converts each argument as Oracle
@@ -36,7 +36,7 @@ struct Param {
 
 class Call;
 
-struct RoutineSpec {
+struct RoutineDeclaration {
     const char* name; // the SQLite function name, lower case: "veska_fin.valor_indice"
     std::vector<Param> params;
     int flags; // SQLITE_DETERMINISTIC, SQLITE_INNOCUOUS, SQLITE_DIRECTONLY
@@ -48,13 +48,13 @@ struct RoutineSpec {
 // One invocation of a routine: typed access to the arguments (0-based) and the result.
 class Call {
 public:
-    Call(sqlite3_context* ctx, const RoutineSpec& spec, ConnectionState& state,
+    Call(sqlite3_context* ctx, const RoutineDeclaration& routine, ConnectionState& state,
          sqlite3_value** argv)
-        : ctx_(ctx), spec_(spec), state_(state), argv_(argv) {}
+        : ctx_(ctx), routine_(routine), state_(state), argv_(argv) {}
 
     ConnectionState& state() { return state_; }
     sqlite3* db() { return state_.db(); }
-    const RoutineSpec& spec() const { return spec_; }
+    const RoutineDeclaration& routine() const { return routine_; }
 
     bool isNull(int i) const;
     std::optional<double> number(int i) const; // integer, real or numeric text
@@ -69,14 +69,14 @@ private:
     [[noreturn]] void failArgument(int i, const QString& problem) const;
 
     sqlite3_context* ctx_;
-    const RoutineSpec& spec_;
+    const RoutineDeclaration& routine_;
     ConnectionState& state_;
     sqlite3_value** argv_;
 };
 
-// Registers spec on db; the registration holds a reference to the
+// Registers routine on db; the registration holds a reference to the
 // connection's state. Throws std::runtime_error when SQLite refuses.
-void registerRoutine(sqlite3* db, const RoutineSpec& spec);
+void registerRoutine(sqlite3* db, const RoutineDeclaration& routine);
 
 // Rounds half away from zero to two decimals, as Oracle's round(x, 2) on a
 // decimal NUMBER (1.005 → 1.01 although the double is slightly below).

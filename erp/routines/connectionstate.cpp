@@ -1,5 +1,6 @@
 #include "erp/routines/connectionstate.h"
 
+#include "erp/routines/caches.h"
 #include "erp/routines/oracleconversion.h"
 #include "platform/sql/sqlitesession.h"
 
@@ -113,6 +114,12 @@ ConnectionState* ConnectionState::acquire(sqlite3* db) {
     return slot;
 }
 
+ConnectionState* ConnectionState::find(sqlite3* db) {
+    std::lock_guard lock(statesMutex());
+    const auto found = states().find(db);
+    return found == states().end() ? nullptr : found->second;
+}
+
 void ConnectionState::release(void* state) {
     auto* s = static_cast<ConnectionState*>(state);
     {
@@ -125,8 +132,28 @@ void ConnectionState::release(void* state) {
     delete s;
 }
 
+ConnectionState::ConnectionState(sqlite3* db) : db_(db) {}
+
 ConnectionState::~ConnectionState() {
     finalizeStatements();
+}
+
+std::optional<DataStamp> ConnectionState::dataStamp() const {
+    // The file's data version is brought up to date when a read transaction
+    // starts: a statement that reads no table has none, and gets no stamp.
+    if (!sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, "main") != SQLITE_TXN_READ)
+        return std::nullopt;
+    DataStamp stamp;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &stamp.version) != SQLITE_OK)
+        return std::nullopt;
+    stamp.changes = sqlite3_total_changes64(db_);
+    return stamp;
+}
+
+RoutineCaches& ConnectionState::caches() {
+    if (!caches_)
+        caches_ = std::make_unique<RoutineCaches>();
+    return *caches_;
 }
 
 void ConnectionState::finalizeStatements() {

@@ -15,7 +15,10 @@
 // cached statements: a connection with routines installed closes like any other.
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 struct sqlite3;
@@ -23,10 +26,15 @@ struct sqlite3_stmt;
 
 namespace erp::routines {
 
+struct DataStamp;
+struct RoutineCaches;
+
 class ConnectionState {
 public:
     // The state of db, created on first use; adds one reference.
     static ConnectionState* acquire(sqlite3* db);
+    // The state of db when routines are installed on it, else nullptr; adds no reference.
+    static ConnectionState* find(sqlite3* db);
     // Drops one reference (the xDestroy of functions and of the module).
     static void release(void* state);
 
@@ -61,11 +69,22 @@ public:
     // Registers the close hook's module and connects it (once per connection).
     void installCloseHook();
 
+    // The stamp of the data the connection sees now (erp/routines/caches.h);
+    // none inside an explicit transaction, nor in a statement that reads no
+    // table (whose data version may be stale).
+    std::optional<DataStamp> dataStamp() const;
+    // The routines' caches of this connection, created on first use.
+    RoutineCaches& caches();
+
     std::optional<double> empresa; // VESKA.PKG_VESKA.SET_EMPRESA; NULL until set
     QString role;                  // the role enabled by "veska.set_role", upper case
 
+    // Calls per routine name, counted only while countCalls is set (benchmarks).
+    bool countCalls = false;
+    std::map<std::string, long long> calls;
+
 private:
-    explicit ConnectionState(sqlite3* db) : db_(db) {}
+    explicit ConnectionState(sqlite3* db);
     ~ConnectionState();
     void armCloseHook();
     void finalizeStatements();
@@ -80,6 +99,7 @@ private:
     bool moduleRegistered_ = false;
     bool hookArmed_ = false;
     std::unordered_map<const char*, Cached> cache_;
+    std::unique_ptr<RoutineCaches> caches_;
 };
 
 } // namespace erp::routines

@@ -106,8 +106,8 @@ void zeraInconsistencia(Call& call) {
 
 } // namespace
 
-const std::vector<RoutineSpec>& errorRoutines() {
-    static const std::vector<RoutineSpec> routines = {
+const std::vector<RoutineDeclaration>& errorRoutines() {
+    static const std::vector<RoutineDeclaration> routines = {
         {"veska.pkg_erro.mensagem_erro",
          {{"texto", ArgKind::Text}},
          SQLITE_INNOCUOUS,

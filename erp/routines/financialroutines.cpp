@@ -4,8 +4,10 @@
 // Amounts come back rounded to two decimals, in the currency the routine
 // states. NULL in a key or a date gives NULL (Oracle's rule for functions on
 // NULL), except where a routine says otherwise.
+#include "erp/routines/caches.h"
 #include "erp/routines/oracleconversion.h"
 #include "erp/routines/registration.h"
+#include "platform/sql/decimal.h"
 
 #include <sqlite3.h>
 
@@ -32,11 +34,56 @@ bool stepRow(ConnectionState& state, sqlite3_stmt* stmt) {
     return false;
 }
 
+// A key as the caches hold it: a whole number, else none (looked up directly).
+std::optional<long long> wholeKey(std::optional<double> key) {
+    if (!key || *key != std::floor(*key) || std::fabs(*key) > 9.0e15)
+        return std::nullopt;
+    return static_cast<long long>(*key);
+}
+
 // Day of the week of a day serial, Monday = 1 ... Sunday = 7 (serial 0 was a Saturday).
 int weekday(double serial) {
     const auto day = static_cast<long long>(std::floor(serial));
     const int fromSaturday = static_cast<int>(((day % 7) + 7) % 7); // 0 = Saturday
     return fromSaturday == 0 ? 6 : (fromSaturday == 1 ? 7 : fromSaturday - 1);
+}
+
+// The rates of an index as the connection's rate table holds them, read on
+// first use; nullptr inside an explicit transaction (no stamp).
+const IndexRates* cachedRates(ConnectionState& state, long long indice) {
+    const std::optional<DataStamp> stamp = state.dataStamp();
+    if (!stamp)
+        return nullptr;
+    RateTable& table = state.caches().rates;
+    if (!(table.stamp == *stamp)) {
+        table.byIndex.clear();
+        table.stamp = *stamp;
+    }
+    const auto found = table.byIndex.find(indice);
+    if (found != table.byIndex.end())
+        return &found->second;
+    IndexRates rates;
+    {
+        auto stmt = state.prepare(R"(SELECT moeda_local FROM "veska_fin.indice"
+                                      WHERE codigo_indice = ?1)");
+        sqlite3_bind_int64(stmt, 1, indice);
+        if (stepRow(state, stmt)) {
+            rates.known = true;
+            rates.local = sqlite3_column_int(stmt, 0) == 1;
+        }
+    }
+    if (rates.known && !rates.local) {
+        auto stmt = state.prepare(R"(SELECT data, valor FROM "veska_fin.cotacao_indice"
+                                      WHERE codigo_indice = ?1 ORDER BY data)");
+        sqlite3_bind_int64(stmt, 1, indice);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            rates.rates.emplace_back(sqlite3_column_double(stmt, 0),
+                                     sqlite3_column_double(stmt, 1));
+        if (rc != SQLITE_DONE)
+            throw oracle::OracleError(QString::fromUtf8(sqlite3_errmsg(state.db())));
+    }
+    return &table.byIndex.emplace(indice, std::move(rates)).first->second;
 }
 
 // The factor that converts an amount of the index into the local currency at
@@ -47,6 +94,23 @@ std::optional<double> indexFactor(ConnectionState& state, std::optional<double> 
                                   std::optional<double> date) {
     if (!indice)
         return 1.0;
+    if (const std::optional<long long> key = wholeKey(indice)) {
+        if (const IndexRates* rates = cachedRates(state, *key)) {
+            if (!rates->known)
+                return std::nullopt;
+            if (rates->local)
+                return 1.0;
+            if (!date)
+                return std::nullopt;
+            // The last rate dated on or before the date.
+            const auto after = std::upper_bound(
+                rates->rates.begin(), rates->rates.end(), *date,
+                [](double d, const std::pair<double, double>& rate) { return d < rate.first; });
+            if (after == rates->rates.begin())
+                return std::nullopt;
+            return std::prev(after)->second;
+        }
+    }
     {
         auto stmt = state.prepare(R"(SELECT moeda_local FROM "veska_fin.indice"
                                       WHERE codigo_indice = ?1)");
@@ -131,7 +195,44 @@ void totalPagarEletronico(Call& call) {
     call.resultNumber(roundMoney(sqlite3_column_double(stmt, 0)));
 }
 
+// The connection's holiday calendar, read again when the data changed;
+// nullptr inside an explicit transaction (no stamp).
+const HolidayCalendar* holidayCalendar(ConnectionState& state) {
+    const std::optional<DataStamp> stamp = state.dataStamp();
+    if (!stamp)
+        return nullptr;
+    HolidayCalendar& calendar = state.caches().holidays;
+    if (calendar.stamp == *stamp)
+        return &calendar;
+    calendar = HolidayCalendar{};
+    auto stmt = state.prepare(R"(SELECT data, codigo_empresa FROM "veska_fin.feriado")");
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto day = static_cast<long long>(std::floor(sqlite3_column_double(stmt, 0)));
+        if (sqlite3_column_type(stmt, 1) == SQLITE_NULL)
+            calendar.national.insert(day);
+        else
+            calendar.byCompany[sqlite3_column_int64(stmt, 1)].insert(day);
+    }
+    if (rc != SQLITE_DONE)
+        throw oracle::OracleError(QString::fromUtf8(sqlite3_errmsg(state.db())));
+    calendar.stamp = *stamp;
+    return &calendar;
+}
+
 bool isHoliday(ConnectionState& state, double day, std::optional<double> empresa) {
+    if (const HolidayCalendar* calendar = holidayCalendar(state)) {
+        const auto d = static_cast<long long>(day);
+        if (calendar->national.count(d))
+            return true;
+        if (!empresa)
+            return false;
+        const std::optional<long long> company = wholeKey(empresa);
+        if (!company) // no holiday row has a company code with a fraction
+            return false;
+        const auto own = calendar->byCompany.find(*company);
+        return own != calendar->byCompany.end() && own->second.count(d);
+    }
     auto stmt = state.prepare(R"(SELECT 1 FROM "veska_fin.feriado"
                                   WHERE data = ?1 AND (codigo_empresa IS NULL OR codigo_empresa = ?2)
                                   LIMIT 1)");
@@ -145,7 +246,8 @@ bool isHoliday(ConnectionState& state, double day, std::optional<double> empresa
 // business day. Saturdays, Sundays and the holidays of "veska_fin.feriado"
 // that apply to the company (national ones, codigo_empresa NULL, and its own)
 // are not business days. The time of day of data is kept. NULL data gives NULL;
-// a NULL company observes the national holidays only.
+// a NULL company observes the national holidays only. The holidays are read
+// once per connection and again after any change of the data.
 void vencimentoProrrogado(Call& call) {
     const std::optional<double> empresa = call.number(0);
     const std::optional<double> date = call.date(1);
@@ -166,7 +268,7 @@ void vencimentoProrrogado(Call& call) {
 
 // veska_fin.pkg_financeiro.prorrogacao_automatica(empresa, especie, cliente):
 // the days the company adds to the due date of received documents, from the
-// most specific matching rule of "veska_fin.prorrogacao_automatica" (one for
+// narrowest matching rule of "veska_fin.prorrogacao_automatica" (one for
 // the customer, then one for the kind of title, then the company-wide one;
 // NULL arguments match only rules without that condition). 0 without a rule
 // or for a NULL company.
@@ -191,18 +293,119 @@ void prorrogacaoAutomatica(Call& call) {
     call.resultNumber(stepRow(call.state(), stmt) ? sqlite3_column_double(stmt, 0) : 0.0);
 }
 
-// The open amount of a document at a date from one statement returning
-// (valor, data_cancelamento, settled up to the date): valor less what was
-// settled, never below 0; 0 once cancelled on or before the date.
+// The open amount of a document at a date from the current row of a
+// statement, whose columns from `first` on are (valor, data_cancelamento,
+// settled up to the date): valor less what was settled, never below 0; 0 once
+// cancelled on or before the date.
+double openAmountOfRow(sqlite3_stmt* stmt, int first, double date) {
+    const std::optional<double> cancelled = columnNumber(stmt, first + 1);
+    if (cancelled && *cancelled <= date)
+        return 0.0;
+    return std::max(0.0, roundMoney(sqlite3_column_double(stmt, first) -
+                                    sqlite3_column_double(stmt, first + 2)));
+}
+
+// The same from a statement that returns the document's row, when it has one.
 std::optional<double> openAmount(ConnectionState& state, sqlite3_stmt* stmt, double date) {
     if (!stepRow(state, stmt))
         return std::nullopt;
-    const std::optional<double> cancelled = columnNumber(stmt, 1);
-    if (cancelled && *cancelled <= date)
-        return 0.0;
-    return std::max(0.0,
-                    roundMoney(sqlite3_column_double(stmt, 0) - sqlite3_column_double(stmt, 2)));
+    return openAmountOfRow(stmt, 0, date);
 }
+
+// How the open amounts of every document of one kind are read in one pass:
+// `count` gives about how many documents there are (the largest key),
+// `settled` one row per settlement dated on or before ?1 (document key,
+// value), `documents` one row per document (key, valor, data_cancelamento
+// [, codigo_indice]).
+struct EveryDocument {
+    const char* count;
+    const char* settled;
+    const char* documents;
+};
+
+// A report asks the open amount of thousands of documents at one date. Once
+// the calls at the same date (and on the same data) reach a fifth of the
+// documents, reading them all in one pass costs less than reading the rest
+// one by one: the amounts of every document of the kind are then worked out
+// and kept.
+constexpr int kOpenAmountsMinimumCalls = 256;
+
+// The open amount of the document `key` at `date` from the connection's
+// cache; std::nullopt when the cache does not serve this call (a transaction,
+// too few calls yet, a key that is no whole number), and the caller reads the
+// document itself. The amounts are those openAmount() gives.
+std::optional<OpenAmount> cachedOpenAmount(ConnectionState& state, OpenAmounts& cache,
+                                           std::optional<double> key, double date,
+                                           const EveryDocument& every) {
+    const std::optional<long long> whole = wholeKey(key);
+    const std::optional<DataStamp> stamp = state.dataStamp();
+    if (!whole || !stamp)
+        return std::nullopt;
+    if (!(cache.stamp == *stamp) || cache.date != date) {
+        cache = OpenAmounts{};
+        cache.stamp = *stamp;
+        cache.date = date;
+        auto stmt = state.prepare(every.count);
+        const long long documents = stepRow(state, stmt) ? sqlite3_column_int64(stmt, 0) : 0;
+        cache.threshold = std::max<long long>(kOpenAmountsMinimumCalls, documents / 5);
+    }
+    if (!cache.built) {
+        if (++cache.calls < cache.threshold)
+            return std::nullopt;
+        const auto fail = [&] {
+            throw oracle::OracleError(QString::fromUtf8(sqlite3_errmsg(state.db())));
+        };
+        // Summed in decimal, as the project's connections sum money in SQL,
+        // so that the amounts equal what a single call reads.
+        std::unordered_map<long long, veska::sql::DecimalSum> settled;
+        {
+            auto stmt = state.prepare(every.settled);
+            sqlite3_bind_double(stmt, 1, date);
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                settled[sqlite3_column_int64(stmt, 0)].add(sqlite3_column_double(stmt, 1));
+            if (rc != SQLITE_DONE)
+                fail();
+        }
+        auto stmt = state.prepare(every.documents);
+        const bool withIndex = sqlite3_column_count(stmt) > 3;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const long long document = sqlite3_column_int64(stmt, 0);
+            const std::optional<double> cancelled = columnNumber(stmt, 2);
+            const auto paid = settled.find(document);
+            const double amount =
+                cancelled && *cancelled <= date
+                    ? 0.0
+                    : std::max(0.0,
+                               roundMoney(sqlite3_column_double(stmt, 1) -
+                                          (paid == settled.end() ? 0.0 : paid->second.value())));
+            cache.byKey.emplace(
+                document, OpenAmount{amount, withIndex ? columnNumber(stmt, 3) : std::nullopt});
+        }
+        if (rc != SQLITE_DONE)
+            fail();
+        cache.built = true;
+    }
+    const auto found = cache.byKey.find(*whole);
+    return found == cache.byKey.end() ? OpenAmount{} : found->second;
+}
+
+const EveryDocument kEveryReceivable = {
+    R"(SELECT max(sequencial_titulo_receber) FROM "veska_fin.titulo_receber")",
+    R"(SELECT sequencial_titulo_receber, valor FROM "veska_fin.recebimento_titulo"
+        WHERE data <= ?1)",
+    R"(SELECT sequencial_titulo_receber, valor, data_cancelamento
+         FROM "veska_fin.titulo_receber")",
+};
+
+const EveryDocument kEveryPayable = {
+    R"(SELECT max(sequencial_titulo_pagar) FROM "veska_fin.titulo_pagar")",
+    R"(SELECT sequencial_titulo_pagar, valor FROM "veska_fin.pagamento_titulo"
+        WHERE data <= ?1)",
+    R"(SELECT sequencial_titulo_pagar, valor, data_cancelamento, codigo_indice
+         FROM "veska_fin.titulo_pagar")",
+};
 
 // veska_fin.pkg_titulo_receber.valor_aberto(titulo, data): what is still to be
 // received on the title at the date: valor less the "veska_fin.recebimento_titulo"
@@ -213,6 +416,11 @@ void valorAbertoReceber(Call& call) {
     const std::optional<double> date = call.date(1);
     if (!titulo || !date) {
         call.resultNull();
+        return;
+    }
+    if (const std::optional<OpenAmount> cached = cachedOpenAmount(
+            call.state(), call.state().caches().receivables, titulo, *date, kEveryReceivable)) {
+        call.resultNumber(cached->amount);
         return;
     }
     auto stmt = call.state().prepare(R"(
@@ -241,7 +449,11 @@ void valorAtualizadoPagar(Call& call) {
     }
     std::optional<double> open;
     std::optional<double> indice;
-    {
+    if (const std::optional<OpenAmount> cached = cachedOpenAmount(
+            call.state(), call.state().caches().payables, titulo, *date, kEveryPayable)) {
+        open = cached->amount;
+        indice = cached->indice;
+    } else {
         auto stmt = call.state().prepare(R"(
             SELECT t.valor, t.data_cancelamento,
                    (SELECT coalesce(sum(p.valor), 0) FROM "veska_fin.pagamento_titulo" p
@@ -315,9 +527,9 @@ void valorAbertoPagar(Call& call) {
 
 } // namespace
 
-const std::vector<RoutineSpec>& financialRoutines() {
+const std::vector<RoutineDeclaration>& financialRoutines() {
     constexpr int reader = SQLITE_INNOCUOUS;
-    static const std::vector<RoutineSpec> routines = {
+    static const std::vector<RoutineDeclaration> routines = {
         {"veska_fin.saldo_anterior",
          {{"sequencial_conta_corrente", ArgKind::Number}, {"data", ArgKind::Date}},
          reader,

@@ -7,11 +7,11 @@
 namespace erp::routines {
 
 // veska: session, company, permissions, role, text conversions.
-const std::vector<RoutineSpec>& sessionRoutines();
+const std::vector<RoutineDeclaration>& sessionRoutines();
 // veska_fin: balances, indexes, due dates, open amounts.
-const std::vector<RoutineSpec>& financialRoutines();
+const std::vector<RoutineDeclaration>& financialRoutines();
 // veska.pkg_erro and veska_fis.pkg_inconsistencia_contabil.
-const std::vector<RoutineSpec>& errorRoutines();
+const std::vector<RoutineDeclaration>& errorRoutines();
 
 // The session's login user in upper case, or an empty text when none is set.
 QString sessionUser(sqlite3* db);

@@ -13,8 +13,8 @@ void installSqliteRoutines(sqlite3* db) {
     ConnectionState* state = ConnectionState::acquire(db);
     try {
         for (const auto* group : {&sessionRoutines(), &financialRoutines(), &errorRoutines()})
-            for (const RoutineSpec& spec : *group)
-                registerRoutine(db, spec);
+            for (const RoutineDeclaration& routine : *group)
+                registerRoutine(db, routine);
         createConnectionTables(db);
         state->installCloseHook();
     } catch (...) {
@@ -22,6 +22,21 @@ void installSqliteRoutines(sqlite3* db) {
         throw;
     }
     ConnectionState::release(state);
+}
+
+void countSqliteRoutineCalls(sqlite3* db, bool on) {
+    if (routines::ConnectionState* state = routines::ConnectionState::find(db)) {
+        state->countCalls = on;
+        state->calls.clear();
+    }
+}
+
+std::map<QString, long long> sqliteRoutineCalls(sqlite3* db) {
+    std::map<QString, long long> out;
+    if (const routines::ConnectionState* state = routines::ConnectionState::find(db))
+        for (const auto& [name, count] : state->calls)
+            out[QString::fromStdString(name)] = count;
+    return out;
 }
 
 QString rolePasswordSetting(const QString& password, const QString& salt) {

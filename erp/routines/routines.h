@@ -45,6 +45,7 @@
 // QSqlDatabase::close) drops them together with the connection's veska::sql::SqliteSession.
 #include <QString>
 
+#include <map>
 #include <stdexcept>
 
 struct sqlite3;
@@ -55,6 +56,12 @@ namespace erp {
 // the connection's company. Throws std::runtime_error when SQLite refuses a
 // registration.
 void installSqliteRoutines(sqlite3* db);
+
+// Counting of the routine calls on db, for benchmarks: off until switched on;
+// switching it on or off starts again from zero. Counts by routine name, as
+// registered ("veska_fin.valor_indice"); a routine never called is absent.
+void countSqliteRoutineCalls(sqlite3* db, bool on);
+std::map<QString, long long> sqliteRoutineCalls(sqlite3* db);
 
 // The value of the setting senha_funcao_veska_user in "veska.configuracao" for
 // a role password: "sha256:<salt>:<hex of SHA-256(salt || password)>".

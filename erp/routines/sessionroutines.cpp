@@ -43,7 +43,9 @@ void getEmpresa(Call& call) {
 
 // "veska.usuario_sessao"(): the login user of this connection in upper case
 // (Oracle user names are upper case), NULL when none is set. The view
-// "veska.empresas_permitidas" filters by it.
+// "veska.empresas_permitidas" filters by it. Registered as deterministic: the
+// user does not change while a statement runs, and SQLite then asks once per
+// statement rather than once per row of a subquery that reads the view.
 void usuarioSessao(Call& call) {
     const QString user = sessionUser(call.db());
     call.resultText(user.isEmpty() ? std::nullopt : std::optional<QString>(user));
@@ -136,18 +138,18 @@ void textoParaData(Call& call) {
 
 } // namespace
 
-const std::vector<RoutineSpec>& sessionRoutines() {
+const std::vector<RoutineDeclaration>& sessionRoutines() {
     constexpr int reader = SQLITE_INNOCUOUS;
     constexpr int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     constexpr int command = SQLITE_DIRECTONLY;
-    static const std::vector<RoutineSpec> routines = {
+    static const std::vector<RoutineDeclaration> routines = {
         {"veska.set_nls_parameters", {}, command, &setNlsParameters},
         {"veska.pkg_veska.set_empresa",
          {{"codigo_empresa", ArgKind::Number}},
          command,
          &setEmpresa},
         {"veska.pkg_veska.get_empresa", {}, reader, &getEmpresa},
-        {"veska.usuario_sessao", {}, reader, &usuarioSessao},
+        {"veska.usuario_sessao", {}, pure, &usuarioSessao},
         {"veska.permissao_empresa",
          {{"codigo_empresa", ArgKind::Number}},
          reader,

@@ -28,6 +28,31 @@ QString nextConnectionName() {
     return QStringLiteral("veska-connection-%1").arg(++counter);
 }
 
+// A report reads most pages of the ERP's file, many through an index in no
+// particular page order (titles by company and due date). SQLite's default
+// page cache (2 MB) would read such pages again and again: the file is mapped
+// into memory instead, and the cache holds the whole file, both with room for
+// it to grow (capped, for a very large file, at what a workstation spares).
+// The sorts and the intermediate results of a report (a hundred thousand rows
+// and more) stay in memory instead of spilling into temporary files.
+void tuneSqliteConnection(const QSqlDatabase& db, qint64 fileSize) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    const qint64 room = std::clamp(fileSize + fileSize / 2, 64 * kMiB, 1024 * kMiB);
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(room));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(room / 1024));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+}
+
+// The server's JIT compiles a statement whose estimated cost passes its
+// threshold; the ERP's statements call routines per row, which the estimate
+// counts as costly, and compiling them takes longer than it saves. A report's
+// groupings and sorts get memory enough to stay in memory: a grouping that
+// spills to disk reads its rows again and works their routines out again.
+void tunePostgresConnection(const QSqlDatabase& db) {
+    QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
+    QSqlQuery(db).exec(QStringLiteral("SET work_mem = '64MB'"));
+}
+
 } // namespace
 
 // --- DbHandle ---------------------------------------------------------------
@@ -181,6 +206,7 @@ void Database::open() {
         sql::installSqliteFunctions(native);
         sql::SqliteSession::of(native).user = user.toUpper();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        tuneSqliteConnection(db, QFileInfo(server).size());
         // With the write-ahead log of an ERP file a commit need not wait for
         // the disk (the log is synced at checkpoints); a crash loses at most
         // the last commits, never the file.
@@ -191,6 +217,7 @@ void Database::open() {
         // month names are Portuguese (when the server has that locale).
         QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
         QSqlQuery(db).exec(QStringLiteral("SET lc_time = 'pt_BR.UTF-8'"));
+        tunePostgresConnection(db);
     }
     for (auto& [key, hook] : connectionHooks())
         hook(*handle);

@@ -4,6 +4,7 @@
 #include "cashflow/request.h"
 #include "cashflow/statements.h"
 #include "erp/demo/demo.h"
+#include "erp/routines/routines.h"
 #include "platform/data/query.h"
 #include "tests/support/erpdatabase.h"
 
@@ -113,6 +114,51 @@ TEST_F(DemoStatements, AnalyticReportHasBothSectionsAndTotals) {
     EXPECT_NEAR(q.fieldByName("VALOR_TOTAL_DESPESA").asFloat(), payments, 0.01);
     EXPECT_NEAR(q.fieldByName("SALDO_ATUAL").asFloat(), 100000 + receipts - payments, 0.01);
     EXPECT_EQ(q.fieldByName("DESCRICAO_RELATORIO").asString(), "Fluxo de Caixa Analítico");
+}
+
+// Each statement works out a document's amount at most once, and only for the
+// documents it may show (counted by the ERP's SQLite functions).
+TEST_F(DemoStatements, EachDocumentsAmountIsWorkedOutAtMostOnce) {
+    const auto count = [&](const QString& sql) {
+        Query q;
+        q.setSql(sql);
+        q.paramByName("i").setAsDate(kToday);
+        if (veska::data::Param* f = q.findParam("f"))
+            f->setAsDate(kToday.addDays(30));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const int receivablesIssued =
+        count("select count(*) from veska_fin.titulo_receber where data_emissao <= :i");
+    const int receivablesFromPeriod = count("select count(*) from veska_fin.titulo_receber "
+                                            "where data_emissao <= :i and data_vencimento >= :i");
+    const int payablesInPeriod = count("select count(*) from veska_fin.titulo_pagar where "
+                                       "data_emissao <= :i and data_vencimento between :i and :f");
+    const int cheques = count("select count(*) from veska_fin.cheque_pre where data <= :i");
+    db->open();
+    sqlite3* native = db->handle()->sqliteHandle();
+    for (const bool analytic : {false, true}) {
+        SCOPED_TRACE(analytic ? "analytic" : "synthetic");
+        erp::countSqliteRoutineCalls(native, true);
+        Query q;
+        q.setSql(analytic ? veska::cashflow::relatorioAnaliticoSql()
+                          : veska::cashflow::relatorioSql());
+        bindReport(q, true);
+        q.open();
+        const auto calls = erp::sqliteRoutineCalls(native);
+        const auto callsOf = [&](const char* routine) {
+            const auto found = calls.find(QString::fromLatin1(routine));
+            return found == calls.end() ? 0 : found->second;
+        };
+        const long long receivables = callsOf("veska_fin.pkg_titulo_receber.valor_aberto");
+        EXPECT_GT(receivables, 0);
+        EXPECT_LE(receivables, analytic ? receivablesFromPeriod : receivablesIssued);
+        const long long payables = callsOf("veska_fin.pkg_titulo_pagar.valor_atualizado");
+        EXPECT_GT(payables, 0);
+        EXPECT_LE(payables, payablesInPeriod);
+        EXPECT_LE(callsOf("veska_fin.pkg_cheque_pre.valor_aberto"), cheques);
+    }
+    erp::countSqliteRoutineCalls(native, false);
 }
 
 TEST_F(DemoStatements, OpeningBalanceAndCompanyList) {

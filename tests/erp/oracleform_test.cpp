@@ -108,6 +108,58 @@ TEST_P(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
     veska::sql::setFixedServerClock(QDateTime());
 }
 
+// The effective due date follows the holidays as they are written and
+// removed (the engines keep calendars of their own: SQLite per connection,
+// PostgreSQL in a table that the holidays' triggers maintain). March 2024:
+// Saturday 09, Monday 11, Tuesday 12.
+TEST_P(ErpRoutinesInOracleForm, DueDatesFollowTheHolidays) {
+    veska::test::ErpDatabase erp;
+    const auto serial = [](const QDate& d) { return QString::number(veska::sql::toSerial(d)); };
+    erp.exec("insert into \"veska_fis.empresa\"(codigo_empresa, razao_social) values (1, 'Alfa'), "
+             "(2, 'Beta');"
+             "insert into \"veska_fin.feriado\" values (1, " +
+             serial(QDate(2024, 3, 11)) + ", NULL, 'Nacional'), (2, " + serial(QDate(2024, 3, 12)) +
+             ", 2, 'Da cidade de Beta')");
+    auto db = erp.component("Data_Base");
+    struct Case {
+        QVariant empresa;
+        QDateTime nominal;
+        QDateTime expected;
+    };
+    const auto check = [](const char* when, const std::vector<Case>& cases) {
+        SCOPED_TRACE(when);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.empresa.toString().toStdString() + " " +
+                         c.nominal.toString("dd/MM/yyyy hh:mm").toStdString());
+            Query q;
+            q.setSql("select veska_fin.pkg_financeiro.vencimento_prorrogado(:e, :d) data "
+                     "from veska_fis.empresa where codigo_empresa = 1");
+            q.setFieldType("DATA", veska::data::FieldType::DateTime);
+            q.paramByName("e").setValue(c.empresa);
+            q.paramByName("d").setValue(c.nominal);
+            q.open();
+            EXPECT_EQ(q.field(0).asDateTime(), c.expected);
+        }
+    };
+    const auto at = [](int day, int month = 3, int year = 2024, QTime time = QTime(0, 0)) {
+        return QDateTime(QDate(year, month, day), time);
+    };
+    check("national holiday on Monday, company 2's on Tuesday",
+          {{1, at(9), at(12)},
+           {2, at(9), at(13)},
+           {2, at(12), at(13)},
+           {1, at(12), at(12)},
+           {QVariant(), at(11), at(12)},
+           {99, at(11), at(12)},
+           {1, at(8, 3, 2024, QTime(14, 30)), at(8, 3, 2024, QTime(14, 30))},
+           {1, at(5, 1, 2030), at(7, 1, 2030)}});
+    erp.exec("delete from \"veska_fin.feriado\" where sequencial_feriado = 1;"
+             "insert into \"veska_fin.feriado\" values (3, " +
+             serial(QDate(2024, 3, 8)) + ", 1, 'Da cidade de Alfa')");
+    check("the national holiday removed, company 1's on Friday",
+          {{1, at(8), at(11)}, {1, at(9), at(11)}, {2, at(9), at(11)}, {2, at(12), at(13)}});
+}
+
 // The selection keys and the host's session rows belong to the connection
 // that wrote them, on both engines: two users at once never see, clear or
 // take each other's rows, and a new connection starts with none.

@@ -1,4 +1,4 @@
-// The schema holds every table, view and column that the spec's Parts read,
+// The schema holds every table, view and column that the report library reads,
 // under the SQLite naming rule ("schema.table", lower case), with dates
 // declared DATE; creating it twice changes nothing.
 #include "tests/erp/erpfixture.h"

@@ -119,30 +119,14 @@ $$;
 -- local currency, else the last rate on or before the date; NULL for an
 -- unknown index, a NULL date or no rate yet.
 CREATE OR REPLACE FUNCTION veska_fin.valor_indice(indice numeric, dia timestamp) RETURNS numeric
-    LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
-DECLARE
-    local bigint;
-    taxa numeric;
-BEGIN
-    IF indice IS NULL THEN
-        RETURN 1;
-    END IF;
-    SELECT i.moeda_local INTO local FROM veska_fin.indice i WHERE i.codigo_indice = indice::bigint;
-    IF NOT FOUND THEN
-        RETURN NULL;
-    END IF;
-    IF local = 1 THEN
-        RETURN 1;
-    END IF;
-    IF dia IS NULL THEN
-        RETURN NULL;
-    END IF;
-    SELECT c.valor INTO taxa FROM veska_fin.cotacao_indice c
-     WHERE c.codigo_indice = indice::bigint AND c.data <= dia
-     ORDER BY c.data DESC LIMIT 1;
-    RETURN taxa;
-END
-$$;
+    LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN CASE WHEN indice IS NULL THEN 1
+                ELSE (SELECT CASE WHEN i.moeda_local = 1 THEN 1
+                                  ELSE (SELECT c.valor FROM veska_fin.cotacao_indice c
+                                         WHERE c.codigo_indice = i.codigo_indice AND c.data <= dia
+                                         ORDER BY c.data DESC LIMIT 1) END
+                        FROM veska_fin.indice i
+                       WHERE i.codigo_indice = indice::bigint) END;
 
 -- The balance of the account at the start of the day, in its currency.
 CREATE OR REPLACE FUNCTION veska_fin.saldo_anterior(conta numeric, dia timestamp) RETURNS numeric
@@ -182,30 +166,80 @@ CREATE OR REPLACE FUNCTION veska_fin.total_pagar_eletronico(lote numeric) RETURN
               FROM veska_fin.pagamento_eletronico p
              WHERE p.sequencial_pagamento = lote::bigint);
 
--- The effective due date: the date on a business day, else the next business
--- day (not Saturday, Sunday or a holiday of the company or the nation). The
--- time of day is kept.
-CREATE OR REPLACE FUNCTION veska_fin."pkg_financeiro.vencimento_prorrogado"(empresa numeric,
-                                                                             dia timestamp)
-    RETURNS timestamp LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
-DECLARE
-    desloca integer := 0;
-    d timestamp;
+-- The business-day calendar (veska_fin.dia_nao_util) worked out again from
+-- the holidays: for the nation and for every company with holidays of its
+-- own, each day of the holidays' span (a week either side) that is a
+-- Saturday, a Sunday or a holiday, with the days to the next business day
+-- (at most 366, where a year of holidays would be a broken calendar).
+-- One rebuild at a time: a second waits for the first to commit and then
+-- sees its rows.
+CREATE OR REPLACE FUNCTION veska_fin.refaz_dia_nao_util() RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    IF dia IS NULL THEN
-        RETURN NULL;
-    END IF;
-    WHILE desloca < 366 LOOP
-        d := date_trunc('day', dia) + desloca * interval '1 day';
-        EXIT WHEN extract(isodow FROM d) < 6
-              AND NOT EXISTS (SELECT 1 FROM veska_fin.feriado f
-                               WHERE f.data = d
-                                 AND (f.codigo_empresa IS NULL OR f.codigo_empresa = empresa::bigint));
-        desloca := desloca + 1;
-    END LOOP;
-    RETURN dia + desloca * interval '1 day';
+    LOCK TABLE veska_fin.dia_nao_util IN EXCLUSIVE MODE;
+    DELETE FROM veska_fin.dia_nao_util;
+    INSERT INTO veska_fin.dia_nao_util (codigo_empresa, data, dias)
+    WITH faixa AS (SELECT date_trunc('day', min(f.data)) - interval '7 days' inicio,
+                          date_trunc('day', max(f.data)) + interval '7 days' fim
+                     FROM veska_fin.feriado f),
+         escopo AS (SELECT NULL::bigint codigo_empresa
+                    UNION
+                    SELECT f.codigo_empresa FROM veska_fin.feriado f
+                     WHERE f.codigo_empresa IS NOT NULL),
+         dia AS (SELECT e.codigo_empresa, g.d::timestamp(0) data,
+                        extract(isodow FROM g.d) < 6
+                        AND NOT EXISTS (SELECT 1 FROM veska_fin.feriado f
+                                         WHERE f.data = g.d
+                                           AND (f.codigo_empresa IS NULL
+                                                OR f.codigo_empresa = e.codigo_empresa)) util
+                   FROM faixa
+                  CROSS JOIN escopo e
+                  CROSS JOIN generate_series(faixa.inicio, faixa.fim + interval '366 days',
+                                             interval '1 day') g(d)
+                  WHERE faixa.inicio IS NOT NULL),
+         proximo AS (SELECT d.*, min(CASE WHEN d.util THEN d.data END)
+                                     OVER (PARTITION BY d.codigo_empresa ORDER BY d.data DESC
+                                           ROWS UNBOUNDED PRECEDING) util_seguinte
+                       FROM dia d)
+    SELECT p.codigo_empresa, p.data,
+           least(coalesce(extract(day FROM p.util_seguinte - p.data)::integer, 366), 366)
+      FROM proximo p CROSS JOIN faixa
+     WHERE NOT p.util AND p.data <= faixa.fim;
 END
 $$;
+
+CREATE OR REPLACE FUNCTION veska_fin.tg_feriado_dia_nao_util() RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    PERFORM veska_fin.refaz_dia_nao_util();
+    RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER tg_feriado_dia_nao_util
+    AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON veska_fin.feriado
+    FOR EACH STATEMENT EXECUTE FUNCTION veska_fin.tg_feriado_dia_nao_util();
+-- The calendar follows the holidays however they are written, also by a bulk
+-- load or a replica's apply (session_replication_role = replica).
+ALTER TABLE veska_fin.feriado ENABLE ALWAYS TRIGGER tg_feriado_dia_nao_util;
+
+SELECT veska_fin.refaz_dia_nao_util();
+
+-- The effective due date: the date on a business day, else the next business
+-- day (not Saturday, Sunday or a holiday of the company or the nation), from
+-- the business-day calendar. The time of day is kept. A company with
+-- holidays of its own has its own calendar, which holds the national days too;
+-- another company (or NULL) follows the national one.
+CREATE OR REPLACE FUNCTION veska_fin."pkg_financeiro.vencimento_prorrogado"(empresa numeric,
+                                                                             dia timestamp)
+    RETURNS timestamp LANGUAGE sql STABLE PARALLEL SAFE
+    RETURN dia + coalesce((SELECT c.dias FROM veska_fin.dia_nao_util c
+                            WHERE c.data = date_trunc('day', dia)
+                              AND (c.codigo_empresa = empresa::bigint OR c.codigo_empresa IS NULL)
+                            ORDER BY c.codigo_empresa NULLS LAST
+                            LIMIT 1),
+                          CASE extract(isodow FROM dia) WHEN 6 THEN 2 WHEN 7 THEN 1 ELSE 0 END)
+                 * interval '1 day';
 
 CREATE OR REPLACE FUNCTION veska_fin."pkg_financeiro.prorrogacao_automatica"(empresa numeric,
                                                                               especie numeric,
@@ -234,7 +268,8 @@ CREATE OR REPLACE FUNCTION veska_fin."pkg_titulo_receber.valor_aberto"(titulo nu
               FROM veska_fin.titulo_receber t
              WHERE t.sequencial_titulo_receber = titulo::bigint);
 
--- What is still to be paid on the title at the date, in the local currency.
+-- What is still to be paid on the title at the date, in the local currency
+-- (the factor of valor_indice, read in the same statement).
 CREATE OR REPLACE FUNCTION veska_fin."pkg_titulo_pagar.valor_atualizado"(titulo numeric,
                                                                          dia timestamp)
     RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE
@@ -245,7 +280,18 @@ CREATE OR REPLACE FUNCTION veska_fin."pkg_titulo_pagar.valor_atualizado"(titulo 
                                                                  WHERE p.sequencial_titulo_pagar
                                                                        = t.sequencial_titulo_pagar
                                                                    AND p.data <= dia), 2))
-                                   * veska_fin.valor_indice(t.codigo_indice, dia), 2) END
+                                   * CASE WHEN t.codigo_indice IS NULL THEN 1
+                                          ELSE (SELECT CASE WHEN i.moeda_local = 1 THEN 1
+                                                            ELSE (SELECT c.valor
+                                                                    FROM veska_fin.cotacao_indice c
+                                                                   WHERE c.codigo_indice
+                                                                         = i.codigo_indice
+                                                                     AND c.data <= dia
+                                                                   ORDER BY c.data DESC
+                                                                   LIMIT 1) END
+                                                  FROM veska_fin.indice i
+                                                 WHERE i.codigo_indice = t.codigo_indice) END,
+                                   2) END
               FROM veska_fin.titulo_pagar t
              WHERE t.sequencial_titulo_pagar = titulo::bigint);
 

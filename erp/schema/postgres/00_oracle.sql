@@ -1,5 +1,5 @@
 -- Oracle built-ins and date arithmetic the library's statements use, for
--- PostgreSQL. The dialect adapter (platform/sql/translator.h) rewrites what a
+-- PostgreSQL. The dialect adapter (platform/sql/dialect.h) rewrites what a
 -- rewrite can express (nvl, sysdate, user, listagg, ||, '' as NULL); what
 -- depends on the types of the operands lives here, in the schema public, which
 -- is on every user's search path.
@@ -113,4 +113,14 @@ CREATE OR REPLACE FUNCTION public.ora_least(VARIADIC v anycompatiblearray)
     RETURNS anycompatible LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT CASE WHEN array_position(v, NULL) IS NOT NULL THEN NULL
                 ELSE (SELECT min(x) FROM unnest(v) x) END
+$$;
+-- The same for two values, the form the statements use, simple enough for
+-- the server to work out in place rather than call.
+CREATE OR REPLACE FUNCTION public.ora_greatest(a anycompatible, b anycompatible)
+    RETURNS anycompatible LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE greatest(a, b) END
+$$;
+CREATE OR REPLACE FUNCTION public.ora_least(a anycompatible, b anycompatible)
+    RETURNS anycompatible LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE least(a, b) END
 $$;

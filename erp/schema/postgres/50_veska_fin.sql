@@ -44,6 +44,20 @@ CREATE TABLE IF NOT EXISTS veska_fin.feriado (
 );
 CREATE INDEX IF NOT EXISTS ix_feriado_data ON veska_fin.feriado (data, codigo_empresa);
 
+-- The business-day calendar that vencimento_prorrogado reads, kept from
+-- veska_fin.feriado by its triggers (80_routines.sql): every day that is not a
+-- business day, from a week before the first holiday to a week after the
+-- last, with the days to the next business day. codigo_empresa NULL holds the
+-- national calendar; a company with holidays of its own has a calendar of its
+-- own, the national days included. Outside that span only Saturdays and
+-- Sundays are not business days.
+CREATE TABLE IF NOT EXISTS veska_fin.dia_nao_util (
+    codigo_empresa bigint,
+    data           timestamp(0) NOT NULL,
+    dias           integer      NOT NULL,
+    UNIQUE NULLS NOT DISTINCT (data, codigo_empresa)
+);
+
 CREATE TABLE IF NOT EXISTS veska_fin.ocorrencia_pagar (
     id_ocorrencia_pagar bigint PRIMARY KEY,
     descricao           text    NOT NULL
@@ -64,7 +78,7 @@ CREATE TABLE IF NOT EXISTS veska_fin.parametro_fluxo_caixa (
 
 -- Automatic extension of received documents, in days. A rule may name a kind
 -- of title and a customer; NULL matches any. prorrogacao_automatica takes the
--- most specific rule that matches (customer before kind before company-wide).
+-- narrowest rule that matches (customer before kind before company-wide).
 CREATE TABLE IF NOT EXISTS veska_fin.prorrogacao_automatica (
     sequencial                bigint PRIMARY KEY,
     codigo_empresa            bigint NOT NULL,
@@ -152,6 +166,10 @@ CREATE INDEX IF NOT EXISTS ix_movimento_bancario_conta_vencimento
     ON veska_fin.movimento_bancario (sequencial_conta_corrente, data_vencimento);
 CREATE INDEX IF NOT EXISTS ix_movimento_bancario_conta_data
     ON veska_fin.movimento_bancario (sequencial_conta_corrente, data);
+-- The movements of one kind (the pre-dated cheques issued, among many other
+-- movements) by date.
+CREATE INDEX IF NOT EXISTS ix_movimento_bancario_especie
+    ON veska_fin.movimento_bancario (codigo_especie_movimento, data);
 
 -- ------------------------------------------------------- receivable titles
 
@@ -245,6 +263,9 @@ CREATE INDEX IF NOT EXISTS ix_titulo_pagar_fornecedor
     ON veska_fin.titulo_pagar (codigo_fornecedor, codigo_empresa, origem);
 CREATE INDEX IF NOT EXISTS ix_titulo_pagar_nota
     ON veska_fin.titulo_pagar (sequencial_nota_entrada);
+-- The few titles of one origin (the suppliers' advances among all payables).
+CREATE INDEX IF NOT EXISTS ix_titulo_pagar_origem
+    ON veska_fin.titulo_pagar (origem, codigo_empresa);
 
 -- Payments, valor in the title's currency.
 CREATE TABLE IF NOT EXISTS veska_fin.pagamento_titulo (

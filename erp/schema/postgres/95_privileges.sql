@@ -12,3 +12,5 @@ GRANT USAGE ON SCHEMA veska, veska_fis, veska_ger, veska_ven, veska_mat, veska_f
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA
     veska, veska_fis, veska_ger, veska_ven, veska_mat, veska_fin, veska_pec TO veska_user;
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA veska_fis TO veska_user;
+-- The business-day calendar is the holidays' triggers' to write.
+REVOKE INSERT, UPDATE, DELETE ON veska_fin.dia_nao_util FROM veska_user;

@@ -64,7 +64,7 @@ CREATE TABLE IF NOT EXISTS "veska_fin.parametro_fluxo_caixa" (
 
 -- Automatic extension of received documents, in days. A rule may name a kind
 -- of title and a customer; NULL matches any. prorrogacao_automatica takes the
--- most specific rule that matches (customer before kind before company-wide).
+-- narrowest rule that matches (customer before kind before company-wide).
 CREATE TABLE IF NOT EXISTS "veska_fin.prorrogacao_automatica" (
     sequencial                INTEGER PRIMARY KEY,
     codigo_empresa            INTEGER NOT NULL REFERENCES "veska_fis.empresa" (codigo_empresa),
@@ -152,6 +152,10 @@ CREATE INDEX IF NOT EXISTS "veska_fin.ix_movimento_bancario_conta_vencimento"
     ON "veska_fin.movimento_bancario" (sequencial_conta_corrente, data_vencimento);
 CREATE INDEX IF NOT EXISTS "veska_fin.ix_movimento_bancario_conta_data"
     ON "veska_fin.movimento_bancario" (sequencial_conta_corrente, data);
+-- The movements of one kind (the pre-dated cheques issued, among many other
+-- movements) by date.
+CREATE INDEX IF NOT EXISTS "veska_fin.ix_movimento_bancario_especie"
+    ON "veska_fin.movimento_bancario" (codigo_especie_movimento, data);
 
 -- ------------------------------------------------------- receivable titles
 
@@ -245,6 +249,9 @@ CREATE INDEX IF NOT EXISTS "veska_fin.ix_titulo_pagar_fornecedor"
     ON "veska_fin.titulo_pagar" (codigo_fornecedor, codigo_empresa, origem);
 CREATE INDEX IF NOT EXISTS "veska_fin.ix_titulo_pagar_nota"
     ON "veska_fin.titulo_pagar" (sequencial_nota_entrada);
+-- The few titles of one origin (the suppliers' advances among all payables).
+CREATE INDEX IF NOT EXISTS "veska_fin.ix_titulo_pagar_origem"
+    ON "veska_fin.titulo_pagar" (origem, codigo_empresa);
 
 -- Payments, valor in the title's currency.
 CREATE TABLE IF NOT EXISTS "veska_fin.pagamento_titulo" (
