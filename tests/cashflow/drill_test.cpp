@@ -12,6 +12,7 @@
 #include "output/rows/rowfiles.h"
 #include "platform/app/application.h"
 #include "platform/report/querypipeline.h"
+#include "platform/report/textsearch.h"
 #include "tests/cashflow/cashflowfixture.h"
 
 #include <QApplication>
@@ -311,7 +312,12 @@ TEST_F(HandMadeDay, DayAndOverdueBoxOpenTheirDocumentsOverTheSyntheticPreview) {
               EXPECT_EQ(shownRows(w), day12Rows);
               const QString text = w.ppViewer1->pages()[0].texts().join(' ');
               EXPECT_TRUE(text.contains("12/03/2024")) << text.toStdString();
-              EXPECT_TRUE(text.contains("R-12B") && text.contains("Parcela única"));
+              EXPECT_TRUE(text.contains("R-12B") && text.contains("CHQ-654321"))
+                  << text.toStdString();
+              // The payments start a page of their own, with their remarks.
+              const QString payments = w.ppViewer1->pages().back().texts().join(' ');
+              EXPECT_TRUE(payments.contains("P-12N") && payments.contains("OC(Gado)"))
+                  << payments.toStdString();
               // The synthetic preview waits below, where it was.
               ASSERT_TRUE(synthetic && synthetic->isVisible());
               EXPECT_EQ(synthetic->ppViewer1->absolutePageNo(), syntheticPage);
@@ -449,38 +455,53 @@ TEST_F(DrillDown, OnTheDemoDatabaseADayShowsWhatTheBatchRunGives) {
     QString opened;
     QByteArray expected;
     PreviewDriver().run(
-        report, {{PreviewDriver::generated,
-                  [&](TF_Preview& w) {
-                      ReportViewer& viewer = *w.ppViewer1;
-                      const std::vector<const DisplayItem*> days = viewer.links();
-                      ASSERT_GT(days.size(), 5u);
-                      // The fifth day of the page: the demo has documents every day.
-                      opened = days[4]->text;
-                      const std::optional<CashFlowRequest> asked = report.linkRequest(opened);
-                      ASSERT_TRUE(asked);
-                      expected = batchRows(demo, *asked, dir.filePath("demo-dia.csv"));
-                      QTest::mouseDClick(viewer.viewport(), Qt::LeftButton, {},
-                                         onScreen(viewer, days[4]->rect));
-                  }},
-                 {[](TF_Preview& w) {
-                      return PreviewDriver::generated(w) && F_Preview == &w &&
-                             w.ppViewer1->report()->pipeline() && w.ppViewer1->links().empty();
-                  },
-                  [&](TF_Preview& w) {
-                      const QByteArray shown = shownRows(w);
-                      EXPECT_GT(shown.count('\n'), 2) << opened.toStdString();
-                      EXPECT_EQ(shown, expected);
-                      EXPECT_TRUE(w.grab().save(shotPath("demo-dia-aberto.png")));
-                      // Names found without their accents, in the day's documents.
-                      QTest::keyClick(w.NumEdit1, Qt::Key_F, Qt::ControlModifier);
-                      QTest::keyClicks(w.pnlLocalizar->edtLocalizar, "comercio");
-                      EXPECT_GT(w.ppViewer1->hitCount(), 0);
-                      EXPECT_TRUE(w.grab().save(shotPath("demo-localizar.png")));
-                      QTest::keyClick(w.pnlLocalizar->edtLocalizar, Qt::Key_Escape);
-                      QTest::keyClick(w.NumEdit1, Qt::Key_Escape);
-                  }},
-                 {PreviewDriver::generated,
-                  [](TF_Preview& w) { QTest::keyClick(w.NumEdit1, Qt::Key_Escape); }}});
+        report,
+        {{PreviewDriver::generated,
+          [&](TF_Preview& w) {
+              ReportViewer& viewer = *w.ppViewer1;
+              const std::vector<const DisplayItem*> days = viewer.links();
+              ASSERT_GT(days.size(), 5u);
+              // The fifth day of the page: the demo has documents every day.
+              opened = days[4]->text;
+              const std::optional<CashFlowRequest> asked = report.linkRequest(opened);
+              ASSERT_TRUE(asked);
+              expected = batchRows(demo, *asked, dir.filePath("demo-dia.csv"));
+              QTest::mouseDClick(viewer.viewport(), Qt::LeftButton, {},
+                                 onScreen(viewer, days[4]->rect));
+          }},
+         {[](TF_Preview& w) {
+              return PreviewDriver::generated(w) && F_Preview == &w &&
+                     w.ppViewer1->report()->pipeline() && w.ppViewer1->links().empty();
+          },
+          [&](TF_Preview& w) {
+              const QByteArray shown = shownRows(w);
+              EXPECT_GT(shown.count('\n'), 2) << opened.toStdString();
+              EXPECT_EQ(shown, expected);
+              EXPECT_TRUE(w.grab().save(shotPath("demo-dia-aberto.png")));
+              // A word of the day's documents found typed without its
+              // accents and in capitals.
+              QString accented;
+              for (const veska::report::Page& page : w.ppViewer1->pages())
+                  for (const QString& text : page.texts())
+                      for (const QString& word : text.split(' '))
+                          if (accented.isEmpty() && word.size() > 3 &&
+                              word != veska::report::foldForSearch(word) &&
+                              word.toLower() != veska::report::foldForSearch(word))
+                              accented = word;
+              ASSERT_FALSE(accented.isEmpty()) << "the day has an accented word";
+              QTest::keyClick(w.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+              QTest::keyClicks(w.pnlLocalizar->edtLocalizar,
+                               veska::report::foldForSearch(accented).toUpper());
+              ASSERT_GT(w.ppViewer1->hitCount(), 0) << accented.toStdString();
+              const veska::report::TextHit& hit =
+                  w.ppViewer1->hits()[w.ppViewer1->currentHit() - 1];
+              EXPECT_TRUE(w.ppViewer1->pages()[hit.page].items[hit.item].text.contains(accented));
+              EXPECT_TRUE(w.grab().save(shotPath("demo-localizar.png")));
+              QTest::keyClick(w.pnlLocalizar->edtLocalizar, Qt::Key_Escape);
+              QTest::keyClick(w.NumEdit1, Qt::Key_Escape);
+          }},
+         {PreviewDriver::generated,
+          [](TF_Preview& w) { QTest::keyClick(w.NumEdit1, Qt::Key_Escape); }}});
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
