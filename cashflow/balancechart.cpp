@@ -65,9 +65,16 @@ QPen chartPen(const QColor& color, qreal points, Qt::PenStyle style = Qt::SolidL
     return pen;
 }
 
-// Round numbers for the value axis: the range widened to steps of 1, 2 or 5
-// times a power of ten.
-std::pair<double, double> niceRange(double low, double high, int ticks) {
+// Round numbers for the value axis: the range widened to steps of 1, 2, 2.5
+// or 5 times a power of ten, so that every tick (zero among them) is a round
+// amount. Returns the low and high ends and the number of ticks.
+struct AxisRange {
+    double low;
+    double high;
+    int ticks;
+};
+
+AxisRange niceRange(double low, double high, int ticks) {
     if (high - low < 1e-9) {
         low -= 1;
         high += 1;
@@ -80,7 +87,9 @@ std::pair<double, double> niceRange(double low, double high, int ticks) {
         if (step >= rough)
             break;
     }
-    return {std::floor(low / step) * step, std::ceil(high / step) * step};
+    const double from = std::floor(low / step) * step;
+    const double to = std::ceil(high / step) * step;
+    return {from, to, int(std::lround((to - from) / step)) + 1};
 }
 
 class BalanceChart final : public report::PagePicture {
@@ -153,7 +162,7 @@ private:
             low = std::min({low, d.balance, -d.payments});
             high = std::max({high, d.balance, d.receipts});
         }
-        const auto [axisLow, axisHigh] = niceRange(low, high, 8);
+        const auto [axisLow, axisHigh, axisTicks] = niceRange(low, high, 9);
 
         // Days below zero, shaded over the whole height of the plot.
         bool legendShown = false;
@@ -238,7 +247,7 @@ private:
         days->setGridLineVisible(false);
         auto* amounts = new QValueAxis;
         amounts->setRange(axisLow, axisHigh);
-        amounts->setTickCount(9);
+        amounts->setTickCount(axisTicks);
         amounts->setLabelFormat(QStringLiteral("%.0f"));
         amounts->setLabelsFont(chartFont(7));
         amounts->setTitleText(word(ChartText::Amount));

@@ -284,9 +284,9 @@ std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHo
 
     // ---- appendix: the balance chart on a page of its own, when asked for
     Band& appendix = r.appendix();
-    appendix.setHeight(182);
+    appendix.setHeight(228);
     appendix.beforePrint = [&appendix, &form] { appendix.setVisible(form.grafico()); };
-    appendix.addPaintBox("ppGrafico", {0, 2, kPortraitWidth, 178})->picture =
+    appendix.addPaintBox("ppGrafico", {0, 2, kPortraitWidth, 224})->picture =
         [&ppRelatorio, &form](const LayoutContext& context, const QRectF&) {
             return balanceChart(chartData(ppRelatorio, context, form.saldoInicial()));
         };
