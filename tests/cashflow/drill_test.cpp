@@ -482,10 +482,9 @@ TEST_F(DrillDown, OnTheDemoDatabaseADayShowsWhatTheBatchRunGives) {
               // accents and in capitals.
               QString accented;
               for (const veska::report::Page& page : w.ppViewer1->pages())
-                  for (const QString& text : page.texts())
-                      for (const QString& word : text.split(' '))
+                  for (const DisplayItem* name : page.itemsOf(u"ppRazaoSocial"))
+                      for (const QString& word : name->text.split(' '))
                           if (accented.isEmpty() && word.size() > 3 &&
-                              word != veska::report::foldForSearch(word) &&
                               word.toLower() != veska::report::foldForSearch(word))
                               accented = word;
               ASSERT_FALSE(accented.isEmpty()) << "the day has an accented word";
