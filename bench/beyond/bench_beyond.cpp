@@ -101,8 +101,16 @@ QString pattern(int which, const ReportViewer& viewer) {
         return QStringLiteral("ltda");
     case 1:
         return QStringLiteral("comercio");
-    case 2:
+    case 2: {
+        // The first amount of the middle page as printed there (in the
+        // workstation's format), cut after its thousands: "12.345," or
+        // "12,345." finds every amount that starts so.
+        const veska::report::Page& middle = viewer.pages()[viewer.pages().size() / 2];
+        for (const veska::report::DisplayItem* amount : middle.itemsOf(u"ppValor"))
+            if (amount->text.size() > 6)
+                return amount->text.left(amount->text.size() - 2);
         return QStringLiteral("1.234,");
+    }
     default: {
         // The document number of the last line of the last page.
         const veska::report::Page& last = viewer.pages().back();
