@@ -11,7 +11,7 @@
 
 namespace veska::cashflow {
 
-CashFlowReport::CashFlowReport(const QString& databaseName) {
+CashFlowReport::CashFlowReport(const QString& databaseName) : databaseName_(databaseName) {
     for (data::Query* q : {&Q_Saldo_Inicial, &Q_Relatorio, &Q_RelatorioAnalitico})
         q->setDatabaseName(databaseName);
     Q_Saldo_Inicial.setSql(saldoInicialSql());
@@ -27,6 +27,7 @@ CashFlowReport::CashFlowReport(const QString& databaseName) {
     Q_Relatorio.afterOpen = [](data::Query& q) { setAmountFormats(q); };
     ppReport1 = buildSyntheticLayout(ppRelatorio, *this);
     ppReport3 = buildAnalyticLayout(ppRelatorioAnalitico, *this);
+    ppReport1->onLink = [this](const QString& link) { openLink(link); };
 }
 
 CashFlowReport::~CashFlowReport() = default;
@@ -89,7 +90,36 @@ data::Query& CashFlowReport::statement() {
 void CashFlowReport::preview(const std::function<void(report::Report&)>& show) {
     report::Report& r = layout();
     r.setDeviceType(report::DeviceType::Screen);
+    const auto* before = showing_;
+    showing_ = &show;
+    const auto restore = qScopeGuard([this, before] { showing_ = before; });
     show(r);
+}
+
+std::optional<CashFlowRequest> CashFlowReport::linkRequest(const QString& link) const {
+    if (request_.layout != Layout::Synthetic)
+        return std::nullopt;
+    QDate day;
+    double balance = 0;
+    if (readDayLink(link, &day, &balance))
+        return dayRequest(request_, day, balance);
+    if (link == kOverdueLink)
+        return overdueRequest(request_, parameters_.saldoInicial);
+    return std::nullopt;
+}
+
+void CashFlowReport::openLink(const QString& link) {
+    const std::optional<CashFlowRequest> opened = linkRequest(link);
+    if (!opened || !showing_)
+        return;
+    // The companies stay as this report stored them; the company's flag and
+    // the company filter are this report's.
+    StatementParameters parameters =
+        statementParameters(*opened, *opened->openingBalance, parameters_.incluirPendente);
+    parameters.filtrarEmpresa = parameters_.filtrarEmpresa;
+    CashFlowReport drilled(databaseName_);
+    drilled.use(*opened, parameters);
+    drilled.preview(*showing_);
 }
 
 void CashFlowReport::print(const report::PrinterTarget& target) {

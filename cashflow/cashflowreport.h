@@ -18,6 +18,11 @@
 //
 // Every step raises the database's error, or veska::Error, and leaves the
 // statements closed on failure.
+//
+// In the preview of the synthetic report a day's line opens the analytic
+// report of that day, and the "Atrasados" box the analytic report of the
+// overdue receipts (linkRequest says which request a link opens); each opens
+// in a preview of its own, shown the way the synthetic one was.
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
 #include "platform/data/query.h"
@@ -27,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace veska::cashflow {
 
@@ -81,16 +87,28 @@ public:
     void writeXlsx(const QString& path);
     void close();
 
+    // ---- the links of the synthetic report's pages
+    // The request a link of the current request's report opens: a day's
+    // analytic report or the overdue receipts'; empty for another text.
+    std::optional<CashFlowRequest> linkRequest(const QString& link) const;
+    // Opens the link's report in a preview, through the function that is
+    // showing this report's preview; nothing happens outside a preview.
+    void openLink(const QString& link);
+
     // ---- what the layouts read
     bool comprasSuprimentos() const override { return request_.supplyForecast; }
     bool comprasGado() const override { return request_.cattleForecast; }
     bool receber() const override { return parameters_.receber == 1; }
     bool pagar() const override { return parameters_.pagar == 1; }
     double saldoInicial() const override { return parameters_.saldoInicial; }
+    bool grafico() const override { return request_.chart; }
 
 private:
+    QString databaseName_;
     CashFlowRequest request_;
     StatementParameters parameters_;
+    // The preview's show function while preview() runs.
+    const std::function<void(report::Report&)>* showing_ = nullptr;
 };
 
 } // namespace veska::cashflow

@@ -1,10 +1,32 @@
 #include "layouts.h"
 
+#include "cashflow/balancechart.h"
+#include "platform/sql/decimal.h"
+
 using namespace veska::report;
 
 namespace veska::cashflow {
 
 LayoutHost::~LayoutHost() = default;
+
+QString dayLink(const QDate& day, double balanceBefore) {
+    return QStringLiteral("dia:%1:%2")
+        .arg(day.toString(Qt::ISODate), sql::decimalDigits(balanceBefore));
+}
+
+bool readDayLink(const QString& link, QDate* day, double* balanceBefore) {
+    const QStringList parts = link.split(u':');
+    if (parts.size() != 3 || parts[0] != QLatin1String("dia"))
+        return false;
+    const QDate date = QDate::fromString(parts[1], Qt::ISODate);
+    bool ok = false;
+    const double balance = parts[2].toDouble(&ok);
+    if (!date.isValid() || !ok)
+        return false;
+    *day = date;
+    *balanceBefore = balance;
+    return true;
+}
 
 namespace {
 
@@ -86,6 +108,50 @@ ForecastBoxes forecastLine(Band& header, const QRectF& labelAt, qreal boxSize, q
     return {supplies, cattle};
 }
 
+// The day of a synthetic row: its DATA, the statement's dd/mm/yyyy text.
+QDate rowDay(const DataPipeline& rows) {
+    return QDate::fromString(rows.value(QStringLiteral("DATA")).toString().trimmed(),
+                             QStringLiteral("dd/MM/yyyy"));
+}
+
+// The balance the synthetic report carries into the row's day: the day's
+// closing balance without the day's receipts and approved payments, taken
+// on the decimals the amounts stand for so that it keeps its cents.
+double balanceBefore(const DataPipeline& rows) {
+    sql::DecimalSum balance;
+    balance.add(rows.value(QStringLiteral("SALDO_FINAL")).toDouble());
+    balance.subtract(rows.value(QStringLiteral("VALOR_RECEITA")).toDouble());
+    balance.add(rows.value(QStringLiteral("VALOR_DESPESA_BRUTA")).toDouble());
+    return balance.value();
+}
+
+// Every row of the synthetic result, for the chart; the pipeline returns to
+// the row it was on.
+BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context,
+                           double openingBalance) {
+    BalanceChartData data;
+    data.language = context.language;
+    data.locale = context.locale;
+    data.openingBalance = openingBalance;
+    const QVariant where = rows.bookmark();
+    bool first = true;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        if (first) {
+            data.openingBalance = rows.value(QStringLiteral("P_SALDO_INICIAL")).toDouble();
+            data.overdue = rows.value(QStringLiteral("VALOR_TOTAL_ATRASADOS")).toDouble();
+            first = false;
+        }
+        const QDate day = rowDay(rows);
+        if (!day.isValid())
+            continue;
+        data.days.push_back({day, rows.value(QStringLiteral("VALOR_RECEITA")).toDouble(),
+                             rows.value(QStringLiteral("VALOR_DESPESA")).toDouble(),
+                             rows.value(QStringLiteral("SALDO_FINAL")).toDouble()});
+    }
+    rows.gotoBookmark(where);
+    return data;
+}
+
 // Columns of the synthetic layout, in millimetres from the left margin.
 constexpr qreal kColumns[] = {0, 10, 30, 63, 96, 129, 162, 195.6};
 constexpr qreal kPortraitWidth = 195.6;
@@ -130,18 +196,25 @@ std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHo
     label(header, "ppLbSaldo", "Saldo Disponível:", {119, 27, 30, 4}, 8, kBold);
     field(header, "ppSaldoInicial", "P_SALDO_INICIAL", {149, 27, 44.6, 4}, 8, kBold, Qt::AlignRight,
           kAmount);
-    rule(header, "ppRegraColunas1", {0, 36, kPortraitWidth, 1}, 0.75);
-    rule(header, "ppRegraColunas2", {0, 42, kPortraitWidth, 1}, 0.75);
+    std::vector<Component*> columnHeadings{
+        rule(header, "ppRegraColunas1", {0, 36, kPortraitWidth, 1}, 0.75),
+        rule(header, "ppRegraColunas2", {0, 42, kPortraitWidth, 1}, 0.75)};
     const char* headings[] = {"Sem",       "Data",       "Recebimento", "Cheque", "Total a Receber",
                               "Pagamento", "Saldo Atual"};
     for (int c = 0; c < 7; ++c) {
         const QRectF at(kColumns[c] + 1.2, 37.6, kColumns[c + 1] - kColumns[c] - 2.4, 4);
-        label(header, QStringLiteral("ppTitulo%1").arg(c), QString::fromUtf8(headings[c]), at, 7,
-              kBold, c < 2 ? Qt::AlignHCenter : Qt::AlignRight);
+        columnHeadings.push_back(label(header, QStringLiteral("ppTitulo%1").arg(c),
+                                       QString::fromUtf8(headings[c]), at, 7, kBold,
+                                       c < 2 ? Qt::AlignHCenter : Qt::AlignRight));
     }
     for (int c = 0; c < 8; ++c)
-        rule(header, QStringLiteral("ppColunaTitulo%1").arg(c), {kColumns[c], 36, 0.2, 6.2}, 0.75,
-             LinePosition::Left);
+        columnHeadings.push_back(rule(header, QStringLiteral("ppColunaTitulo%1").arg(c),
+                                      {kColumns[c], 36, 0.2, 6.2}, 0.75, LinePosition::Left));
+    // The chart's page has no columns.
+    header.beforePrint = [&r, columnHeadings] {
+        for (Component* c : columnHeadings)
+            c->setVisible(!r.printingAppendix());
+    };
 
     // ppReport1BeforePrint: the header's check boxes show the form's forecasts.
     r.beforePrint = [&form, boxes] {
@@ -173,6 +246,13 @@ std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHo
     rule(detail, "ppSublinha", {0, 0, kPortraitWidth, 4.2}, 0.25, LinePosition::Bottom,
          QColor(170, 170, 170))
         ->setShiftWithParent(true);
+    // The line opens the day's documents in the preview.
+    Hotspot* openDay = detail.addHotspot("ppAbreDia", {0, 0, kPortraitWidth, 4.2});
+    openDay->setStretchWithParent(true);
+    openDay->target = [&ppRelatorio] {
+        const QDate day = rowDay(ppRelatorio);
+        return day.isValid() ? dayLink(day, balanceBefore(ppRelatorio)) : QString();
+    };
 
     // ---- the week's footer closes the column rules: a separator per week
     week.footer().setHeight(0.6);
@@ -199,6 +279,17 @@ std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHo
           Qt::AlignHCenter);
     field(summary, "ppAtrasados", "VALOR_TOTAL_ATRASADOS", {kColumns[6] + 1, 6.6, 31.6, 3.5}, 7,
           kBold, Qt::AlignRight, kAmount);
+    summary.addHotspot("ppAbreAtrasados", {kColumns[6], 2, kColumns[7] - kColumns[6], 9})->target =
+        [] { return kOverdueLink; };
+
+    // ---- appendix: the balance chart on a page of its own, when asked for
+    Band& appendix = r.appendix();
+    appendix.setHeight(228);
+    appendix.beforePrint = [&appendix, &form] { appendix.setVisible(form.grafico()); };
+    appendix.addPaintBox("ppGrafico", {0, 2, kPortraitWidth, 224})->picture =
+        [&ppRelatorio, &form](const LayoutContext& context, const QRectF&) {
+            return balanceChart(chartData(ppRelatorio, context, form.saldoInicial()));
+        };
 
     // ---- page footer
     Band& footer = r.pageFooter();

@@ -3,7 +3,11 @@
 //
 //   ppReport1  synthetic: A4 portrait in millimetres, one line per day,
 //              a separator after every week, the totals once at the end and
-//              the overdue receipts in a box under the balance column;
+//              the overdue receipts in a box under the balance column; when
+//              the chart is asked for, a last page with the balance chart.
+//              Each day's line links to "dia:<yyyy-mm-dd>:<balance before
+//              the day>", the overdue box to "atrasados" (dayLink,
+//              kOverdueLink), for the preview to open;
 //   ppReport3  analytic: A4 landscape in inches, receipts and payments in
 //              sections on their own pages, documents grouped by due date
 //              (kept together where they fit), the approval and remark
@@ -24,17 +28,24 @@ namespace veska::cashflow {
 class LayoutHost {
 public:
     virtual ~LayoutHost();
-    virtual bool comprasSuprimentos() const = 0; // "Compras Suprimentos" checked
-    virtual bool comprasGado() const = 0;        // "Compras Gado" checked
-    virtual bool receber() const = 0;            // "Receber" checked
-    virtual bool pagar() const = 0;              // "Pagar" checked
-    virtual double saldoInicial() const = 0;     // the value of "Saldo Inicial"
+    virtual bool comprasSuprimentos() const = 0;   // "Compras Suprimentos" checked
+    virtual bool comprasGado() const = 0;          // "Compras Gado" checked
+    virtual bool receber() const = 0;              // "Receber" checked
+    virtual bool pagar() const = 0;                // "Pagar" checked
+    virtual double saldoInicial() const = 0;       // the value of "Saldo Inicial"
+    virtual bool grafico() const { return false; } // "Gráfico" checked
 
     // The opening balance the analytic summary prints: set from the form when
     // the report starts, then from the first row of the result, which carries
     // the balance the query received.
     double vSaldoInicial = 0;
 };
+
+// The links of the synthetic layout's pages.
+inline const QString kOverdueLink = QStringLiteral("atrasados");
+QString dayLink(const QDate& day, double balanceBefore);
+// The day and the balance before it, from a day's link; false for another text.
+bool readDayLink(const QString& link, QDate* day, double* balanceBefore);
 
 std::unique_ptr<report::Report> buildSyntheticLayout(report::DataPipeline& ppRelatorio,
                                                      LayoutHost& form);

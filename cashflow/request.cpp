@@ -22,6 +22,34 @@ StatementParameters statementParameters(const CashFlowRequest& request, double o
     return p;
 }
 
+CashFlowRequest dayRequest(const CashFlowRequest& synthetic, const QDate& day,
+                           double balanceBefore) {
+    CashFlowRequest r = synthetic;
+    r.layout = Layout::Analytic;
+    r.from = day;
+    r.to = day;
+    r.openingBalance = balanceBefore;
+    r.receivables = true;
+    r.payables = true;
+    r.chart = false;
+    return r;
+}
+
+CashFlowRequest overdueRequest(const CashFlowRequest& synthetic, double openingBalance) {
+    CashFlowRequest r = synthetic;
+    r.layout = Layout::Analytic;
+    r.from = kEarliestDay;
+    r.to = synthetic.from.addDays(-1);
+    r.openingBalance = openingBalance;
+    r.receivables = true;
+    r.payables = false;
+    // Forecasts are purchases still to pay: no receipt of theirs is overdue.
+    r.supplyForecast = false;
+    r.cattleForecast = false;
+    r.chart = false;
+    return r;
+}
+
 void bindStatementParameters(data::Query& q, const StatementParameters& p) {
     const auto set = [&q](const char* name, auto&& assign) {
         if (data::Param* param = q.findParam(QLatin1String(name)))

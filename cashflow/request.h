@@ -48,6 +48,8 @@ struct CashFlowRequest {
     bool payables = true;
     bool supplyForecast = false;
     bool cattleForecast = false;
+    // The synthetic report ends with a page of its balance chart.
+    bool chart = false;
     // 1 Portuguese, 2 Spanish, 3 English: the report engine's own words.
     int language = 1;
 };
@@ -67,6 +69,24 @@ struct StatementParameters {
     int pagar = 1;
     int receber = 1;
 };
+
+// The first day a period may start on: the overdue receipts of a report run
+// from it to the day before the report's period.
+inline const QDate kEarliestDay{1900, 1, 1};
+
+// What opening a day of a synthetic report shows: the analytic report of that
+// day alone, with the synthetic report's companies, local company, base date,
+// sections and forecasts; its opening balance is the balance the synthetic
+// report carries into that day (the one it printed on the day before).
+CashFlowRequest dayRequest(const CashFlowRequest& synthetic, const QDate& day,
+                           double balanceBefore);
+
+// What opening the "Atrasados" box shows: the analytic report of the receipts
+// that fell due before the synthetic report's period and are still open at
+// its base date (receivable titles and received cheques, from the earliest
+// day to the day before the period), with its companies, local company and
+// base date, and its opening balance.
+CashFlowRequest overdueRequest(const CashFlowRequest& synthetic, double openingBalance);
 
 // The parameters of a request, once its opening balance and the company's
 // pending-titles flag (veska_fin.parametros) are known.

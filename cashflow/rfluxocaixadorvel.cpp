@@ -67,6 +67,8 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     pnlOpcaoAnalitica = ui_->pnlOpcaoAnalitica;
     ckbReceber = ui_->ckbReceber;
     ckbPagar = ui_->ckbPagar;
+    pnlOpcaoSintetica = ui_->pnlOpcaoSintetica;
+    cbGrafico = ui_->cbGrafico;
     cbComprasSuprimentos = ui_->cbComprasSuprimentos;
     cbComprasGado = ui_->cbComprasGado;
 
@@ -203,6 +205,8 @@ void TF_RFluxoCaixaDorvel::rbtAnaliticoClick() {
     const bool analytic = rbtAnalitico->isChecked();
     pnlOpcaoAnalitica->setEnabled(analytic);
     pnlOpcaoAnalitica->setVisible(analytic);
+    pnlOpcaoSintetica->setEnabled(!analytic);
+    pnlOpcaoSintetica->setVisible(!analytic);
 }
 
 void TF_RFluxoCaixaDorvel::ckbReceberClick() {
@@ -254,6 +258,7 @@ veska::cashflow::CashFlowRequest TF_RFluxoCaixaDorvel::periodRequest() const {
     r.payables = ckbPagar->isChecked();
     r.supplyForecast = cbComprasSuprimentos->isChecked();
     r.cattleForecast = cbComprasGado->isChecked();
+    r.chart = !rbtAnalitico->isChecked() && cbGrafico->isChecked();
     r.language = 0; // the session's
     return r;
 }
@@ -286,6 +291,7 @@ void TF_RFluxoCaixaDorvel::setRequest(const veska::cashflow::CashFlowRequest& r)
     ckbPagar->setChecked(r.payables);
     cbComprasSuprimentos->setChecked(r.supplyForecast);
     cbComprasGado->setChecked(r.cattleForecast);
+    cbGrafico->setChecked(r.chart);
 }
 
 veska::cashflow::StatementParameters TF_RFluxoCaixaDorvel::controlParameters() const {

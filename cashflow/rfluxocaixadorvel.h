@@ -50,6 +50,9 @@ public:
     QWidget* pnlOpcaoAnalitica;
     QCheckBox* ckbReceber;
     QCheckBox* ckbPagar;
+    // The synthetic layout's own option, in the row the analytic one uses.
+    QWidget* pnlOpcaoSintetica;
+    QCheckBox* cbGrafico; // "Gráfico": a closing page with the balance chart
     QCheckBox* cbComprasSuprimentos;
     QCheckBox* cbComprasGado;
 

@@ -55,10 +55,16 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(Irparapgina1);
     PopupMenu1->addAction(Zoom1);
+    setUpFind();
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    PopupMenu1->addAction(Localizar1);
+    PopupMenu1->addAction(LocalizarProxima1);
+    PopupMenu1->addAction(LocalizarAnterior1);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
     PopupMenu1->addAction(Sair1);
     // The menu's shortcuts work wherever the focus is in the window.
-    addActions({Imprime1, Irparapgina1, Zoom1, Sair1});
+    addActions(
+        {Imprime1, Irparapgina1, Zoom1, Localizar1, LocalizarProxima1, LocalizarAnterior1, Sair1});
 
     NumEdit1->installEventFilter(this);
     bindHandlers();
@@ -110,6 +116,23 @@ void TF_Preview::setUpLook() {
     ppViewer1->setZoomSetting(ReportViewer::ZoomSetting::PageWidth);
 }
 
+void TF_Preview::setUpFind() {
+    const auto action = [this](const char* name, const QKeySequence& shortcut) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(shortcut);
+        return a;
+    };
+    Localizar1 = action("Localizar1", QKeySequence(Qt::CTRL | Qt::Key_F));
+    LocalizarProxima1 = action("LocalizarProxima1", QKeySequence(Qt::Key_F3));
+    LocalizarAnterior1 = action("LocalizarAnterior1", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    pnlLocalizar = new veska::output::FindBar(this);
+    FormLayout->insertWidget(FormLayout->indexOf(Panel1), pnlLocalizar);
+    pnlLocalizar->lblLocalizar->setFont(windowFont(11, true));
+    setTextColour(pnlLocalizar->lblLocalizar, QPalette::WindowText, kNavy);
+    pnlLocalizar->lblOcorrencias->setFont(windowFont(11, false));
+}
+
 void TF_Preview::bindHandlers() {
     // Every handler runs through the application's guard: an error goes to
     // the application's error handling and the window stays open.
@@ -147,10 +170,45 @@ void TF_Preview::bindHandlers() {
             bind(Irparapgina1, &TF_Preview::Irparapgina1Click));
     connect(Zoom1, &QAction::triggered, this, bind(Zoom1, &TF_Preview::Zoom1Click));
     connect(Sair1, &QAction::triggered, this, bind(Sair1, &TF_Preview::Sair1Click));
+
+    connect(Localizar1, &QAction::triggered, this, bind(Localizar1, &TF_Preview::Localizar1Click));
+    connect(LocalizarProxima1, &QAction::triggered, this,
+            bind(LocalizarProxima1, &TF_Preview::LocalizarProxima1Click));
+    connect(LocalizarAnterior1, &QAction::triggered, this,
+            bind(LocalizarAnterior1, &TF_Preview::LocalizarAnterior1Click));
+    connect(pnlLocalizar, &veska::output::FindBar::nextRequested, this,
+            bind(pnlLocalizar, &TF_Preview::LocalizarProxima1Click));
+    connect(pnlLocalizar, &veska::output::FindBar::previousRequested, this,
+            bind(pnlLocalizar, &TF_Preview::LocalizarAnterior1Click));
+    connect(pnlLocalizar, &veska::output::FindBar::closeRequested, this,
+            bind(pnlLocalizar, &TF_Preview::pnlLocalizarClose));
+    connect(pnlLocalizar, &veska::output::FindBar::searched, this, [this](const QString& text) {
+        Application::guard(pnlLocalizar, [&] { ppViewer1->find(text); });
+    });
+    connect(ppViewer1, &ReportViewer::findChanged, this,
+            [this] { Application::guard(ppViewer1, [&] { showFindStatus(); }); });
+    // Queued: the handler may open a window of its own, which then runs its
+    // loop from this window's loop and not inside the viewer's mouse event.
+    connect(
+        ppViewer1, &ReportViewer::linkActivated, this,
+        [this](const QString& target) {
+            Application::guard(ppViewer1, [&] { ppViewer1LinkActivated(target); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TF_Preview::Execute(veska::report::Report& Report) {
     ppViewer1->setReport(&Report);
+    const veska::report::Language language = Report.language();
+    pnlLocalizar->setLanguage(language);
+    const auto word = [language](veska::report::Text id) {
+        return veska::report::text(language, id);
+    };
+    Localizar1->setText(word(veska::report::Text::FindCaption).remove(u'&').chopped(1) +
+                        QStringLiteral("..."));
+    LocalizarProxima1->setText(word(veska::report::Text::FindNext).section(u'(', 0, 0).trimmed());
+    LocalizarAnterior1->setText(
+        word(veska::report::Text::FindPrevious).section(u'(', 0, 0).trimmed());
     // The window does not keep the report once it is closed.
     struct ReleaseReport {
         ReportViewer* viewer;
@@ -242,6 +300,11 @@ void TF_Preview::NumEdit1Exit(QObject*) {
 
 void TF_Preview::NumEdit1KeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift) {
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        // With a line selected and no other page typed, Enter opens the line.
+        if (ppViewer1->selectedLink() && NumEdit1->value() == ppViewer1->absolutePageNo()) {
+            ppViewer1->activateSelectedLink();
+            return;
+        }
         NumEdit1Exit(Sender);
         return;
     }
@@ -269,7 +332,27 @@ void TF_Preview::ppViewer1PageChange(QObject*) {
 }
 
 void TF_Preview::ppViewer1StatusChange(QObject*) {
-    L_Status->setText(ppViewer1->statusText());
+    if (pnlLocalizar->isVisible() && !ppViewer1->findText().trimmed().isEmpty())
+        showFindStatus();
+    else
+        L_Status->setText(ppViewer1->statusText());
+}
+
+void TF_Preview::showFindStatus() {
+    if (!pnlLocalizar->isVisible() || ppViewer1->findText().trimmed().isEmpty()) {
+        pnlLocalizar->setStatus(QString());
+        L_Status->setText(ppViewer1->statusText());
+        return;
+    }
+    const veska::report::Language language =
+        ppViewer1->report() ? ppViewer1->report()->language() : veska::report::activeLanguage();
+    // While the report generates, the count covers the pages there are so far.
+    const int searched = ppViewer1->isBusy() ? int(ppViewer1->pages().size()) : 0;
+    const QString found = veska::report::findStatusText(
+        language, ppViewer1->findText(), ppViewer1->currentHit(), ppViewer1->hitCount(), searched);
+    pnlLocalizar->setStatus(found);
+    L_Status->setText(ppViewer1->isBusy() ? found + QStringLiteral(" · ") + ppViewer1->statusText()
+                                          : found);
 }
 
 void TF_Preview::Imprime1Click(QObject*) {
@@ -284,8 +367,49 @@ void TF_Preview::Zoom1Click(QObject*) {
     AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TF_Preview::Sair1Click(QObject*) {
+void TF_Preview::Sair1Click(QObject* Sender) {
+    if (pnlLocalizar->isVisible()) {
+        pnlLocalizarClose(Sender);
+        return;
+    }
     B_Sair->click();
+}
+
+void TF_Preview::Localizar1Click(QObject*) {
+    const bool opening = !pnlLocalizar->isVisible();
+    pnlLocalizar->open();
+    if (opening && !pnlLocalizar->text().trimmed().isEmpty())
+        ppViewer1->find(pnlLocalizar->text());
+    showFindStatus();
+}
+
+void TF_Preview::LocalizarProxima1Click(QObject*) {
+    if (!pnlLocalizar->isVisible()) {
+        Localizar1Click(Localizar1);
+        return;
+    }
+    ppViewer1->findNext();
+}
+
+void TF_Preview::LocalizarAnterior1Click(QObject*) {
+    if (!pnlLocalizar->isVisible()) {
+        Localizar1Click(Localizar1);
+        return;
+    }
+    ppViewer1->findPrevious();
+}
+
+void TF_Preview::pnlLocalizarClose(QObject*) {
+    pnlLocalizar->hide();
+    ppViewer1->clearFind();
+    L_Status->setText(ppViewer1->statusText());
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::ppViewer1LinkActivated(const QString& target) {
+    veska::report::Report* report = ppViewer1->report();
+    if (isVisible() && report && report->onLink)
+        report->onLink(target);
 }
 
 // ---------------------------------------------------------------- events
@@ -338,10 +462,13 @@ void executePreview(QObject*, veska::report::Report& report) {
     // The window belongs to the application object like every form of the
     // library, and goes when this call ends, whichever way it ends.
     std::unique_ptr<TF_Preview> form(Application::instance().createForm<TF_Preview>());
+    // A preview opened from another one (a day opened from the synthetic
+    // report) hands the name back to the one below when it closes.
+    struct RestoreInstance {
+        TF_Preview* below;
+        ~RestoreInstance() { F_Preview = below; }
+    } restore{F_Preview};
     F_Preview = form.get();
-    struct ClearInstance {
-        ~ClearInstance() { F_Preview = nullptr; }
-    } clear;
     form->Execute(report);
 }
 

@@ -22,6 +22,20 @@
 // of the page; the arrows scroll one step. Anywhere in the window: Ctrl+P
 // prints, Ctrl+G goes to the page box, Ctrl+Z to the zoom list, Esc closes.
 // The same commands are in the window's context menu (PopupMenu1).
+//
+// Finding text: Ctrl+F opens the find bar (pnlLocalizar) above the status
+// line; what is typed is searched in every page generated so far, ignoring
+// case and accents, and the hits are highlighted. Enter or F3 goes to the
+// next hit and Shift+Enter or Shift+F3 to the previous one, across pages;
+// the status line says "Ocorrência k de n" (and, while the report still
+// generates, in how many pages so far). Esc closes the bar first, then the
+// window.
+//
+// Links: a report with a link handler (a day of the synthetic cash flow)
+// opens what a line links to on a double click, or on Enter once the line
+// is selected (a click, or Ctrl+Down / Ctrl+Up); the handler typically
+// opens a second preview over this one.
+#include "output/findbar.h"
 #include "ui_preview.h"
 
 #include <QDialog>
@@ -45,8 +59,13 @@ public:
     // The report has been generated into the viewer during this showing.
     bool Executed = false;
 
-    // The window's context menu: Imprime1, Irparapgina1, Zoom1, Sair1.
+    // The window's context menu: Imprime1, Irparapgina1, Zoom1, Localizar1,
+    // LocalizarProxima1, LocalizarAnterior1, Sair1.
     QMenu* PopupMenu1;
+    QAction* Localizar1;
+    QAction* LocalizarProxima1;
+    QAction* LocalizarAnterior1;
+    veska::output::FindBar* pnlLocalizar;
 
     // Handlers, each run through the application's guard.
     void FormShow(QObject* Sender);
@@ -70,7 +89,14 @@ public:
     void Imprime1Click(QObject* Sender);
     void Irparapgina1Click(QObject* Sender);
     void Zoom1Click(QObject* Sender);
+    // Esc: closes the find bar when it is open, else the window.
     void Sair1Click(QObject* Sender);
+    void Localizar1Click(QObject* Sender);
+    void LocalizarProxima1Click(QObject* Sender);
+    void LocalizarAnterior1Click(QObject* Sender);
+    void pnlLocalizarClose(QObject* Sender);
+    // Runs the report's link handler for the line opened in the viewer.
+    void ppViewer1LinkActivated(const QString& target);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,6 +108,8 @@ private:
     void bindHandlers();
     void placeOnScreen();
     bool isPopupShortcut(const QKeyEvent* event) const;
+    void setUpFind();
+    void showFindStatus();
 
     bool placed_ = false;
 };

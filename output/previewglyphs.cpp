@@ -62,6 +62,21 @@ void drawPageArrow(QPainter& p, const GridPen& pen, bool right, bool bar) {
     }
 }
 
+// A triangle pointing up or down: the find bar's previous and next hit.
+void drawHitArrow(QPainter& p, const GridPen& pen, bool down) {
+    const qreal tip = down ? 12 : 4;
+    const qreal base = down ? 5 : 11;
+    p.setPen(pen(kOutline, 0.8));
+    p.setBrush(kBlue);
+    p.drawPolygon(QPolygonF({{8, tip}, {2.5, base}, {13.5, base}}));
+}
+
+void drawCross(QPainter& p, const GridPen& pen) {
+    p.setPen(pen(kRed, 2.0));
+    p.drawLine(QPointF(4, 4), QPointF(12, 12));
+    p.drawLine(QPointF(12, 4), QPointF(4, 12));
+}
+
 void drawGlyph(QPainter& p, const GridPen& pen, PreviewGlyph glyph) {
     switch (glyph) {
     case PreviewGlyph::Sair:
@@ -81,6 +96,15 @@ void drawGlyph(QPainter& p, const GridPen& pen, PreviewGlyph glyph) {
         break;
     case PreviewGlyph::LastPage:
         drawPageArrow(p, pen, true, true);
+        break;
+    case PreviewGlyph::FindPrevious:
+        drawHitArrow(p, pen, false);
+        break;
+    case PreviewGlyph::FindNext:
+        drawHitArrow(p, pen, true);
+        break;
+    case PreviewGlyph::FindClose:
+        drawCross(p, pen);
         break;
     }
 }

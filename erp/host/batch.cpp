@@ -103,6 +103,7 @@ void addBatchOptions(QCommandLineParser& parser) {
         flag("payables", "Batch, analytic: payments."),
         flag("supply-forecast", "Batch: include supply purchase forecasts."),
         flag("cattle-forecast", "Batch: include cattle purchase forecasts."),
+        flag("chart", "Batch, synthetic: end the report with a page of its balance chart."),
         value("pdf", "Batch: write the report to this PDF file.", "FILE"),
         value("csv", "Batch: write the report statement's rows to this CSV file.", "FILE"),
         value("xlsx", "Batch: write the report statement's rows to this XLSX file.", "FILE"),
@@ -181,6 +182,11 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
     r.payables = payables || !receivables;
     r.supplyForecast = parser.isSet(QStringLiteral("supply-forecast"));
     r.cattleForecast = parser.isSet(QStringLiteral("cattle-forecast"));
+    r.chart = parser.isSet(QStringLiteral("chart"));
+    if (r.chart && r.layout != cashflow::Layout::Synthetic) {
+        *error = say(language, Message::ChartNotSynthetic);
+        return std::nullopt;
+    }
     o.pdfPath = parser.value(QStringLiteral("pdf"));
     o.csvPath = parser.value(QStringLiteral("csv"));
     o.xlsxPath = parser.value(QStringLiteral("xlsx"));

@@ -14,7 +14,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 27> words{{
+constexpr std::array<Words, 28> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -56,6 +56,8 @@ constexpr std::array<Words, 27> words{{
      "indique --pdf, --csv, --xlsx ARCHIVO o --print", "give --pdf, --csv, --xlsx FILE or --print"},
     {Message::PrinterWithoutPrint, "--printer só vale com --print",
      "--printer solo vale con --print", "--printer goes with --print"},
+    {Message::ChartNotSynthetic, "--chart só vale com --report synthetic",
+     "--chart solo vale con --report synthetic", "--chart goes only with --report synthetic"},
     {Message::SameOutputTwice, "o arquivo '%1' foi indicado para mais de uma saída",
      "el archivo '%1' fue indicado para más de una salida",
      "the file '%1' is given for more than one output"},

@@ -25,6 +25,7 @@ enum class Message {
     BalanceOutOfRange, // %1 text
     NoOutput,          // nothing to write or print
     PrinterWithoutPrint,
+    ChartNotSynthetic,    // --chart with --report analytic
     SameOutputTwice,      // %1 path
     OutputIsDatabase,     // %1 path
     OutputNotAFile,       // %1 path

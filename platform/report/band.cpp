@@ -54,6 +54,14 @@ CheckBox* Band::addCheckBox(const QString& name, const QRectF& geometry) {
     return add<CheckBox>(name, geometry);
 }
 
+Hotspot* Band::addHotspot(const QString& name, const QRectF& geometry) {
+    return add<Hotspot>(name, geometry);
+}
+
+PaintBox* Band::addPaintBox(const QString& name, const QRectF& geometry) {
+    return add<PaintBox>(name, geometry);
+}
+
 Group::Group(Report& report, QString name, QString breakField)
     : name_(std::move(name)), breakField_(std::move(breakField)),
       header_(new Band(report, BandKind::GroupHeader, this, 0)),

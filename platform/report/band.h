@@ -1,8 +1,9 @@
 #pragma once
 // Bands are the horizontal strips a report prints: the page header at the top
 // of every page, the detail once per row, group headers and footers where a
-// group starts and ends, the summary after the last row and the page footer
-// at the bottom of every page.
+// group starts and ends, the summary after the last row, the appendix on a
+// page of its own after the summary (when it has components and is visible)
+// and the page footer at the bottom of every page.
 //
 // A band's BeforePrint handler runs each time the band is about to print,
 // with the pipeline on the row the band prints; it may hide the band, change
@@ -28,7 +29,7 @@ namespace veska::report {
 
 class Report;
 
-enum class BandKind { PageHeader, Detail, GroupHeader, GroupFooter, Summary, PageFooter };
+enum class BandKind { PageHeader, Detail, GroupHeader, GroupFooter, Summary, Appendix, PageFooter };
 
 class Band {
 public:
@@ -60,6 +61,8 @@ public:
     SystemVariable* addSystemVariable(const QString& name, SystemVariableKind variable,
                                       const QRectF& geometry);
     CheckBox* addCheckBox(const QString& name, const QRectF& geometry);
+    Hotspot* addHotspot(const QString& name, const QRectF& geometry);
+    PaintBox* addPaintBox(const QString& name, const QRectF& geometry);
 
     // In the order they were added, which is the order they paint in.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -418,4 +418,39 @@ QColor colorFromWindowsValue(quint32 value) {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+// ---------------------------------------------------------------- Hotspot
+
+Hotspot::Hotspot(Band& band, QString name, const QRectF& geometry)
+    : Component(band, std::move(name), geometry) {}
+
+void Hotspot::layout(LayoutContext& context, BandItems& out) const {
+    const QString where = target ? target() : QString();
+    if (where.isEmpty())
+        return;
+    DisplayItem item;
+    item.kind = DisplayItem::Kind::Link;
+    item.rect = context.points(geometry());
+    item.text = where;
+    item.color = QColor();
+    item.component = name();
+    out.add(std::move(item), anchor());
+}
+
+// ---------------------------------------------------------------- PaintBox
+
+PaintBox::PaintBox(Band& band, QString name, const QRectF& geometry)
+    : Component(band, std::move(name), geometry) {}
+
+void PaintBox::layout(LayoutContext& context, BandItems& out) const {
+    DisplayItem item;
+    item.kind = DisplayItem::Kind::Picture;
+    item.rect = context.points(geometry());
+    item.picture = picture ? picture(context, item.rect) : nullptr;
+    if (!item.picture)
+        return;
+    item.color = QColor();
+    item.component = name();
+    out.add(std::move(item), anchor());
+}
+
 } // namespace veska::report

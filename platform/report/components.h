@@ -81,7 +81,9 @@ public:
         Shape,
         Line,
         SystemVariable,
-        CheckBox
+        CheckBox,
+        Hotspot,
+        PaintBox
     };
 
     virtual ~Component();
@@ -381,6 +383,34 @@ private:
     QColor color_ = Qt::black;
     int index_ = -1;
     DataPipeline* pipeline_ = nullptr;
+};
+
+// An area that opens something when the user double-clicks it in the
+// viewer (or presses Enter on it): its target, a text the application reads,
+// comes from the row being printed. An empty target leaves no link.
+//
+//   Hotspot* day = report.detail().addHotspot("ppAbreDia", {0, 0, 195.6, 4.2});
+//   day->target = [&rows] { return rows.value("DATA").toString(); };
+//   report.onLink = [](const QString& target) { openDay(target); };
+class Hotspot final : public Component {
+public:
+    Hotspot(Band& band, QString name, const QRectF& geometry);
+    Kind kind() const override { return Kind::Hotspot; }
+    std::function<QString()> target;
+    void layout(LayoutContext& context, BandItems& out) const override;
+};
+
+// A drawing made when the band prints (a chart over the report's rows): the
+// picture callback runs at layout, with the pipeline on the band's row, and
+// returns what the devices paint into the box; null leaves the box empty.
+class PaintBox final : public Component {
+public:
+    PaintBox(Band& band, QString name, const QRectF& geometry);
+    Kind kind() const override { return Kind::PaintBox; }
+    std::function<std::shared_ptr<const PagePicture>(const LayoutContext& context,
+                                                     const QRectF& rectInPoints)>
+        picture;
+    void layout(LayoutContext& context, BandItems& out) const override;
 };
 
 // Colours of layouts designed on Windows come as one number, blue in the high

@@ -8,6 +8,12 @@ namespace veska::report {
 
 PageSink::~PageSink() = default;
 
+PagePicture::~PagePicture() = default;
+
+QString PagePicture::toolTip(const QRectF&, const QPointF&) const {
+    return {};
+}
+
 const DisplayItem* Page::findText(QStringView text) const {
     for (const DisplayItem& item : items)
         if (item.kind == DisplayItem::Kind::Text && item.text == text)
@@ -37,6 +43,19 @@ QStringList Page::texts() const {
     for (const DisplayItem* item : textItems)
         texts << item->text;
     return texts;
+}
+
+std::vector<const DisplayItem*> Page::links() const {
+    std::vector<const DisplayItem*> found;
+    for (const DisplayItem& item : items)
+        if (item.kind == DisplayItem::Kind::Link)
+            found.push_back(&item);
+    std::stable_sort(found.begin(), found.end(), [](const auto* a, const auto* b) {
+        if (!qFuzzyCompare(a->rect.top() + 1, b->rect.top() + 1))
+            return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    return found;
 }
 
 void PageCollector::beginDocument(const DocumentInfo& info) {

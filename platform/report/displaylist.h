@@ -10,17 +10,36 @@
 //   // title->rect.right() is where the right-aligned title ends.
 #include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
+
+class QPainter;
 
 namespace veska::report {
 
+// A drawing that a component hands to the page instead of plain items (a
+// chart): painted on every device with one painter unit = one point, so it
+// stays vector in a PDF and sharp on the printer.
+class PagePicture {
+public:
+    virtual ~PagePicture();
+    // Paints the picture into `rect` (points, on the page).
+    virtual void paint(QPainter& painter, const QRectF& rect) const = 0;
+    // What the viewer shows while the mouse rests at `at` (points, on the
+    // page, inside `rect`); empty: nothing.
+    virtual QString toolTip(const QRectF& rect, const QPointF& at) const;
+};
+
 struct DisplayItem {
-    enum class Kind : quint8 { Text, Rectangle, Ellipse, Line };
+    // Link: an area that is not drawn; the viewer opens `text`, the link's
+    // target, when the area is double-clicked. Picture: `picture` fills rect.
+    enum class Kind : quint8 { Text, Rectangle, Ellipse, Line, Link, Picture };
 
     Kind kind = Kind::Text;
     // Text: the box the text is aligned in (its top is the top of the first
@@ -35,6 +54,7 @@ struct DisplayItem {
     qreal radius = 0;                        // rounded rectangles
     Qt::PenStyle penStyle = Qt::SolidLine;
     QString component; // name of the component that drew it
+    std::shared_ptr<const PagePicture> picture;
 };
 
 struct Page {
@@ -48,6 +68,8 @@ struct Page {
     std::vector<const DisplayItem*> itemsOf(QStringView component) const;
     // The texts of the page, top to bottom, left to right.
     QStringList texts() const;
+    // The links of the page, top to bottom, left to right.
+    std::vector<const DisplayItem*> links() const;
 };
 
 struct DocumentInfo {

@@ -16,7 +16,7 @@ struct Words {
 };
 
 // One row per text; the order of the rows is the order of the enum.
-constexpr std::array<Words, 17> words{{
+constexpr std::array<Words, 24> words{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
     {Text::Calculating, "Calculando página %1...", "Calculando página %1...",
@@ -50,6 +50,17 @@ constexpr std::array<Words, 17> words{{
      "O cabeçalho e o rodapé da página não deixam espaço para o conteúdo do relatório.",
      "El encabezado y el pie de página no dejan espacio para el contenido del informe.",
      "The page header and footer leave no room for the report's content."},
+    {Text::FindCaption, "&Localizar:", "&Buscar:", "&Find:"},
+    {Text::FindNext, "Próxima ocorrência (Enter, F3)", "Siguiente coincidencia (Enter, F3)",
+     "Next hit (Enter, F3)"},
+    {Text::FindPrevious, "Ocorrência anterior (Shift+F3)", "Coincidencia anterior (Shift+F3)",
+     "Previous hit (Shift+F3)"},
+    {Text::FindClose, "Fechar a busca (Esc)", "Cerrar la búsqueda (Esc)", "Close the search (Esc)"},
+    {Text::FindHitOf, "Ocorrência %1 de %2", "Coincidencia %1 de %2", "Hit %1 of %2"},
+    {Text::FindNoHit, "Nenhuma ocorrência de \"%1\"", "Ninguna coincidencia de \"%1\"",
+     "No hit of \"%1\""},
+    {Text::FindSoFar, "nas %1 páginas geradas até agora", "en las %1 páginas generadas hasta ahora",
+     "in the %1 pages generated so far"},
 }};
 
 constexpr bool rowsFollowTheEnum() {
@@ -101,6 +112,15 @@ QString pageOfText(Language language, int page, int pageCount) {
     if (pageCount <= 0)
         return text(language, Text::PageOnly).arg(page);
     return text(language, Text::PageOf).arg(page).arg(pageCount);
+}
+
+QString findStatusText(Language language, const QString& pattern, int hit, int hitCount,
+                       int searchedPages) {
+    QString status = hitCount == 0 ? text(language, Text::FindNoHit).arg(pattern)
+                                   : text(language, Text::FindHitOf).arg(hit).arg(hitCount);
+    if (searchedPages > 0)
+        status += QStringLiteral(" ") + text(language, Text::FindSoFar).arg(searchedPages);
+    return status;
 }
 
 } // namespace veska::report

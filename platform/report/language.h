@@ -35,6 +35,13 @@ enum class Text {
     NoScreenDevice,  // error: device "Screen" without a viewer bound to the report
     UnknownDevice,   // error: a device type name that is not known (%1 = name)
     NoRoomOnPage,    // error: page header and footer leave no room for the rest
+    FindCaption,     // the viewer's find bar: the label before the text box
+    FindNext,        // hint of the find bar's next button
+    FindPrevious,    // hint of the find bar's previous button
+    FindClose,       // hint of the find bar's close button
+    FindHitOf,       // find status: hit %1 of %2
+    FindNoHit,       // find status: no hit of "%1"
+    FindSoFar,       // find status while generating: %1 = pages searched so far
 };
 
 QString text(Language language, Text id);
@@ -44,5 +51,11 @@ inline QString text(Text id) {
 
 // "Página 3 de 12" / "Page 3 of 12"; with pageCount 0 (not known) "Página 3".
 QString pageOfText(Language language, int page, int pageCount);
+
+// The find status: "Ocorrência 2 de 15" / "Hit 2 of 15", "Nenhuma ocorrência
+// de "x"" when there is none; while the report still generates it adds the
+// pages searched so far (searchedPages > 0).
+QString findStatusText(Language language, const QString& pattern, int hit, int hitCount,
+                       int searchedPages = 0);
 
 } // namespace veska::report

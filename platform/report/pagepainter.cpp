@@ -122,6 +122,11 @@ public:
         case DisplayItem::Kind::Line:
             paintLine(item);
             break;
+        case DisplayItem::Kind::Picture:
+            paintPicture(item);
+            break;
+        case DisplayItem::Kind::Link: // an area to click, nothing to see
+            break;
         }
     }
 
@@ -179,6 +184,15 @@ private:
         linePen.setCapStyle(Qt::SquareCap);
         painter_.setPen(linePen);
         painter_.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+    }
+
+    void paintPicture(const DisplayItem& item) {
+        if (!item.picture)
+            return;
+        painter_.save();
+        item.picture->paint(painter_, item.rect);
+        painter_.restore();
+        hasFont_ = false; // the picture may have left another font behind
     }
 
     QPainter& painter_;

@@ -33,6 +33,7 @@ Report::Report()
     : pageHeader_(new Band(*this, BandKind::PageHeader, nullptr, 0)),
       detail_(new Band(*this, BandKind::Detail, nullptr, 0)),
       summary_(new Band(*this, BandKind::Summary, nullptr, 0)),
+      appendix_(new Band(*this, BandKind::Appendix, nullptr, 0)),
       pageFooter_(new Band(*this, BandKind::PageFooter, nullptr, 0)),
       margins_(6.35, 6.35, 6.35, 6.35) {}
 

@@ -125,6 +125,9 @@ public:
     Band& pageHeader() { return *pageHeader_; }
     Band& detail() { return *detail_; }
     Band& summary() { return *summary_; }
+    // Printed after the summary, on a page of its own: a closing chart. A
+    // report whose appendix has no components, or is hidden, has no such page.
+    Band& appendix() { return *appendix_; }
     Band& pageFooter() { return *pageFooter_; }
     Group& addGroup(const QString& name, const QString& breakField);
     const std::vector<std::unique_ptr<Group>>& groups() const { return groups_; }
@@ -138,6 +141,15 @@ public:
 
     // Runs once when a generation starts, before the pipeline opens.
     std::function<void()> beforePrint;
+
+    // True while the engine lays out the appendix's page (its page header
+    // and footer included), so that they can leave out what belongs to rows.
+    bool printingAppendix() const { return printingAppendix_; }
+    void setPrintingAppendix(bool on) { printingAppendix_ = on; } // engine side
+
+    // Runs when the user opens a link of a generated page (a Hotspot) in the
+    // viewer; a report without it shows no links.
+    std::function<void(const QString& target)> onLink;
 
     // ---- output
     DeviceType deviceType() const { return device_; }
@@ -185,6 +197,7 @@ private:
     std::unique_ptr<Band> pageHeader_;
     std::unique_ptr<Band> detail_;
     std::unique_ptr<Band> summary_;
+    std::unique_ptr<Band> appendix_;
     std::unique_ptr<Band> pageFooter_;
     QMarginsF margins_; // report units
     std::vector<std::unique_ptr<Group>> groups_;
@@ -196,6 +209,7 @@ private:
     std::optional<PrinterTarget> printerTarget_;
     ScreenDevice* screen_ = nullptr;
     bool generating_ = false;
+    bool printingAppendix_ = false;
     int pageCount_ = 0;
 };
 

@@ -48,6 +48,7 @@ public:
           pageSize_(report.pageSizeInPoints()), margins_(report.marginsInPoints()) {}
 
     int run() {
+        report_.setPrintingAppendix(false);
         prepare();
         pipeline_.first();
         startPage();
@@ -104,7 +105,7 @@ private:
         }
         keys_.assign(groups_.size(), QVariant());
         std::vector<Band*> bands{&report_.pageHeader(), &report_.detail(), &report_.summary(),
-                                 &report_.pageFooter()};
+                                 &report_.appendix(), &report_.pageFooter()};
         for (Group* group : groups_) {
             bands.push_back(&group->header());
             bands.push_back(&group->footer());
@@ -232,6 +233,28 @@ private:
         if (hasPrevious_)
             pipeline_.gotoBookmark(previousBookmark_);
         printBand(report_.summary(), true);
+        printAppendix();
+    }
+
+    // The appendix opens a page of its own; the page it leaves closes first,
+    // so its footer still belongs to the rows.
+    void printAppendix() {
+        Band& appendix = report_.appendix();
+        if (appendix.components().empty())
+            return;
+        LaidOutBand laid = layoutBand(appendix);
+        if (!laid.printed)
+            return;
+        finishPage();
+        report_.setPrintingAppendix(true);
+        startPage();
+        if (y_ + laid.height > bodyBottom_ + tolerance) {
+            printAcrossPages(laid);
+        } else {
+            append(laid.content, y_);
+            y_ += laid.height;
+        }
+        pageHasRows_ = true;
     }
 
     // ------------------------------------------------------------ keep together
@@ -551,12 +574,15 @@ ReportEngine::Outcome ReportEngine::generate(PageSink& sink, const ProgressHandl
         sink.endDocument();
         begun = false;
         report_.pageCount_ = pages;
+        report_.setPrintingAppendix(false);
         return Outcome::Completed;
     } catch (const GenerationCancelled&) {
+        report_.setPrintingAppendix(false);
         if (begun)
             sink.abortDocument();
         return Outcome::Cancelled;
     } catch (...) {
+        report_.setPrintingAppendix(false);
         if (begun)
             sink.abortDocument();
         throw;

@@ -5,10 +5,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace veska::report {
@@ -46,6 +50,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true); // links and pictures answer the hovering mouse
 }
 
 ReportViewer::~ReportViewer() {
@@ -74,8 +79,14 @@ void ReportViewer::clearPages() {
     knownPageCount_ = 0;
     cache_ = QImage();
     cachePage_ = -1;
+    selectedLink_ = -1;
+    const bool hadHits = !hits_.empty();
+    hits_.clear();
+    currentHit_ = 0;
     updateScrollBars();
     viewport()->update();
+    if (hadHits)
+        emit findChanged();
 }
 
 Language ReportViewer::language() const {
@@ -138,8 +149,26 @@ bool ReportViewer::generate() {
 
 void ReportViewer::pageArrived(Page&& page) {
     pages_.push_back(std::move(page));
-    if (pages_.size() == 1)
+    const int index = int(pages_.size()) - 1;
+    if (index == 0)
         showPage(0);
+    if (finder_.isEmpty())
+        return;
+    // A search made while the report generates goes on in every new page.
+    std::vector<TextHit> found = finder_.find(pages_.back(), index);
+    if (found.empty()) {
+        emit findChanged(); // one more page searched
+        return;
+    }
+    const bool first = hits_.empty();
+    hits_.insert(hits_.end(), found.begin(), found.end());
+    if (first) {
+        currentHit_ = 0;
+        showHit(0);
+    } else if (index == current_) {
+        viewport()->update();
+    }
+    emit findChanged();
 }
 
 bool ReportViewer::print() {
@@ -158,6 +187,8 @@ bool ReportViewer::print() {
 // ---------------------------------------------------------------- pages
 
 void ReportViewer::showPage(int index) {
+    if (index != current_)
+        selectedLink_ = -1;
     current_ = index;
     cachePage_ = -1;
     updateScrollBars();
@@ -328,14 +359,211 @@ bool ReportViewer::handleNavigationKey(int key, Qt::KeyboardModifiers modifiers)
         horizontal->setValue(horizontal->value() + step_);
         return true;
     case Qt::Key_Up:
+        if (ctrlAlone && report_ && report_->onLink) {
+            selectNextLink(-1);
+            return true;
+        }
         vertical->setValue(vertical->value() - step_);
         return true;
     case Qt::Key_Down:
+        if (ctrlAlone && report_ && report_->onLink) {
+            selectNextLink(1);
+            return true;
+        }
         vertical->setValue(vertical->value() + step_);
         return true;
     default:
         return false;
     }
+}
+
+// ---------------------------------------------------------------- finding text
+
+int ReportViewer::find(const QString& text) {
+    finder_ = TextFinder(text);
+    hits_.clear();
+    currentHit_ = 0;
+    if (!finder_.isEmpty()) {
+        for (int p = 0; p < int(pages_.size()); ++p) {
+            std::vector<TextHit> found = finder_.find(pages_[p], p);
+            hits_.insert(hits_.end(), found.begin(), found.end());
+        }
+        // The first hit from the page in view on, else round to the start.
+        const auto from = std::find_if(hits_.begin(), hits_.end(),
+                                       [this](const TextHit& h) { return h.page >= current_; });
+        currentHit_ = from == hits_.end() ? 0 : int(from - hits_.begin());
+        if (!hits_.empty())
+            showHit(currentHit_);
+    }
+    viewport()->update();
+    emit findChanged();
+    return int(hits_.size());
+}
+
+bool ReportViewer::findNext() {
+    if (hits_.empty())
+        return false;
+    currentHit_ = (currentHit_ + 1) % int(hits_.size());
+    showHit(currentHit_);
+    emit findChanged();
+    return true;
+}
+
+bool ReportViewer::findPrevious() {
+    if (hits_.empty())
+        return false;
+    currentHit_ = (currentHit_ + int(hits_.size()) - 1) % int(hits_.size());
+    showHit(currentHit_);
+    emit findChanged();
+    return true;
+}
+
+void ReportViewer::showHit(int index) {
+    const TextHit& hit = hits_[index];
+    if (hit.page != current_)
+        showPage(hit.page);
+    ensureVisible(hitRect(pages_[hit.page], hit));
+    viewport()->update();
+}
+
+void ReportViewer::ensureVisible(const QRectF& area) {
+    const qreal scale = pixelsPerPoint();
+    const int margin = 2 * step_;
+    QScrollBar* vertical = verticalScrollBar();
+    const int top = deadSpace_ + int(std::floor(area.top() * scale));
+    const int bottom = deadSpace_ + int(std::ceil(area.bottom() * scale));
+    if (top < vertical->value() + margin || bottom > vertical->value() + clientHeight() - margin)
+        vertical->setValue(top - clientHeight() / 3);
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (horizontal->maximum() > 0) {
+        const int left = deadSpace_ + int(std::floor(area.left() * scale));
+        const int right = deadSpace_ + int(std::ceil(area.right() * scale));
+        if (left < horizontal->value() || right > horizontal->value() + clientWidth())
+            horizontal->setValue(left - clientWidth() / 3);
+    }
+}
+
+// ---------------------------------------------------------------- links and pictures
+
+std::vector<const DisplayItem*> ReportViewer::links() const {
+    if (!report_ || !report_->onLink || pages_.empty())
+        return {};
+    return pages_[current_].links();
+}
+
+const DisplayItem* ReportViewer::selectedLink() const {
+    const std::vector<const DisplayItem*> all = links();
+    return selectedLink_ >= 0 && selectedLink_ < int(all.size()) ? all[selectedLink_] : nullptr;
+}
+
+void ReportViewer::selectLink(int indexOnPage) {
+    const std::vector<const DisplayItem*> all = links();
+    const int index = indexOnPage >= 0 && indexOnPage < int(all.size()) ? indexOnPage : -1;
+    if (index == selectedLink_)
+        return;
+    selectedLink_ = index;
+    viewport()->update();
+}
+
+bool ReportViewer::selectNextLink(int direction) {
+    if (!report_ || !report_->onLink || pages_.empty())
+        return false;
+    const int step = direction < 0 ? -1 : 1;
+    const std::vector<const DisplayItem*> here = links();
+    int index = selectedLink_ < 0 ? (step > 0 ? 0 : int(here.size()) - 1) : selectedLink_ + step;
+    if (index >= 0 && index < int(here.size())) {
+        selectLink(index);
+        ensureVisible(here[index]->rect);
+        return true;
+    }
+    for (int page = current_ + step; page >= 0 && page < int(pages_.size()); page += step) {
+        const int count = int(pages_[page].links().size());
+        if (count == 0)
+            continue;
+        showPage(page);
+        selectLink(step > 0 ? 0 : count - 1);
+        ensureVisible(selectedLink()->rect);
+        return true;
+    }
+    return false;
+}
+
+bool ReportViewer::activateSelectedLink() {
+    const DisplayItem* link = selectedLink();
+    if (!link)
+        return false;
+    emit linkActivated(link->text);
+    return true;
+}
+
+QPointF ReportViewer::pagePoint(const QPoint& viewportPos) const {
+    return (QPointF(viewportPos) - pageRect().topLeft()) / pixelsPerPoint();
+}
+
+QPointF ReportViewer::viewportPoint(const QPointF& pagePoint) const {
+    return pageRect().topLeft() + pagePoint * pixelsPerPoint();
+}
+
+int ReportViewer::linkIndexAt(const QPoint& viewportPos) const {
+    const QPointF at = pagePoint(viewportPos);
+    const std::vector<const DisplayItem*> all = links();
+    for (int i = 0; i < int(all.size()); ++i)
+        if (all[i]->rect.contains(at))
+            return i;
+    return -1;
+}
+
+QString ReportViewer::toolTipAt(const QPoint& viewportPos) const {
+    if (pages_.empty())
+        return {};
+    const QPointF at = pagePoint(viewportPos);
+    for (const DisplayItem& item : pages_[current_].items)
+        if (item.kind == DisplayItem::Kind::Picture && item.picture && item.rect.contains(at))
+            return item.picture->toolTip(item.rect, at);
+    return {};
+}
+
+void ReportViewer::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        selectLink(linkIndexAt(event->position().toPoint()));
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void ReportViewer::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int index =
+        event->button() == Qt::LeftButton ? linkIndexAt(event->position().toPoint()) : -1;
+    if (index < 0) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    selectLink(index);
+    activateSelectedLink();
+    event->accept();
+}
+
+void ReportViewer::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    viewport()->setCursor(linkIndexAt(pos) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A chart answers at once, as the mouse moves over its days.
+    const QString tip = toolTipAt(pos);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else if (tip != QToolTip::text() || !QToolTip::isVisible())
+        QToolTip::showText(event->globalPosition().toPoint(), tip, viewport());
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+bool ReportViewer::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 // ---------------------------------------------------------------- appearance
@@ -395,6 +623,31 @@ void ReportViewer::paintEvent(QPaintEvent*) {
     painter.drawImage(page.topLeft(), pageImage());
     painter.setPen(QColor(0, 0, 0, 120));
     painter.drawRect(page.adjusted(0, 0, -1, -1));
+    paintMarks(painter);
+}
+
+void ReportViewer::paintMarks(QPainter& painter) {
+    const qreal scale = pixelsPerPoint();
+    const QPointF origin = pageRect().topLeft();
+    const auto onScreen = [&](const QRectF& area) {
+        return QRectF(origin + area.topLeft() * scale, area.size() * scale);
+    };
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // The hits of the page: all in yellow, the current one in orange.
+    const auto first = std::lower_bound(hits_.begin(), hits_.end(), current_,
+                                        [](const TextHit& h, int page) { return h.page < page; });
+    for (auto it = first; it != hits_.end() && it->page == current_; ++it) {
+        const bool current = int(it - hits_.begin()) == currentHit_;
+        const QRectF box = onScreen(hitRect(pages_[current_], *it)).adjusted(-1, -1, 1, 1);
+        painter.setPen(current ? QPen(QColor(230, 110, 0), 1.5) : QPen(Qt::NoPen));
+        painter.setBrush(current ? QColor(255, 150, 0, 110) : QColor(255, 225, 0, 110));
+        painter.drawRect(box);
+    }
+    if (const DisplayItem* link = selectedLink()) {
+        painter.setPen(QPen(QColor(0, 90, 200), 1.5));
+        painter.setBrush(QColor(0, 90, 200, 40));
+        painter.drawRect(onScreen(link->rect));
+    }
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event) {
@@ -407,6 +660,11 @@ void ReportViewer::scrollContentsBy(int, int) {
 }
 
 void ReportViewer::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        activateSelectedLink()) {
+        event->accept();
+        return;
+    }
     if (handleNavigationKey(event->key(), event->modifiers()))
         event->accept();
     else

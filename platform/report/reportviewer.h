@@ -24,8 +24,22 @@
 // Up at the top of a page the previous page from its bottom, otherwise both
 // scroll by ten steps; Ctrl+Home and Ctrl+End go to the first and last page,
 // Home and End to the top and bottom of the page; the arrows scroll one step.
+//
+// Finding text: find("joao") searches every page generated so far (and each
+// page that arrives while the report still generates), highlights the hits
+// on the page shown and goes to the first hit from the page in view on;
+// findNext() and findPrevious() go on across page edges, round the ends.
+//
+// Links: when the report has an onLink handler, the Hotspot areas of its
+// pages can be opened. A click selects the area under the mouse, a double
+// click opens it, Enter opens the selected one and Ctrl+Down / Ctrl+Up
+// select the next or previous link across pages; opening emits linkActivated
+// with the link's target, and the window that holds the viewer runs the
+// report's handler. Resting the mouse on a picture (a chart) shows what the
+// picture says of that point.
 #include "platform/report/displaylist.h"
 #include "platform/report/report.h"
+#include "platform/report/textsearch.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -94,6 +108,40 @@ public:
 
     bool handleNavigationKey(int key, Qt::KeyboardModifiers modifiers);
 
+    // ---- finding text
+    // Searches the pages for the text (case and accents ignored) and makes
+    // the first hit at or after the top of the page shown the current one;
+    // returns the number of hits. An empty text ends the search.
+    int find(const QString& text);
+    void clearFind() { find(QString()); }
+    QString findText() const { return finder_.pattern(); }
+    // To the next or previous hit, round the ends; false without hits.
+    bool findNext();
+    bool findPrevious();
+    const std::vector<TextHit>& hits() const { return hits_; }
+    int hitCount() const { return int(hits_.size()); }
+    // 1-based; 0 when there is no hit.
+    int currentHit() const { return hits_.empty() ? 0 : currentHit_ + 1; }
+
+    // ---- links (see above)
+    // The links of the page shown, in reading order; none without a handler.
+    std::vector<const DisplayItem*> links() const;
+    // The selected link of the page shown, or null.
+    const DisplayItem* selectedLink() const;
+    // Selects a link of the page shown (-1: none); the view stays where it is.
+    void selectLink(int indexOnPage);
+    // Ctrl+Down / Ctrl+Up: the next or previous link, across pages, scrolled
+    // into view.
+    bool selectNextLink(int direction);
+    // Emits linkActivated for the selected link; false when none is selected.
+    bool activateSelectedLink();
+    // Where a point of the viewport lies on the page shown, in points.
+    QPointF pagePoint(const QPoint& viewportPos) const;
+    // And back: a point of the page (points) in viewport pixels.
+    QPointF viewportPoint(const QPointF& pagePoint) const;
+    // What a picture says of a viewport point (empty when nothing).
+    QString toolTipAt(const QPoint& viewportPos) const;
+
     // ---- appearance
     int deadSpace() const { return deadSpace_; }
     void setDeadSpace(int pixels);
@@ -108,6 +156,9 @@ public:
 signals:
     void pageChanged(int absolutePageNo);
     void statusChanged(const QString& text);
+    // The hits or the current hit changed (a new search, a step, new pages).
+    void findChanged();
+    void linkActivated(const QString& target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -115,6 +166,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class Sink;
@@ -131,6 +186,12 @@ private:
     Language language() const;
     const QImage& pageImage();
     void clearPages();
+    void showHit(int index);
+    // Scrolls so that a rectangle of the page (points) is in view.
+    void ensureVisible(const QRectF& pageArea);
+    int linkIndexAt(const QPoint& viewportPos) const;
+    // The find hits and the selected link over the page shown.
+    void paintMarks(QPainter& painter);
 
     Report* report_ = nullptr;
     std::vector<Page> pages_;
@@ -151,6 +212,12 @@ private:
     QImage cache_;
     int cachePage_ = -1;
     qreal cacheScale_ = 0;
+
+    TextFinder finder_;
+    std::vector<TextHit> hits_; // in page order, reading order on each page
+    int currentHit_ = 0;
+
+    int selectedLink_ = -1; // on the page shown
 };
 
 } // namespace veska::report

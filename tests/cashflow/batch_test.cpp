@@ -213,6 +213,8 @@ TEST_P(BatchTest, RefusedRunsChangeNothing) {
         {"balance with a comma", s + QStringList{"--opening-balance", "10,5"} + pdf, "10,5", 2},
         {"nothing to write", s, "--pdf", 2},
         {"printer without print", s + QStringList{"--printer", "fila"} + pdf, "--print", 2},
+        {"chart of the analytic report", QStringList{"--report", "analytic", "--chart"} + pdf,
+         "--chart só vale com --report synthetic", 2},
         {"Spanish words for a Spanish session",
          s + QStringList{"--language", "2", "--from", "x"} + pdf, "fecha inválida", 2},
         {"output over the database", s + QStringList{"--pdf", db}, "banco de dados do ERP", 1,
@@ -350,6 +352,50 @@ TEST_P(BatchTest, ALockedDatabaseIsReportedAfterWaiting) {
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("em uso por outro processo")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out("travado.pdf")));
+}
+
+// --chart: the synthetic report ends with its balance chart, a page of
+// vectors whose words pdftotext reads in the session's language; without it
+// the report keeps its pages.
+TEST_P(BatchTest, ChartPageClosesTheSyntheticReport) {
+    // A balance that goes below zero, for the red days of the chart.
+    const QStringList synthetic =
+        march2024() +
+        QStringList{"--report", "synthetic", "--local-company", "0", "--opening-balance", "-50"};
+    ASSERT_EQ(run(synthetic + QStringList{"--pdf", out("plain.pdf")}).exitCode, 0);
+    const HostRun r = run(synthetic + QStringList{"--chart", "--pdf", out("chart.pdf")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList plain = pdfPages(out("plain.pdf"));
+    const QStringList pages = pdfPages(out("chart.pdf"));
+    ASSERT_EQ(pages.size(), plain.size() + 1);
+    for (int i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(pages[i].section("Emissão", 0, 0), plain[i].section("Emissão", 0, 0))
+            << "page " << i + 1 << " is as it was";
+    const QString chart = pages.back();
+    for (const char* word : {"Saldo por dia", "Atrasados (fora do saldo): 25,00", "Recebimentos",
+                             "Pagamentos", "Saldo negativo", "Saldo", "Inicial", "Dia", "Valor",
+                             "06/03", "13/03", "Fluxo de Caixa", "Saldo Disponível"})
+        EXPECT_TRUE(chart.contains(QString::fromUtf8(word))) << word << "\n" << chart.toStdString();
+    EXPECT_FALSE(chart.contains("Total a Receber")) << "the chart's page has no columns";
+    EXPECT_TRUE(chart.contains(QString("Página %1 de %1").arg(pages.size())));
+
+    // Vectors and text: no picture in the file.
+    QProcess images;
+    images.start("pdfimages", {"-list", out("chart.pdf")});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    const QStringList listed =
+        QString::fromUtf8(images.readAllStandardOutput()).trimmed().split('\n');
+    EXPECT_EQ(listed.size(), 2) << "only the heading lines of pdfimages:\n"
+                                << listed.join('\n').toStdString();
+
+    // English words, the session's number format.
+    ASSERT_EQ(
+        run(synthetic + QStringList{"--language", "3", "--chart", "--pdf", out("en.pdf")}).exitCode,
+        0);
+    const QString english = pdfPages(out("en.pdf")).back();
+    for (const char* word : {"Balance per day", "Overdue (not in the balance): 25,00", "Receipts",
+                             "Payments", "Balance below zero", "Opening", "Day", "Amount"})
+        EXPECT_TRUE(english.contains(word)) << word << "\n" << english.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchTest, ::testing::ValuesIn(allEngines()), engineName);

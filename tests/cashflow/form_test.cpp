@@ -190,6 +190,30 @@ TEST_F(FormTest, ReceberAndPagarAreNeverBothUnchecked) {
     EXPECT_TRUE(form->ckbReceber->isChecked());
 }
 
+TEST_F(FormTest, GraficoAddsTheChartPageToTheSyntheticReportOnly) {
+    EXPECT_FALSE(form->cbGrafico->isChecked()) << "off: the report prints as it always did";
+    EXPECT_TRUE(form->pnlOpcaoSintetica->isVisible());
+    EXPECT_EQ(form->cbGrafico->text(), "Gráfico");
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    ASSERT_EQ(previewPages.size(), 1);
+    EXPECT_FALSE(previewPages.join(' ').contains("Saldo por dia"));
+
+    QTest::mouseClick(form->cbGrafico, Qt::LeftButton, {}, QPoint(5, 10));
+    ASSERT_TRUE(form->cbGrafico->isChecked());
+    EXPECT_TRUE(form->request().chart);
+    EXPECT_TRUE(form->grab().save(QStringLiteral(VESKA_BINARY_DIR "/janela-grafico.png")));
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    ASSERT_EQ(previewPages.size(), 2);
+    EXPECT_TRUE(previewPages[1].contains("Saldo por dia")) << previewPages[1].toStdString();
+    EXPECT_TRUE(previewPages[1].contains("Página 2 de 2"));
+
+    // The analytic layout has no chart: the option goes away with it.
+    QTest::mouseClick(form->rbtAnalitico, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_FALSE(form->pnlOpcaoSintetica->isVisible());
+    EXPECT_FALSE(form->request().chart);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 TEST_F(FormTest, PreviewRecomputesTheBalanceLeftInTheBaseDate) {
     form->NumEdit1->setValue(77);
     form->AdrockDateTimeEdit1->setFocus();

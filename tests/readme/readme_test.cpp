@@ -73,7 +73,10 @@ protected:
 TEST_F(Readme, BatchAndPostgresSectionsRunAsWritten) {
     const QStringList batch = shellBlocks(readme, "Batch mode");
     const QStringList postgres = shellBlocks(readme, "On PostgreSQL");
-    run(batch + postgres);
+    // The day and chart examples use the demos the batch section makes.
+    const QStringList beyond =
+        shellBlocks(readme, "Find in the preview, drill-down and the balance chart");
+    run(batch + beyond + postgres);
     // Reports with rows, not empty ones: the examples ask for the demo's dates.
     EXPECT_GT(lines(at("fluxo.csv")), 10) << "the synthetic example printed no days";
     EXPECT_GT(lines(at("marco.csv")), 10) << "the example for March 2024 printed no days";
@@ -82,6 +85,8 @@ TEST_F(Readme, BatchAndPostgresSectionsRunAsWritten) {
         const QString text = veska::test::pdfPages(at(pdf)).join('\n');
         EXPECT_TRUE(text.contains("TOTAL")) << pdf << ":\n" << text.toStdString();
     }
+    EXPECT_TRUE(veska::test::pdfPages(at("dia.pdf")).join('\n').contains("19/03/2024"));
+    EXPECT_TRUE(veska::test::pdfPages(at("fluxo-grafico.pdf")).last().contains("Saldo por dia"));
 }
 
 } // namespace

@@ -676,4 +676,78 @@ TEST(ReportModel, PaperFollowsOrientationAndUnitsKeepPhysicalMargins) {
     EXPECT_NEAR(report.marginsInPoints().left(), 72.0, 1e-9);
 }
 
+// ---------------------------------------------------------------- links, pictures, appendix
+
+// A picture that only says it exists.
+class BlankPicture final : public PagePicture {
+public:
+    void paint(QPainter&, const QRectF&) const override {}
+};
+
+TEST_F(ReportMovement, HotspotsLeaveALinkOverTheirLineWithTheRowsTarget) {
+    addDays(2, 2);
+    usePipeline();
+    plainList();
+    Hotspot* open = report.detail().addHotspot("abre", {0, 0, 190, 5});
+    open->target = [this] {
+        const QString document = pipeline->value("DOCUMENTO").toString();
+        return document.endsWith("-2") ? QString() : "doc:" + document; // empty: no link
+    };
+    const auto pages = generate(report);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<const DisplayItem*> links = pages[0].links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0]->text, "doc:DOC-1-1");
+    EXPECT_EQ(links[1]->text, "doc:DOC-2-1");
+    const DisplayItem* line = pages[0].findText(u"DOC-2-1");
+    ASSERT_NE(line, nullptr);
+    EXPECT_DOUBLE_EQ(links[1]->rect.top(), line->rect.top());
+    EXPECT_NEAR(links[1]->rect.width(), toPoints(190, Units::Millimetres), 1e-6);
+    EXPECT_FALSE(pages[0].texts().join(' ').contains("doc:")) << "a link is never printed";
+}
+
+TEST_F(ReportMovement, AppendixPrintsOnAPageOfItsOwnAfterTheSummary) {
+    addDays(3, 2);
+    usePipeline();
+    plainList();
+    report.setTwoPasses(true);
+    report.summary().setHeight(6);
+    report.summary().addLabel("fim", "Fim do movimento", {0, 0, 60, 5});
+    Label* columns = report.pageHeader().addLabel("colunas", "Documento  Valor", {0, 8, 100, 4});
+    std::vector<bool> appendixAtHeader;
+    report.pageHeader().beforePrint = [&] {
+        appendixAtHeader.push_back(report.printingAppendix());
+        columns->setVisible(!report.printingAppendix());
+    };
+    report.appendix().setHeight(100);
+    PaintBox* chart = report.appendix().addPaintBox("grafico", {0, 5, 190, 90});
+    QRectF asked;
+    chart->picture = [&](const LayoutContext&, const QRectF& rect) {
+        asked = rect;
+        return std::make_shared<BlankPicture>();
+    };
+    const auto pages = generate(report);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(pages[0].findText(u"Fim do movimento"));
+    EXPECT_TRUE(pages[0].findText(u"Documento  Valor"));
+    EXPECT_EQ(pages[1].texts(), QStringList({"Movimento", "Página 2 de 2"}))
+        << "the appendix page has the page header and footer, not the row headings";
+    const std::vector<const DisplayItem*> pictures = [&] {
+        std::vector<const DisplayItem*> found;
+        for (const DisplayItem& item : pages[1].items)
+            if (item.kind == DisplayItem::Kind::Picture)
+                found.push_back(&item);
+        return found;
+    }();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NEAR(pictures[0]->rect.width(), asked.width(), 1e-6);
+    EXPECT_NEAR(pictures[0]->rect.left(), toPoints(10, Units::Millimetres), 1e-6);
+    // Both passes start without the appendix: page 1 of the second pass has its headings.
+    EXPECT_EQ(appendixAtHeader, (std::vector<bool>{false, true, false, true}));
+
+    // Hidden, or without components, it takes no page.
+    report.appendix().beforePrint = [&] { report.appendix().setVisible(false); };
+    EXPECT_EQ(generate(report).size(), 1u);
+}
+
 } // namespace

@@ -1,0 +1,293 @@
+#include "cashflow/balancechart.h"
+
+#include <QAreaSeries>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace veska::cashflow {
+
+namespace {
+
+struct Words {
+    ChartText id;
+    const char* portuguese;
+    const char* spanish;
+    const char* english;
+};
+
+constexpr std::array<Words, 9> words{{
+    {ChartText::Title, "Saldo por dia", "Saldo por día", "Balance per day"},
+    {ChartText::Balance, "Saldo", "Saldo", "Balance"},
+    {ChartText::Receipts, "Recebimentos", "Cobros", "Receipts"},
+    {ChartText::Payments, "Pagamentos", "Pagos", "Payments"},
+    {ChartText::BelowZero, "Saldo negativo", "Saldo negativo", "Balance below zero"},
+    {ChartText::Day, "Dia", "Día", "Day"},
+    {ChartText::Amount, "Valor", "Importe", "Amount"},
+    {ChartText::Opening, "Inicial", "Inicial", "Opening"},
+    {ChartText::Overdue, "Atrasados (fora do saldo): %1", "Atrasados (fuera del saldo): %1",
+     "Overdue (not in the balance): %1"},
+}};
+
+// The scene is laid out in quarter points, so that fonts (whole pixels in a
+// scene) can have quarter-point sizes; the render scales it to the page.
+constexpr qreal kSceneUnitsPerPoint = 4;
+
+const QColor kReceipts(46, 139, 87);
+const QColor kPayments(200, 70, 50);
+const QColor kBalance(20, 60, 160);
+const QColor kBelowZero(230, 0, 0, 45);
+
+QFont chartFont(qreal points, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, int(std::lround(points * kSceneUnitsPerPoint))));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QPen chartPen(const QColor& color, qreal points, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(color, points * kSceneUnitsPerPoint, style);
+    pen.setCosmetic(false);
+    return pen;
+}
+
+// Round numbers for the value axis: the range widened to steps of 1, 2, 2.5
+// or 5 times a power of ten, so that every tick (zero among them) is a round
+// amount. Returns the low and high ends and the number of ticks.
+struct AxisRange {
+    double low;
+    double high;
+    int ticks;
+};
+
+AxisRange niceRange(double low, double high, int ticks) {
+    if (high - low < 1e-9) {
+        low -= 1;
+        high += 1;
+    }
+    const double rough = (high - low) / std::max(1, ticks - 1);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        step = factor * power;
+        if (step >= rough)
+            break;
+    }
+    const double from = std::floor(low / step) * step;
+    const double to = std::ceil(high / step) * step;
+    return {from, to, int(std::lround((to - from) / step)) + 1};
+}
+
+class BalanceChart final : public report::PagePicture {
+public:
+    explicit BalanceChart(BalanceChartData data) : data_(std::move(data)) {}
+
+    void paint(QPainter& painter, const QRectF& rect) const override {
+        Built built = build(rect.size());
+        const QRectF source(QPointF(0, 0), rect.size() * kSceneUnitsPerPoint);
+        built.scene->render(&painter, rect, source, Qt::IgnoreAspectRatio);
+    }
+
+    QString toolTip(const QRectF& rect, const QPointF& at) const override {
+        if (plotSize_ != rect.size()) {
+            Built built = build(rect.size());
+            plot_ = built.chart->plotArea();
+            plotSize_ = rect.size();
+        }
+        const QPointF scene = (at - rect.topLeft()) * kSceneUnitsPerPoint;
+        if (!plot_.contains(scene))
+            return {};
+        const int count = int(data_.days.size()) + 1;
+        const double x = -0.5 + (scene.x() - plot_.left()) / plot_.width() * count;
+        const int index = std::clamp(int(std::lround(x)), 0, count - 1);
+        const QLocale& locale = data_.locale;
+        const auto amount = [&locale](double v) { return locale.toString(v, 'f', 2); };
+        if (index == 0)
+            return QStringLiteral("%1: %2").arg(word(ChartText::Opening),
+                                                amount(data_.openingBalance));
+        const BalanceDay& day = data_.days[index - 1];
+        return QStringLiteral("%1\n%2: %3\n%4: %5\n%6: %7")
+            .arg(day.day.toString(QStringLiteral("dd/MM/yyyy")), word(ChartText::Receipts),
+                 amount(day.receipts), word(ChartText::Payments), amount(day.payments),
+                 word(ChartText::Balance), amount(day.balance));
+    }
+
+private:
+    struct Built {
+        std::unique_ptr<QGraphicsScene> scene;
+        QChart* chart = nullptr; // owned by the scene
+    };
+
+    QString word(ChartText id) const { return chartText(data_.language, id); }
+
+    Built build(const QSizeF& points) const {
+        Built built;
+        built.scene = std::make_unique<QGraphicsScene>();
+        auto* chart = new QChart;
+        built.chart = chart;
+        built.scene->addItem(chart);
+        chart->setAnimationOptions(QChart::NoAnimation);
+        chart->setTheme(QChart::ChartThemeLight);
+        chart->setBackgroundRoundness(0);
+        chart->setDropShadowEnabled(false);
+        chart->setBackgroundBrush(Qt::white);
+        chart->setBackgroundPen(Qt::NoPen);
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(data_.locale);
+        chart->setMargins(QMargins(0, 0, 0, 0));
+        chart->setTitle(word(ChartText::Title) + QStringLiteral("  —  ") +
+                        word(ChartText::Overdue).arg(data_.locale.toString(data_.overdue, 'f', 2)));
+        chart->setTitleFont(chartFont(10, true));
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->legend()->setFont(chartFont(7.5));
+
+        const int count = int(data_.days.size()) + 1; // the opening balance, then each day
+        double low = std::min(0.0, data_.openingBalance);
+        double high = std::max(0.0, data_.openingBalance);
+        for (const BalanceDay& d : data_.days) {
+            low = std::min({low, d.balance, -d.payments});
+            high = std::max({high, d.balance, d.receipts});
+        }
+        const auto [axisLow, axisHigh, axisTicks] = niceRange(low, high, 9);
+
+        // Days below zero, shaded over the whole height of the plot.
+        bool legendShown = false;
+        for (int i = 0; i < int(data_.days.size());) {
+            if (data_.days[i].balance >= 0) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j + 1 < int(data_.days.size()) && data_.days[j + 1].balance < 0)
+                ++j;
+            auto* upper = new QLineSeries;
+            auto* lower = new QLineSeries;
+            upper->append(i + 1 - 0.5, axisHigh);
+            upper->append(j + 1 + 0.5, axisHigh);
+            lower->append(i + 1 - 0.5, axisLow);
+            lower->append(j + 1 + 0.5, axisLow);
+            auto* shade = new QAreaSeries(upper, lower);
+            upper->setParent(shade);
+            lower->setParent(shade);
+            shade->setName(word(ChartText::BelowZero));
+            shade->setBrush(kBelowZero);
+            shade->setPen(Qt::NoPen);
+            chart->addSeries(shade);
+            if (legendShown)
+                chart->legend()->markers(shade).front()->setVisible(false);
+            legendShown = true;
+            i = j + 1;
+        }
+
+        auto* receipts = new QBarSet(word(ChartText::Receipts));
+        auto* payments = new QBarSet(word(ChartText::Payments));
+        receipts->setColor(kReceipts);
+        receipts->setBorderColor(kReceipts.darker(120));
+        payments->setColor(kPayments);
+        payments->setBorderColor(kPayments.darker(120));
+        *receipts << 0;
+        *payments << 0;
+        for (const BalanceDay& d : data_.days) {
+            *receipts << d.receipts;
+            *payments << -d.payments;
+        }
+        auto* bars = new QBarSeries;
+        bars->append(receipts);
+        bars->append(payments);
+        bars->setBarWidth(0.8);
+        chart->addSeries(bars);
+
+        auto* zero = new QLineSeries;
+        zero->append(-0.5, 0);
+        zero->append(count - 0.5, 0);
+        zero->setPen(chartPen(Qt::black, 0.6));
+        chart->addSeries(zero);
+        chart->legend()->markers(zero).front()->setVisible(false);
+
+        auto* balance = new QLineSeries;
+        balance->setName(word(ChartText::Balance));
+        balance->append(0, data_.openingBalance);
+        for (int i = 0; i < int(data_.days.size()); ++i)
+            balance->append(i + 1, data_.days[i].balance);
+        balance->setPen(chartPen(kBalance, 1.6));
+        balance->setPointsVisible(count <= 62);
+        chart->addSeries(balance);
+
+        // Days as labels under their bars; a long period labels fewer days.
+        auto* days = new QCategoryAxis;
+        days->setRange(-0.5, count - 0.5);
+        days->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        const int every = std::max(1, int(std::ceil(count / 32.0)));
+        days->append(word(ChartText::Opening), 0);
+        const bool years =
+            !data_.days.empty() && data_.days.front().day.year() != data_.days.back().day.year();
+        for (int i = 0; i < int(data_.days.size()); ++i)
+            if ((i + 1) % every == 0 || int(data_.days.size()) <= 32)
+                days->append(data_.days[i].day.toString(years ? QStringLiteral("dd/MM/yy")
+                                                              : QStringLiteral("dd/MM")),
+                             i + 1);
+        days->setLabelsAngle(-90);
+        days->setLabelsFont(chartFont(6.5));
+        days->setTitleText(word(ChartText::Day));
+        days->setTitleFont(chartFont(8, true));
+        days->setGridLineVisible(false);
+        auto* amounts = new QValueAxis;
+        amounts->setRange(axisLow, axisHigh);
+        amounts->setTickCount(axisTicks);
+        amounts->setLabelFormat(QStringLiteral("%.0f"));
+        amounts->setLabelsFont(chartFont(7));
+        amounts->setTitleText(word(ChartText::Amount));
+        amounts->setTitleFont(chartFont(8, true));
+        amounts->setGridLinePen(chartPen(QColor(215, 215, 215), 0.4));
+        chart->addAxis(days, Qt::AlignBottom);
+        chart->addAxis(amounts, Qt::AlignLeft);
+        for (QAbstractSeries* series : chart->series()) {
+            series->attachAxis(days);
+            series->attachAxis(amounts);
+        }
+        chart->setGeometry(QRectF(QPointF(0, 0), points * kSceneUnitsPerPoint));
+        built.scene->setSceneRect(chart->geometry());
+        chart->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return built;
+    }
+
+    BalanceChartData data_;
+    mutable QSizeF plotSize_;
+    mutable QRectF plot_;
+};
+
+} // namespace
+
+QString chartText(report::Language language, ChartText id) {
+    const Words& row = words[static_cast<std::size_t>(id)];
+    switch (language) {
+    case report::Language::Spanish:
+        return QString::fromUtf8(row.spanish);
+    case report::Language::English:
+        return QString::fromUtf8(row.english);
+    case report::Language::Portuguese:
+        break;
+    }
+    return QString::fromUtf8(row.portuguese);
+}
+
+std::shared_ptr<const report::PagePicture> balanceChart(BalanceChartData data) {
+    return std::make_shared<BalanceChart>(std::move(data));
+}
+
+} // namespace veska::cashflow
