@@ -70,7 +70,7 @@ class BatchStatements : public ::testing::TestWithParam<Case> {};
 TEST_P(BatchStatements, EachStatementRunsOnce) {
     const Case& c = GetParam();
     ErpDatabase erp(veska::sql::Engine::Sqlite);
-    erp.exec(QString::fromLatin1(baseFixtureSql()));
+    erp.exec(scenario::marchErp());
     erp.exec(QStringList{insert(Receivable{.id = 1, .vencimento = march(6)}),
                          insert(Receivable{.id = 2, .vencimento = march(13), .valor = 1234.5}),
                          insert(Payable{.id = 1, .vencimento = march(7)})}
