@@ -104,13 +104,12 @@ TEST_P(BatchStatements, EachStatementRunsOnce) {
 using veska::cashflow::Layout;
 INSTANTIATE_TEST_SUITE_P(
     Runs, BatchStatements,
-    ::testing::Values(
-        Case{"SyntheticPdfAndCsvWithTheOpeningBalanceGiven", Layout::Synthetic, 1500.25, false,
-             1, 0, 0},
-        Case{"SyntheticToEveryOutputWithTheOpeningBalanceComputed", Layout::Synthetic,
-             std::nullopt, true, 1, 0, 1},
-        Case{"AnalyticPdfAndCsvWithAZeroOpeningBalanceGiven", Layout::Analytic, 0.0, false, 0, 1,
-             0}),
+    ::testing::Values(Case{"SyntheticPdfAndCsvWithTheOpeningBalanceGiven", Layout::Synthetic,
+                           1500.25, false, 1, 0, 0},
+                      Case{"SyntheticToEveryOutputWithTheOpeningBalanceComputed", Layout::Synthetic,
+                           std::nullopt, true, 1, 0, 1},
+                      Case{"AnalyticPdfAndCsvWithAZeroOpeningBalanceGiven", Layout::Analytic, 0.0,
+                           false, 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
