@@ -40,6 +40,7 @@
 #include "erp/demo/demo.h"
 #include "erp/demo/pgloader.h"
 #include "erp/routines/routines.h"
+#include "platform/data/displayformat.h"
 #include "platform/data/query.h"
 #include "platform/report/querypipeline.h"
 
@@ -328,8 +329,11 @@ QString fieldText(const veska::data::Field& f) {
     using veska::data::FieldType;
     if (f.isNull())
         return QStringLiteral("NULL");
+    // Amounts as the report prints them: the decimal the value stands for,
+    // rounded half away from zero (a binary rounding would print a tie such
+    // as -22745341.555 differently on the two engines).
     if (f.dataType() == FieldType::Float || f.dataType() == FieldType::Integer)
-        return QString::number(f.asFloat(), 'f', 2);
+        return veska::data::formatNumber(f.asFloat(), u"0.00", veska::data::NumberSymbols{});
     if (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime)
         return f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     return f.asString();
