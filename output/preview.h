@@ -46,7 +46,7 @@ namespace veska::report {
 class Report;
 }
 
-class TF_Preview : public QDialog, public Ui::U_Preview {
+class TF_Preview : public QDialog, public Ui::TF_Preview {
     Q_OBJECT
 public:
     explicit TF_Preview(QWidget* parent = nullptr);

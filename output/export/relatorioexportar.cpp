@@ -1,7 +1,6 @@
 #include "output/export/relatorioexportar.h"
 
 #include "controls/paintedicon.h"
-#include "forms/handlers.h"
 #include "forms/print_form5.h"
 #include "forms/toolbar.h"
 #include "output/export/messages.h"
@@ -35,7 +34,7 @@ void drawFolder(QPainter& p, const veska::controls::GridPen& pen) {
 } // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
-    : TF_Consult_Form5(parent), ui_(std::make_unique<Ui::U_RelatorioExportar>()) {
+    : TF_Consult_Form5(parent), ui_(std::make_unique<Ui::TF_RelatorioExportar>()) {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
     setWindowTitle(QStringLiteral("Exportar"));
     auto* content = new QWidget(this);
@@ -61,7 +60,9 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     b_detalhe->hide();
     b_imprime->hide();
 
-    veska::forms::bindClick(b_arquivo, this, &TF_RelatorioExportar::b_arquivoClick);
+    connect(b_arquivo, &QAbstractButton::clicked, this,
+            Application::guarded(this, &TF_RelatorioExportar::b_arquivoClick,
+                                 static_cast<QObject*>(b_arquivo)));
     FormCreate(this);
 }
 

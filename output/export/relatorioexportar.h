@@ -28,7 +28,7 @@ class QLineEdit;
 class QToolButton;
 
 namespace Ui {
-class U_RelatorioExportar;
+class TF_RelatorioExportar;
 }
 namespace veska::data {
 class Query;
@@ -68,7 +68,7 @@ public:
     void B_LocalizaClick(QObject* Sender) override;
 
 private:
-    std::unique_ptr<Ui::U_RelatorioExportar> ui_;
+    std::unique_ptr<Ui::TF_RelatorioExportar> ui_;
     QPointer<TF_Print_Form5> printForm_;
 };
 
