@@ -41,8 +41,17 @@ function(veska_add_test)
   if(T_POSTGRES)
     set(fixture FIXTURES_REQUIRED veska_pg)
   endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS suite
-      ${fixture})
+  if(VESKA_SANITIZE)
+    # Under the sanitizers a process takes a good part of a second to start:
+    # each suite runs whole, as one process, instead of one per case (and
+    # nothing has to run the instrumented binaries at build time to list them).
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 1200
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS suite ${fixture})
+  else()
+    gtest_discover_tests(${T_NAME}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS suite
+        ${fixture})
+  endif()
 endfunction()
