@@ -40,6 +40,20 @@ void EngineBinding::prepareAndBind(QSqlQuery& query, const QString& sql,
         query.addBindValue(v);
 }
 
+std::vector<QVariantList> EngineBinding::readRows(QSqlQuery& query, int columns) const {
+    std::vector<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c);
+        rows.push_back(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw DatabaseError(engineMessage(query.lastError()));
+    return rows;
+}
+
 FieldType fieldTypeOf(int metaTypeId) {
     switch (metaTypeId) {
     case QMetaType::Int:

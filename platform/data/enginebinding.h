@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <vector>
+
 class QSqlError;
 class QSqlQuery;
 
@@ -43,6 +45,10 @@ public:
     // The type the engine declares for a column of the result just run;
     // Unknown when it declares none, and the column's values decide.
     virtual FieldType declaredType(const QSqlQuery& query, int column) const = 0;
+
+    // Every row of the result just run, each value as the driver gives it.
+    // Throws DatabaseError with the engine's words when a row cannot be read.
+    virtual std::vector<QVariantList> readRows(QSqlQuery& query, int columns) const;
 
 protected:
     // Prepares, then binds; throws DatabaseError when the engine refuses.

@@ -332,7 +332,7 @@ QSqlQuery Query::runStatement(Database& db, const EngineBinding& binding,
 Query::Result Query::readResult(QSqlQuery& q, const EngineBinding& binding) const {
     Result result;
     result.columns = describeColumns(q, binding);
-    result.rows = readRows(q, static_cast<int>(result.columns.size()));
+    result.rows = binding.readRows(q, static_cast<int>(result.columns.size()));
     typeByValues(result.columns, result.rows);
     for (QVariantList& row : result.rows)
         for (size_t c = 0; c < result.columns.size(); ++c)
@@ -358,42 +358,37 @@ std::vector<Query::Column> Query::describeColumns(const QSqlQuery& q,
     return columns;
 }
 
-std::vector<QVariantList> Query::readRows(QSqlQuery& q, int columns) {
-    std::vector<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << q.value(c);
-        rows.push_back(std::move(row));
-    }
-    if (q.lastError().isValid())
-        throw DatabaseError(engineMessage(q.lastError()));
-    return rows;
-}
-
 // A column the engine could not type takes the type of its values: Integer
 // when every value is an integer, Float when some are real numbers, Text when
 // any is a text or there are no values at all.
 void Query::typeByValues(std::vector<Column>& columns, const std::vector<QVariantList>& rows) {
     enum Seen { IntegerSeen = 1, RealSeen = 2, TextSeen = 4 };
-    for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].type != FieldType::Unknown)
-            continue;
-        int seen = 0;
-        for (const QVariantList& row : rows) {
-            const QVariant& v = row[static_cast<qsizetype>(c)];
-            if (v.isNull())
+    std::vector<std::pair<size_t, int>> open; // (column, what its values were so far)
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].type == FieldType::Unknown)
+            open.emplace_back(c, 0);
+    // Row by row, so each row is read once; a column is Text for good at its
+    // first text.
+    for (const QVariantList& row : rows) {
+        if (open.empty())
+            break;
+        for (auto& [column, seen] : open) {
+            if (seen & TextSeen)
                 continue;
+            const QVariant& v = row[static_cast<qsizetype>(column)];
             const int id = v.typeId();
-            seen |= (id == QMetaType::LongLong || id == QMetaType::Int)
-                        ? IntegerSeen
-                        : (id == QMetaType::Double ? RealSeen : TextSeen);
+            if (id == QMetaType::Double)
+                seen |= RealSeen;
+            else if (id == QMetaType::LongLong || id == QMetaType::Int)
+                seen |= IntegerSeen;
+            else if (!v.isNull())
+                seen |= TextSeen;
         }
-        columns[c].type = (seen & TextSeen) || seen == 0
-                              ? FieldType::Text
-                              : ((seen & RealSeen) ? FieldType::Float : FieldType::Integer);
     }
+    for (const auto& [column, seen] : open)
+        columns[column].type = (seen & TextSeen) || seen == 0
+                                   ? FieldType::Text
+                                   : ((seen & RealSeen) ? FieldType::Float : FieldType::Integer);
 }
 
 void Query::keepResult(Result result) {

@@ -133,7 +133,6 @@ private:
                            const sql::TranslatedStatement& statement, int step);
     Result readResult(QSqlQuery& q, const EngineBinding& binding) const;
     std::vector<Column> describeColumns(const QSqlQuery& q, const EngineBinding& binding) const;
-    static std::vector<QVariantList> readRows(QSqlQuery& q, int columns);
     static void typeByValues(std::vector<Column>& columns, const std::vector<QVariantList>& rows);
     void keepResult(Result result);
 

@@ -3,6 +3,7 @@
 // it; a computed column declares nothing and its values decide.
 #include "enginebinding.h"
 
+#include "database.h"
 #include "platform/sql/dateserial.h"
 
 #include <QSqlQuery>
@@ -62,6 +63,52 @@ public:
         if (!native)
             return FieldType::Unknown;
         return typeFromDeclaration(QString::fromUtf8(sqlite3_column_decltype(native, column)));
+    }
+
+    // Qt's driver copies every row into a cache of its own before the query
+    // hands it on; the rows are read here from the statement instead, each
+    // value as the driver gives it. Running the statement steps it onto its
+    // first row: a statement still busy is on a row not yet read, and one that
+    // is not has no rows left (the driver reads that case itself).
+    std::vector<QVariantList> readRows(QSqlQuery& query, int columns) const override {
+        sqlite3_stmt* native = nativeStatement(query);
+        if (!native || !sqlite3_stmt_busy(native) || sqlite3_column_count(native) != columns ||
+            query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
+            return EngineBinding::readRows(query, columns);
+        std::vector<QVariantList> rows;
+        int step = SQLITE_ROW;
+        while (step == SQLITE_ROW) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row << columnValue(native, c);
+            rows.push_back(std::move(row));
+            step = sqlite3_step(native);
+        }
+        if (step != SQLITE_DONE)
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native))));
+        return rows;
+    }
+
+private:
+    static QVariant columnValue(sqlite3_stmt* native, int column) {
+        switch (sqlite3_column_type(native, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(native, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(native, column));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QVariant(
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(native, column)),
+                           sqlite3_column_bytes(native, column)));
+        default: {
+            const auto* text = static_cast<const QChar*>(sqlite3_column_text16(native, column));
+            return QVariant(
+                QString(text, sqlite3_column_bytes16(native, column) / qsizetype(sizeof(QChar))));
+        }
+        }
     }
 };
 

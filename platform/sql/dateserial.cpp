@@ -1,6 +1,7 @@
 #include "dateserial.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace veska::sql {
 
@@ -30,8 +31,23 @@ QDateTime dateTimeFromSerial(double serial) {
         day += 1;
         seconds -= 86400;
     }
-    return QDateTime(QDate::fromJulianDay(static_cast<qint64>(day) + kEpochJulianDay),
-                     QTime(0, 0).addSecs(static_cast<int>(seconds)));
+    return localDateTime(QDate::fromJulianDay(static_cast<qint64>(day) + kEpochJulianDay),
+                         QTime(0, 0).addSecs(static_cast<int>(seconds)));
+}
+
+QDateTime localDateTime(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(date, time);
+    // Key: the day and the millisecond of the day. The cache is dropped when it
+    // grows past a size no report reaches, so a long session stays small.
+    constexpr size_t kLimit = 16384;
+    thread_local std::unordered_map<qint64, QDateTime> built;
+    const qint64 key = date.toJulianDay() * 86'400'000 + time.msecsSinceStartOfDay();
+    if (const auto it = built.find(key); it != built.end())
+        return it->second;
+    if (built.size() >= kLimit)
+        built.clear();
+    return built.emplace(key, QDateTime(date, time)).first->second;
 }
 
 } // namespace veska::sql

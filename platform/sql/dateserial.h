@@ -17,4 +17,11 @@ QDate dateFromSerial(double serial);
 // Rounds to the nearest second so that 0.1-day steps do not print 02:23:59.
 QDateTime dateTimeFromSerial(double serial);
 
+// The local date and time, as QDateTime(date, time) gives it. Building a local
+// QDateTime asks the C library for the zone's offset, and glibc checks the
+// zone file on disk at every such call when TZ is not set; a result of tens of
+// thousands of rows holds a few hundred distinct dates, so each thread keeps
+// the ones it has built.
+QDateTime localDateTime(const QDate& date, const QTime& time);
+
 } // namespace veska::sql

@@ -1,8 +1,11 @@
 // Queries: parameters, typed fields, navigation, bookmarks, cached updates, on
 // SQLite and on PostgreSQL from one test body.
+#include "platform/sql/dateserial.h"
 #include "tests/support/errorof.h"
 #include "tests/support/pgcluster.h"
 #include "tests/support/tempdatabase.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,123 @@ TEST_P(QueryTest, ParametersBindByNameWithOneValuePerName) {
     empty.paramByName("v").setAsString("");
     empty.open();
     EXPECT_EQ(empty.field(0).asInteger(), 3);
+}
+
+// Hundreds of rows read value for value: a reader that took a value from the
+// wrong row, or lost the first or last, shows here.
+TEST_P(QueryTest, EveryRowOfALargeResultReadsValueForValue) {
+    const bool onPostgres = GetParam() == veska::sql::Engine::Postgres;
+    QStringList values;
+    for (int i = 10; i < 410; ++i) {
+        const QDateTime when(QDate(2024, 1, 1).addDays(i), QTime(i % 2 ? 12 : 0, 0));
+        const QString cadastro = onPostgres ? "'" + when.toString("yyyy-MM-dd HH:mm:ss") + "'"
+                                            : QString::number(veska::sql::toSerial(when));
+        values << QStringLiteral("(%1, 'Cliente nº %1', %2, %3, %4)")
+                      .arg(i)
+                      .arg(i / 100.0)
+                      .arg(cadastro, i % 7 ? QStringLiteral("'S'") : QStringLiteral("NULL"));
+    }
+    const QString insert =
+        "insert into \"veska_fin.cliente\" values " + values.join(QStringLiteral(", "));
+    onPostgres ? pg->exec(insert) : db->exec(insert);
+
+    Query q;
+    q.setSql({"select codigo_cliente, razao_social, limite, cadastro, ativo",
+              "from veska_fin.cliente where codigo_cliente >= 10 order by codigo_cliente"});
+    q.open();
+    ASSERT_EQ(q.recordCount(), 400);
+    for (int i = 10; i < 410; ++i, q.next()) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(q.fieldByName("codigo_cliente").asInteger(), i);
+        EXPECT_EQ(q.fieldByName("razao_social").asString(), QStringLiteral("Cliente nº %1").arg(i));
+        EXPECT_DOUBLE_EQ(q.fieldByName("limite").asFloat(), i / 100.0);
+        EXPECT_EQ(q.fieldByName("cadastro").asDateTime(),
+                  QDateTime(QDate(2024, 1, 1).addDays(i), QTime(i % 2 ? 12 : 0, 0)));
+        EXPECT_EQ(q.fieldByName("ativo").isNull(), i % 7 == 0);
+    }
+    EXPECT_TRUE(q.eof());
+}
+
+// A value that fails on a later row fails the whole open, in the engine's
+// words, and leaves nothing half read.
+TEST_P(QueryTest, AnErrorOnALaterRowFailsTheOpen) {
+    Query q;
+    q.setSql({"select codigo_cliente, case when codigo_cliente = 3",
+              "       then to_date('31/02/2024', 'DD/MM/YYYY') end dia",
+              "from veska_fin.cliente order by codigo_cliente"});
+    const QString error = errorOf([&] { q.open(); });
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(q.active());
+    q.setSql("select codigo_cliente from veska_fin.cliente");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
+// PostgreSQL's own types, each read as the driver reads it: the shapes the
+// data layer reads itself and the ones it leaves to the driver (fractions of
+// a second, infinity, NaN).
+TEST_P(QueryTest, ServerTypesReadAsTheDriverReadsThem) {
+    if (GetParam() != veska::sql::Engine::Postgres)
+        GTEST_SKIP() << "PostgreSQL's own types";
+    struct Case {
+        const char* expression;
+        FieldType type;
+        QVariant expected; // null: the field is null
+    };
+    const Case cases[] = {
+        {"cast('x' as char(3))", FieldType::Text, QStringLiteral("x  ")},
+        {"cast('Ação' as varchar(10))", FieldType::Text, QStringLiteral("Ação")},
+        {"cast('Ação' as text)", FieldType::Text, QStringLiteral("Ação")},
+        {"cast(-9007199254740993 as bigint)", FieldType::Integer, qint64(-9007199254740993)},
+        {"cast(32767 as smallint)", FieldType::Integer, qint64(32767)},
+        {"cast(0.1 as numeric)", FieldType::Float, 0.1},
+        {"cast(-119947189.805 as numeric)", FieldType::Float, -119947189.805},
+        {"cast('NaN' as numeric)", FieldType::Float, std::nan("")},
+        {"cast(2.5 as double precision)", FieldType::Float, 2.5},
+        {"cast(null as numeric)", FieldType::Float, QVariant()},
+        {"timestamp '2024-03-05 13:45:10'", FieldType::DateTime,
+         QDateTime(QDate(2024, 3, 5), QTime(13, 45, 10))},
+        {"timestamp '2024-03-05 13:45:10.25'", FieldType::DateTime,
+         QDateTime(QDate(2024, 3, 5), QTime(13, 45, 10, 250))},
+        {"timestamp '0099-12-31 00:00:00'", FieldType::DateTime,
+         QDateTime(QDate(99, 12, 31), QTime(0, 0))},
+        {"cast(null as timestamp)", FieldType::DateTime, QVariant()},
+        {"date '2024-02-29'", FieldType::Date, QDate(2024, 2, 29)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        Query q;
+        q.setSql({QStringLiteral("select %1 v from veska_fin.cliente order by codigo_cliente")
+                      .arg(QString::fromUtf8(c.expression))});
+        q.open();
+        ASSERT_EQ(q.recordCount(), 3);
+        const veska::data::Field& v = q.fieldByName("v");
+        EXPECT_EQ(v.dataType(), c.type);
+        if (!c.expected.isValid()) {
+            EXPECT_TRUE(v.isNull());
+            continue;
+        }
+        switch (c.type) {
+        case FieldType::Text:
+            EXPECT_EQ(v.asString(), c.expected.toString());
+            break;
+        case FieldType::Integer:
+            EXPECT_EQ(v.asInteger(), c.expected.toLongLong());
+            break;
+        case FieldType::Float:
+            if (std::isnan(c.expected.toDouble()))
+                EXPECT_TRUE(std::isnan(v.asFloat()));
+            else
+                EXPECT_EQ(v.asFloat(), c.expected.toDouble());
+            break;
+        case FieldType::Date:
+            EXPECT_EQ(v.asDate(), c.expected.toDate());
+            break;
+        default:
+            EXPECT_EQ(v.asDateTime(), c.expected.toDateTime());
+            break;
+        }
+    }
 }
 
 TEST_P(QueryTest, NavigationAndBookmarks) {
