@@ -16,6 +16,7 @@
 // The demos are generated into the working folder (bench-demo-100.db,
 // bench-demo-10.db, reference date 15/12/2026) and reused; VESKA_BENCH_DEMO100
 // and VESKA_BENCH_DEMO10 may name existing ones instead.
+#include "bench/usage.h"
 #include "cashflow/cashflowreport.h"
 #include "erp/demo/demo.h"
 #include "erp/routines/routines.h"
@@ -221,7 +222,15 @@ void BM_SyntheticPdf(benchmark::State& state) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: bench_beyond [benchmark options]\n"
+    "What the preview's find, the drill-down from a day and the balance chart cost\n"
+    "on the demo databases (scales 100 and 10, built on first use; VESKA_BENCH_DEMO100\n"
+    "and VESKA_BENCH_DEMO10 name files already built).\n";
+
 int main(int argc, char** argv) {
+    if (veska::bench::helpAsked(argc, argv, kUsage))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

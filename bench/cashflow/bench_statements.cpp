@@ -34,6 +34,7 @@
 // per scale is created there, veska_bench_<scale>); without it the benchmark
 // starts a throwaway cluster with scripts/pgcluster and stops it at the end.
 // VESKA_BENCH_PG=none leaves PostgreSQL out.
+#include "bench/usage.h"
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
 #include "cashflow/statements.h"
@@ -527,7 +528,26 @@ void printSummary(const Options& o, bool withPostgres) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: bench_cashflow_statements [--scales 100,200] [--data DIR] [--no-counts]\n"
+    "                                 [--explain | --print | --sql FILE | --dump DIR]\n"
+    "                                 [--reuse-pg] [benchmark options]\n"
+    "The report statements on the demo database (scale 100: about 100,000 open\n"
+    "titles) on SQLite and PostgreSQL in one run, with the routine calls each makes.\n"
+    "  --scales     demo scales to measure (default 100)\n"
+    "  --data       where the demo files bench-demo-<scale>.db are kept (default: here)\n"
+    "  --no-counts  leave out the count of routine calls\n"
+    "  --explain    print each statement's plan on each engine instead of measuring\n"
+    "  --print      print the statements' text (Oracle SQL)\n"
+    "  --sql FILE   measure the statement in FILE instead of the report's own\n"
+    "  --dump DIR   write every row of each statement under a few parameter sets\n"
+    "  --reuse-pg   keep a PostgreSQL database veska_bench_<scale> already loaded\n"
+    "PostgreSQL: VESKA_BENCH_PG names a server (libpq address of a superuser);\n"
+    "without it a throwaway cluster is started; VESKA_BENCH_PG=none leaves it out.\n";
+
 int main(int argc, char** argv) {
+    if (veska::bench::helpAsked(argc, argv, kUsage))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const Options options = parseOptions(argc, argv);

@@ -10,6 +10,7 @@
 // Memory: export_peak_MB is how far the process's peak resident size rose
 // above its size before the export (the peak is reset first where the
 // kernel allows it); the query's own rows are held before that.
+#include "bench/usage.h"
 #include "forms/print_form5.h"
 #include "output/export/exportservices.h"
 #include "platform/app/application.h"
@@ -254,7 +255,14 @@ BENCHMARK(BM_OpenpyxlWriteOnly)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: export_bench [benchmark options]\n"
+    "The spreadsheet export of 100,000 rows of 15 columns, against openpyxl's\n"
+    "write-only mode. Goal: at least 5 times faster and under 2 s, with flat memory.\n";
+
 int main(int argc, char** argv) {
+    if (veska::bench::helpAsked(argc, argv, kUsage))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 // footer, "Página n de m" on every page), from a SQLite query to a PDF file.
 //
 //   build/bin/report_bench --benchmark_counters_tabular=true
+#include "bench/usage.h"
 #include "platform/report/devices.h"
 #include "platform/report/report.h"
 #include "platform/report/reportengine.h"
@@ -193,7 +194,13 @@ BENCHMARK(BM_DetailReportCachedPages)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: report_bench [benchmark options]\n"
+    "The report engine laying out and writing a report of about 500 pages to PDF.\n";
+
 int main(int argc, char** argv) {
+    if (veska::bench::helpAsked(argc, argv, kUsage))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

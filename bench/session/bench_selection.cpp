@@ -3,6 +3,7 @@
 // the batch mode write it. The goal: 5,000 codes in under half a second on a
 // SQLite ERP file (each connection's selection is a temporary table there, so
 // no commit waits for the disk).
+#include "bench/usage.h"
 #include "cashflow/cashflowreport.h"
 #include "erp/demo/demo.h"
 #include "erp/routines/routines.h"
@@ -26,7 +27,14 @@ void BM_StoreSelection(benchmark::State& state) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: bench_selection [benchmark options]\n"
+    "Writing a company selection of 37, 1,000 and 5,000 codes on a SQLite ERP file,\n"
+    "as the report window and the batch mode write it. Goal: 5,000 in under 0.5 s.\n";
+
 int main(int argc, char** argv) {
+    if (veska::bench::helpAsked(argc, argv, kUsage))
+        return 0;
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.db"));
