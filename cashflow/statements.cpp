@@ -186,6 +186,10 @@ select upper(substr(to_char(z.dia, 'DAY'), 1, 3)) semana,
 // The sources' rows are named once (fontes) and read twice, for the rows and
 // for the totals: engines then work them out once, before any filter, and no
 // amount is worked out again to be filtered.
+//
+// Rows alike in date, name, issue date and number (two instalments of one
+// document due the same day) follow by entity, kind, approval and amount, so
+// every run on every engine prints them in one order.
 QStringList relatorioAnaliticoSql() {
     const QString sources =
         unionAll({receivableTitles(Layout::Analytic), exportReceivables(Layout::Analytic),
@@ -219,7 +223,8 @@ select case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de 
            and f.tipo_data = 'PR') k
  where s.valor > 0
    and s.tipo_data = 'PR'
- order by s.ordem, s.data_vencimento, s.razao_social, s.data_emissao, s.numero_documento)SQL"),
+ order by s.ordem, s.data_vencimento, s.razao_social, s.data_emissao, s.numero_documento,
+          s.codigo_entidade, s.tipo, s.situacao_aprovacao, s.valor)SQL"),
                               {{"HEADER", headerColumns()}, {"SOURCES", sources}}));
 }
 

@@ -198,6 +198,20 @@ TEST_P(AnalyticReport, MergesIdenticalDocumentsAndDropsThoseDueBeforeThePeriod) 
     EXPECT_EQ(runSynthetic().days.at(march(4)).recebimento, 100);
 }
 
+// Instalments of one document due the same day tie on every key the report
+// shows them by; they still come in one order, by amount, on every engine.
+TEST_P(AnalyticReport, InstalmentsDueTheSameDayComeByAmount) {
+    CashFlowFixture erp;
+    erp.exec({insert(Receivable{.id = 1, .vencimento = march(6), .valor = 300, .numero = "R-7"}),
+              insert(Receivable{.id = 2, .vencimento = march(6), .valor = 100, .numero = "R-7"}),
+              insert(Receivable{.id = 3, .vencimento = march(6), .valor = 200, .numero = "R-7"})});
+    const AnalyticResult r = runAnalytic();
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_DOUBLE_EQ(r.rows[0].valor, 100);
+    EXPECT_DOUBLE_EQ(r.rows[1].valor, 200);
+    EXPECT_DOUBLE_EQ(r.rows[2].valor, 300);
+}
+
 TEST_P(AnalyticReport, ForecastDocuments) {
     CashFlowFixture erp;
     erp.exec(scenario::suppliesOrder());
