@@ -160,13 +160,9 @@ bool readTimestamp(const char* text, int length, QDateTime& out) {
     return out.isValid();
 }
 
-// A finite number in the server's text; false for NaN and the infinities.
-bool readNumber(const char* text, int length, double& out) {
-    const auto [end, error] = std::from_chars(text, text + length, out);
-    return error == std::errc() && end == text + length;
-}
-
-bool readInteger(const char* text, int length, qlonglong& out) {
+// A number in the server's text, the whole text read; false for NaN and the
+// infinities (a double) or a text that is not an integer.
+template <typename Number> bool readNumber(const char* text, int length, Number& out) {
     const auto [end, error] = std::from_chars(text, text + length, out);
     return error == std::errc() && end == text + length;
 }
@@ -212,7 +208,7 @@ bool readValue(const ClientLibrary& pq, const PgResult* result, int row, int col
     case kInt4:
     case kInt2: {
         qlonglong n = 0;
-        if (!readInteger(text, length, n))
+        if (!readNumber(text, length, n))
             return false;
         out = type == kInt8 ? QVariant(n) : QVariant(static_cast<int>(n));
         return true;
