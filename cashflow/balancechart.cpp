@@ -6,10 +6,13 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace veska::cashflow {
 
@@ -92,6 +96,52 @@ AxisRange niceRange(double low, double high, int ticks) {
     return {from, to, int(std::lround((to - from) / step)) + 1};
 }
 
+// One entry of the legend: a filled square, or a line with a point.
+struct LegendEntry {
+    QString name;
+    QColor colour;
+    bool line = false;
+};
+
+// Qt's legend sizes its markers and the gaps between entries in scene pixels,
+// which here are quarter points: it drew 2-point markers with no room between
+// the entries. The legend is drawn here instead, centred in the band under the
+// chart: 7-point markers, 3 points to the name, 16 points between entries.
+void addLegend(QGraphicsScene& scene, const QRectF& band, const std::vector<LegendEntry>& entries) {
+    const qreal u = kSceneUnitsPerPoint;
+    const QFont font = chartFont(8.5);
+    const qreal marker = 7 * u, lineWidth = 16 * u, toName = 3 * u, between = 16 * u;
+    std::vector<QGraphicsSimpleTextItem*> names;
+    qreal width = 0;
+    for (const LegendEntry& e : entries) {
+        auto* name = scene.addSimpleText(e.name, font);
+        names.push_back(name);
+        width += (e.line ? lineWidth : marker) + toName + name->boundingRect().width();
+    }
+    width += between * qreal(std::max<std::size_t>(1, entries.size()) - 1);
+    qreal x = band.center().x() - width / 2;
+    const qreal middle = band.center().y();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LegendEntry& e = entries[i];
+        if (e.line) {
+            scene.addLine(x, middle, x + lineWidth, middle, chartPen(e.colour, 1.6));
+            const qreal dot = 3.2 * u;
+            scene.addEllipse(x + lineWidth / 2 - dot / 2, middle - dot / 2, dot, dot, Qt::NoPen,
+                             e.colour);
+            x += lineWidth;
+        } else {
+            scene.addRect(x, middle - marker / 2, marker, marker,
+                          QPen(e.colour.alpha() == 255 ? e.colour.darker(120) : Qt::transparent),
+                          e.colour);
+            x += marker;
+        }
+        x += toName;
+        QGraphicsSimpleTextItem* name = names[i];
+        name->setPos(x, middle - name->boundingRect().height() / 2);
+        x += name->boundingRect().width() + between;
+    }
+}
+
 class BalanceChart final : public report::PagePicture {
 public:
     explicit BalanceChart(BalanceChartData data) : data_(std::move(data)) {}
@@ -152,8 +202,8 @@ private:
         chart->setTitle(word(ChartText::Title) + QStringLiteral("  —  ") +
                         word(ChartText::Overdue).arg(data_.locale.toString(data_.overdue, 'f', 2)));
         chart->setTitleFont(chartFont(10, true));
-        chart->legend()->setAlignment(Qt::AlignBottom);
-        chart->legend()->setFont(chartFont(7.5));
+        chart->legend()->hide();
+        std::vector<LegendEntry> legend;
 
         const int count = int(data_.days.size()) + 1; // the opening balance, then each day
         double low = std::min(0.0, data_.openingBalance);
@@ -187,8 +237,8 @@ private:
             shade->setBrush(kBelowZero);
             shade->setPen(Qt::NoPen);
             chart->addSeries(shade);
-            if (legendShown)
-                chart->legend()->markers(shade).front()->setVisible(false);
+            if (!legendShown)
+                legend.push_back({word(ChartText::BelowZero), kBelowZero});
             legendShown = true;
             i = j + 1;
         }
@@ -216,7 +266,6 @@ private:
         zero->append(count - 0.5, 0);
         zero->setPen(chartPen(Qt::black, 0.6));
         chart->addSeries(zero);
-        chart->legend()->markers(zero).front()->setVisible(false);
 
         auto* balance = new QLineSeries;
         balance->setName(word(ChartText::Balance));
@@ -259,8 +308,14 @@ private:
             series->attachAxis(days);
             series->attachAxis(amounts);
         }
-        chart->setGeometry(QRectF(QPointF(0, 0), points * kSceneUnitsPerPoint));
-        built.scene->setSceneRect(chart->geometry());
+        legend.insert(legend.begin(), {{word(ChartText::Receipts), kReceipts},
+                                       {word(ChartText::Payments), kPayments},
+                                       {word(ChartText::Balance), kBalance, true}});
+        const QRectF whole(QPointF(0, 0), points * kSceneUnitsPerPoint);
+        const qreal legendHeight = std::min(18 * kSceneUnitsPerPoint, whole.height() / 4);
+        chart->setGeometry(whole.adjusted(0, 0, 0, -legendHeight));
+        built.scene->setSceneRect(whole);
+        addLegend(*built.scene, whole.adjusted(0, whole.height() - legendHeight, 0, 0), legend);
         chart->layout()->activate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return built;
