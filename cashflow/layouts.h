@@ -15,7 +15,11 @@
 //              both Receber and Pagar are asked for.
 //
 // The layouts read the form's options while they print through LayoutHost,
-// which the report form implements.
+// which the report form implements. Each is built in its own file
+// (syntheticlayout.cpp, analyticlayout.cpp) from named band steps (pageHeader,
+// columnHeads, the detail line, the group footers, the summary, pageFooter),
+// in the report engine's layout vocabulary (TextStyle, Band::addLabel,
+// addField, addSum, addRule).
 //
 //   ppReport1 = buildSyntheticLayout(ppRelatorio, form);
 //   ppReport1->setDeviceType("Screen");

@@ -16,6 +16,7 @@
 #include "platform/data/query.h"
 #include "platform/i18n/languagedispatcher.h"
 #include "platform/report/language.h"
+#include "platform/report/widgets/printerdevice.h"
 #include "session/datamodule.h"
 #include "session/shareddb.h"
 #include "soap/bindings.h"
@@ -75,6 +76,7 @@ void startUp() {
     TNumEdit::setBeepHandler([] { Application::instance().beep(); });
     veska::forms::setPreviewWindowFactory([] { return std::make_unique<PreviewWindow>(); });
     veska::exporting::installReportExportServices();
+    report::installPrinterDevice();
     // 2. The control suite's start-up.
     initializeControlSuite();
     // 3. The six global objects, owned by the application object, in order.
@@ -221,6 +223,7 @@ void unload() {
         Application::destroyInstance();
     // Nothing that outlives the library may keep code of the library.
     TNumEdit::setBeepHandler(nullptr);
+    report::setPrinterSinkFactory({});
     veska::soap::releaseAll();
     F_PesquisaGlobal5Report = nullptr;
     gState = LibraryState::NotStarted;

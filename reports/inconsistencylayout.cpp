@@ -12,27 +12,9 @@ constexpr qreal kLine9 = 3.969;
 constexpr qreal kLine14 = 5.821;
 constexpr qreal kRuleWidth = 202.142;
 
-Label* label(Band& band, const QString& name, const QString& caption, const QRectF& at, qreal size,
-             FontStyles styles = {}, Qt::Alignment align = Qt::AlignLeft) {
-    Label* l = band.addLabel(name, caption, at);
-    l->setFont(QStringLiteral("Arial"), size, styles);
-    l->setAlignment(align);
-    return l;
-}
-
-DBText* field(Band& band, const QString& name, const QString& fieldName, const QRectF& at,
-              Qt::Alignment align = Qt::AlignLeft, const QString& format = {}) {
-    DBText* t = band.addDBText(name, fieldName, at);
-    t->setFont(QStringLiteral("Arial"), 8);
-    t->setAlignment(align);
-    t->setDisplayFormat(format);
-    return t;
-}
-
-void rule(Band& band, const QString& name, qreal left, qreal top) {
-    Line* l = band.addLine(name, {left, top, kRuleWidth, 0.5});
-    l->setPosition(LinePosition::Top);
-    l->setWeight(0.75);
+// A rule across the page from left, at top.
+QRectF ruleAt(qreal left, qreal top) {
+    return {left, top, kRuleWidth, 0.5};
 }
 
 } // namespace
@@ -48,25 +30,28 @@ std::unique_ptr<Report> buildInconsistencyReport(DataPipeline& rows) {
     r.setShowPrintDialog(true);
     r.setPipeline(&rows);
 
-    const FontStyles italic = FontStyle::Italic;
+    const TextStyle text8(QStringLiteral("Arial"), 8);
+    const TextStyle text9(QStringLiteral("Arial"), 9);
+    const TextStyle italic9 = text9.italic();
 
     // ---- page header
     Band& header = r.pageHeader();
     header.setHeight(38.1);
-    label(header, QStringLiteral("ppTitulo"),
-          QStringLiteral("Relação Inconsistências Contabilização"),
-          {99.748, 11.377, 97.102, kLine14}, 14, FontStyle::Bold, Qt::AlignRight);
-    rule(header, QStringLiteral("ppLinhaTitulo"), 0.265, 18.256);
-    label(header, QStringLiteral("ppLabelEmpresa"), QStringLiteral("Empresa:"),
-          {0.794, 20.638, 14.5, kLine9}, 9, italic);
-    label(header, QStringLiteral("pplbEmpresa"), QString(), {15.610, 20.638, 113.242, kLine9}, 9,
-          italic);
-    label(header, QStringLiteral("ppLabelPeriodo"), QStringLiteral("Período:"),
-          {2.117, 25.4, 13.2, kLine9}, 9, italic);
-    label(header, QStringLiteral("pplbPeriodo"), QString(), {15.610, 25.4, 67.733, kLine9}, 9,
-          italic);
-    rule(header, QStringLiteral("ppLinhaTitulos1"), 0, 32.808);
-    rule(header, QStringLiteral("ppLinhaTitulos2"), 0, 37.306);
+    header.addLabel(QStringLiteral("ppTitulo"),
+                    QStringLiteral("Relação Inconsistências Contabilização"),
+                    {99.748, 11.377, 97.102, kLine14},
+                    TextStyle(QStringLiteral("Arial"), 14, FontStyle::Bold, Qt::AlignRight));
+    header.addRule(QStringLiteral("ppLinhaTitulo"), ruleAt(0.265, 18.256));
+    header.addLabel(QStringLiteral("ppLabelEmpresa"), QStringLiteral("Empresa:"),
+                    {0.794, 20.638, 14.5, kLine9}, italic9);
+    header.addLabel(QStringLiteral("pplbEmpresa"), QString(), {15.610, 20.638, 113.242, kLine9},
+                    italic9);
+    header.addLabel(QStringLiteral("ppLabelPeriodo"), QStringLiteral("Período:"),
+                    {2.117, 25.4, 13.2, kLine9}, italic9);
+    header.addLabel(QStringLiteral("pplbPeriodo"), QString(), {15.610, 25.4, 67.733, kLine9},
+                    italic9);
+    header.addRule(QStringLiteral("ppLinhaTitulos1"), ruleAt(0, 32.808));
+    header.addRule(QStringLiteral("ppLinhaTitulos2"), ruleAt(0, 37.306));
     // Each title reaches to the next one; "Chave" stands over the right end
     // of its right-justified column.
     struct Title {
@@ -84,26 +69,27 @@ std::unique_ptr<Report> buildInconsistencyReport(DataPipeline& rows) {
         {"ppTituloDescricao", "Descrição", 107.950, 85.461},
     };
     for (const Title& t : titles)
-        label(header, QString::fromLatin1(t.name), QString::fromUtf8(t.caption),
-              {t.left, 33.338, t.width, kLine8}, 8);
+        header.addLabel(QString::fromLatin1(t.name), QString::fromUtf8(t.caption),
+                        {t.left, 33.338, t.width, kLine8}, text8);
 
     // ---- detail: one line per inconsistency, as tall as its description
     Band& detail = r.detail();
     detail.setHeight(3.704);
     detail.setCanGrow(true);
-    field(detail, QStringLiteral("ppCodigoEmpresa"), QStringLiteral("CODIGO_EMPRESA"),
-          {0.529, 0, 11.113, kLine8}, Qt::AlignRight);
-    field(detail, QStringLiteral("ppData"), QStringLiteral("DATA"), {13.229, 0, 16.933, kLine8},
-          Qt::AlignLeft, QStringLiteral("dd/mm/yyyy"));
-    field(detail, QStringLiteral("ppChave"), QStringLiteral("CHAVE"), {30.956, 0, 17.463, kLine8},
-          Qt::AlignRight);
-    field(detail, QStringLiteral("ppEspecie"), QStringLiteral("ESPECIE"),
-          {49.213, 0, 35.983, kLine8});
-    field(detail, QStringLiteral("ppDocumento"), QStringLiteral("DOCUMENTO"),
-          {86.519, 0, 20.638, kLine8});
+    const TextStyle number8 = text8.aligned(Qt::AlignRight);
+    detail.addField(QStringLiteral("ppCodigoEmpresa"), QStringLiteral("CODIGO_EMPRESA"),
+                    {0.529, 0, 11.113, kLine8}, number8);
+    detail.addField(QStringLiteral("ppData"), QStringLiteral("DATA"), {13.229, 0, 16.933, kLine8},
+                    text8, QStringLiteral("dd/mm/yyyy"));
+    detail.addField(QStringLiteral("ppChave"), QStringLiteral("CHAVE"), {30.956, 0, 17.463, kLine8},
+                    number8);
+    detail.addField(QStringLiteral("ppEspecie"), QStringLiteral("ESPECIE"),
+                    {49.213, 0, 35.983, kLine8}, text8);
+    detail.addField(QStringLiteral("ppDocumento"), QStringLiteral("DOCUMENTO"),
+                    {86.519, 0, 20.638, kLine8}, text8);
     Memo* description =
         detail.addMemo(QStringLiteral("ppDescricaoErro"), {107.950, 0, 85.461, kLine8});
-    description->setFont(QStringLiteral("Arial"), 8);
+    description->setStyle(text8);
     description->setField(QStringLiteral("DESCRICAO_ERRO"));
     description->setStretch(true);
     description->setWordWrap(true);
@@ -111,25 +97,25 @@ std::unique_ptr<Report> buildInconsistencyReport(DataPipeline& rows) {
     // ---- page footer
     Band& footer = r.pageFooter();
     footer.setHeight(5.027);
-    rule(footer, QStringLiteral("ppLinhaRodape"), 0, 0);
-    label(footer, QStringLiteral("ppLbSistema"),
-          QStringLiteral("Veska - Sistemas Corporativos - RB"), {0, 0.529, 80, kLine9}, 9);
-    label(footer, QStringLiteral("ppLbEmissao"), QStringLiteral("Emissão:"),
-          {138.377, 0.529, 14.5, kLine9}, 9);
-    SystemVariable* printed =
-        footer.addSystemVariable(QStringLiteral("ppDataEmissao"), SystemVariableKind::PrintDate,
-                                 {153.723, 0.529, 20, kLine9});
-    printed->setFont(QStringLiteral("Arial"), 9);
-    label(footer, QStringLiteral("ppLbPagina"), QStringLiteral("Pag.:"),
-          {178.859, 0.529, 9, kLine9}, 9);
+    footer.addRule(QStringLiteral("ppLinhaRodape"), ruleAt(0, 0));
+    footer.addLabel(QStringLiteral("ppLbSistema"),
+                    QStringLiteral("Veska - Sistemas Corporativos - RB"), {0, 0.529, 80, kLine9},
+                    text9);
+    footer.addLabel(QStringLiteral("ppLbEmissao"), QStringLiteral("Emissão:"),
+                    {138.377, 0.529, 14.5, kLine9}, text9);
+    footer
+        .addSystemVariable(QStringLiteral("ppDataEmissao"), SystemVariableKind::PrintDate,
+                           {153.723, 0.529, 20, kLine9})
+        ->setStyle(text9);
+    footer.addLabel(QStringLiteral("ppLbPagina"), QStringLiteral("Pag.:"),
+                    {178.859, 0.529, 9, kLine9}, text9);
     // The page number ends where a one-digit number laid out at 194.998 ends
     // and grows to the left as the number gets longer.
     constexpr qreal pageNumberRight = 194.998 + 1.852;
-    SystemVariable* page =
-        footer.addSystemVariable(QStringLiteral("ppPagina"), SystemVariableKind::PageNumber,
-                                 {pageNumberRight - 10, 0.529, 10, kLine9});
-    page->setFont(QStringLiteral("Arial"), 9);
-    page->setAlignment(Qt::AlignRight);
+    footer
+        .addSystemVariable(QStringLiteral("ppPagina"), SystemVariableKind::PageNumber,
+                           {pageNumberRight - 10, 0.529, 10, kLine9})
+        ->setStyle(text9.aligned(Qt::AlignRight));
     return report;
 }
 

@@ -23,8 +23,8 @@
 #include "output/preview.h"
 #include "platform/data/database.h"
 #include "platform/report/reportengine.h"
-#include "platform/report/reportviewer.h"
 #include "platform/report/textsearch.h"
+#include "platform/report/widgets/reportviewer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -66,58 +66,44 @@ struct DetailReport {
         report.setPipeline(&rows);
         Band& header = report.pageHeader();
         header.setHeight(16);
-        header.addLabel("titulo", "Movimento Diário", {90, 0, 100, 7})
-            ->setFont("Arial", 14, FontStyle::Bold);
-        report.component<Label>("titulo")->setAlignment(Qt::AlignRight);
+        const TextStyle text8 = TextStyle::arial(8);
+        header.addLabel("titulo", "Movimento Diário", {90, 0, 100, 7},
+                        TextStyle::arial(14).bold().aligned(Qt::AlignRight));
         const char* headings[] = {"Data", "Documento", "Descrição", "Valor"};
         const qreal lefts[] = {0, 22, 50, 150};
-        for (int i = 0; i < 4; ++i) {
-            Label* l = header.addLabel(QString("col%1").arg(i), headings[i], {lefts[i], 10, 40, 4});
-            l->setFont("Arial", 8, FontStyle::Bold);
-        }
-        header.addLine("regra", {0, 15, 190, 1});
+        for (int i = 0; i < 4; ++i)
+            header.addLabel(QString("col%1").arg(i), headings[i], {lefts[i], 10, 40, 4},
+                            text8.bold());
+        header.addRule("regra", {0, 15, 190, 1});
 
         Group& day = report.addGroup("dia", "DATA");
         day.header().setHeight(5);
-        day.header()
-            .addDBText("diaData", "DATA", {0, 0.5, 30, 4})
-            ->setFont("Arial", 8, FontStyle::Bold);
+        day.header().addField("diaData", "DATA", {0, 0.5, 30, 4}, text8.bold());
         day.footer().setHeight(6);
-        day.footer().addLine("diaRegra", {120, 0, 70, 1});
+        day.footer().addRule("diaRegra", {120, 0, 70, 1});
         for (const char* name : {"somaDia", "mediaDia"}) {
             DBCalc* sum =
-                day.footer().addDBCalc(name, "VALOR", {name[0] == 's' ? 150.0 : 100.0, 1, 40, 4});
-            sum->setFont("Arial", 8, FontStyle::Bold);
-            sum->setAlignment(Qt::AlignRight);
-            sum->setDisplayFormat("#,0.00;-#,0.00");
-            sum->setResetGroup(&day);
+                day.footer().addSum(name, "VALOR", {name[0] == 's' ? 150.0 : 100.0, 1, 40, 4},
+                                    text8.bold().aligned(Qt::AlignRight), "#,0.00;-#,0.00", &day);
             if (name[0] == 'm')
                 sum->setCalcType(CalcType::Average);
         }
 
         Band& detail = report.detail();
         detail.setHeight(4);
-        auto text = [&](const char* name, const char* field, qreal left, qreal width) {
-            DBText* t = detail.addDBText(name, field, {left, 0.3, width, 3.5});
-            t->setFont("Arial", 8);
-            return t;
-        };
-        text("data", "DATA", 0, 20)->setDisplayFormat("dd/mm/yyyy");
-        text("documento", "DOCUMENTO", 22, 26);
-        text("descricao", "DESCRICAO", 50, 95);
-        DBText* amount = text("valor", "VALOR", 150, 40);
-        amount->setDisplayFormat("#,0.00;-#,0.00");
-        amount->setAlignment(Qt::AlignRight);
+        detail.addField("data", "DATA", {0, 0.3, 20, 3.5}, text8, "dd/mm/yyyy");
+        detail.addField("documento", "DOCUMENTO", {22, 0.3, 26, 3.5}, text8);
+        detail.addField("descricao", "DESCRICAO", {50, 0.3, 95, 3.5}, text8);
+        detail.addField("valor", "VALOR", {150, 0.3, 40, 3.5}, text8.aligned(Qt::AlignRight),
+                        "#,0.00;-#,0.00");
 
         Band& footer = report.pageFooter();
         footer.setHeight(6);
-        footer.addLine("rodapeRegra", {0, 0, 190, 1});
+        footer.addRule("rodapeRegra", {0, 0, 190, 1});
         footer.addSystemVariable("emissao", SystemVariableKind::PrintDateTime, {0, 1.5, 60, 4})
-            ->setFont("Arial", 8);
-        SystemVariable* page =
-            footer.addSystemVariable("pagina", SystemVariableKind::PageSetDesc, {140, 1.5, 50, 4});
-        page->setFont("Arial", 8);
-        page->setAlignment(Qt::AlignRight);
+            ->setStyle(text8);
+        footer.addSystemVariable("pagina", SystemVariableKind::PageSetDesc, {140, 1.5, 50, 4})
+            ->setStyle(text8.aligned(Qt::AlignRight));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/app/application.h"
 #include "platform/data/query.h"
 #include "platform/report/language.h"
+#include "platform/report/widgets/printerdevice.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -266,6 +267,7 @@ int runBatch(const BatchOptions& options) {
         if (!o.pdfPath.isEmpty())
             report.writePdf(outputs.stage(o.pdfPath));
         if (o.print) {
+            report::installPrinterDevice();
             report::PrinterTarget printer;
             printer.printerName = o.printerName;
             report.print(printer);

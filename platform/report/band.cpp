@@ -45,6 +45,36 @@ Line* Band::addLine(const QString& name, const QRectF& geometry) {
     return add<Line>(name, geometry);
 }
 
+Label* Band::addLabel(const QString& name, const QString& caption, const QRectF& geometry,
+                      const TextStyle& style) {
+    Label* label = addLabel(name, caption, geometry);
+    label->setStyle(style);
+    return label;
+}
+
+DBText* Band::addField(const QString& name, const QString& field, const QRectF& geometry,
+                       const TextStyle& style, const QString& displayFormat) {
+    DBText* text = addDBText(name, field, geometry);
+    text->setStyle(style);
+    text->setDisplayFormat(displayFormat);
+    return text;
+}
+
+DBCalc* Band::addSum(const QString& name, const QString& field, const QRectF& geometry,
+                     const TextStyle& style, const QString& displayFormat, Group* resetGroup) {
+    DBCalc* sum = addDBCalc(name, field, geometry);
+    sum->setStyle(style);
+    sum->setDisplayFormat(displayFormat);
+    sum->setResetGroup(resetGroup);
+    return sum;
+}
+
+Line* Band::addRule(const QString& name, const QRectF& geometry, const RulePen& pen) {
+    Line* line = addLine(name, geometry);
+    line->setPen(pen);
+    return line;
+}
+
 SystemVariable* Band::addSystemVariable(const QString& name, SystemVariableKind variable,
                                         const QRectF& geometry) {
     return add<SystemVariable>(name, geometry, variable);

@@ -51,6 +51,26 @@ public:
 
     std::function<void()> beforePrint;
 
+    // The layout vocabulary: a text or a rule made and styled in one step,
+    // so that a line of a layout reads as what prints where and how.
+    //
+    //   const TextStyle text8("Arial", 8);
+    //   footer.addLabel("ppLbEmissao", "Emissão:", {104, 1.5, 14, 4}, text8);
+    //   detail.addField("ppValor", "VALOR", {150, 0, 25, 4}, text8.aligned(Qt::AlignRight),
+    //                   "#,0.00;-#,0.00");
+    //   total.addSum("ppTotal", "VALOR", {150, 1, 25, 4}, text8.bold(), "#,0.00", &company);
+    //   detail.addRule("ppColuna", {30, 0, 0.2, 4.2}, RulePen(0.75, LinePosition::Left));
+    Label* addLabel(const QString& name, const QString& caption, const QRectF& geometry,
+                    const TextStyle& style);
+    DBText* addField(const QString& name, const QString& field, const QRectF& geometry,
+                     const TextStyle& style, const QString& displayFormat = {});
+    // A sum of the field over the rows, from the start of the report or of
+    // resetGroup.
+    DBCalc* addSum(const QString& name, const QString& field, const QRectF& geometry,
+                   const TextStyle& style, const QString& displayFormat = {},
+                   Group* resetGroup = nullptr);
+    Line* addRule(const QString& name, const QRectF& geometry, const RulePen& pen = {});
+
     Label* addLabel(const QString& name, const QString& caption, const QRectF& geometry);
     DBText* addDBText(const QString& name, const QString& field, const QRectF& geometry);
     DBCalc* addDBCalc(const QString& name, const QString& field, const QRectF& geometry);

@@ -50,6 +50,12 @@ void TextComponent::setFont(const QString& family, qreal pointSize, FontStyles s
                        styles.testFlag(FontStyle::Italic), styles.testFlag(FontStyle::Underline));
 }
 
+void TextComponent::setStyle(const TextStyle& style) {
+    setFont(style.family, style.pointSize, style.styles);
+    setAlignment(style.alignment);
+    setTextColor(style.color);
+}
+
 void TextComponent::setFontSize(qreal pointSize) {
     font_.setPointSizeF(pointSize);
 }
@@ -364,6 +370,12 @@ void Line::layout(LayoutContext& context, BandItems& out) const {
     if (horizontal && how == Anchor::Stretch)
         how = position_ == LinePosition::Bottom ? Anchor::Shift : Anchor::Fixed;
     out.add(std::move(item), how);
+}
+
+void Line::setPen(const RulePen& pen) {
+    weight_ = pen.weight;
+    position_ = pen.position;
+    color_ = pen.color;
 }
 
 // ---------------------------------------------------------------- CheckBox

@@ -17,11 +17,11 @@
 #include "platform/report/datapipeline.h"
 #include "platform/report/displaylist.h"
 #include "platform/report/language.h"
+#include "platform/report/styles.h"
 #include "platform/report/units.h"
 #include "platform/sql/decimal.h"
 
 #include <QDateTime>
-#include <QFlags>
 #include <QLocale>
 #include <QRectF>
 #include <QVariant>
@@ -33,10 +33,6 @@ namespace veska::report {
 class Band;
 class Group;
 class TextMetrics;
-
-enum class FontStyle { Bold = 1, Italic = 2, Underline = 4 };
-Q_DECLARE_FLAGS(FontStyles, FontStyle)
-Q_DECLARE_OPERATORS_FOR_FLAGS(FontStyles)
 
 // What a component needs to know while its band is laid out.
 struct LayoutContext {
@@ -135,6 +131,8 @@ public:
     void setFont(const QString& family, qreal pointSize, FontStyles styles = {});
     void setFontSize(qreal pointSize);
     void setFontStyles(FontStyles styles);
+    // Font, alignment and colour at once.
+    void setStyle(const TextStyle& style);
     QColor textColor() const { return textColor_; }
     void setTextColor(const QColor& color) { textColor_ = color; }
     Qt::Alignment alignment() const { return alignment_; }
@@ -336,8 +334,6 @@ private:
     qreal outlineWeight_ = 0.75;
 };
 
-enum class LinePosition { Top, Bottom, Left, Right };
-
 // A rule along one edge of its geometry: horizontal at the top or bottom,
 // vertical at the left or right. Weight in points.
 class Line final : public Component {
@@ -350,6 +346,8 @@ public:
     void setWeight(qreal points) { weight_ = points; }
     QColor color() const { return color_; }
     void setColor(const QColor& color) { color_ = color; }
+    // Weight, edge and colour at once.
+    void setPen(const RulePen& pen);
     Qt::PenStyle style() const { return style_; }
     void setStyle(Qt::PenStyle style) { style_ = style; }
     void layout(LayoutContext& context, BandItems& out) const override;

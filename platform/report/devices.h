@@ -6,31 +6,28 @@
 // replaces the target only when the whole report was written, so a failed or
 // cancelled generation leaves an existing file as it was.
 //
-// PrinterDevice prints through QPrinter on the printer its target names: a
-// print queue of the system by name, else the system's default printer. A
-// target may instead name a PDF file that stands in for the printer: the way
-// to print on a machine without one. The print dialog shows first when asked
-// for (the user's cancel prints nothing).
+//   PdfFileDevice pdf("/tmp/fluxo.pdf", Language::Portuguese);
+//   ReportEngine(report).generate(pdf);
 //
-//   PrinterDevice printer(Language::Portuguese, {.printerName = "financeiro"});
-//   if (printer.setUp("Relatório", /*showDialog=*/false))
-//       ReportEngine(report).generate(printer);
+// Device "Printer" prints on a printer target: a print queue by name, the
+// system's default printer, or a PDF file standing in for the printer.
+// Printing needs Qt's print support, which rests on Qt Widgets, so the
+// printer device itself is in platform/report/widgets (PrinterDevice); this
+// library knows it as a PrinterSink made by the factory the program installs
+// (installPrinterDevice()). Without one, printing is refused with an error.
 //
 //   setDefaultPrinterTarget({.pdfFile = "/tmp/impresso.pdf"});  // every printer
 //   device of the process that is not given a target of its own writes there
-//
-// Tests and applications without a person in front answer the print dialog
-// through setPrintDialogHandler.
 #include "platform/report/displaylist.h"
 #include "platform/report/language.h"
 
+#include <QPageLayout>
 #include <QPainter>
 
 #include <functional>
 #include <memory>
 
 class QPdfWriter;
-class QPrinter;
 class QSaveFile;
 
 namespace veska::report {
@@ -45,6 +42,11 @@ struct PrinterTarget {
 // unless set. For applications without a printer, and tests.
 void setDefaultPrinterTarget(const PrinterTarget& target);
 PrinterTarget defaultPrinterTarget();
+
+// The page layout of a page of that size in points, with no margins: a
+// landscape size is stated as the portrait paper turned, as QPageSize would
+// otherwise match it to the portrait paper of the same name.
+QPageLayout pageLayoutFor(const QSizeF& sizeInPoints);
 
 class PdfFileDevice final : public PageSink {
 public:
@@ -67,37 +69,21 @@ private:
     int pages_ = 0;
 };
 
-// Shows a print dialog for the printer; returns false when the user cancelled.
-using PrintDialogHandler = std::function<bool(QPrinter& printer)>;
-// Replaces the dialog (an empty handler restores the standard QPrintDialog).
-void setPrintDialogHandler(PrintDialogHandler handler);
-
-class PrinterDevice final : public PageSink {
+// A printer as the report sees it: a page sink that first chooses its
+// printer, maybe through the print dialog.
+class PrinterSink : public PageSink {
 public:
-    PrinterDevice(Language language, PrinterTarget target);
-    ~PrinterDevice() override;
-
-    // Chooses the target's printer (or its PDF file) and shows the print
-    // dialog when asked. False when the user cancelled the dialog. Throws
-    // ReportError when the named printer does not exist, or when no printer
-    // is named and none is installed.
-    bool setUp(const QString& documentName, bool showDialog);
-    QPrinter& printer() { return *printer_; }
-
-    void beginDocument(const DocumentInfo& info) override;
-    void addPage(Page&& page) override;
-    void endDocument() override;
-    void abortDocument() noexcept override;
-
-private:
-    bool wanted(int pageNumber) const;
-    QString where() const;
-
-    Language language_;
-    PrinterTarget target_;
-    std::unique_ptr<QPrinter> printer_;
-    QPainter painter_;
-    int printed_ = 0;
+    // False when the user cancelled the print dialog; throws ReportError when
+    // the target's printer cannot be had.
+    virtual bool setUp(const QString& documentName, bool showDialog) = 0;
 };
+
+using PrinterSinkFactory =
+    std::function<std::unique_ptr<PrinterSink>(Language language, const PrinterTarget& target)>;
+// The maker of device "Printer" for the whole process (installPrinterDevice()
+// sets it); an empty factory leaves the process unable to print.
+void setPrinterSinkFactory(PrinterSinkFactory factory);
+// A printer for the target; throws ReportError when no factory is installed.
+std::unique_ptr<PrinterSink> makePrinterSink(Language language, const PrinterTarget& target);
 
 } // namespace veska::report

@@ -16,7 +16,7 @@ struct Words {
 };
 
 // One row per text; the order of the rows is the order of the enum.
-constexpr std::array<Words, 24> words{{
+constexpr std::array<Words, 25> words{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
     {Text::Calculating, "Calculando página %1...", "Calculando página %1...",
@@ -44,6 +44,8 @@ constexpr std::array<Words, 24> words{{
      "Field \"%1\" not found in the report's data."},
     {Text::NoScreenDevice, "O relatório não está ligado a um visualizador.",
      "El informe no está vinculado a un visor.", "The report is not bound to a viewer."},
+    {Text::NoPrinterDevice, "Este programa não tem como imprimir relatórios.",
+     "Este programa no tiene cómo imprimir informes.", "This program cannot print reports."},
     {Text::UnknownDevice, "Tipo de dispositivo desconhecido: \"%1\".",
      "Tipo de dispositivo desconocido: \"%1\".", "Unknown device type: \"%1\"."},
     {Text::NoRoomOnPage,

@@ -33,6 +33,7 @@ enum class Text {
     NoPdfFileName,   // error: device "PDFFile" without a file name
     FieldNotFound,   // error: a component names a field the pipeline lacks (%1 = field)
     NoScreenDevice,  // error: device "Screen" without a viewer bound to the report
+    NoPrinterDevice, // error: device "Printer" in a program that installed no printer device
     UnknownDevice,   // error: a device type name that is not known (%1 = name)
     NoRoomOnPage,    // error: page header and footer leave no room for the rest
     FindCaption,     // the viewer's find bar: the label before the text box

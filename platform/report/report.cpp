@@ -135,10 +135,10 @@ bool Report::print(const ProgressHandler& progress) {
         return ReportEngine(*this).generate(device, progress) == ReportEngine::Outcome::Completed;
     }
     case DeviceType::Printer: {
-        PrinterDevice device(language(), printerTarget());
-        if (!device.setUp(spoolName_, showPrintDialog_))
+        const std::unique_ptr<PrinterSink> device = makePrinterSink(language(), printerTarget());
+        if (!device->setUp(spoolName_, showPrintDialog_))
             return false;
-        return ReportEngine(*this).generate(device, progress) == ReportEngine::Outcome::Completed;
+        return ReportEngine(*this).generate(*device, progress) == ReportEngine::Outcome::Completed;
     }
     }
     return false;

@@ -29,8 +29,10 @@
 //
 // Device "Printer" prints on the report's printer target (a named print queue
 // or a PDF file standing in for the printer; defaultPrinterTarget() unless
-// set), after the print dialog when showPrintDialog() is on. Device "Screen"
-// generates into the viewer bound to the report (ReportViewer::setReport).
+// set), after the print dialog when showPrintDialog() is on, through the
+// printer device the program installed (installPrinterDevice(), in
+// platform/report/widgets). Device "Screen" generates into the viewer bound to
+// the report (ReportViewer::setReport, also in platform/report/widgets).
 #include "platform/report/band.h"
 #include "platform/report/datapipeline.h"
 #include "platform/report/devices.h"

@@ -1,7 +1,7 @@
 // The accounting-inconsistency list on a real ERP database: the grid, its
 // footer, the printed report read back from PDF, and how the window looks.
 #include "platform/app/application.h"
-#include "platform/report/devices.h"
+#include "platform/report/widgets/printerdevice.h"
 #include "platform/sql/sqlitesession.h"
 #include "reports/processarcontabilizacaoinconsistencia.h"
 #include "tests/errors/errortestsupport.h"

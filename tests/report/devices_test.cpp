@@ -7,6 +7,7 @@
 #include "platform/report/devices.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
+#include "platform/report/widgets/printerdevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,6 +276,20 @@ TEST(ReportPrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
     } catch (const ReportError& error) {
         EXPECT_EQ(error.message(), "Nenhuma impressora está instalada.");
     }
+}
+
+TEST(ReportPrinterDevice, AProgramWithoutAPrinterDeviceRefusesToPrint) {
+    setPrinterSinkFactory({});
+    DailyCashFlowSample sample(3);
+    sample.report().setDeviceType(DeviceType::Printer);
+    sample.report().setShowPrintDialog(false);
+    try {
+        sample.report().print();
+        ADD_FAILURE() << "expected an error";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.message(), "Este programa não tem como imprimir relatórios.");
+    }
+    installPrinterDevice();
 }
 
 TEST(ReportPrinterDevice, APrinterNamedThatDoesNotExistIsRefusedByName) {

@@ -18,33 +18,6 @@ const QString paymentFormat = QStringLiteral("-#,0.00;-#,0.00");
 const QColor buttonFace(240, 240, 240);
 const QColor lightYellow = colorFromWindowsValue(8454143);
 
-Label* label(Band& band, const QString& name, const QString& caption, const QRectF& at, qreal size,
-             FontStyles styles = {}, Qt::Alignment align = Qt::AlignLeft) {
-    Label* l = band.addLabel(name, caption, at);
-    l->setFont("Arial", size, styles);
-    l->setAlignment(align);
-    return l;
-}
-
-DBText* field(Band& band, const QString& name, const QString& fieldName, const QRectF& at,
-              qreal size, FontStyles styles = {}, Qt::Alignment align = Qt::AlignLeft,
-              const QString& format = {}) {
-    DBText* t = band.addDBText(name, fieldName, at);
-    t->setFont("Arial", size, styles);
-    t->setAlignment(align);
-    t->setDisplayFormat(format);
-    return t;
-}
-
-Line* rule(Band& band, const QString& name, const QRectF& at, qreal weight,
-           LinePosition position = LinePosition::Top, const QColor& color = Qt::black) {
-    Line* l = band.addLine(name, at);
-    l->setWeight(weight);
-    l->setPosition(position);
-    l->setColor(color);
-    return l;
-}
-
 // A deterministic sequence of amounts.
 class Amounts {
 public:
@@ -115,53 +88,51 @@ DailyCashFlowSample::DailyCashFlowSample(int days, bool forecasts) {
 
     // ---- page header
     Band& header = r.pageHeader();
+    const TextStyle italic8 = TextStyle::arial(8).italic();
     header.setHeight(42.2); // the column rules of the lines start where the headings' end
-    label(header, "ppTitulo", "Fluxo de Caixa", {95, 0, 100.6, 7}, 14, FontStyle::Bold,
-          Qt::AlignRight);
-    rule(header, "ppRegraTitulo", {0, 7.5, 195.6, 1}, 0.75);
-    const FontStyles italic = FontStyle::Italic;
-    label(header, "ppLbEmpresaLocal", "Empresa Local:", {0, 9.5, 21, 4}, 8, italic);
-    field(header, "ppEmpresaLocal", "P_EMPRESA_LOCAL", {21, 9.5, 62, 4}, 8, italic);
-    label(header, "ppLbPeriodo", "Período: ", {88, 9.5, 14, 4}, 8, italic);
-    field(header, "ppDataInicial", "P_DATA_INICIAL", {102, 9.5, 16, 4}, 8, italic, Qt::AlignLeft,
-          "dd/mm/yyyy");
-    label(header, "ppLbA", "a", {118.5, 9.5, 3, 4}, 8, italic);
-    field(header, "ppDataFinal", "P_DATA_FINAL", {121.5, 9.5, 16, 4}, 8, italic, Qt::AlignLeft,
-          "dd/mm/yyyy");
-    label(header, "ppLbDataBase", "Data Base: ", {150, 9.5, 16, 4}, 8, italic);
-    field(header, "ppDataBase", "P_DATA_BASE", {166, 9.5, 29.6, 4}, 8, italic, Qt::AlignLeft,
-          "dd/mm/yyyy");
-    label(header, "ppLbEmpresa", "Empresa:", {0, 14, 21, 4}, 8, italic);
-    field(header, "ppEmpresa", "P_EMPRESA", {21, 14, 120, 4}, 8, italic);
-    label(header, "ppLbPrevisoes", "Previsões:", {0, 18.5, 21, 4}, 8, italic);
+    header.addLabel("ppTitulo", "Fluxo de Caixa", {95, 0, 100.6, 7},
+                    TextStyle::arial(14).bold().aligned(Qt::AlignRight));
+    header.addRule("ppRegraTitulo", {0, 7.5, 195.6, 1});
+    header.addLabel("ppLbEmpresaLocal", "Empresa Local:", {0, 9.5, 21, 4}, italic8);
+    header.addField("ppEmpresaLocal", "P_EMPRESA_LOCAL", {21, 9.5, 62, 4}, italic8);
+    header.addLabel("ppLbPeriodo", "Período: ", {88, 9.5, 14, 4}, italic8);
+    header.addField("ppDataInicial", "P_DATA_INICIAL", {102, 9.5, 16, 4}, italic8, "dd/mm/yyyy");
+    header.addLabel("ppLbA", "a", {118.5, 9.5, 3, 4}, italic8);
+    header.addField("ppDataFinal", "P_DATA_FINAL", {121.5, 9.5, 16, 4}, italic8, "dd/mm/yyyy");
+    header.addLabel("ppLbDataBase", "Data Base: ", {150, 9.5, 16, 4}, italic8);
+    header.addField("ppDataBase", "P_DATA_BASE", {166, 9.5, 29.6, 4}, italic8, "dd/mm/yyyy");
+    header.addLabel("ppLbEmpresa", "Empresa:", {0, 14, 21, 4}, italic8);
+    header.addField("ppEmpresa", "P_EMPRESA", {21, 14, 120, 4}, italic8);
+    header.addLabel("ppLbPrevisoes", "Previsões:", {0, 18.5, 21, 4}, italic8);
     CheckBox* supplies = header.addCheckBox("ppCheckSuprimentos", {21, 18.7, 3.2, 3.2});
-    label(header, "ppLbSuprimentos", "Compras Suprimentos", {25.5, 18.5, 32, 4}, 8, italic);
+    header.addLabel("ppLbSuprimentos", "Compras Suprimentos", {25.5, 18.5, 32, 4}, italic8);
     CheckBox* cattle = header.addCheckBox("ppCheckGado", {60, 18.7, 3.2, 3.2});
-    label(header, "ppLbGado", "Compras Gado", {64.5, 18.5, 25, 4}, 8, italic);
+    header.addLabel("ppLbGado", "Compras Gado", {64.5, 18.5, 25, 4}, italic8);
     r.beforePrint = [=] {
         supplies->setChecked(forecasts);
         cattle->setChecked(forecasts);
     };
-    rule(header, "ppRegraForte", {0, 23.5, 195.6, 1}, 1.5);
+    header.addRule("ppRegraForte", {0, 23.5, 195.6, 1}, RulePen(1.5));
     Shape* balanceBox = header.addShape("ppCaixaSaldo", {117, 25.5, 78.6, 7});
     balanceBox->setFillColor(buttonFace);
     balanceBox->setOutlineColor(QColor(160, 160, 160));
-    label(header, "ppLbSaldo", "Saldo Disponível:", {119, 27, 30, 4}, 8, FontStyle::Bold);
-    field(header, "ppSaldoInicial", "P_SALDO_INICIAL", {149, 27, 44.6, 4}, 8, FontStyle::Bold,
-          Qt::AlignRight, amountFormat);
-    rule(header, "ppRegraColunas1", {0, 36, 195.6, 1}, 0.75);
-    rule(header, "ppRegraColunas2", {0, 42, 195.6, 1}, 0.75);
+    header.addLabel("ppLbSaldo", "Saldo Disponível:", {119, 27, 30, 4}, TextStyle::arial(8).bold());
+    header.addField("ppSaldoInicial", "P_SALDO_INICIAL", {149, 27, 44.6, 4},
+                    TextStyle::arial(8).bold().aligned(Qt::AlignRight), amountFormat);
+    header.addRule("ppRegraColunas1", {0, 36, 195.6, 1});
+    header.addRule("ppRegraColunas2", {0, 42, 195.6, 1});
     const char* headings[] = {"Sem",       "Data",       "Recebimento", "Cheque", "Total a Receber",
                               "Pagamento", "Saldo Atual"};
     for (int c = 0; c < 7; ++c) {
         const bool centred = c < 2;
         const QRectF at(columns[c] + 1.2, 37.6, columns[c + 1] - columns[c] - 2.4, 4);
-        label(header, QString("ppTitulo%1").arg(c), headings[c], at, 7, FontStyle::Bold,
-              centred ? Qt::AlignHCenter : Qt::AlignRight);
+        header.addLabel(
+            QString("ppTitulo%1").arg(c), headings[c], at,
+            TextStyle::arial(7).bold().aligned(centred ? Qt::AlignHCenter : Qt::AlignRight));
     }
     for (int c = 0; c < 8; ++c) {
-        rule(header, QString("ppColunaTitulo%1").arg(c), {columns[c], 36, 0.2, 6.2}, 0.75,
-             LinePosition::Left);
+        header.addRule(QString("ppColunaTitulo%1").arg(c), {columns[c], 36, 0.2, 6.2},
+                       RulePen(0.75, LinePosition::Left));
     }
 
     // ---- groups: the company (whole report) and the week
@@ -180,36 +151,35 @@ DailyCashFlowSample::DailyCashFlowSample(int days, bool forecasts) {
                                : c >= 2 ? amountFormat
                                         : QString();
         const QRectF at(columns[c] + 1.2, 0.5, columns[c + 1] - columns[c] - 2.4, 3.5);
-        field(detail, QString("ppDetalhe%1").arg(fields[c]), fields[c], at, 7, {},
-              centred ? Qt::AlignHCenter : Qt::AlignRight, format);
+        detail.addField(QString("ppDetalhe%1").arg(fields[c]), fields[c], at,
+                        TextStyle::arial(7).aligned(centred ? Qt::AlignHCenter : Qt::AlignRight),
+                        format);
     }
     for (int c = 0; c < 8; ++c) {
-        Line* column = rule(detail, QString("ppColuna%1").arg(c), {columns[c], 0, 0.2, 4.2}, 0.75,
-                            LinePosition::Left);
+        Line* column = detail.addRule(QString("ppColuna%1").arg(c), {columns[c], 0, 0.2, 4.2},
+                                      RulePen(0.75, LinePosition::Left));
         column->setStretchWithParent(true);
     }
-    Line* under = rule(detail, "ppSublinha", {0, 0, 195.6, 4.2}, 0.25, LinePosition::Bottom,
-                       QColor(170, 170, 170));
+    Line* under = detail.addRule("ppSublinha", {0, 0, 195.6, 4.2},
+                                 RulePen(0.25, LinePosition::Bottom, QColor(170, 170, 170)));
     under->setShiftWithParent(true);
 
     // ---- week separator
     week.footer().setHeight(0.6);
-    rule(week.footer(), "ppSeparadorSemana", {0, 0, 195.6, 0.6}, 1.0);
+    week.footer().addRule("ppSeparadorSemana", {0, 0, 195.6, 0.6}, RulePen(1.0));
 
     // ---- grand total
     Band& total = company.footer();
     total.setHeight(7);
-    label(total, "ppLbTotal", "TOTAL", {columns[1] + 1.2, 1.8, 18, 4}, 8, FontStyle::Bold);
+    total.addLabel("ppLbTotal", "TOTAL", {columns[1] + 1.2, 1.8, 18, 4},
+                   TextStyle::arial(8).bold());
     for (int c = 2; c <= 5; ++c) {
-        DBCalc* sum =
-            total.addDBCalc(QString("ppTotal%1").arg(fields[c]), fields[c],
-                            {columns[c] + 1.2, 2, columns[c + 1] - columns[c] - 2.4, 3.5});
-        sum->setFont("Arial", 7, FontStyle::Bold);
-        sum->setAlignment(Qt::AlignRight);
-        sum->setDisplayFormat(c == 5 ? paymentFormat : amountFormat);
-        sum->setResetGroup(&company);
+        total.addSum(QString("ppTotal%1").arg(fields[c]), fields[c],
+                     {columns[c] + 1.2, 2, columns[c + 1] - columns[c] - 2.4, 3.5},
+                     TextStyle::arial(7).bold().aligned(Qt::AlignRight),
+                     c == 5 ? paymentFormat : amountFormat, &company);
     }
-    rule(total, "ppRegraTotal", {0, 6.4, 195.6, 0.6}, 0.75);
+    total.addRule("ppRegraTotal", {0, 6.4, 195.6, 0.6});
 
     // ---- summary: overdue amounts under the balance column
     Band& summary = r.summary();
@@ -217,26 +187,24 @@ DailyCashFlowSample::DailyCashFlowSample(int days, bool forecasts) {
     Shape* overdue =
         summary.addShape("ppCaixaAtrasados", {columns[6], 2, columns[7] - columns[6], 9});
     overdue->setFillColor(Qt::white);
-    label(summary, "ppLbAtrasados", "Atrasados", {columns[6] + 1, 2.8, 31.6, 3.5}, 7,
-          FontStyle::Bold, Qt::AlignHCenter);
-    field(summary, "ppAtrasados", "VALOR_TOTAL_ATRASADOS", {columns[6] + 1, 6.6, 31.6, 3.5}, 7,
-          FontStyle::Bold, Qt::AlignRight, amountFormat);
+    summary.addLabel("ppLbAtrasados", "Atrasados", {columns[6] + 1, 2.8, 31.6, 3.5},
+                     TextStyle::arial(7).bold().aligned(Qt::AlignHCenter));
+    summary.addField("ppAtrasados", "VALOR_TOTAL_ATRASADOS", {columns[6] + 1, 6.6, 31.6, 3.5},
+                     TextStyle::arial(7).bold().aligned(Qt::AlignRight), amountFormat);
 
     // ---- page footer
     Band& footer = r.pageFooter();
     footer.setHeight(6);
-    rule(footer, "ppRegraRodape", {0, 0, 195.6, 1}, 0.75);
-    label(footer, "ppLbVeska", "VESKA - Sistemas Coporativos", {0, 1.5, 50, 4}, 8);
-    label(footer, "ppLbUsuario", "Usuário:", {58, 1.5, 13, 4}, 8);
-    field(footer, "ppUsuario", "P_USERNAME", {71, 1.5, 30, 4}, 8);
-    label(footer, "ppLbEmissao", "Emissão:", {104, 1.5, 14, 4}, 8);
-    SystemVariable* printed =
-        footer.addSystemVariable("ppEmissao", SystemVariableKind::PrintDateTime, {118, 1.5, 32, 4});
-    printed->setFont("Arial", 8);
-    SystemVariable* page =
-        footer.addSystemVariable("ppPagina", SystemVariableKind::PageSetDesc, {150, 1.5, 45.6, 4});
-    page->setFont("Arial", 8);
-    page->setAlignment(Qt::AlignRight);
+    footer.addRule("ppRegraRodape", {0, 0, 195.6, 1});
+    footer.addLabel("ppLbVeska", "VESKA - Sistemas Coporativos", {0, 1.5, 50, 4},
+                    TextStyle::arial(8));
+    footer.addLabel("ppLbUsuario", "Usuário:", {58, 1.5, 13, 4}, TextStyle::arial(8));
+    footer.addField("ppUsuario", "P_USERNAME", {71, 1.5, 30, 4}, TextStyle::arial(8));
+    footer.addLabel("ppLbEmissao", "Emissão:", {104, 1.5, 14, 4}, TextStyle::arial(8));
+    footer.addSystemVariable("ppEmissao", SystemVariableKind::PrintDateTime, {118, 1.5, 32, 4})
+        ->setStyle(TextStyle::arial(8));
+    footer.addSystemVariable("ppPagina", SystemVariableKind::PageSetDesc, {150, 1.5, 45.6, 4})
+        ->setStyle(TextStyle::arial(8).aligned(Qt::AlignRight));
 }
 
 QString DailyCashFlowSample::totalReceipts() const {
@@ -363,41 +331,39 @@ DocumentListSample::DocumentListSample(const std::vector<DocumentRow>& rows, boo
     r.setPipeline(pipeline_.get());
     r.setPrintDateTime(QDateTime(QDate(2024, 3, 4), QTime(10, 15, 30)));
     const qreal width = 11.19;
-    const FontStyles italic = FontStyle::Italic;
 
     // ---- page header
     Band& header = r.pageHeader();
+    const TextStyle italic8 = TextStyle::arial(8).italic();
     header.setHeight(1.08);
-    field(header, "ppTituloRelatorio", "DESCRICAO_RELATORIO", {5.19, 0, 6, 0.3}, 16,
-          FontStyle::Bold, Qt::AlignRight);
-    rule(header, "ppRegraTitulo", {0, 0.32, width, 0.02}, 0.75);
-    label(header, "ppLbEmpresa", "Empresa:", {0, 0.38, 1, 0.15}, 8, italic);
-    field(header, "ppEmpresa", "P_EMPRESA", {1, 0.38, 5, 0.15}, 8, italic);
-    label(header, "ppLbEmpresaLocal", "Empresa Local:", {0, 0.53, 1, 0.15}, 8, italic);
-    field(header, "ppEmpresaLocal", "P_EMPRESA_LOCAL", {1, 0.53, 5, 0.15}, 8, italic);
-    label(header, "ppLbDataBase", "Data Base:", {0, 0.68, 1, 0.15}, 8, italic);
-    field(header, "ppDataBase", "P_DATA_BASE", {1, 0.68, 1, 0.15}, 8, italic, Qt::AlignLeft,
-          "dd/mm/yyyy");
-    label(header, "ppLbPeriodo", "Período:", {2.2, 0.68, 0.6, 0.15}, 8, italic);
-    field(header, "ppDataInicial", "P_DATA_INICIAL", {2.8, 0.68, 0.75, 0.15}, 8, italic,
-          Qt::AlignLeft, "dd/mm/yyyy");
-    field(header, "ppDataFinal", "P_DATA_FINAL", {3.6, 0.68, 0.75, 0.15}, 8, italic, Qt::AlignLeft,
-          "dd/mm/yyyy");
-    label(header, "ppLbPrevisoes", "Previsões:", {0, 0.84, 1, 0.15}, 8, italic);
+    header.addField("ppTituloRelatorio", "DESCRICAO_RELATORIO", {5.19, 0, 6, 0.3},
+                    TextStyle::arial(16).bold().aligned(Qt::AlignRight));
+    header.addRule("ppRegraTitulo", {0, 0.32, width, 0.02});
+    header.addLabel("ppLbEmpresa", "Empresa:", {0, 0.38, 1, 0.15}, italic8);
+    header.addField("ppEmpresa", "P_EMPRESA", {1, 0.38, 5, 0.15}, italic8);
+    header.addLabel("ppLbEmpresaLocal", "Empresa Local:", {0, 0.53, 1, 0.15}, italic8);
+    header.addField("ppEmpresaLocal", "P_EMPRESA_LOCAL", {1, 0.53, 5, 0.15}, italic8);
+    header.addLabel("ppLbDataBase", "Data Base:", {0, 0.68, 1, 0.15}, italic8);
+    header.addField("ppDataBase", "P_DATA_BASE", {1, 0.68, 1, 0.15}, italic8, "dd/mm/yyyy");
+    header.addLabel("ppLbPeriodo", "Período:", {2.2, 0.68, 0.6, 0.15}, italic8);
+    header.addField("ppDataInicial", "P_DATA_INICIAL", {2.8, 0.68, 0.75, 0.15}, italic8,
+                    "dd/mm/yyyy");
+    header.addField("ppDataFinal", "P_DATA_FINAL", {3.6, 0.68, 0.75, 0.15}, italic8, "dd/mm/yyyy");
+    header.addLabel("ppLbPrevisoes", "Previsões:", {0, 0.84, 1, 0.15}, italic8);
     header.addCheckBox("ppCheckSuprimentos", {1, 0.855, 0.12, 0.12})->setChecked(true);
-    label(header, "ppLbSuprimentos", "Compras Suprimentos", {1.17, 0.84, 1.4, 0.15}, 8, italic);
+    header.addLabel("ppLbSuprimentos", "Compras Suprimentos", {1.17, 0.84, 1.4, 0.15}, italic8);
     header.addCheckBox("ppCheckGado", {2.7, 0.855, 0.12, 0.12});
-    label(header, "ppLbGado", "Compras Gado", {2.87, 0.84, 1.2, 0.15}, 8, italic);
-    rule(header, "ppRegraCabecalho", {0, 1.03, width, 0.02}, 0.75);
+    header.addLabel("ppLbGado", "Compras Gado", {2.87, 0.84, 1.2, 0.15}, italic8);
+    header.addRule("ppRegraCabecalho", {0, 1.03, width, 0.02});
 
     // ---- section group: a new page per section, no room when untitled
     Group& section = r.addGroup("ppGrupoOrdem", "ORDEM");
     section.setNewPage(true);
     Band& sectionHeader = section.header();
     sectionHeader.setHeight(0.1667 + 0.05);
-    field(sectionHeader, "ppDescricaoOrdem", "DESCRICAO_ORDEM", {0, 0.03, 4, 0.16}, 9,
-          FontStyle::Bold);
-    Line* sectionRule = rule(sectionHeader, "ppRegraOrdem", {0, 0.19, width, 0.02}, 0.75);
+    sectionHeader.addField("ppDescricaoOrdem", "DESCRICAO_ORDEM", {0, 0.03, 4, 0.16},
+                           TextStyle::arial(9).bold());
+    Line* sectionRule = sectionHeader.addRule("ppRegraOrdem", {0, 0.19, width, 0.02});
     sectionHeader.beforePrint = [this, &sectionHeader, sectionRule] {
         const bool titled =
             !pipeline_->value(QStringLiteral("DESCRICAO_ORDEM")).toString().trimmed().isEmpty();
@@ -428,86 +394,76 @@ DocumentListSample::DocumentListSample(const std::vector<DocumentRow>& rows, boo
     headingBox->setOutlineWeight(0);
     std::vector<Label*> headingLabels;
     for (const Column& c : cols)
-        headingLabels.push_back(label(dueHeader, QString("ppTitulo%1").arg(c.heading), c.heading,
-                                      {c.left, 0.07, c.width, 0.15}, 8, FontStyle::Bold, c.align));
-    rule(dueHeader, "ppRegraTitulos", {0, 0.24, width, 0.02}, 0.75);
+        headingLabels.push_back(dueHeader.addLabel(QString("ppTitulo%1").arg(c.heading), c.heading,
+                                                   {c.left, 0.07, c.width, 0.15},
+                                                   TextStyle::arial(8).bold().aligned(c.align)));
+    dueHeader.addRule("ppRegraTitulos", {0, 0.24, width, 0.02});
 
     // ---- detail
     Band& detail = r.detail();
     detail.setHeight(0.17);
-    field(detail, "ppDataEmissao", "DATA_EMISSAO", {0, 0.01, 0.85, 0.15}, 8, {}, Qt::AlignLeft,
-          "dd/mm/yyyy");
-    field(detail, "ppNumeroDocumento", "NUMERO_DOCUMENTO", {0.9, 0.01, 1.2, 0.15}, 8);
-    field(detail, "ppDataVencimento", "DATA_VENCIMENTO", {2.15, 0.01, 1.05, 0.15}, 8, {},
-          Qt::AlignLeft, "dd/mm/yyyy")
+    detail.addField("ppDataEmissao", "DATA_EMISSAO", {0, 0.01, 0.85, 0.15}, TextStyle::arial(8),
+                    "dd/mm/yyyy");
+    detail.addField("ppNumeroDocumento", "NUMERO_DOCUMENTO", {0.9, 0.01, 1.2, 0.15},
+                    TextStyle::arial(8));
+    detail
+        .addField("ppDataVencimento", "DATA_VENCIMENTO", {2.15, 0.01, 1.05, 0.15},
+                  TextStyle::arial(8), "dd/mm/yyyy")
         ->setBlankWhenZero(true);
-    field(detail, "ppRazaoSocial", "RAZAO_SOCIAL", {3.25, 0.01, 2.9, 0.15}, 8);
-    field(detail, "ppValor", "VALOR", {6.2, 0.01, 1.1, 0.15}, 8, {}, Qt::AlignRight,
-          "#,0.00;-#,0.00;0")
+    detail.addField("ppRazaoSocial", "RAZAO_SOCIAL", {3.25, 0.01, 2.9, 0.15}, TextStyle::arial(8));
+    detail
+        .addField("ppValor", "VALOR", {6.2, 0.01, 1.1, 0.15},
+                  TextStyle::arial(8).aligned(Qt::AlignRight), "#,0.00;-#,0.00;0")
         ->setBlankWhenZero(true);
     Memo* remark = detail.addMemo("ppObservacao", {7.5, 0.01, 2.4, 0.15});
     remark->setField("OBSERVACAO");
     remark->setStretch(true);
-    remark->setFont("Arial", 7);
+    remark->setStyle(TextStyle::arial(7));
     Shape* pendingBox = detail.addShape("ppCaixaPendente", {9.95, 0, 1.24, 0.17});
     pendingBox->setFillColor(lightYellow);
     pendingBox->setOutlineWeight(0);
     pendingBox->setStretchWithParent(true);
-    DBText* pending = field(detail, "ppPendente", "VALOR_DESPESA_PENDENTE",
-                            {10.0, 0.01, 1.15, 0.15}, 8, {}, Qt::AlignRight, amountFormat);
+    DBText* pending =
+        detail.addField("ppPendente", "VALOR_DESPESA_PENDENTE", {10.0, 0.01, 1.15, 0.15},
+                        TextStyle::arial(8).aligned(Qt::AlignRight), amountFormat);
     pending->setBlankWhenZero(true);
 
     // ---- due-date footer
     Band& dueFooter = dueDate.footer();
     dueFooter.setHeight(0.22);
-    DBCalc* dueSum = dueFooter.addDBCalc("ppSomaVencimento", "VALOR", {6.2, 0.02, 1.1, 0.15});
-    dueSum->setFont("Arial", 8, FontStyle::Bold);
-    dueSum->setAlignment(Qt::AlignRight);
-    dueSum->setDisplayFormat(amountFormat);
-    dueSum->setBlankWhenZero(true);
-    dueSum->setResetGroup(&dueDate);
+    const TextStyle sum8 = TextStyle::arial(8).bold().aligned(Qt::AlignRight);
+    dueFooter
+        .addSum("ppSomaVencimento", "VALOR", {6.2, 0.02, 1.1, 0.15}, sum8, amountFormat, &dueDate)
+        ->setBlankWhenZero(true);
     Shape* duePendingBox =
         dueFooter.addShape("ppCaixaSomaPendenteVencimento", {9.95, 0, 1.24, 0.19});
     duePendingBox->setFillColor(lightYellow);
     duePendingBox->setOutlineWeight(0);
-    DBCalc* duePending = dueFooter.addDBCalc("ppSomaPendenteVencimento", "VALOR_DESPESA_PENDENTE",
-                                             {10.0, 0.02, 1.15, 0.15});
-    duePending->setFont("Arial", 8, FontStyle::Bold);
-    duePending->setAlignment(Qt::AlignRight);
-    duePending->setDisplayFormat(amountFormat);
+    DBCalc* duePending = dueFooter.addSum("ppSomaPendenteVencimento", "VALOR_DESPESA_PENDENTE",
+                                          {10.0, 0.02, 1.15, 0.15}, sum8, amountFormat, &dueDate);
     duePending->setBlankWhenZero(true);
-    duePending->setResetGroup(&dueDate);
-    rule(dueFooter, "ppRegraVencimento", {0, 0.19, width, 0.02}, 0.5, LinePosition::Top,
-         QColor(128, 128, 128));
+    dueFooter.addRule("ppRegraVencimento", {0, 0.19, width, 0.02},
+                      RulePen(0.5, LinePosition::Top, QColor(128, 128, 128)));
 
     // ---- section footer
     Band& sectionFooter = section.footer();
     sectionFooter.setHeight(0.3);
-    DBCalc* sectionSum = sectionFooter.addDBCalc("ppSomaOrdem", "VALOR", {6.2, 0.05, 1.1, 0.15});
-    sectionSum->setFont("Arial", 8, FontStyle::Bold);
-    sectionSum->setAlignment(Qt::AlignRight);
-    sectionSum->setDisplayFormat(amountFormat);
-    sectionSum->setBlankWhenZero(true);
-    sectionSum->setResetGroup(&section);
+    sectionFooter
+        .addSum("ppSomaOrdem", "VALOR", {6.2, 0.05, 1.1, 0.15}, sum8, amountFormat, &section)
+        ->setBlankWhenZero(true);
     Shape* sectionPendingBox =
         sectionFooter.addShape("ppCaixaSomaPendenteOrdem", {9.95, 0.03, 1.24, 0.19});
     sectionPendingBox->setFillColor(lightYellow);
     sectionPendingBox->setOutlineWeight(0);
-    DBCalc* sectionPending = sectionFooter.addDBCalc(
-        "ppSomaPendenteOrdemAmarela", "VALOR_DESPESA_PENDENTE", {10.0, 0.05, 1.15, 0.15});
-    sectionPending->setFont("Arial", 8, FontStyle::Bold);
-    sectionPending->setAlignment(Qt::AlignRight);
-    sectionPending->setDisplayFormat(amountFormat);
+    DBCalc* sectionPending =
+        sectionFooter.addSum("ppSomaPendenteOrdemAmarela", "VALOR_DESPESA_PENDENTE",
+                             {10.0, 0.05, 1.15, 0.15}, sum8, amountFormat, &section);
     sectionPending->setBlankWhenZero(true);
-    sectionPending->setResetGroup(&section);
-    DBCalc* plainPending = sectionFooter.addDBCalc("ppSomaPendenteOrdem", "VALOR_DESPESA_PENDENTE",
-                                                   {8.7, 0.05, 1.15, 0.15});
-    plainPending->setFont("Arial", 8, FontStyle::Bold);
-    plainPending->setAlignment(Qt::AlignRight);
-    plainPending->setDisplayFormat(amountFormat);
-    plainPending->setBlankWhenZero(true);
-    plainPending->setResetGroup(&section);
-    rule(sectionFooter, "ppRegraOrdemFim", {0, 0.25, width, 0.02}, 0.75);
+    sectionFooter
+        .addSum("ppSomaPendenteOrdem", "VALOR_DESPESA_PENDENTE", {8.7, 0.05, 1.15, 0.15}, sum8,
+                amountFormat, &section)
+        ->setBlankWhenZero(true);
+    sectionFooter.addRule("ppRegraOrdemFim", {0, 0.25, width, 0.02});
 
     // Approval and remark columns belong to payments only.
     std::vector<Component*> paymentsOnly = {
@@ -526,18 +482,19 @@ DocumentListSample::DocumentListSample(const std::vector<DocumentRow>& rows, boo
     frame->setFillColor(QColor(250, 250, 250));
     Variable* previous = summary.addVariable("ppSaldoAnterior", {9.1, 0.17, 2.0, 0.15});
     previous->setDataType(DataType::Currency);
-    previous->setFont("Arial", 8, FontStyle::Bold);
-    previous->setAlignment(Qt::AlignRight);
+    previous->setStyle(sum8);
     const char* captions[] = {"Saldo Inicial", "Recebimento", "Pagamento", "Saldo Dia",
                               "Saldo Atual"};
     const char* totals[] = {nullptr, "VALOR_TOTAL_RECEITA", "VALOR_TOTAL_DESPESA", "SALDO_DIA",
                             "SALDO_ATUAL"};
     for (int i = 0; i < 5; ++i) {
         const qreal top = 0.17 + i * 0.16;
-        label(summary, QString("ppLbResumo%1").arg(i), captions[i], {7.15, top, 1.5, 0.15}, 8);
+        summary.addLabel(QString("ppLbResumo%1").arg(i), captions[i], {7.15, top, 1.5, 0.15},
+                         TextStyle::arial(8));
         if (totals[i])
-            field(summary, QString("ppResumo%1").arg(i), totals[i], {9.1, top, 2.0, 0.15}, 8,
-                  FontStyle::Bold, Qt::AlignRight, i == 2 ? paymentFormat : amountFormat);
+            summary.addField(QString("ppResumo%1").arg(i), totals[i], {9.1, top, 2.0, 0.15},
+                             TextStyle::arial(8).bold().aligned(Qt::AlignRight),
+                             i == 2 ? paymentFormat : amountFormat);
     }
     double* opening = &openingBalance_;
     pipeline_->onFirst = [this, opening] {
@@ -551,18 +508,17 @@ DocumentListSample::DocumentListSample(const std::vector<DocumentRow>& rows, boo
     // ---- page footer
     Band& footer = r.pageFooter();
     footer.setHeight(0.25);
-    rule(footer, "ppRegraRodape", {0, 0, width, 0.02}, 0.75);
-    label(footer, "ppLbVeska", "Veska - Sistemas Corporativos", {0, 0.05, 2.5, 0.17}, 9);
-    field(footer, "ppUsuario", "P_USERNAME", {2.6, 0.05, 1.5, 0.17}, 9);
-    label(footer, "ppLbEmissao", "Emissão:", {7.2, 0.05, 0.7, 0.17}, 10);
-    SystemVariable* printed = footer.addSystemVariable(
-        "ppEmissao", SystemVariableKind::PrintDateTime, {7.9, 0.05, 1.8, 0.17});
-    printed->setFont("Arial", 10);
-    label(footer, "ppLbPagina", "Pag.:", {10.3, 0.05, 0.45, 0.17}, 10);
-    SystemVariable* page = footer.addSystemVariable("ppPagina", SystemVariableKind::PageNumber,
-                                                    {10.75, 0.05, 0.44, 0.17});
-    page->setFont("Arial", 10);
-    page->setAlignment(Qt::AlignRight);
+    footer.addRule("ppRegraRodape", {0, 0, width, 0.02});
+    footer.addLabel("ppLbVeska", "Veska - Sistemas Corporativos", {0, 0.05, 2.5, 0.17},
+                    TextStyle::arial(9));
+    footer.addField("ppUsuario", "P_USERNAME", {2.6, 0.05, 1.5, 0.17}, TextStyle::arial(9));
+    footer.addLabel("ppLbEmissao", "Emissão:", {7.2, 0.05, 0.7, 0.17}, TextStyle::arial(10));
+    footer
+        .addSystemVariable("ppEmissao", SystemVariableKind::PrintDateTime, {7.9, 0.05, 1.8, 0.17})
+        ->setStyle(TextStyle::arial(10));
+    footer.addLabel("ppLbPagina", "Pag.:", {10.3, 0.05, 0.45, 0.17}, TextStyle::arial(10));
+    footer.addSystemVariable("ppPagina", SystemVariableKind::PageNumber, {10.75, 0.05, 0.44, 0.17})
+        ->setStyle(TextStyle::arial(10).aligned(Qt::AlignRight));
 }
 
 } // namespace reporttest

@@ -6,7 +6,7 @@
 
 #include "platform/report/devices.h"
 #include "platform/report/reporterror.h"
-#include "platform/report/reportviewer.h"
+#include "platform/report/widgets/reportviewer.h"
 
 #include <QDir>
 #include <QFile>

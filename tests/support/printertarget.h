@@ -1,12 +1,13 @@
 #pragma once
 // Sends every printer device of the process to a PDF file (or wherever the
 // target says) for the life of the object, so that a test can read back what
-// was "printed" on a machine without a printer.
+// was "printed" on a machine without a printer. It installs the printer
+// device, as the library's start-up does.
 //
 //   PrinterToPdf printed(dir.filePath("impresso.pdf"));
 //   QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
 //   pdfPages(dir.filePath("impresso.pdf"));
-#include "platform/report/devices.h"
+#include "platform/report/widgets/printerdevice.h"
 
 namespace veska::test {
 
@@ -14,6 +15,7 @@ class ScopedPrinterTarget {
 public:
     explicit ScopedPrinterTarget(const report::PrinterTarget& target)
         : previous_(report::defaultPrinterTarget()) {
+        report::installPrinterDevice();
         report::setDefaultPrinterTarget(target);
     }
     ~ScopedPrinterTarget() { report::setDefaultPrinterTarget(previous_); }

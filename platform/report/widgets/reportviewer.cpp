@@ -1,4 +1,4 @@
-#include "platform/report/reportviewer.h"
+#include "platform/report/widgets/reportviewer.h"
 
 #include "platform/report/pagepainter.h"
 #include "platform/report/reportengine.h"

@@ -1,0 +1,29 @@
+#pragma once
+// What the synthetic and the analytic layout share: display formats and the
+// "Previsões" line of their page headers.
+#include "platform/report/report.h"
+
+namespace veska::cashflow::layout {
+
+inline const QString kAmount = QStringLiteral("#,0.00;-#,0.00");
+inline const QString kPayment = QStringLiteral("-#,0.00;-#,0.00"); // every payment with a minus
+inline const QString kDate = QStringLiteral("dd/mm/yyyy");
+
+// A new layout over rows on A4, in two passes (the page count is known on the
+// first page) and keeping its pages for the preview. Margins left, top,
+// right, bottom in the layout's units.
+std::unique_ptr<report::Report> a4Layout(report::DataPipeline& rows, report::Units units,
+                                         report::Orientation orientation, const QMarginsF& margins,
+                                         const QString& spoolName);
+
+// The check boxes of the forecasts the report includes.
+struct ForecastBoxes {
+    report::CheckBox* supplies;
+    report::CheckBox* cattle;
+};
+
+// "Previsões: [ ] Compras Suprimentos [ ] Compras Gado", starting with the
+// label at labelAt, in the layout's units.
+ForecastBoxes forecastLine(report::Band& header, const QRectF& labelAt, qreal boxSize, qreal gap);
+
+} // namespace veska::cashflow::layout
