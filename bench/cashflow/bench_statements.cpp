@@ -34,6 +34,7 @@
 // per scale is created there, veska_bench_<scale>); without it the benchmark
 // starts a throwaway cluster with scripts/pgcluster and stops it at the end.
 // VESKA_BENCH_PG=none leaves PostgreSQL out.
+#include "bench/cashflow/statementbench.h"
 #include "bench/usage.h"
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
@@ -65,17 +66,7 @@
 #include <memory>
 #include <sqlite3.h>
 
-namespace {
-
-const QDate kToday(2026, 12, 15);
-
-// What the benchmark asks of the report: every source, both forecasts, the
-// 30 days from the reference date, every company; and the pending-titles flag
-// the company's parameters would give.
-struct Ask {
-    veska::cashflow::CashFlowRequest request;
-    int pendingTitles = 0;
-};
+namespace statementbench {
 
 Ask benchAsk() {
     Ask ask;
@@ -87,10 +78,7 @@ Ask benchAsk() {
     return ask;
 }
 
-// Binds q's parameters as the report does: the opening-balance statement
-// from the request, the report statements from the request with an opening
-// balance of zero (the analytic one with its sections).
-void bind(veska::data::Query& q, Ask ask = benchAsk()) {
+void bind(veska::data::Query& q, Ask ask) {
     using namespace veska::cashflow;
     if (q.findParam(QStringLiteral("codigo_empresa_local"))) {
         bindOpeningBalanceParameters(q, ask.request);
@@ -101,40 +89,21 @@ void bind(veska::data::Query& q, Ask ask = benchAsk()) {
     bindStatementParameters(q, statementParameters(ask.request, 0.0, ask.pendingTitles));
 }
 
-enum EngineArg { kSqlite = 0, kPostgres = 1 };
-
 QString databaseName(int scale, int engine) {
     return QStringLiteral("Data_Base_%1_%2")
         .arg(engine == kPostgres ? QStringLiteral("Postgres") : QStringLiteral("Sqlite"))
         .arg(scale);
 }
 
-// The PostgreSQL connection that counts function calls: a superuser's, which
-// switches function statistics on and then becomes the user the statements
-// run as.
 QString countingDatabaseName(int scale) {
     return databaseName(scale, kPostgres) + QStringLiteral("_Contagem");
 }
 
-struct Statement {
-    const char* name;
-    QStringList (*sql)();
-};
-
-const Statement kStatements[] = {
+const Statement kStatements[3] = {
     {"Relatorio", &veska::cashflow::relatorioSql},
     {"RelatorioAnalitico", &veska::cashflow::relatorioAnaliticoSql},
     {"SaldoInicial", &veska::cashflow::saldoInicialSql},
 };
-
-// A new connection for a timed run, opened before the clock starts: what a
-// connection keeps between statements (the ERP routines' caches on SQLite,
-// the server's plans and caches of a session) must not flatter the figures.
-void reconnect(const QString& database) {
-    auto* db = veska::data::Session::defaultSession().findDatabase(database);
-    db->close();
-    db->open();
-}
 
 int openStatement(const QString& database, const QStringList& sql) {
     veska::data::Query q;
@@ -143,6 +112,21 @@ int openStatement(const QString& database, const QStringList& sql) {
     bind(q);
     q.open();
     return q.recordCount();
+}
+
+} // namespace statementbench
+
+namespace {
+
+using namespace statementbench;
+
+// A new connection for a timed run, opened before the clock starts: what a
+// connection keeps between statements (the ERP routines' caches on SQLite,
+// the server's plans and caches of a session) must not flatter the figures.
+void reconnect(const QString& database) {
+    auto* db = veska::data::Session::defaultSession().findDatabase(database);
+    db->close();
+    db->open();
 }
 
 // --- Figures gathered for the summary -----------------------------------------
@@ -265,128 +249,6 @@ void render(benchmark::State& state, bool analytic) {
 // SQLite's plan comes back as rows. PostgreSQL does not prepare EXPLAIN: the
 // statement runs on the counting connection with auto_explain, which writes
 // the plan with its timings into the server's log.
-void explain(int scale, int engine, const QString& sqlFile) {
-    if (engine == kPostgres) {
-        auto* counting =
-            veska::data::Session::defaultSession().findDatabase(countingDatabaseName(scale));
-        if (!counting || !counting->connected()) {
-            std::printf("\n== scale %d, PostgreSQL: no superuser connection, no plan\n", scale);
-            return;
-        }
-    }
-    for (const Statement& statement : kStatements) {
-        QStringList sql = statement.sql();
-        if (!sqlFile.isEmpty()) {
-            QFile file(sqlFile);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("bench: cannot read " + sqlFile.toStdString());
-            sql = QString::fromUtf8(file.readAll()).split(u'\n');
-        }
-        std::printf("\n== %s, scale %d, %s\n", sqlFile.isEmpty() ? statement.name : "--sql", scale,
-                    engine == kPostgres ? "PostgreSQL" : "SQLite");
-        if (engine == kPostgres) {
-            openStatement(countingDatabaseName(scale), sql);
-            std::printf("(plan in the server's log)\n");
-        } else {
-            // After the leading comment line of the synthetic statement.
-            const qsizetype first = sql.first().startsWith(QLatin1String("--")) ? 1 : 0;
-            sql[first].prepend(QStringLiteral("explain query plan "));
-            veska::data::Query q;
-            q.setDatabaseName(databaseName(scale, engine));
-            q.setSql(sql);
-            bind(q);
-            q.open();
-            for (q.first(); !q.eof(); q.next())
-                std::printf("%s\n", qPrintable(q.field(q.fieldCount() - 1).asString()));
-        }
-        if (!sqlFile.isEmpty())
-            break;
-    }
-}
-
-// --- Dumping -------------------------------------------------------------------------
-
-// Asks beyond the benchmark's own: a local company with pending titles and a
-// base date before the period; chosen companies without supply forecasts or
-// payables; a base date inside a longer period without cattle forecasts or
-// receivables.
-std::vector<Ask> dumpAsks() {
-    std::vector<Ask> asks(4, benchAsk());
-    asks[1].request.localCompany = 1;
-    asks[1].pendingTitles = 1;
-    asks[1].request.baseDate = kToday.addDays(-10);
-    asks[2].request.companies = {1, 3};
-    asks[2].request.supplyForecast = false;
-    asks[2].request.payables = false;
-    asks[3].request.from = kToday.addDays(-20);
-    asks[3].request.to = kToday.addDays(60);
-    asks[3].request.baseDate = kToday.addDays(5);
-    asks[3].request.cattleForecast = false;
-    asks[3].request.receivables = false;
-    return asks;
-}
-
-QString fieldText(const veska::data::Field& f) {
-    using veska::data::FieldType;
-    if (f.isNull())
-        return QStringLiteral("NULL");
-    // Amounts as the report prints them: the decimal the value stands for,
-    // rounded half away from zero (a binary rounding would print a tie such
-    // as -22745341.555 differently on the two engines).
-    if (f.dataType() == FieldType::Float || f.dataType() == FieldType::Integer)
-        return veska::data::formatNumber(f.asFloat(), u"0.00", veska::data::NumberSymbols{});
-    if (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime)
-        return f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    return f.asString();
-}
-
-void dump(const QString& dir, int scale, int engine) {
-    const QString database = databaseName(scale, engine);
-    {
-        // Companies 1 and 3 under key 2, for the variant that filters by them.
-        veska::data::Query q;
-        q.setDatabaseName(database);
-        q.setSql({QStringLiteral("delete from veska.clausula_in where chave = 2")});
-        q.execSQL();
-        for (int company : {1, 3}) {
-            q.setSql({QStringLiteral("insert into veska.clausula_in (chave, numero) values (2, %1)")
-                          .arg(company)});
-            q.execSQL();
-        }
-    }
-    for (const Statement& statement : kStatements) {
-        QFile file(QDir(dir).filePath(QStringLiteral("%1-%2-%3.txt")
-                                          .arg(QString::fromLatin1(statement.name))
-                                          .arg(scale)
-                                          .arg(engine == kPostgres ? "postgres" : "sqlite")));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error("bench: cannot write " + file.fileName().toStdString());
-        QTextStream out(&file);
-        const std::vector<Ask> asks = dumpAsks();
-        for (size_t v = 0; v < asks.size(); ++v) {
-            veska::data::Query q;
-            q.setDatabaseName(database);
-            q.setSql(statement.sql());
-            const auto types = statement.sql == &veska::cashflow::relatorioSql
-                                   ? veska::cashflow::relatorioFieldTypes()
-                                   : (statement.sql == &veska::cashflow::relatorioAnaliticoSql
-                                          ? veska::cashflow::relatorioAnaliticoFieldTypes()
-                                          : veska::cashflow::FieldTypes{});
-            for (const auto& [name, type] : types)
-                q.setFieldType(name, type);
-            bind(q, asks[v]);
-            q.open();
-            out << "-- parameters #" << v << ", " << q.recordCount() << " rows\n";
-            for (q.first(); !q.eof(); q.next()) {
-                QStringList fields;
-                for (int c = 0; c < q.fieldCount(); ++c)
-                    fields << q.field(c).fieldName() + u'=' + fieldText(q.field(c));
-                out << fields.join(QStringLiteral(" | ")) << '\n';
-            }
-        }
-    }
-}
-
 // --- Options, data and engines ----------------------------------------------------
 
 struct Options {
