@@ -29,15 +29,15 @@
 
 #include <functional>
 
-
 namespace previewtest {
 
 using namespace veska::report;
 using namespace reporttest;
 using veska::app::Application;
 
-inline constexpr int sixPages = 300;   // days of the daily cash flow that fill six pages
-inline constexpr int manyPages = 5000; // about a hundred pages: long enough to act while it generates
+inline constexpr int sixPages = 300; // days of the daily cash flow that fill six pages
+inline constexpr int manyPages =
+    5000; // about a hundred pages: long enough to act while it generates
 
 inline QString shotPath(const QString& name) {
     const QDir dir(QStringLiteral(VESKA_BINARY_DIR "/preview-shots"));
