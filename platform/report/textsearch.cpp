@@ -49,6 +49,30 @@ bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// The text items of the page by line: items whose tops lie within 1.5 points
+// of the line's first, left to right.
+std::vector<std::vector<int>> textLines(const Page& page) {
+    std::vector<int> texts;
+    for (std::size_t i = 0; i < page.items.size(); ++i)
+        if (page.items[i].kind == DisplayItem::Kind::Text && !page.items[i].text.isEmpty())
+            texts.push_back(int(i));
+    std::stable_sort(texts.begin(), texts.end(), [&page](int a, int b) {
+        return page.items[a].rect.top() < page.items[b].rect.top();
+    });
+    std::vector<std::vector<int>> lines;
+    for (int i : texts) {
+        if (lines.empty() ||
+            page.items[i].rect.top() - page.items[lines.back().front()].rect.top() > 1.5)
+            lines.emplace_back();
+        lines.back().push_back(i);
+    }
+    for (std::vector<int>& line : lines)
+        std::stable_sort(line.begin(), line.end(), [&page](int a, int b) {
+            return page.items[a].rect.left() < page.items[b].rect.left();
+        });
+    return lines;
+}
+
 } // namespace
 
 QString foldForSearch(QStringView text, std::vector<int>* origins) {
@@ -106,6 +130,9 @@ std::vector<TextHit> TextFinder::find(const Page& page, int pageIndex) const {
             hits.push_back({pageIndex, int(i), start, end - start});
         }
     }
+    // A hit across items has a space in it: the one that stands between them.
+    if (folded_.contains(u' '))
+        findAcrossItems(page, pageIndex, hits);
     std::stable_sort(hits.begin(), hits.end(), [&page](const TextHit& a, const TextHit& b) {
         const QRectF& ra = page.items[a.item].rect;
         const QRectF& rb = page.items[b.item].rect;
@@ -118,18 +145,72 @@ std::vector<TextHit> TextFinder::find(const Page& page, int pageIndex) const {
     return hits;
 }
 
-QRectF hitRect(const Page& page, const TextHit& hit) {
+// The line's items joined by one space, folded, and for each character of
+// it the item and the character it came from (item -1: the space between).
+// Every hit that starts in one item and ends in another is added to hits.
+void TextFinder::findAcrossItems(const Page& page, int pageIndex,
+                                 std::vector<TextHit>& hits) const {
+    struct Origin {
+        int item;
+        int at;
+    };
+    QString line;
+    std::vector<Origin> origins;
+    std::vector<int> within;
+    for (const std::vector<int>& items : textLines(page)) {
+        if (items.size() < 2)
+            continue;
+        line.clear();
+        origins.clear();
+        for (int i : items) {
+            if (!line.isEmpty()) {
+                line.append(u' ');
+                origins.push_back({-1, 0});
+            }
+            line.append(foldForSearch(page.items[i].text, &within));
+            for (int at : within)
+                origins.push_back({i, at});
+        }
+        for (qsizetype at = line.indexOf(folded_); at >= 0;
+             at = line.indexOf(folded_, at + folded_.size())) {
+            const Origin first = origins[at];
+            const Origin last = origins[at + folded_.size() - 1];
+            if (first.item < 0 || last.item < 0 || first.item == last.item)
+                continue;
+            const QString& lastText = page.items[last.item].text;
+            int end = last.at + 1;
+            while (end < lastText.size() && isMark(lastText[end]))
+                ++end;
+            const int firstLength = int(page.items[first.item].text.size()) - first.at;
+            hits.push_back({pageIndex, first.item, first.at, firstLength, last.item, end});
+        }
+    }
+}
+
+namespace {
+
+// Where part of a text item is drawn: from character start, length
+// characters, one line high.
+QRectF partRect(const DisplayItem& item, int start, int length) {
     static TextMetrics metrics;
-    const DisplayItem& item = page.items[hit.item];
     qreal left = item.rect.left();
     if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
         const qreal whole = metrics.width(item.font, item.text);
         left = item.alignment & Qt::AlignRight ? item.rect.right() - whole
                                                : item.rect.center().x() - whole / 2;
     }
-    const qreal before = metrics.width(item.font, item.text.left(hit.start));
-    const qreal width = metrics.width(item.font, item.text.mid(hit.start, hit.length));
+    const qreal before = metrics.width(item.font, item.text.left(start));
+    const qreal width = metrics.width(item.font, item.text.mid(start, length));
     return QRectF(left + before, item.rect.top(), width, metrics.height(item.font));
+}
+
+} // namespace
+
+QRectF hitRect(const Page& page, const TextHit& hit) {
+    const QRectF first = partRect(page.items[hit.item], hit.start, hit.length);
+    if (hit.lastItem < 0)
+        return first;
+    return first.united(partRect(page.items[hit.lastItem], 0, hit.lastLength));
 }
 
 } // namespace veska::report

@@ -2,8 +2,10 @@
 // Finding text in generated pages as a reader of a report expects: case and
 // accents do not count ("joao" finds "João", "ACAO" finds "Ação"), and
 // numbers are found as they are printed ("1.234,5" finds "1.234,56"). The
-// search reads the pages' own text items, never the data again; a hit lies
-// inside one text item.
+// search reads the pages' own text items, never the data again. A hit lies
+// inside one text item, or runs on over the next items of its line (a label
+// and its value, a name cut into two fields) as if one space stood between
+// them: "local: 1" finds "Empresa Local:" followed by "1".
 //
 //   TextFinder finder(u"joao");
 //   std::vector<TextHit> hits = finder.find(pages[0], 0);   // reading order
@@ -29,6 +31,11 @@ struct TextHit {
     int item = 0;   // index of the text item in the page's items
     int start = 0;  // where the hit starts in the item's text
     int length = 0; // how many characters of the item's text it covers
+    // A hit that runs on over the next items of its line ends in item
+    // lastItem, covering its first lastLength characters; -1 when the hit
+    // lies inside `item`.
+    int lastItem = -1;
+    int lastLength = 0;
     friend bool operator==(const TextHit&, const TextHit&) = default;
 };
 
@@ -45,12 +52,15 @@ public:
     std::vector<TextHit> find(const Page& page, int pageIndex) const;
 
 private:
+    void findAcrossItems(const Page& page, int pageIndex, std::vector<TextHit>& hits) const;
+
     QString pattern_;
     QString folded_;
 };
 
 // Where a hit is drawn on its page, in points: the part of its text item
-// that the hit covers, one line high.
+// (or of its line, from the first item to the last) that the hit covers,
+// one line high.
 QRectF hitRect(const Page& page, const TextHit& hit);
 
 } // namespace veska::report

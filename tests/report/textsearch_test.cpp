@@ -1,6 +1,6 @@
 // Finding text in generated pages: folding of case and accents, numbers as
-// printed, hits inside one text item in reading order, and where a hit is
-// drawn.
+// printed, hits inside one text item or along a line in reading order, and
+// where a hit is drawn.
 #include "reporttestsupport.h"
 
 #include "platform/report/pagepainter.h"
@@ -105,6 +105,42 @@ TEST(TextFinder, HitRectCoversTheMatchedPartOfTheText) {
     EXPECT_NEAR(box.width(), metrics.width(font, "1.234"), 0.01);
     EXPECT_DOUBLE_EQ(box.top(), 20);
     EXPECT_GT(box.height(), 5);
+}
+
+// A label and its value, a name cut into two fields: the items of one line
+// read as if one space stood between them, and only along their line.
+TEST(TextFinder, AHitRunsOnOverTheNextItemsOfItsLine) {
+    TextMetrics metrics;
+    Page page;
+    page.items.push_back(text("1", {70, 10.5, 20, 10}));
+    page.items.push_back(text("Empresa Local:", {0, 10, 68, 10}));
+    page.items.push_back(text("Período:", {0, 30, 68, 10}));
+    page.items.push_back(text("Jo\u00e3o da", {0, 50, 40, 10}));
+    page.items.push_back(text("Silva", {42, 50, 30, 10}));
+    page.items.push_back(text("Souza", {74, 50, 30, 10}));
+
+    std::vector<TextHit> hits = TextFinder(u"local: 1").find(page, 2);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], (TextHit{2, 1, 8, 6, 0, 1}));
+    const QRectF box = hitRect(page, hits[0]);
+    EXPECT_NEAR(box.left(), metrics.width(page.items[1].font, "Empresa "), 0.01);
+    EXPECT_NEAR(box.right(), 70 + metrics.width(page.items[0].font, "1"), 0.01);
+
+    hits = TextFinder(u"JOAO DA SILVA SOUZA").find(page, 0);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].item, 3);
+    EXPECT_EQ(hits[0].lastItem, 5);
+    EXPECT_EQ(hits[0].lastLength, 5);
+
+    // Hits inside one item are found as before, once each.
+    hits = TextFinder(u"da silva").find(page, 0);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].start, 5);
+    EXPECT_EQ(TextFinder(u"local:").find(page, 0).front().lastItem, -1);
+
+    // Not from one line to the next, and not with the space left out.
+    EXPECT_TRUE(TextFinder(u"1 periodo").find(page, 0).empty());
+    EXPECT_TRUE(TextFinder(u"local:1").find(page, 0).empty());
 }
 
 TEST(FoldForSearch, KeepsWhereEveryFoldedCharacterCameFrom) {
