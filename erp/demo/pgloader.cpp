@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -172,12 +174,51 @@ QString postgresSchemaText(const QString& fileName) {
     return QString::fromUtf8(file.readAll());
 }
 
+QString nativeRoutinesModule() {
+    const QByteArray env = qgetenv("VESKA_PG_NATIVE_MODULE");
+    if (!env.isEmpty())
+        return QFileInfo::exists(QString::fromLocal8Bit(env)) ? QString::fromLocal8Bit(env)
+                                                              : QString();
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&nativeRoutinesModule), &info) || !info.dli_fname)
+        return {};
+    const QFileInfo module(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir(),
+                           QStringLiteral("veska_pg_routines.so"));
+    return module.exists() ? module.absoluteFilePath() : QString();
+}
+
+namespace {
+
+// A module path on this machine means something only to a server on it.
+bool serverIsLocal(PGconn* conn) {
+    const QString host = QString::fromUtf8(PQhost(conn));
+    return host.isEmpty() || host.startsWith(u'/') || host == QLatin1String("localhost") ||
+           host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
+}
+
+// The open-amount routines from the server module, when there is one and
+// the server can load it; otherwise the SQL versions stay.
+bool installNativeRoutines(PGconn* conn) {
+    const QString module = nativeRoutinesModule();
+    if (module.isEmpty() || !serverIsLocal(conn))
+        return false;
+    QString sql = postgresSchemaText(QStringLiteral(":/erp/routines/postgres/native/install.sql"));
+    sql.replace(QStringLiteral("@MODULE@"), QString(module).replace(u'\'', QLatin1String("''")));
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    return ok;
+}
+
+} // namespace
+
 void createPostgresSchema(const QString& uri) {
     PGconn* conn = connect(uri);
     const auto finish = qScopeGuard([&] { PQfinish(conn); });
     exec(conn, QStringLiteral("SET client_min_messages = warning"), QStringLiteral("settings"));
     for (const QString& f : postgresSchemaFiles())
         exec(conn, postgresSchemaText(f), f.section(u'/', -1));
+    installNativeRoutines(conn);
 }
 
 qint64 loadIntoPostgres(const QString& sqlitePath, const QString& uri) {

@@ -1,0 +1,14 @@
+-- The open-amount routines from the server module (openamounts.c) in place
+-- of their SQL versions in 80_routines.sql: the same rows through the same
+-- indexes and the same numbers, without an executor started for each call.
+-- @MODULE@ stands for the module's path on the server's machine. Both go in
+-- or neither: run as one statement list, a failure leaves the SQL versions.
+CREATE OR REPLACE FUNCTION veska_fin."pkg_titulo_receber.valor_aberto"(titulo numeric,
+                                                                       dia timestamp)
+    RETURNS numeric LANGUAGE c STABLE STRICT PARALLEL SAFE
+    AS '@MODULE@', 'veska_titulo_receber_valor_aberto';
+
+CREATE OR REPLACE FUNCTION veska_fin."pkg_titulo_pagar.valor_atualizado"(titulo numeric,
+                                                                         dia timestamp)
+    RETURNS numeric LANGUAGE c STABLE STRICT PARALLEL SAFE
+    AS '@MODULE@', 'veska_titulo_pagar_valor_atualizado';

@@ -1,0 +1,310 @@
+/*
+ * The open-amount routines of the ERP on PostgreSQL, as a server module.
+ *
+ * A report asks for the open amount of every title it lists: a hundred
+ * thousand calls on a large database. As SQL functions each call starts and
+ * ends an executor for its own small query, which costs several times the
+ * reading itself. These versions read the same rows through the same
+ * indexes, under the calling query's snapshot and with the caller's rights,
+ * and give the same numbers: the SQL functions in 80_routines.sql stay the
+ * description and the fallback where the server cannot load this module.
+ */
+#include "postgres.h"
+
+#include "access/genam.h"
+#include "access/stratnum.h"
+#include "access/table.h"
+#include "access/tableam.h"
+#include "catalog/namespace.h"
+#include "executor/tuptable.h"
+#include "fmgr.h"
+#include "miscadmin.h"
+#include "utils/acl.h"
+#include "utils/builtins.h"
+#include "utils/datum.h"
+#include "utils/fmgroids.h"
+#include "utils/lsyscache.h"
+#include "utils/numeric.h"
+#include "utils/rel.h"
+#include "utils/snapmgr.h"
+#include "utils/timestamp.h"
+
+PG_MODULE_MAGIC;
+
+PG_FUNCTION_INFO_V1(veska_titulo_receber_valor_aberto);
+PG_FUNCTION_INFO_V1(veska_titulo_pagar_valor_atualizado);
+
+/* A table of veska_fin read through one of its indexes. */
+typedef struct Source {
+    Oid table;
+    Oid index;
+} Source;
+
+/* What one call site keeps between calls: names are looked up on its first
+ * call in a query, and rights checked again whenever the user changes. */
+typedef struct Sites {
+    Oid checkedFor; /* the user whose rights were checked */
+    bool payable;
+    Source title;    /* the title by its key */
+    Source settled;  /* its settlements by (title, date) */
+    Source currency; /* payables: the index (currency) by its key */
+    Source rate;     /* payables: the index's rates by (index, date) */
+    AttrNumber valor, cancelled, titleIndex;
+    AttrNumber settledValue;
+    AttrNumber localCurrency;
+    AttrNumber rateValue;
+} Sites;
+
+static Oid relationIn(Oid schema, const char* name) {
+    Oid oid = get_relname_relid(name, schema);
+    if (!OidIsValid(oid))
+        ereport(ERROR, (errcode(ERRCODE_UNDEFINED_TABLE),
+                        errmsg("relation \"veska_fin.%s\" does not exist", name)));
+    return oid;
+}
+
+/* The caller must be able to read the table, as the SQL function's query
+ * would require: on the whole table or on each column read. */
+static void checkSelect(Oid table, const char* name, const AttrNumber* columns, int count) {
+    Oid user = GetUserId();
+    if (pg_class_aclcheck(table, user, ACL_SELECT) == ACLCHECK_OK)
+        return;
+    for (int i = 0; i < count; ++i)
+        if (pg_attribute_aclcheck(table, columns[i], user, ACL_SELECT) != ACLCHECK_OK)
+            aclcheck_error(ACLCHECK_NO_PRIV, OBJECT_TABLE, name);
+}
+
+static AttrNumber column(Oid table, const char* name) {
+    AttrNumber n = get_attnum(table, name);
+    if (n == InvalidAttrNumber)
+        ereport(ERROR,
+                (errcode(ERRCODE_UNDEFINED_COLUMN), errmsg("column \"%s\" does not exist", name)));
+    return n;
+}
+
+static Source source(Oid schema, const char* table, const char* index) {
+    Source s;
+    s.table = relationIn(schema, table);
+    s.index = relationIn(schema, index);
+    return s;
+}
+
+static void checkRights(Sites* s);
+
+static Sites* sitesFor(FunctionCallInfo fcinfo, bool payable) {
+    Sites* s = (Sites*)fcinfo->flinfo->fn_extra;
+    if (s) {
+        if (s->checkedFor != GetUserId())
+            checkRights(s);
+        return s;
+    }
+    s = MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(Sites));
+    s->payable = payable;
+    Oid schema = get_namespace_oid("veska_fin", false);
+    if (payable) {
+        s->title = source(schema, "titulo_pagar", "titulo_pagar_pkey");
+        s->settled = source(schema, "pagamento_titulo", "ix_pagamento_titulo_titulo");
+        s->currency = source(schema, "indice", "indice_pkey");
+        s->rate = source(schema, "cotacao_indice", "cotacao_indice_pkey");
+    } else {
+        s->title = source(schema, "titulo_receber", "titulo_receber_pkey");
+        s->settled = source(schema, "recebimento_titulo", "ix_recebimento_titulo_titulo");
+    }
+    s->valor = column(s->title.table, "valor");
+    s->cancelled = column(s->title.table, "data_cancelamento");
+    s->settledValue = column(s->settled.table, "valor");
+    if (payable) {
+        s->titleIndex = column(s->title.table, "codigo_indice");
+        s->localCurrency = column(s->currency.table, "moeda_local");
+        s->rateValue = column(s->rate.table, "valor");
+    }
+    checkRights(s);
+    fcinfo->flinfo->fn_extra = s;
+    return s;
+}
+
+/* The caller must be able to read every column the SQL version reads. */
+static void checkRights(Sites* s) {
+    const bool payable = s->payable;
+    AttrNumber titleColumns[4] = {
+        column(s->title.table, payable ? "sequencial_titulo_pagar" : "sequencial_titulo_receber"),
+        s->valor, s->cancelled, s->titleIndex};
+    checkSelect(s->title.table, payable ? "titulo_pagar" : "titulo_receber", titleColumns,
+                payable ? 4 : 3);
+    AttrNumber settledColumns[3] = {
+        column(s->settled.table, payable ? "sequencial_titulo_pagar" : "sequencial_titulo_receber"),
+        column(s->settled.table, "data"), s->settledValue};
+    checkSelect(s->settled.table, payable ? "pagamento_titulo" : "recebimento_titulo",
+                settledColumns, 3);
+    if (payable) {
+        AttrNumber currencyColumns[2] = {column(s->currency.table, "codigo_indice"),
+                                         s->localCurrency};
+        checkSelect(s->currency.table, "indice", currencyColumns, 2);
+        AttrNumber rateColumns[3] = {column(s->rate.table, "codigo_indice"),
+                                     column(s->rate.table, "data"), s->rateValue};
+        checkSelect(s->rate.table, "cotacao_indice", rateColumns, 3);
+    }
+    s->checkedFor = GetUserId();
+}
+
+/* An open index scan over one source. */
+typedef struct Reader {
+    Relation table, index;
+    IndexScanDesc scan;
+    TupleTableSlot* slot;
+} Reader;
+
+/* Opens a scan of `source` for the rows whose first key column equals key
+ * and, when `until` is given, whose second is on or before it. */
+static void openReader(Reader* r, const Source* source, int64 key, const Timestamp* until) {
+    ScanKeyData keys[2];
+    int count = 1;
+    ScanKeyInit(&keys[0], 1, BTEqualStrategyNumber, F_INT8EQ, Int64GetDatum(key));
+    if (until) {
+        ScanKeyInit(&keys[1], 2, BTLessEqualStrategyNumber, F_TIMESTAMP_LE,
+                    TimestampGetDatum(*until));
+        count = 2;
+    }
+    r->table = table_open(source->table, AccessShareLock);
+    r->index = index_open(source->index, AccessShareLock);
+    r->slot = table_slot_create(r->table, NULL);
+    r->scan = index_beginscan(r->table, r->index, GetActiveSnapshot(), count, 0);
+    index_rescan(r->scan, keys, count, NULL, 0);
+}
+
+static bool readNext(Reader* r, ScanDirection direction) {
+    return index_getnext_slot(r->scan, direction, r->slot);
+}
+
+/* Closes the scan; the locks stay until the transaction ends, as the
+ * executor keeps them. */
+static void closeReader(Reader* r) {
+    index_endscan(r->scan);
+    ExecDropSingleTupleTableSlot(r->slot);
+    index_close(r->index, NoLock);
+    table_close(r->table, NoLock);
+}
+
+static Datum numericZero(void) {
+    return NumericGetDatum(int64_to_numeric(0));
+}
+
+typedef enum Title { NoTitle, Cancelled, Open } Title;
+
+/* round(valor - sum of the settlements on or before the date, 2), at least 0;
+ * nothing for a title cancelled on or before the date or for no such title.
+ * With `titleIndex` the title's index code (NULL: none) is given back too. */
+static Title openAmount(const Sites* s, int64 title, Timestamp day, Datum* amount,
+                        Datum* titleIndex, bool* noIndex) {
+    Reader r;
+    openReader(&r, &s->title, title, NULL);
+    if (!readNext(&r, ForwardScanDirection)) {
+        closeReader(&r);
+        return NoTitle;
+    }
+    bool isNull;
+    Datum cancelled = slot_getattr(r.slot, s->cancelled, &isNull);
+    if (!isNull && DatumGetTimestamp(cancelled) <= day) {
+        closeReader(&r);
+        return Cancelled;
+    }
+    Datum valor = slot_getattr(r.slot, s->valor, &isNull);
+    /* A title without a value has nothing open: greatest(0, NULL) is 0. */
+    const bool noValue = isNull;
+    if (!noValue)
+        valor = datumCopy(valor, false, -1);
+    if (titleIndex) {
+        *titleIndex = slot_getattr(r.slot, s->titleIndex, noIndex);
+    }
+    closeReader(&r);
+    if (noValue) {
+        *amount = numericZero();
+        return Open;
+    }
+
+    Datum settled = numericZero();
+    openReader(&r, &s->settled, title, &day);
+    while (readNext(&r, ForwardScanDirection)) {
+        Datum v = slot_getattr(r.slot, s->settledValue, &isNull);
+        if (!isNull)
+            settled = DirectFunctionCall2(numeric_add, settled, v);
+    }
+    closeReader(&r);
+    Datum open = DirectFunctionCall2(
+        numeric_round, DirectFunctionCall2(numeric_sub, valor, settled), Int32GetDatum(2));
+    /* greatest(0, x) gives its first argument on a tie: 0, not 0.00 */
+    if (DatumGetInt32(DirectFunctionCall2(numeric_cmp, open, numericZero())) <= 0)
+        open = numericZero();
+    *amount = open;
+    return Open;
+}
+
+/* veska_fin."pkg_titulo_receber.valor_aberto"(titulo numeric, dia timestamp) */
+Datum veska_titulo_receber_valor_aberto(PG_FUNCTION_ARGS) {
+    const Sites* s = sitesFor(fcinfo, false);
+    int64 title = DatumGetInt64(DirectFunctionCall1(numeric_int8, PG_GETARG_DATUM(0)));
+    Datum amount;
+    switch (openAmount(s, title, PG_GETARG_TIMESTAMP(1), &amount, NULL, NULL)) {
+    case NoTitle:
+        PG_RETURN_NULL();
+    case Cancelled:
+        PG_RETURN_DATUM(numericZero());
+    case Open:
+        break;
+    }
+    PG_RETURN_DATUM(amount);
+}
+
+/* The index's factor at the date: 1 for the local currency, else its last
+ * rate on or before the date; false when there is none (no such index or no
+ * rate yet). */
+static bool indexFactor(const Sites* s, int64 index, Timestamp day, Datum* factor) {
+    Reader r;
+    bool isNull;
+    openReader(&r, &s->currency, index, NULL);
+    if (!readNext(&r, ForwardScanDirection)) {
+        closeReader(&r);
+        return false;
+    }
+    Datum local = slot_getattr(r.slot, s->localCurrency, &isNull);
+    const bool isLocal = !isNull && DatumGetInt64(local) == 1;
+    closeReader(&r);
+    if (isLocal) {
+        *factor = NumericGetDatum(int64_to_numeric(1));
+        return true;
+    }
+    openReader(&r, &s->rate, index, &day);
+    bool found = readNext(&r, BackwardScanDirection);
+    if (found) {
+        Datum v = slot_getattr(r.slot, s->rateValue, &isNull);
+        found = !isNull;
+        if (found)
+            *factor = datumCopy(v, false, -1);
+    }
+    closeReader(&r);
+    return found;
+}
+
+/* veska_fin."pkg_titulo_pagar.valor_atualizado"(titulo numeric, dia timestamp) */
+Datum veska_titulo_pagar_valor_atualizado(PG_FUNCTION_ARGS) {
+    const Sites* s = sitesFor(fcinfo, true);
+    int64 title = DatumGetInt64(DirectFunctionCall1(numeric_int8, PG_GETARG_DATUM(0)));
+    Timestamp day = PG_GETARG_TIMESTAMP(1);
+    Datum amount, index = 0;
+    bool noIndex = true;
+    switch (openAmount(s, title, day, &amount, &index, &noIndex)) {
+    case NoTitle:
+        PG_RETURN_NULL();
+    case Cancelled:
+        PG_RETURN_DATUM(numericZero());
+    case Open:
+        break;
+    }
+    Datum factor;
+    if (noIndex)
+        factor = NumericGetDatum(int64_to_numeric(1));
+    else if (!indexFactor(s, DatumGetInt64(index), day, &factor))
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(DirectFunctionCall2(
+        numeric_round, DirectFunctionCall2(numeric_mul, amount, factor), Int32GetDatum(2)));
+}

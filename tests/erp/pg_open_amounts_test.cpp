@@ -1,0 +1,269 @@
+// The open amounts of receivable and payable titles on PostgreSQL come from a
+// server module when the build makes one (erp/routines/postgres/native).
+// These cases hold the module to the SQL routines it stands in for, title by
+// title and date by date, as text (so 0 and 0.00 differ), on the demo and on
+// hand-made titles at the edges; and check that it asks for the same rights.
+#include "erp/demo/demo.h"
+#include "erp/demo/pgloader.h"
+#include "tests/support/pgcluster.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using veska::test::PgTestDatabase;
+
+// Titles at the edges, in the fixtures' PostgreSQL form; the foreign keys are
+// off while they go in. Receivables: a value with a third decimal, an
+// overpaid title, one settled to exactly nothing, one cancelled at noon after
+// a part payment, one settled at a time of day. Payables: without an index,
+// in the local currency, in dollars (rates from 01/03), in an index without
+// rates, in an index that does not exist, cancelled, and overpaid.
+const char* const kEdgeTitles = R"SQL(
+insert into veska_fin.indice values (90, 'USD-T', 'Dólar (teste)', 0), (91, 'SEM', 'Sem cotação', 0),
+                                    (92, 'BRL-T', 'Real (teste)', 1);
+insert into veska_fin.cotacao_indice values (90, '2024-03-01', 4.9512), (90, '2024-03-04', 4.98);
+insert into veska_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,
+    numero_titulo, codigo_cliente, sequencial_especie_titulo, codigo_empenho, data_emissao,
+    data_vencimento, valor, data_cancelamento) values
+  (900001, 1, 1, 'T1', 1, 1, 1, '2024-02-01', '2024-03-10', 100.005, null),
+  (900002, 1, 1, 'T2', 1, 1, 1, '2024-02-01', '2024-03-10', 50, null),
+  (900003, 1, 1, 'T3', 1, 1, 1, '2024-02-01', '2024-03-10', 70.00, null),
+  (900004, 1, 1, 'T4', 1, 1, 1, '2024-02-01', '2024-03-10', 80, '2024-03-05 12:00'),
+  (900005, 1, 1, 'T5', 1, 1, 1, '2024-02-01', '2024-03-10', 90.10, null);
+insert into veska_fin.recebimento_titulo (sequencial_recebimento, sequencial_titulo_receber, data,
+    valor) values
+  (900001, 900002, '2024-03-01', 60), (900002, 900003, '2024-03-01', 30),
+  (900003, 900003, '2024-03-02', 40.00), (900004, 900004, '2024-03-01', 10),
+  (900005, 900005, '2024-03-04 15:30', 0.05);
+insert into veska_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,
+    numero_titulo, codigo_fornecedor, sequencial_especie_titulo, data_emissao, data_vencimento,
+    valor, codigo_indice, data_cancelamento) values
+  (900101, 1, 1, 'P1', 1, 1, '2024-02-01', '2024-03-10', 120.50, null, null),
+  (900102, 1, 1, 'P2', 1, 1, '2024-02-01', '2024-03-10', 120.50, 92, null),
+  (900103, 1, 1, 'P3', 1, 1, '2024-02-01', '2024-03-10', 33.333, 90, null),
+  (900104, 1, 1, 'P4', 1, 1, '2024-02-01', '2024-03-10', 10, 91, null),
+  (900105, 1, 1, 'P5', 1, 1, '2024-02-01', '2024-03-10', 10, 99999, null),
+  (900106, 1, 1, 'P6', 1, 1, '2024-02-01', '2024-03-10', 10, 90, '2024-03-04'),
+  (900107, 1, 1, 'P7', 1, 1, '2024-02-01', '2024-03-10', 10, null, null);
+insert into veska_fin.pagamento_titulo (sequencial_pagamento, sequencial_titulo_pagar, data, valor)
+  values (900101, 900101, '2024-03-01', 20.25), (900102, 900103, '2024-03-04 09:00', 3.333),
+         (900103, 900107, '2024-03-01', 15);
+)SQL";
+
+struct Routine {
+    const char* name;    // under veska_fin
+    const char* titles;  // the table of its titles
+    const char* key;     // their key
+    const char* settled; // their settlements
+};
+
+const Routine kRoutines[] = {
+    {"pkg_titulo_receber.valor_aberto", "titulo_receber", "sequencial_titulo_receber",
+     "recebimento_titulo"},
+    {"pkg_titulo_pagar.valor_atualizado", "titulo_pagar", "sequencial_titulo_pagar",
+     "pagamento_titulo"},
+};
+
+class PgOpenAmounts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!veska::test::pgCluster())
+            GTEST_SKIP() << "no PostgreSQL cluster: run through CTest";
+        database_.emplace();
+        QTemporaryDir dir;
+        erp::demo::Options options;
+        options.referenceDate = QDate(2024, 3, 15);
+        const QString demo = dir.filePath(QStringLiteral("demo.db"));
+        erp::demo::generate(demo, options);
+        erp::demo::loadIntoPostgres(demo, database_->url(QStringLiteral("postgres")));
+        database_->exec(QString::fromUtf8(kEdgeTitles));
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("open-amounts"));
+        db_.setHostName(database_->cluster().host);
+        db_.setPort(database_->cluster().port);
+        db_.setUserName(database_->cluster().admin);
+        db_.setDatabaseName(database_->name());
+        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+        exec(QStringLiteral("set client_min_messages = warning"));
+        installReferences();
+    }
+    void TearDown() override {
+        if (db_.isValid()) {
+            db_.close();
+            db_ = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("open-amounts"));
+        }
+    }
+
+    // The SQL routines as the schema describes them, under conferencia.
+    void installReferences() {
+        const QString text = erp::demo::postgresSchemaText(
+            QStringLiteral(":/erp/routines/postgres/80_routines.sql"));
+        exec(QStringLiteral("create schema conferencia"));
+        for (const Routine& r : kRoutines) {
+            const QString head = QStringLiteral("CREATE OR REPLACE FUNCTION veska_fin.\"%1\"")
+                                     .arg(QLatin1String(r.name));
+            const qsizetype start = text.indexOf(head);
+            ASSERT_GE(start, 0) << r.name;
+            QString statement = text.mid(start, text.indexOf(u';', start) - start);
+            statement.replace(
+                head,
+                QStringLiteral("CREATE FUNCTION conferencia.\"%1\"").arg(QLatin1String(r.name)));
+            exec(statement);
+        }
+    }
+
+    QSqlQuery exec(const QString& sql) {
+        QSqlQuery q(db_);
+        if (!q.exec(sql))
+            ADD_FAILURE() << q.lastError().text().toStdString() << " in: " << sql.toStdString();
+        return q;
+    }
+
+    QString language(const Routine& r) {
+        QSqlQuery q = exec(QStringLiteral("select l.lanname from pg_proc p join pg_language l on "
+                                          "l.oid = p.prolang where p.proname = '%1'")
+                               .arg(QLatin1String(r.name)));
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+    std::optional<PgTestDatabase> database_;
+    QSqlDatabase db_;
+};
+
+// Every title at fixed dates, and at each of its own settlement and
+// cancellation moments and a second before them.
+TEST_F(PgOpenAmounts, TheModuleGivesWhatTheSqlRoutinesGive) {
+#ifdef VESKA_PG_NATIVE_MODULE
+    for (const Routine& r : kRoutines)
+        EXPECT_EQ(language(r), QStringLiteral("c")) << r.name << " is not the module's";
+#endif
+    for (const Routine& r : kRoutines) {
+        SCOPED_TRACE(r.name);
+        const QString sql =
+            QStringLiteral(
+                "with casos as (\n"
+                "  select t.{KEY} titulo, d.dia from veska_fin.{TITLES} t,\n"
+                "    (values (timestamp '2020-01-01'), ('2024-03-01'), ('2024-03-04 15:30'),\n"
+                "            ('2024-03-05 12:00'), ('2024-03-15'), ('2030-01-01')) d(dia)\n"
+                "  union select s.{KEY}, s.data from veska_fin.{SETTLED} s\n"
+                "  union select s.{KEY}, s.data - interval '1 second' from veska_fin.{SETTLED} s\n"
+                "  union select t.{KEY}, t.data_cancelamento from veska_fin.{TITLES} t\n"
+                "         where t.data_cancelamento is not null\n"
+                "  union select t.{KEY}, t.data_cancelamento - interval '1 second'\n"
+                "         from veska_fin.{TITLES} t where t.data_cancelamento is not null\n"
+                "  union values (null::bigint, timestamp '2024-03-15'), (900001, null),\n"
+                "               (999999999, '2024-03-15')),\n"
+                "r as (select titulo, dia, veska_fin.\"{NAME}\"(titulo, dia)::text modulo,\n"
+                "             conferencia.\"{NAME}\"(titulo, dia)::text sql from casos)\n"
+                "select count(*), count(*) filter (where modulo is distinct from sql),\n"
+                "       count(*) filter (where sql is null), count(*) filter (where sql = '0'),\n"
+                "       count(*) filter (where sql::numeric > 0),\n"
+                "       string_agg(format('%s at %s: %s, not %s', titulo, dia, modulo, sql), '; "
+                "')\n"
+                "         filter (where modulo is distinct from sql)\n"
+                "  from r")
+                .replace(QLatin1String("{KEY}"), QLatin1String(r.key))
+                .replace(QLatin1String("{TITLES}"), QLatin1String(r.titles))
+                .replace(QLatin1String("{SETTLED}"), QLatin1String(r.settled))
+                .replace(QLatin1String("{NAME}"), QLatin1String(r.name));
+        QSqlQuery q = exec(sql);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(1).toInt(), 0) << q.value(5).toString().left(2000).toStdString();
+        // Not a vacuous comparison: many cases, with nothing, zeros and amounts.
+        EXPECT_GT(q.value(0).toInt(), 1000);
+        EXPECT_GT(q.value(2).toInt(), 0) << "no case without an amount";
+        EXPECT_GT(q.value(3).toInt(), 0) << "no case of a zero amount";
+        EXPECT_GT(q.value(4).toInt(), 100) << "too few open amounts";
+    }
+}
+
+// The hand-made titles, value by value: what either version must give.
+TEST_F(PgOpenAmounts, EdgeTitles) {
+    struct Case {
+        const char* what;
+        const char* call;
+        const char* expected; // as text; "" for NULL
+    };
+    const Case cases[] = {
+        {"a third decimal rounds", "\"pkg_titulo_receber.valor_aberto\"(900001, '2024-03-15')",
+         "100.01"},
+        {"overpaid is nothing", "\"pkg_titulo_receber.valor_aberto\"(900002, '2024-03-15')", "0"},
+        {"before the overpayment", "\"pkg_titulo_receber.valor_aberto\"(900002, '2024-02-29')",
+         "50.00"},
+        {"settled to exactly nothing", "\"pkg_titulo_receber.valor_aberto\"(900003, '2024-03-02')",
+         "0"},
+        {"cancelled at the moment",
+         "\"pkg_titulo_receber.valor_aberto\"(900004, '2024-03-05 12:00')", "0"},
+        {"a second before the cancellation",
+         "\"pkg_titulo_receber.valor_aberto\"(900004, '2024-03-05 11:59:59')", "70.00"},
+        {"a settlement later that day", "\"pkg_titulo_receber.valor_aberto\"(900005, '2024-03-04')",
+         "90.10"},
+        {"a settlement at its time",
+         "\"pkg_titulo_receber.valor_aberto\"(900005, '2024-03-04 15:30')", "90.05"},
+        {"no title", "\"pkg_titulo_receber.valor_aberto\"(999999999, '2024-03-15')", ""},
+        {"no date", "\"pkg_titulo_receber.valor_aberto\"(900001, null)", ""},
+        {"no index", "\"pkg_titulo_pagar.valor_atualizado\"(900101, '2024-03-15')", "100.25"},
+        {"local currency", "\"pkg_titulo_pagar.valor_atualizado\"(900102, '2024-03-15')", "120.50"},
+        {"dollars at the first rate", "\"pkg_titulo_pagar.valor_atualizado\"(900103, '2024-03-01')",
+         "165.02"},
+        {"dollars after a payment", "\"pkg_titulo_pagar.valor_atualizado\"(900103, '2024-03-15')",
+         "149.40"},
+        {"before any rate", "\"pkg_titulo_pagar.valor_atualizado\"(900103, '2024-02-29')", ""},
+        {"an index without rates", "\"pkg_titulo_pagar.valor_atualizado\"(900104, '2024-03-15')",
+         ""},
+        {"an index that does not exist",
+         "\"pkg_titulo_pagar.valor_atualizado\"(900105, '2024-03-15')", ""},
+        {"cancelled", "\"pkg_titulo_pagar.valor_atualizado\"(900106, '2024-03-15')", "0"},
+        {"overpaid", "\"pkg_titulo_pagar.valor_atualizado\"(900107, '2024-03-15')", "0.00"},
+    };
+    for (const Case& c : cases) {
+        for (const char* schema : {"veska_fin", "conferencia"}) {
+            QSqlQuery q = exec(QStringLiteral("select %1.%2::text").arg(schema, c.call));
+            ASSERT_TRUE(q.next()) << c.what;
+            const QString got = q.isNull(0) ? QString() : q.value(0).toString();
+            EXPECT_EQ(got.toStdString(), std::string(c.expected))
+                << c.what << " (" << schema << ")";
+        }
+    }
+}
+
+// A login that may run the routines but not read the titles is refused, as
+// the SQL routines' own queries would refuse it.
+TEST_F(PgOpenAmounts, ReadingTheTitlesNeedsTheRightToReadThem) {
+    const QString role = QStringLiteral("sem_titulos_") + database_->name();
+    exec(QStringLiteral("create role %1").arg(role));
+    for (const char* schema : {"veska_fin", "conferencia"})
+        exec(QStringLiteral("grant usage on schema %1 to %2; grant execute on function "
+                            "%1.\"pkg_titulo_receber.valor_aberto\" to %2")
+                 .arg(schema, role));
+    exec(QStringLiteral("grant select on veska_fin.recebimento_titulo to %1").arg(role));
+    exec(QStringLiteral("set role %1").arg(role));
+    for (const char* schema : {"veska_fin", "conferencia"}) {
+        QSqlQuery q(db_);
+        EXPECT_FALSE(q.exec(QStringLiteral("select %1.\"pkg_titulo_receber.valor_aberto\"(900001, "
+                                           "'2024-03-15')")
+                                .arg(schema)))
+            << schema;
+        EXPECT_TRUE(q.lastError().text().contains(
+            QLatin1String("permission denied for table titulo_receber")))
+            << schema << ": " << q.lastError().text().toStdString();
+    }
+    exec(QStringLiteral("reset role"));
+    // With the right to read the titles it answers.
+    exec(QStringLiteral("grant select on veska_fin.titulo_receber to %1").arg(role));
+    exec(QStringLiteral("set role %1").arg(role));
+    QSqlQuery q = exec(QStringLiteral(
+        "select veska_fin.\"pkg_titulo_receber.valor_aberto\"(900001, '2024-03-15')::text"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("100.01"));
+    exec(QStringLiteral("reset role"));
+    exec(QStringLiteral("drop owned by %1; drop role %1").arg(role));
+}
+
+} // namespace
