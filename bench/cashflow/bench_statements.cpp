@@ -202,7 +202,8 @@ void runStatement(benchmark::State& state, const Statement& statement) {
         const double ms = timer.nsecsElapsed() / 1e6;
         best = best == 0 ? ms : std::min(best, ms);
     }
-    f.bestMs = best;
+    // With --benchmark_repetitions the best of every repetition.
+    f.bestMs = f.bestMs > 0 ? std::min(f.bestMs, best) : best;
     state.counters["rows"] = f.rows;
     state.counters["best_ms"] = best;
     if (f.counted)
@@ -405,7 +406,10 @@ constexpr const char* kUsage =
     "  --dump DIR   write every row of each statement under a few parameter sets\n"
     "  --reuse-pg   keep a PostgreSQL database veska_bench_<scale> already loaded\n"
     "PostgreSQL: VESKA_BENCH_PG names a server (libpq address of a superuser);\n"
-    "without it a throwaway cluster is started; VESKA_BENCH_PG=none leaves it out.\n";
+    "without it a throwaway cluster is started; VESKA_BENCH_PG=none leaves it out.\n"
+    "On a machine whose speed drifts, --benchmark_repetitions=4\n"
+    "--benchmark_enable_random_interleaving=true runs the scales and engines in turns;\n"
+    "the summary gives the best run of all repetitions.\n";
 
 int main(int argc, char** argv) {
     if (veska::bench::helpAsked(argc, argv, kUsage))

@@ -278,7 +278,10 @@ END
 $$)SQL"),
          QStringLiteral("logins"));
     exec(conn, QStringLiteral("COMMIT"), QStringLiteral("commit"));
-    exec(conn, QStringLiteral("ANALYZE"), QStringLiteral("analyze"));
+    // Statistics for the planner, and the visibility map and hint bits set
+    // as on a database in use: otherwise the first statements after a load
+    // read every page of the heap behind an index and write it back.
+    exec(conn, QStringLiteral("VACUUM (ANALYZE)"), QStringLiteral("vacuum"));
     return rows;
 }
 
