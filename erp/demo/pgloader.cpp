@@ -196,8 +196,8 @@ bool serverIsLocal(PGconn* conn) {
            host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
 }
 
-// The open-amount routines from the server module, when there is one and
-// the server can load it; otherwise the SQL versions stay.
+// The routines a report calls per document from the server module, when
+// there is one and the server can load it; otherwise the SQL versions stay.
 bool installNativeRoutines(PGconn* conn) {
     const QString module = nativeRoutinesModule();
     if (module.isEmpty() || !serverIsLocal(conn))

@@ -30,10 +30,11 @@ QString postgresSchemaText(const QString& fileName);
 // Creates (or completes) the schema, the routines and the group role
 // VESKA_USER with its privileges. Throws std::runtime_error.
 //
-// The open amounts of receivable and payable titles then come from the
-// server module veska_pg_routines.so when the server is on this machine and
-// can load it (as a superuser may): the same numbers several times faster
-// than the SQL routines, which otherwise stay.
+// The open amounts of receivable titles, payable titles and cheques, and
+// the extended due date, then come from the server module
+// veska_pg_routines.so when the server is on this machine and can load it
+// (as a superuser may): the same values several times faster than the SQL
+// routines, which otherwise stay.
 void createPostgresSchema(const QString& uri);
 
 // The server module's path: $VESKA_PG_NATIVE_MODULE, else the module beside

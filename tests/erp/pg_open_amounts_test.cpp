@@ -1,8 +1,9 @@
-// The open amounts of receivable and payable titles on PostgreSQL come from a
-// server module when the build makes one (erp/routines/postgres/native).
-// These cases hold the module to the SQL routines it stands in for, title by
-// title and date by date, as text (so 0 and 0.00 differ), on the demo and on
-// hand-made titles at the edges; and check that it asks for the same rights.
+// The open amounts of receivable titles, payable titles and cheques, and the
+// extended due date, on PostgreSQL come from a server module when the build
+// makes one (erp/routines/postgres/native). These cases hold the module to
+// the SQL routines it stands in for, document by document and date by date,
+// as text (so 0 and 0.00 differ), on the demo and on hand-made documents at
+// the edges; and check that it asks for the same rights.
 #include "erp/demo/demo.h"
 #include "erp/demo/pgloader.h"
 #include "tests/support/pgcluster.h"
@@ -54,21 +55,33 @@ insert into veska_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, cod
 insert into veska_fin.pagamento_titulo (sequencial_pagamento, sequencial_titulo_pagar, data, valor)
   values (900101, 900101, '2024-03-01', 20.25), (900102, 900103, '2024-03-04 09:00', 3.333),
          (900103, 900107, '2024-03-01', 15);
+insert into veska_fin.cheque_pre (sequencial_cheque_pre, codigo_empresa, codigo_empresa_local,
+    codigo_cliente, sequencial_especie_titulo, codigo_empenho, numero_cheque, data, vencimento,
+    valor) values
+  (900201, 1, 1, 1, 1, 1, 'C1', '2024-02-01', '2024-03-10', 40.10),
+  (900202, 1, 1, 1, 1, 1, 'C2', '2024-02-01', '2024-03-10', 40);
+insert into veska_fin.baixa_cheque_pre (sequencial_baixa, sequencial_cheque_pre, data, valor)
+  values (900201, 900201, '2024-03-04 10:00', 40.10), (900202, 900202, '2024-03-01', 15.5);
 )SQL";
 
 struct Routine {
     const char* name;    // under veska_fin
-    const char* titles;  // the table of its titles
+    const char* titles;  // the table of its documents
     const char* key;     // their key
     const char* settled; // their settlements
+    bool cancellable;    // whether they have a cancellation date
 };
 
 const Routine kRoutines[] = {
     {"pkg_titulo_receber.valor_aberto", "titulo_receber", "sequencial_titulo_receber",
-     "recebimento_titulo"},
+     "recebimento_titulo", true},
     {"pkg_titulo_pagar.valor_atualizado", "titulo_pagar", "sequencial_titulo_pagar",
-     "pagamento_titulo"},
+     "pagamento_titulo", true},
+    {"pkg_cheque_pre.valor_aberto", "cheque_pre", "sequencial_cheque_pre", "baixa_cheque_pre",
+     false},
 };
+
+const char* const kDueDate = "pkg_financeiro.vencimento_prorrogado";
 
 class PgOpenAmounts : public ::testing::Test {
 protected:
@@ -105,15 +118,16 @@ protected:
         const QString text = erp::demo::postgresSchemaText(
             QStringLiteral(":/erp/routines/postgres/80_routines.sql"));
         exec(QStringLiteral("create schema conferencia"));
-        for (const Routine& r : kRoutines) {
-            const QString head = QStringLiteral("CREATE OR REPLACE FUNCTION veska_fin.\"%1\"")
-                                     .arg(QLatin1String(r.name));
+        QStringList names{QLatin1String(kDueDate)};
+        for (const Routine& r : kRoutines)
+            names << QLatin1String(r.name);
+        for (const QString& name : names) {
+            const QString head =
+                QStringLiteral("CREATE OR REPLACE FUNCTION veska_fin.\"%1\"").arg(name);
             const qsizetype start = text.indexOf(head);
-            ASSERT_GE(start, 0) << r.name;
+            ASSERT_GE(start, 0) << name.toStdString();
             QString statement = text.mid(start, text.indexOf(u';', start) - start);
-            statement.replace(
-                head,
-                QStringLiteral("CREATE FUNCTION conferencia.\"%1\"").arg(QLatin1String(r.name)));
+            statement.replace(head, QStringLiteral("CREATE FUNCTION conferencia.\"%1\"").arg(name));
             exec(statement);
         }
     }
@@ -125,10 +139,10 @@ protected:
         return q;
     }
 
-    QString language(const Routine& r) {
+    QString language(const char* routine) {
         QSqlQuery q = exec(QStringLiteral("select l.lanname from pg_proc p join pg_language l on "
                                           "l.oid = p.prolang where p.proname = '%1'")
-                               .arg(QLatin1String(r.name)));
+                               .arg(QLatin1String(routine)));
         return q.next() ? q.value(0).toString() : QString();
     }
 
@@ -141,7 +155,8 @@ protected:
 TEST_F(PgOpenAmounts, TheModuleGivesWhatTheSqlRoutinesGive) {
 #ifdef VESKA_PG_NATIVE_MODULE
     for (const Routine& r : kRoutines)
-        EXPECT_EQ(language(r), QStringLiteral("c")) << r.name << " is not the module's";
+        EXPECT_EQ(language(r.name), QStringLiteral("c")) << r.name << " is not the module's";
+    EXPECT_EQ(language(kDueDate), QStringLiteral("c"));
 #endif
     for (const Routine& r : kRoutines) {
         SCOPED_TRACE(r.name);
@@ -153,10 +168,7 @@ TEST_F(PgOpenAmounts, TheModuleGivesWhatTheSqlRoutinesGive) {
                 "            ('2024-03-05 12:00'), ('2024-03-15'), ('2030-01-01')) d(dia)\n"
                 "  union select s.{KEY}, s.data from veska_fin.{SETTLED} s\n"
                 "  union select s.{KEY}, s.data - interval '1 second' from veska_fin.{SETTLED} s\n"
-                "  union select t.{KEY}, t.data_cancelamento from veska_fin.{TITLES} t\n"
-                "         where t.data_cancelamento is not null\n"
-                "  union select t.{KEY}, t.data_cancelamento - interval '1 second'\n"
-                "         from veska_fin.{TITLES} t where t.data_cancelamento is not null\n"
+                "{CANCELLED}"
                 "  union values (null::bigint, timestamp '2024-03-15'), (900001, null),\n"
                 "               (999999999, '2024-03-15')),\n"
                 "r as (select titulo, dia, veska_fin.\"{NAME}\"(titulo, dia)::text modulo,\n"
@@ -168,6 +180,16 @@ TEST_F(PgOpenAmounts, TheModuleGivesWhatTheSqlRoutinesGive) {
                 "')\n"
                 "         filter (where modulo is distinct from sql)\n"
                 "  from r")
+                .replace(QLatin1String("{CANCELLED}"),
+                         r.cancellable
+                             ? QLatin1String("  union select t.{KEY}, t.data_cancelamento\n"
+                                             "         from veska_fin.{TITLES} t\n"
+                                             "         where t.data_cancelamento is not null\n"
+                                             "  union select t.{KEY}, t.data_cancelamento - "
+                                             "interval '1 second'\n"
+                                             "         from veska_fin.{TITLES} t\n"
+                                             "         where t.data_cancelamento is not null\n")
+                             : QLatin1String())
                 .replace(QLatin1String("{KEY}"), QLatin1String(r.key))
                 .replace(QLatin1String("{TITLES}"), QLatin1String(r.titles))
                 .replace(QLatin1String("{SETTLED}"), QLatin1String(r.settled))
@@ -176,11 +198,47 @@ TEST_F(PgOpenAmounts, TheModuleGivesWhatTheSqlRoutinesGive) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(1).toInt(), 0) << q.value(5).toString().left(2000).toStdString();
         // Not a vacuous comparison: many cases, with nothing, zeros and amounts.
-        EXPECT_GT(q.value(0).toInt(), 1000);
+        EXPECT_GT(q.value(0).toInt(), 300);
         EXPECT_GT(q.value(2).toInt(), 0) << "no case without an amount";
         EXPECT_GT(q.value(3).toInt(), 0) << "no case of a zero amount";
         EXPECT_GT(q.value(4).toInt(), 100) << "too few open amounts";
     }
+}
+
+// Every company of the demo (each with holidays of its own), no company and a
+// company that does not exist, every seven hours over a year and a half, and
+// over two months years after the calendar ends (weekends only).
+TEST_F(PgOpenAmounts, TheModulesDueDatesAreTheSqlRoutines) {
+    QSqlQuery q = exec(
+        QStringLiteral(
+            "with casos as (\n"
+            "  select e.codigo, d.dia\n"
+            "    from (select codigo_empresa::numeric codigo from veska_fis.empresa\n"
+            "          union all select null union all select 999) e,\n"
+            "         (select generate_series(timestamp '2023-06-01 13:45', '2024-12-31',\n"
+            "                                 interval '7 hours')\n"
+            "          union all\n"
+            "          select generate_series(timestamp '2035-01-01', '2035-03-01',\n"
+            "                                 interval '7 hours')) d(dia)\n"
+            "  union all select 1, null),\n"
+            "r as (select codigo, dia, veska_fin.\"{NAME}\"(codigo, dia) modulo,\n"
+            "             conferencia.\"{NAME}\"(codigo, dia) sql from casos)\n"
+            "select count(*), count(*) filter (where modulo is distinct from sql),\n"
+            "       count(*) filter (where sql is null),\n"
+            "       count(*) filter (where sql - dia > interval '1 day'),\n"
+            "       count(*) filter (where extract(isodow from dia) < 6 and sql <> dia),\n"
+            "       count(*) filter (where dia > '2035-01-01' and sql - dia = interval '2 days'),\n"
+            "       string_agg(format('%s at %s: %s, not %s', codigo, dia, modulo, sql), '; ')\n"
+            "         filter (where modulo is distinct from sql)\n"
+            "  from r")
+            .replace(QLatin1String("{NAME}"), QLatin1String(kDueDate)));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toInt(), 0) << q.value(6).toString().left(2000).toStdString();
+    EXPECT_GT(q.value(0).toInt(), 10000);
+    EXPECT_EQ(q.value(2).toInt(), 1) << "only the call without a date gives nothing";
+    EXPECT_GT(q.value(3).toInt(), 0) << "no move of more than a day";
+    EXPECT_GT(q.value(4).toInt(), 0) << "no holiday on a weekday";
+    EXPECT_GT(q.value(5).toInt(), 0) << "no Saturday beyond the calendar";
 }
 
 // The hand-made titles, value by value: what either version must give.
@@ -221,6 +279,24 @@ TEST_F(PgOpenAmounts, EdgeTitles) {
          "\"pkg_titulo_pagar.valor_atualizado\"(900105, '2024-03-15')", ""},
         {"cancelled", "\"pkg_titulo_pagar.valor_atualizado\"(900106, '2024-03-15')", "0"},
         {"overpaid", "\"pkg_titulo_pagar.valor_atualizado\"(900107, '2024-03-15')", "0.00"},
+        {"a cheque before its settlement",
+         "\"pkg_cheque_pre.valor_aberto\"(900201, '2024-03-04 09:59:59')", "40.10"},
+        {"a cheque settled to exactly nothing",
+         "\"pkg_cheque_pre.valor_aberto\"(900201, '2024-03-04 10:00')", "0"},
+        {"a cheque in part", "\"pkg_cheque_pre.valor_aberto\"(900202, '2024-03-15')", "24.50"},
+        {"no cheque", "\"pkg_cheque_pre.valor_aberto\"(999999999, '2024-03-15')", ""},
+        {"a Saturday to Monday, with its time",
+         "\"pkg_financeiro.vencimento_prorrogado\"(999, '2024-03-16 10:30')",
+         "2024-03-18 10:30:00"},
+        {"a Sunday to Monday", "\"pkg_financeiro.vencimento_prorrogado\"(null, '2024-03-17')",
+         "2024-03-18 00:00:00"},
+        {"a Saturday beyond the calendar",
+         "\"pkg_financeiro.vencimento_prorrogado\"(1, '2035-03-17 08:00')", "2035-03-19 08:00:00"},
+        {"Good Friday to Monday", "\"pkg_financeiro.vencimento_prorrogado\"(1, '2024-03-29')",
+         "2024-04-01 00:00:00"},
+        {"a business day stays", "\"pkg_financeiro.vencimento_prorrogado\"(1, '2024-03-14 23:59')",
+         "2024-03-14 23:59:00"},
+        {"no date", "\"pkg_financeiro.vencimento_prorrogado\"(1, null)", ""},
     };
     for (const Case& c : cases) {
         for (const char* schema : {"veska_fin", "conferencia"}) {

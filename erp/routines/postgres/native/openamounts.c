@@ -1,12 +1,14 @@
 /*
- * The open-amount routines of the ERP on PostgreSQL, as a server module.
+ * The routines a report calls for every document it lists, as a server
+ * module: the open amounts of receivable titles, payable titles and
+ * pre-dated cheques, and the extended due date.
  *
  * A report asks for the open amount of every title it lists: a hundred
  * thousand calls on a large database. As SQL functions each call starts and
  * ends an executor for its own small query, which costs several times the
  * reading itself. These versions read the same rows through the same
  * indexes, under the calling query's snapshot and with the caller's rights,
- * and give the same numbers: the SQL functions in 80_routines.sql stay the
+ * and give the same values: the SQL functions in 80_routines.sql stay the
  * description and the fallback where the server cannot load this module.
  */
 #include "postgres.h"
@@ -21,6 +23,7 @@
 #include "miscadmin.h"
 #include "utils/acl.h"
 #include "utils/builtins.h"
+#include "utils/datetime.h"
 #include "utils/datum.h"
 #include "utils/fmgroids.h"
 #include "utils/lsyscache.h"
@@ -33,6 +36,8 @@ PG_MODULE_MAGIC;
 
 PG_FUNCTION_INFO_V1(veska_titulo_receber_valor_aberto);
 PG_FUNCTION_INFO_V1(veska_titulo_pagar_valor_atualizado);
+PG_FUNCTION_INFO_V1(veska_cheque_pre_valor_aberto);
+PG_FUNCTION_INFO_V1(veska_vencimento_prorrogado);
 
 /* A table of veska_fin read through one of its indexes. */
 typedef struct Source {
@@ -40,13 +45,30 @@ typedef struct Source {
     Oid index;
 } Source;
 
+/* The documents with an open amount: their table, its key index and key
+ * column, whether they can be cancelled, and their settlements by
+ * (document, date). */
+typedef enum Kind { Receivable, Payable, Cheque } Kind;
+
+static const struct {
+    const char *table, *keyIndex, *key, *settled, *settledIndex;
+    bool cancellable;
+} kKinds[] = {
+    [Receivable] = {"titulo_receber", "titulo_receber_pkey", "sequencial_titulo_receber",
+                    "recebimento_titulo", "ix_recebimento_titulo_titulo", true},
+    [Payable] = {"titulo_pagar", "titulo_pagar_pkey", "sequencial_titulo_pagar", "pagamento_titulo",
+                 "ix_pagamento_titulo_titulo", true},
+    [Cheque] = {"cheque_pre", "cheque_pre_pkey", "sequencial_cheque_pre", "baixa_cheque_pre",
+                "ix_baixa_cheque_pre_cheque", false},
+};
+
 /* What one call site keeps between calls: names are looked up on its first
  * call in a query, and rights checked again whenever the user changes. */
 typedef struct Sites {
     Oid checkedFor; /* the user whose rights were checked */
-    bool payable;
-    Source title;    /* the title by its key */
-    Source settled;  /* its settlements by (title, date) */
+    Kind kind;
+    Source title;    /* the document by its key */
+    Source settled;  /* its settlements by (document, date) */
     Source currency; /* payables: the index (currency) by its key */
     Source rate;     /* payables: the index's rates by (index, date) */
     AttrNumber valor, cancelled, titleIndex;
@@ -91,7 +113,7 @@ static Source source(Oid schema, const char* table, const char* index) {
 
 static void checkRights(Sites* s);
 
-static Sites* sitesFor(FunctionCallInfo fcinfo, bool payable) {
+static Sites* sitesFor(FunctionCallInfo fcinfo, Kind kind) {
     Sites* s = (Sites*)fcinfo->flinfo->fn_extra;
     if (s) {
         if (s->checkedFor != GetUserId())
@@ -99,21 +121,17 @@ static Sites* sitesFor(FunctionCallInfo fcinfo, bool payable) {
         return s;
     }
     s = MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(Sites));
-    s->payable = payable;
+    s->kind = kind;
     Oid schema = get_namespace_oid("veska_fin", false);
-    if (payable) {
-        s->title = source(schema, "titulo_pagar", "titulo_pagar_pkey");
-        s->settled = source(schema, "pagamento_titulo", "ix_pagamento_titulo_titulo");
+    s->title = source(schema, kKinds[kind].table, kKinds[kind].keyIndex);
+    s->settled = source(schema, kKinds[kind].settled, kKinds[kind].settledIndex);
+    s->valor = column(s->title.table, "valor");
+    if (kKinds[kind].cancellable)
+        s->cancelled = column(s->title.table, "data_cancelamento");
+    s->settledValue = column(s->settled.table, "valor");
+    if (kind == Payable) {
         s->currency = source(schema, "indice", "indice_pkey");
         s->rate = source(schema, "cotacao_indice", "cotacao_indice_pkey");
-    } else {
-        s->title = source(schema, "titulo_receber", "titulo_receber_pkey");
-        s->settled = source(schema, "recebimento_titulo", "ix_recebimento_titulo_titulo");
-    }
-    s->valor = column(s->title.table, "valor");
-    s->cancelled = column(s->title.table, "data_cancelamento");
-    s->settledValue = column(s->settled.table, "valor");
-    if (payable) {
         s->titleIndex = column(s->title.table, "codigo_indice");
         s->localCurrency = column(s->currency.table, "moeda_local");
         s->rateValue = column(s->rate.table, "valor");
@@ -125,18 +143,18 @@ static Sites* sitesFor(FunctionCallInfo fcinfo, bool payable) {
 
 /* The caller must be able to read every column the SQL version reads. */
 static void checkRights(Sites* s) {
-    const bool payable = s->payable;
-    AttrNumber titleColumns[4] = {
-        column(s->title.table, payable ? "sequencial_titulo_pagar" : "sequencial_titulo_receber"),
-        s->valor, s->cancelled, s->titleIndex};
-    checkSelect(s->title.table, payable ? "titulo_pagar" : "titulo_receber", titleColumns,
-                payable ? 4 : 3);
-    AttrNumber settledColumns[3] = {
-        column(s->settled.table, payable ? "sequencial_titulo_pagar" : "sequencial_titulo_receber"),
-        column(s->settled.table, "data"), s->settledValue};
-    checkSelect(s->settled.table, payable ? "pagamento_titulo" : "recebimento_titulo",
-                settledColumns, 3);
-    if (payable) {
+    const Kind kind = s->kind;
+    AttrNumber titleColumns[4] = {column(s->title.table, kKinds[kind].key), s->valor};
+    int count = 2;
+    if (kKinds[kind].cancellable)
+        titleColumns[count++] = s->cancelled;
+    if (kind == Payable)
+        titleColumns[count++] = s->titleIndex;
+    checkSelect(s->title.table, kKinds[kind].table, titleColumns, count);
+    AttrNumber settledColumns[3] = {column(s->settled.table, kKinds[kind].key),
+                                    column(s->settled.table, "data"), s->settledValue};
+    checkSelect(s->settled.table, kKinds[kind].settled, settledColumns, 3);
+    if (kind == Payable) {
         AttrNumber currencyColumns[2] = {column(s->currency.table, "codigo_indice"),
                                          s->localCurrency};
         checkSelect(s->currency.table, "indice", currencyColumns, 2);
@@ -154,22 +172,24 @@ typedef struct Reader {
     TupleTableSlot* slot;
 } Reader;
 
-/* Opens a scan of `source` for the rows whose first key column equals key
- * and, when `until` is given, whose second is on or before it. */
-static void openReader(Reader* r, const Source* source, int64 key, const Timestamp* until) {
-    ScanKeyData keys[2];
-    int count = 1;
-    ScanKeyInit(&keys[0], 1, BTEqualStrategyNumber, F_INT8EQ, Int64GetDatum(key));
-    if (until) {
-        ScanKeyInit(&keys[1], 2, BTLessEqualStrategyNumber, F_TIMESTAMP_LE,
-                    TimestampGetDatum(*until));
-        count = 2;
-    }
+/* Opens a scan of `source` under `count` keys. */
+static void openScan(Reader* r, const Source* source, ScanKeyData* keys, int count) {
     r->table = table_open(source->table, AccessShareLock);
     r->index = index_open(source->index, AccessShareLock);
     r->slot = table_slot_create(r->table, NULL);
     r->scan = index_beginscan(r->table, r->index, GetActiveSnapshot(), count, 0);
     index_rescan(r->scan, keys, count, NULL, 0);
+}
+
+/* Opens a scan of `source` for the rows whose first key column equals key
+ * and, when `until` is given, whose second is on or before it. */
+static void openReader(Reader* r, const Source* source, int64 key, const Timestamp* until) {
+    ScanKeyData keys[2];
+    ScanKeyInit(&keys[0], 1, BTEqualStrategyNumber, F_INT8EQ, Int64GetDatum(key));
+    if (until)
+        ScanKeyInit(&keys[1], 2, BTLessEqualStrategyNumber, F_TIMESTAMP_LE,
+                    TimestampGetDatum(*until));
+    openScan(r, source, keys, until ? 2 : 1);
 }
 
 static bool readNext(Reader* r, ScanDirection direction) {
@@ -203,10 +223,12 @@ static Title openAmount(const Sites* s, int64 title, Timestamp day, Datum* amoun
         return NoTitle;
     }
     bool isNull;
-    Datum cancelled = slot_getattr(r.slot, s->cancelled, &isNull);
-    if (!isNull && DatumGetTimestamp(cancelled) <= day) {
-        closeReader(&r);
-        return Cancelled;
+    if (s->cancelled != InvalidAttrNumber) {
+        Datum cancelled = slot_getattr(r.slot, s->cancelled, &isNull);
+        if (!isNull && DatumGetTimestamp(cancelled) <= day) {
+            closeReader(&r);
+            return Cancelled;
+        }
     }
     Datum valor = slot_getattr(r.slot, s->valor, &isNull);
     /* A title without a value has nothing open: greatest(0, NULL) is 0. */
@@ -239,9 +261,10 @@ static Title openAmount(const Sites* s, int64 title, Timestamp day, Datum* amoun
     return Open;
 }
 
-/* veska_fin."pkg_titulo_receber.valor_aberto"(titulo numeric, dia timestamp) */
-Datum veska_titulo_receber_valor_aberto(PG_FUNCTION_ARGS) {
-    const Sites* s = sitesFor(fcinfo, false);
+/* The open amount of a receivable title or a cheque: NULL for no such
+ * document, 0 once cancelled. */
+static Datum openAmountOf(FunctionCallInfo fcinfo, Kind kind) {
+    const Sites* s = sitesFor(fcinfo, kind);
     int64 title = DatumGetInt64(DirectFunctionCall1(numeric_int8, PG_GETARG_DATUM(0)));
     Datum amount;
     switch (openAmount(s, title, PG_GETARG_TIMESTAMP(1), &amount, NULL, NULL)) {
@@ -253,6 +276,16 @@ Datum veska_titulo_receber_valor_aberto(PG_FUNCTION_ARGS) {
         break;
     }
     PG_RETURN_DATUM(amount);
+}
+
+/* veska_fin."pkg_titulo_receber.valor_aberto"(titulo numeric, dia timestamp) */
+Datum veska_titulo_receber_valor_aberto(PG_FUNCTION_ARGS) {
+    return openAmountOf(fcinfo, Receivable);
+}
+
+/* veska_fin."pkg_cheque_pre.valor_aberto"(cheque numeric, dia timestamp) */
+Datum veska_cheque_pre_valor_aberto(PG_FUNCTION_ARGS) {
+    return openAmountOf(fcinfo, Cheque);
 }
 
 /* The index's factor at the date: 1 for the local currency, else its last
@@ -287,7 +320,7 @@ static bool indexFactor(const Sites* s, int64 index, Timestamp day, Datum* facto
 
 /* veska_fin."pkg_titulo_pagar.valor_atualizado"(titulo numeric, dia timestamp) */
 Datum veska_titulo_pagar_valor_atualizado(PG_FUNCTION_ARGS) {
-    const Sites* s = sitesFor(fcinfo, true);
+    const Sites* s = sitesFor(fcinfo, Payable);
     int64 title = DatumGetInt64(DirectFunctionCall1(numeric_int8, PG_GETARG_DATUM(0)));
     Timestamp day = PG_GETARG_TIMESTAMP(1);
     Datum amount, index = 0;
@@ -307,4 +340,83 @@ Datum veska_titulo_pagar_valor_atualizado(PG_FUNCTION_ARGS) {
         PG_RETURN_NULL();
     PG_RETURN_DATUM(DirectFunctionCall2(
         numeric_round, DirectFunctionCall2(numeric_mul, amount, factor), Int32GetDatum(2)));
+}
+
+/* --- The extended due date ---------------------------------------------- */
+
+/* The business-day calendar veska_fin.dia_nao_util by (data, codigo_empresa):
+ * for each day that is not a business day, the days to the next one, for
+ * the nation (no company) and for each company with holidays of its own. */
+typedef struct Calendar {
+    Oid checkedFor;
+    Source days;
+    AttrNumber day, company, count;
+} Calendar;
+
+static Calendar* calendarFor(FunctionCallInfo fcinfo) {
+    Calendar* c = (Calendar*)fcinfo->flinfo->fn_extra;
+    if (!c) {
+        c = MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(Calendar));
+        Oid schema = get_namespace_oid("veska_fin", false);
+        c->days = source(schema, "dia_nao_util", "dia_nao_util_data_codigo_empresa_key");
+        c->day = column(c->days.table, "data");
+        c->company = column(c->days.table, "codigo_empresa");
+        c->count = column(c->days.table, "dias");
+        fcinfo->flinfo->fn_extra = c;
+    }
+    if (c->checkedFor != GetUserId()) {
+        AttrNumber columns[3] = {c->day, c->company, c->count};
+        checkSelect(c->days.table, "dia_nao_util", columns, 3);
+        c->checkedFor = GetUserId();
+    }
+    return c;
+}
+
+/* veska_fin."pkg_financeiro.vencimento_prorrogado"(empresa numeric, dia timestamp):
+ * the day moved on by the company's calendar (its own row for the day, else
+ * the nation's), or past a weekend when the day is in neither; the time of
+ * day is kept. NULL for no day; no company follows the nation's calendar. */
+Datum veska_vencimento_prorrogado(PG_FUNCTION_ARGS) {
+    if (PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    const Calendar* c = calendarFor(fcinfo);
+    const Timestamp when = PG_GETARG_TIMESTAMP(1);
+    if (TIMESTAMP_NOT_FINITE(when))
+        PG_RETURN_TIMESTAMP(when);
+    const bool anyCompany = !PG_ARGISNULL(0);
+    const int64 company =
+        anyCompany ? DatumGetInt64(DirectFunctionCall1(numeric_int8, PG_GETARG_DATUM(0))) : 0;
+    /* date_trunc('day', when), and its Julian day */
+    int64 days = when / USECS_PER_DAY;
+    if (when % USECS_PER_DAY < 0)
+        --days;
+    const Timestamp day = days * USECS_PER_DAY;
+
+    ScanKeyData key;
+    ScanKeyInit(&key, 1, BTEqualStrategyNumber, F_TIMESTAMP_EQ, TimestampGetDatum(day));
+    Reader r;
+    openScan(&r, &c->days, &key, 1);
+    bool found = false, own = false, isNull;
+    int32 move = 0;
+    while (!own && readNext(&r, ForwardScanDirection)) {
+        Datum rowCompany = slot_getattr(r.slot, c->company, &isNull);
+        const bool national = isNull;
+        if (national || (anyCompany && DatumGetInt64(rowCompany) == company)) {
+            Datum count = slot_getattr(r.slot, c->count, &isNull);
+            if (!isNull) {
+                move = DatumGetInt32(count);
+                found = true;
+                own = !national;
+            }
+        }
+    }
+    closeReader(&r);
+    if (!found) {
+        /* extract(isodow): Saturday to Monday, Sunday to Monday */
+        const int weekday = j2day((int)(days + POSTGRES_EPOCH_JDATE)); /* 0 is Sunday */
+        move = weekday == 6 ? 2 : weekday == 0 ? 1 : 0;
+    }
+    Interval shift = {.time = 0, .day = move, .month = 0};
+    return DirectFunctionCall2(timestamp_pl_interval, TimestampGetDatum(when),
+                               IntervalPGetDatum(&shift));
 }
