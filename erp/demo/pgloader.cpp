@@ -198,16 +198,13 @@ bool serverIsLocal(PGconn* conn) {
 
 // The routines a report calls per document from the server module, when
 // there is one and the server can load it; otherwise the SQL versions stay.
-bool installNativeRoutines(PGconn* conn) {
+void installNativeRoutines(PGconn* conn) {
     const QString module = nativeRoutinesModule();
     if (module.isEmpty() || !serverIsLocal(conn))
-        return false;
+        return;
     QString sql = postgresSchemaText(QStringLiteral(":/erp/routines/postgres/native/install.sql"));
     sql.replace(QStringLiteral("@MODULE@"), QString(module).replace(u'\'', QLatin1String("''")));
-    PGresult* r = PQexec(conn, sql.toUtf8().constData());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    PQclear(r);
-    return ok;
+    PQclear(PQexec(conn, sql.toUtf8().constData()));
 }
 
 } // namespace

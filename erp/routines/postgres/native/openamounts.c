@@ -212,7 +212,8 @@ static Datum numericZero(void) {
 typedef enum Title { NoTitle, Cancelled, Open } Title;
 
 /* round(valor - sum of the settlements on or before the date, 2), at least 0;
- * nothing for a title cancelled on or before the date or for no such title.
+ * 0 for a title cancelled on or before the date (whose amount is final),
+ * nothing for no such title.
  * With `titleIndex` the title's index code (NULL: none) is given back too. */
 static Title openAmount(const Sites* s, int64 title, Timestamp day, Datum* amount,
                         Datum* titleIndex, bool* noIndex) {
@@ -227,6 +228,7 @@ static Title openAmount(const Sites* s, int64 title, Timestamp day, Datum* amoun
         Datum cancelled = slot_getattr(r.slot, s->cancelled, &isNull);
         if (!isNull && DatumGetTimestamp(cancelled) <= day) {
             closeReader(&r);
+            *amount = numericZero();
             return Cancelled;
         }
     }
@@ -267,14 +269,8 @@ static Datum openAmountOf(FunctionCallInfo fcinfo, Kind kind) {
     const Sites* s = sitesFor(fcinfo, kind);
     int64 title = DatumGetInt64(DirectFunctionCall1(numeric_int8, PG_GETARG_DATUM(0)));
     Datum amount;
-    switch (openAmount(s, title, PG_GETARG_TIMESTAMP(1), &amount, NULL, NULL)) {
-    case NoTitle:
+    if (openAmount(s, title, PG_GETARG_TIMESTAMP(1), &amount, NULL, NULL) == NoTitle)
         PG_RETURN_NULL();
-    case Cancelled:
-        PG_RETURN_DATUM(numericZero());
-    case Open:
-        break;
-    }
     PG_RETURN_DATUM(amount);
 }
 
@@ -325,14 +321,11 @@ Datum veska_titulo_pagar_valor_atualizado(PG_FUNCTION_ARGS) {
     Timestamp day = PG_GETARG_TIMESTAMP(1);
     Datum amount, index = 0;
     bool noIndex = true;
-    switch (openAmount(s, title, day, &amount, &index, &noIndex)) {
-    case NoTitle:
+    const Title state = openAmount(s, title, day, &amount, &index, &noIndex);
+    if (state == NoTitle)
         PG_RETURN_NULL();
-    case Cancelled:
-        PG_RETURN_DATUM(numericZero());
-    case Open:
-        break;
-    }
+    if (state == Cancelled)
+        PG_RETURN_DATUM(amount);
     Datum factor;
     if (noIndex)
         factor = NumericGetDatum(int64_to_numeric(1));
