@@ -260,16 +260,25 @@ qint64 loadIntoPostgres(const QString& sqlitePath, const QString& uri) {
                         "FROM veska_fis.inconsistencia_pendente"),
          QStringLiteral("sequences"));
     // A login for every user the ERP knows, in the group role VESKA_USER.
+    // Logins belong to the whole cluster: a load into another database at the
+    // same moment may create the same one, and this load then waits for it
+    // and finds the name taken (unique_violation, not duplicate_object).
     exec(conn, QStringLiteral(R"SQL(
 DO $$
 DECLARE
     nome text;
 BEGIN
     FOR nome IN SELECT DISTINCT lower(usuario) FROM veska.usuario_empresa LOOP
-        IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = nome) THEN
+        BEGIN
             EXECUTE format('CREATE ROLE %I LOGIN', nome);
-        END IF;
-        EXECUTE format('GRANT veska_user TO %I', nome);
+        EXCEPTION WHEN duplicate_object OR unique_violation THEN
+            NULL;
+        END;
+        BEGIN
+            EXECUTE format('GRANT veska_user TO %I', nome);
+        EXCEPTION WHEN unique_violation THEN
+            NULL;
+        END;
     END LOOP;
 END
 $$)SQL"),
