@@ -11,8 +11,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -74,8 +74,8 @@ TEST(PgLoader, ALoginMadeAtTheSameMomentByAnotherLoadIsNoError) {
 
     AdminConnection other(elsewhere, QStringLiteral("other-load"));
     AdminConnection watcher(target, QStringLiteral("watcher"));
-    const auto dropLogin = qScopeGuard(
-        [&] { watcher.exec(QStringLiteral("drop role if exists %1").arg(login)); });
+    const auto dropLogin =
+        qScopeGuard([&] { watcher.exec(QStringLiteral("drop role if exists %1").arg(login)); });
     // The other load has made the login and not yet committed.
     other.exec(QStringLiteral("begin"));
     other.exec(QStringLiteral("create role %1 login").arg(login));
@@ -105,10 +105,9 @@ TEST(PgLoader, ALoginMadeAtTheSameMomentByAnotherLoadIsNoError) {
     load.join();
     EXPECT_TRUE(waiting) << "the load never waited for the other's login";
     EXPECT_EQ(failure, std::string());
-    QSqlQuery q = watcher.exec(
-        QStringLiteral("select pg_has_role('%1', 'veska_user', 'member'), "
-                       "(select count(*) from veska_fin.titulo_receber)")
-            .arg(login));
+    QSqlQuery q = watcher.exec(QStringLiteral("select pg_has_role('%1', 'veska_user', 'member'), "
+                                              "(select count(*) from veska_fin.titulo_receber)")
+                                   .arg(login));
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(q.value(0).toBool()) << "the login is not in VESKA_USER";
     EXPECT_GT(q.value(1).toInt(), 0) << "the titles were not loaded";
