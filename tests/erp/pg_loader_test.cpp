@@ -23,13 +23,7 @@ using veska::test::PgTestDatabase;
 class AdminConnection {
 public:
     AdminConnection(const PgTestDatabase& database, const QString& name) : name_(name) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        db.setHostName(database.cluster().host);
-        db.setPort(database.cluster().port);
-        db.setUserName(database.cluster().admin);
-        db.setDatabaseName(database.name());
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
+        database.openAsAdmin(name_);
     }
     ~AdminConnection() {
         QSqlDatabase::database(name_, false).close();

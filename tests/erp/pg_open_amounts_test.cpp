@@ -96,13 +96,7 @@ protected:
         erp::demo::generate(demo, options);
         erp::demo::loadIntoPostgres(demo, database_->url(QStringLiteral("postgres")));
         database_->exec(QString::fromUtf8(kEdgeTitles));
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("open-amounts"));
-        db_.setHostName(database_->cluster().host);
-        db_.setPort(database_->cluster().port);
-        db_.setUserName(database_->cluster().admin);
-        db_.setDatabaseName(database_->name());
-        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
-        exec(QStringLiteral("set client_min_messages = warning"));
+        db_ = database_->openAsAdmin(QStringLiteral("open-amounts"));
         installReferences();
     }
     void TearDown() override {

@@ -153,24 +153,34 @@ public:
         });
     }
 
+    // Opens the named Qt connection as the administrator, to this database or
+    // to another of the cluster, with the server's notices below warnings
+    // left out. The caller closes and removes it; when it cannot be opened
+    // it is removed here and the reason thrown.
+    QSqlDatabase openAsAdmin(const QString& connection, const QString& database = {}) const {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(cluster_.host);
+        db.setPort(cluster_.port);
+        db.setUserName(cluster_.admin);
+        db.setDatabaseName(database.isEmpty() ? name_ : database);
+        if (db.open()) {
+            QSqlQuery(db).exec(QStringLiteral("set client_min_messages = warning"));
+            return db;
+        }
+        const std::string message = db.lastError().text().toStdString();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw std::runtime_error("cannot reach the test cluster: " + message);
+    }
+
 private:
     template <typename F> void admin(const QString& database, F&& work) const {
         const QString connection = QStringLiteral("veska-test-admin-") + name_ + database;
         const auto remove = qScopeGuard([&] { QSqlDatabase::removeDatabase(connection); });
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-            db.setHostName(cluster_.host);
-            db.setPort(cluster_.port);
-            db.setUserName(cluster_.admin);
-            db.setDatabaseName(database);
-            if (!db.open()) {
-                const std::string message = db.lastError().text().toStdString();
-                db = QSqlDatabase();
-                throw std::runtime_error("cannot reach the test cluster: " + message);
-            }
+            QSqlDatabase db = openAsAdmin(connection, database);
             {
                 QSqlQuery q(db);
-                q.exec(QStringLiteral("set client_min_messages = warning"));
                 work(q);
             }
             db.close();
