@@ -1,6 +1,7 @@
 #include "platform/sheet/xlsxfile.h"
 
 #include "platform/error.h"
+#include "platform/sheet/xlsxtext.h"
 #include "platform/sheet/zipwriter.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -23,8 +25,13 @@ namespace veska::sheet {
 
 namespace {
 
-// The cell formats of the style sheet below, by position.
-enum Style { kGeneral = 0, kDate = 1, kDateTime = 2 };
+using xml::appendInteger;
+using xml::appendNumber;
+using xml::appendText;
+using xml::attributeText;
+using xml::columnName;
+
+constexpr int kGeneral = StyleSheet::kGeneral;
 
 // A spreadsheet counts a column's width in characters of the default font
 // (Calibri 11, digits 7 pixels wide) and stores it with 5 pixels of cell
@@ -38,16 +45,15 @@ double storedWidth(double width) {
     return std::trunc(pixels / digit * 256) / 256;
 }
 
-// "A", "B", ... "Z", "AA", ... for a zero-based column.
-std::string columnName(int column) {
-    std::string name;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return name;
+QString cellName(int row, int column) {
+    return cellReference(row, column);
 }
 
-QString cellName(int row, int column) {
-    return QString::fromLatin1(columnName(column)) + QString::number(row + 1);
+std::string rangeText(const CellRange& r) {
+    std::string out = columnName(r.firstColumn) + std::to_string(r.firstRow + 1);
+    if (r.lastRow != r.firstRow || r.lastColumn != r.firstColumn)
+        out += ":" + columnName(r.lastColumn) + std::to_string(r.lastRow + 1);
+    return out;
 }
 
 void checkCell(int row, int column) {
@@ -58,71 +64,6 @@ void checkCell(int row, int column) {
                         .arg(column + 1)
                         .arg(kMaxRows)
                         .arg(kMaxColumns));
-}
-
-void appendNumber(std::string& out, double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, end);
-}
-
-void appendInteger(std::string& out, long long value) {
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, end);
-}
-
-// Text as XML element content. Characters XML cannot carry (controls other
-// than tab and line feed, and the carriage return, which XML readers turn
-// into a line feed) are written as the spreadsheet's own _xHHHH_ escapes,
-// and an underscore that would read as the start of such an escape is
-// escaped itself, so every text reads back exactly as it was written.
-void appendText(std::string& out, const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    const auto escapeLike = [&](std::size_t i) {
-        if (i + 6 >= text.size() || text[i + 1] != 'x' || text[i + 6] != '_')
-            return false;
-        for (std::size_t k = i + 2; k < i + 6; ++k)
-            if (!std::isxdigit(static_cast<unsigned char>(text[k])))
-                return false;
-        return true;
-    };
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const char* replacement = nullptr;
-        char code[8];
-        switch (c) {
-        case '&':
-            replacement = "&amp;";
-            break;
-        case '<':
-            replacement = "&lt;";
-            break;
-        case '>':
-            replacement = "&gt;";
-            break;
-        case '_':
-            if (escapeLike(i))
-                replacement = "_x005F_";
-            break;
-        default:
-            if (c < 0x20 && c != '\t' && c != '\n') {
-                std::memcpy(code, "_x00", 4);
-                code[4] = hex[c >> 4];
-                code[5] = hex[c & 15];
-                code[6] = '_';
-                code[7] = 0;
-                replacement = code;
-            }
-        }
-        if (!replacement)
-            continue;
-        out.append(text, plain, i - plain);
-        out.append(replacement);
-        plain = i + 1;
-    }
-    out.append(text, plain, std::string::npos);
 }
 
 bool needsPreservedSpace(const std::string& text) {
@@ -146,30 +87,6 @@ constexpr char kXmlDeclaration[] =
 constexpr char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr char kRelationshipsNamespace[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-std::string attributeText(const QString& value) {
-    std::string out;
-    const std::string utf8 = value.toStdString();
-    for (char c : utf8) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // A name nobody else uses in `folder`, created empty with the permissions a
 // new file of the user gets (the umask applies), so the finished workbook
@@ -231,15 +148,21 @@ void moveOver(const QString& from, const QString& to) {
 // A cell's value, as it goes into the sheet's XML.
 struct XlsxFile::Cell {
     bool isEmpty = false; // an empty text: no cell at all
-    Style style = kGeneral;
+    int style = kGeneral;
     bool isText = false;
-    double number = 0;
-    std::string text; // UTF-8
+    bool isFormula = false;
+    double number = 0; // the value, also a formula's
+    std::string text;  // UTF-8: the text, or the formula
 };
 
 struct XlsxFile::Sheet {
     QString name;
     std::map<int, double> widths;
+    int frozenRows = 0, frozenColumns = 0;
+    // What follows the rows, ready as XML.
+    std::string autoFilter, merges, conditionalFormats, hyperlinks;
+    std::optional<CellRange> filterRange;
+    int conditionalPriority = 0;
     // In-memory mode: every cell, by row and column.
     std::map<int, std::map<int, Cell>> cells;
     // Streaming mode: the rows written so far, compressed, and the row being
@@ -271,7 +194,28 @@ struct XlsxFile::Sheet {
         head += "\"><sheetViews><sheetView workbookViewId=\"0\"";
         if (selected)
             head += " tabSelected=\"1\"";
-        head += "/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+        if (frozenRows > 0 || frozenColumns > 0) {
+            const char* pane = frozenRows > 0 && frozenColumns > 0 ? "bottomRight"
+                               : frozenRows > 0                    ? "bottomLeft"
+                                                                   : "topRight";
+            head += "><pane";
+            if (frozenColumns > 0) {
+                head += " xSplit=\"";
+                appendInteger(head, frozenColumns);
+                head += "\"";
+            }
+            if (frozenRows > 0) {
+                head += " ySplit=\"";
+                appendInteger(head, frozenRows);
+                head += "\"";
+            }
+            head += " topLeftCell=\"" + columnName(frozenColumns) + std::to_string(frozenRows + 1) +
+                    "\" activePane=\"" + pane + "\" state=\"frozen\"/><selection pane=\"" + pane +
+                    "\"/></sheetView>";
+        } else {
+            head += "/>";
+        }
+        head += "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
         if (!widths.empty()) {
             head += "<cols>";
             for (const auto& [c, width] : widths) {
@@ -301,6 +245,10 @@ struct XlsxFile::Sheet {
             buffer += "<c r=\"";
             buffer += column(c);
             appendInteger(buffer, r + 1);
+            if (cell.style != kGeneral) {
+                buffer += "\" s=\"";
+                appendInteger(buffer, cell.style);
+            }
             if (cell.isText) {
                 buffer += needsPreservedSpace(cell.text)
                               ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
@@ -308,11 +256,13 @@ struct XlsxFile::Sheet {
                 appendText(buffer, cell.text);
                 buffer += "</t></is></c>";
             } else {
-                if (cell.style != kGeneral) {
-                    buffer += "\" s=\"";
-                    appendInteger(buffer, cell.style);
+                buffer += "\">";
+                if (cell.isFormula) {
+                    buffer += "<f>";
+                    appendText(buffer, cell.text);
+                    buffer += "</f>";
                 }
-                buffer += "\"><v>";
+                buffer += "<v>";
                 appendNumber(buffer, cell.number);
                 buffer += "</v></c>";
             }
@@ -329,7 +279,14 @@ struct XlsxFile::Sheet {
         cells.clear();
         writeRow(currentRow, row);
         row.clear();
-        stream->write("</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+        stream->write("</sheetData>");
+        stream->write(autoFilter);
+        if (!merges.empty())
+            stream->write("<mergeCells>" + merges + "</mergeCells>");
+        stream->write(conditionalFormats);
+        if (!hyperlinks.empty())
+            stream->write("<hyperlinks>" + hyperlinks + "</hyperlinks>");
+        stream->write("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
                       "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>");
         stream->finish();
     }
@@ -348,6 +305,12 @@ void checkSheetName(const QString& name) {
         throw Error(QStringLiteral("O nome da planilha \"%1\" não pode começar nem terminar com "
                                    "apóstrofo.")
                         .arg(name));
+}
+
+QString cellReference(int row, int column, bool fixed) {
+    const QString letters = QString::fromLatin1(columnName(column));
+    const QString number = QString::number(row + 1);
+    return fixed ? QLatin1Char('$') + letters + QLatin1Char('$') + number : letters + number;
 }
 
 bool isSpreadsheetDate(const QDateTime& value) {
@@ -418,7 +381,19 @@ void XlsxFile::put(int index, int row, int column, Cell&& cell) {
         s.row[column] = std::move(cell);
 }
 
-void XlsxFile::writeString(int index, int row, int column, const QString& text) {
+int XlsxFile::addFormat(const CellFormat& format) {
+    if (!open_)
+        throw Error(QStringLiteral("A planilha já foi gravada ou descartada."));
+    return styles_.cellFormat(format);
+}
+
+int XlsxFile::checkedFormat(int format) const {
+    if (format < -1 || format >= styles_.cellFormatCount())
+        throw Error(QStringLiteral("O formato de célula %1 não existe.").arg(format));
+    return format;
+}
+
+void XlsxFile::writeString(int index, int row, int column, const QString& text, int format) {
     sheet(index);
     checkCell(row, column);
     if (text.size() > kMaxCellText)
@@ -430,11 +405,12 @@ void XlsxFile::writeString(int index, int row, int column, const QString& text) 
     Cell cell;
     cell.isEmpty = text.isEmpty();
     cell.isText = true;
+    cell.style = std::max(kGeneral, checkedFormat(format));
     cell.text = text.toStdString();
     put(index, row, column, std::move(cell));
 }
 
-void XlsxFile::writeNumber(int index, int row, int column, double value) {
+void XlsxFile::writeNumber(int index, int row, int column, double value, int format) {
     sheet(index);
     checkCell(row, column);
     if (!std::isfinite(value))
@@ -442,11 +418,33 @@ void XlsxFile::writeNumber(int index, int row, int column, double value) {
                         .arg(cellName(row, column))
                         .arg(value));
     Cell cell;
+    cell.style = std::max(kGeneral, checkedFormat(format));
     cell.number = value;
     put(index, row, column, std::move(cell));
 }
 
-void XlsxFile::writeDateTime(int index, int row, int column, const QDateTime& value) {
+void XlsxFile::writeFormula(int index, int row, int column, const QString& formula, double value,
+                            int format) {
+    sheet(index);
+    checkCell(row, column);
+    const QString text = formula.startsWith(u'=') ? formula.mid(1) : formula;
+    if (text.trimmed().isEmpty() || text.size() > 8192)
+        throw Error(QStringLiteral("A fórmula da célula %1 deve ter de 1 a 8192 caracteres.")
+                        .arg(cellName(row, column)));
+    if (!std::isfinite(value))
+        throw Error(QStringLiteral("A célula %1 não comporta o valor %2.")
+                        .arg(cellName(row, column))
+                        .arg(value));
+    Cell cell;
+    cell.style = std::max(kGeneral, checkedFormat(format));
+    cell.isFormula = true;
+    cell.number = value;
+    cell.text = text.toStdString();
+    put(index, row, column, std::move(cell));
+    hasFormulas_ = true;
+}
+
+void XlsxFile::writeDateTime(int index, int row, int column, const QDateTime& value, int format) {
     sheet(index);
     checkCell(row, column);
     if (!isSpreadsheetDate(value))
@@ -455,7 +453,9 @@ void XlsxFile::writeDateTime(int index, int row, int column, const QDateTime& va
                         .arg(cellName(row, column)));
     const bool withTime = value.time().isValid() && value.time() != QTime(0, 0);
     Cell cell;
-    cell.style = withTime ? kDateTime : kDate;
+    cell.style = format >= 0 ? checkedFormat(format)
+                 : withTime  ? StyleSheet::kDateTime
+                             : StyleSheet::kDate;
     cell.number = daySerial(value);
     put(index, row, column, std::move(cell));
 }
@@ -472,6 +472,75 @@ void XlsxFile::setColumnWidth(int index, int column, double width) {
                         .arg(column + 1)
                         .arg(s.name));
     s.widths[column] = width;
+}
+
+void XlsxFile::setHyperlink(int index, int row, int column, const QString& location,
+                            const QString& tip) {
+    Sheet& s = sheet(index);
+    checkCell(row, column);
+    if (location.trimmed().isEmpty() || location.size() > 255)
+        throw Error(QStringLiteral("O destino do link da célula %1 deve ter de 1 a 255 "
+                                   "caracteres.")
+                        .arg(cellName(row, column)));
+    s.hyperlinks += "<hyperlink ref=\"" + cellName(row, column).toStdString() + "\" location=\"" +
+                    attributeText(location) + "\"";
+    if (!tip.isEmpty())
+        s.hyperlinks += " tooltip=\"" + attributeText(tip.left(255)) + "\"";
+    s.hyperlinks += "/>";
+}
+
+void XlsxFile::freezePanes(int index, int rows, int columns) {
+    Sheet& s = sheet(index);
+    checkCell(std::max(rows, 0), std::max(columns, 0));
+    if (rows < 0 || columns < 0)
+        throw Error(QStringLiteral("As linhas e colunas fixas não podem ser negativas."));
+    if (s.stream)
+        throw Error(QStringLiteral("As linhas e colunas fixas da planilha \"%1\" devem ser "
+                                   "definidas antes da primeira linha.")
+                        .arg(s.name));
+    s.frozenRows = rows;
+    s.frozenColumns = columns;
+}
+
+namespace {
+
+void checkRange(const CellRange& r) {
+    checkCell(r.firstRow, r.firstColumn);
+    checkCell(r.lastRow, r.lastColumn);
+    if (r.lastRow < r.firstRow || r.lastColumn < r.firstColumn)
+        throw Error(QStringLiteral("O intervalo %1 está invertido.")
+                        .arg(QString::fromStdString(rangeText(r))));
+}
+
+} // namespace
+
+void XlsxFile::setAutoFilter(int index, const CellRange& range) {
+    Sheet& s = sheet(index);
+    checkRange(range);
+    s.autoFilter = "<autoFilter ref=\"" + rangeText(range) + "\"/>";
+    s.filterRange = range;
+}
+
+void XlsxFile::addConditionalFormat(int index, const CellRange& range, const QString& formula,
+                                    const CellFormat& look) {
+    Sheet& s = sheet(index);
+    checkRange(range);
+    const QString text = formula.startsWith(u'=') ? formula.mid(1) : formula;
+    if (text.trimmed().isEmpty())
+        throw Error(QStringLiteral("A condição do formato do intervalo %1 está vazia.")
+                        .arg(QString::fromStdString(rangeText(range))));
+    s.conditionalFormats += "<conditionalFormatting sqref=\"" + rangeText(range) +
+                            "\"><cfRule type=\"expression\" dxfId=\"" +
+                            std::to_string(styles_.differentialFormat(look)) + "\" priority=\"" +
+                            std::to_string(++s.conditionalPriority) + "\"><formula>";
+    appendText(s.conditionalFormats, text.toStdString());
+    s.conditionalFormats += "</formula></cfRule></conditionalFormatting>";
+}
+
+void XlsxFile::mergeCells(int index, const CellRange& range) {
+    Sheet& s = sheet(index);
+    checkRange(range);
+    s.merges += "<mergeCell ref=\"" + rangeText(range) + "\"/>";
 }
 
 void XlsxFile::writeArchive() {
@@ -500,6 +569,26 @@ void XlsxFile::writeArchive() {
                  "ContentType=\"application/"
                  "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
         std::string sheetList;
+        // A filter's range is also named, as spreadsheets expect.
+        std::string definedNames;
+        for (std::size_t i = 0; i < sheets_.size(); ++i) {
+            const Sheet& sheet = *sheets_[i];
+            if (!sheet.filterRange)
+                continue;
+            const CellRange& r = *sheet.filterRange;
+            QString quoted = sheet.name;
+            quoted.replace(u'\'', QLatin1String("''"));
+            definedNames += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" +
+                            std::to_string(i) + "\" hidden=\"1\">";
+            appendText(definedNames,
+                       (QLatin1Char('\'') + quoted + QLatin1String("'!") +
+                        cellReference(r.firstRow, r.firstColumn, true) + QLatin1Char(':') +
+                        cellReference(r.lastRow, r.lastColumn, true))
+                           .toStdString());
+            definedNames += "</definedName>";
+        }
+        if (!definedNames.empty())
+            definedNames = "<definedNames>" + definedNames + "</definedNames>";
         std::string relationships = kXmlDeclaration;
         relationships += "<Relationships "
                          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
@@ -529,35 +618,16 @@ void XlsxFile::writeArchive() {
                          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                          "relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
                          "</Relationships>");
-        zip.addEntry("xl/workbook.xml", std::string(kXmlDeclaration) + "<workbook xmlns=\"" +
-                                            kMainNamespace + "\" xmlns:r=\"" +
-                                            kRelationshipsNamespace +
-                                            "\"><bookViews><workbookView activeTab=\"0\"/>"
-                                            "</bookViews><sheets>" +
-                                            sheetList + "</sheets></workbook>");
+        zip.addEntry("xl/workbook.xml",
+                     std::string(kXmlDeclaration) + "<workbook xmlns=\"" + kMainNamespace +
+                         "\" xmlns:r=\"" + kRelationshipsNamespace +
+                         "\"><bookViews><workbookView activeTab=\"0\"/>"
+                         "</bookViews><sheets>" +
+                         sheetList + "</sheets>" + definedNames +
+                         (hasFormulas_ ? "<calcPr calcId=\"0\" fullCalcOnLoad=\"1\"/>" : "") +
+                         "</workbook>");
         zip.addEntry("xl/_rels/workbook.xml.rels", relationships);
-        // The cell formats, in the order of Style.
-        zip.addEntry(
-            "xl/styles.xml",
-            std::string(kXmlDeclaration) + "<styleSheet xmlns=\"" + kMainNamespace +
-                "\"><numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
-                "<numFmt numFmtId=\"165\" formatCode=\"dd/mm/yyyy hh:mm\"/></numFmts>"
-                "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/>"
-                "<family val=\"2\"/></font></fonts>"
-                "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-                "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-                "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
-                "</border></borders>"
-                "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
-                "borderId=\"0\"/></cellStyleXfs>"
-                "<cellXfs count=\"3\">"
-                "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-                "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-                "applyNumberFormat=\"1\"/>"
-                "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-                "applyNumberFormat=\"1\"/></cellXfs>"
-                "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
-                "builtinId=\"0\"/></cellStyles></styleSheet>");
+        zip.addEntry("xl/styles.xml", styles_.xml());
         for (std::size_t i = 0; i < sheets_.size(); ++i)
             zip.addEntry("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
                          *sheets_[i]->stream);

@@ -21,8 +21,22 @@
 // reads back as the same double, dates as day serials with a dd/mm/yyyy or
 // dd/mm/yyyy hh:mm format.
 //
+// A sheet a person goes on working in takes more: a look per cell (a number
+// format, a font, a fill, rules), formulas, links to a place in the workbook,
+// conditional formats, frozen headings and an autofilter.
+//
+//   const int money = file.addFormat({.numberFormat = "#,##0.00"});
+//   file.freezePanes(sheet, 1, 0);         // the heading stays: before the first cell
+//   file.writeNumber(sheet, 1, 2, 1500.25, money);
+//   file.writeFormula(sheet, 2, 2, "C2+100", 1600.25, money); // with its value
+//   file.setHyperlink(sheet, 1, 0, "'Documentos'!A7");
+//   file.addConditionalFormat(sheet, {1, 2, 2, 2}, "$C2<0", {.fill = QColor(255, 199, 206)});
+//   file.setAutoFilter(sheet, {0, 0, 2, 2});
+//
 // Every failure (a cell outside the sheet's limits, a row written out of
 // order, a full disk, a folder that cannot be written) throws veska::Error.
+#include "platform/sheet/xlsxstyles.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -36,6 +50,15 @@ inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
 // Characters a cell holds at most.
 inline constexpr int kMaxCellText = 32767;
+
+// Cells from (firstRow, firstColumn) to (lastRow, lastColumn), zero-based,
+// both ends included.
+struct CellRange {
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+};
+
+// "C7" for row 6, column 2 (zero-based); with `fixed`, "$C$7".
+QString cellReference(int row, int column, bool fixed = false);
 
 class XlsxFile {
 public:
@@ -54,12 +77,38 @@ public:
     int addSheet(const QString& name);
     int sheetCount() const { return static_cast<int>(sheets_.size()); }
 
+    // The index of a cell look, for the writes below; the same look asked
+    // for twice has one index.
+    int addFormat(const CellFormat& format);
+
     // Zero-based rows and columns. An empty text leaves the cell empty.
-    void writeString(int sheet, int row, int column, const QString& text);
-    void writeNumber(int sheet, int row, int column, double value);
+    // `format` is an index from addFormat, -1 for the plain look.
+    void writeString(int sheet, int row, int column, const QString& text, int format = -1);
+    void writeNumber(int sheet, int row, int column, double value, int format = -1);
     // A date cell, shown as dd/mm/yyyy, or dd/mm/yyyy hh:mm when the value
-    // has a time of day.
-    void writeDateTime(int sheet, int row, int column, const QDateTime& value);
+    // has a time of day, unless `format` says otherwise.
+    void writeDateTime(int sheet, int row, int column, const QDateTime& value, int format = -1);
+    // A formula ("C5+D5-F5", with or without a leading "=") and the value it
+    // gives, which a reader shows until it calculates again. A workbook with
+    // formulas asks its reader to calculate them all when it opens.
+    void writeFormula(int sheet, int row, int column, const QString& formula, double value,
+                      int format = -1);
+
+    // A link from a cell to a place in the workbook ("'Documentos'!A12").
+    void setHyperlink(int sheet, int row, int column, const QString& location,
+                      const QString& tip = {});
+    // Keeps the first `rows` rows and `columns` columns in view while the
+    // rest scrolls; before the sheet's first cell.
+    void freezePanes(int sheet, int rows, int columns);
+    // The filter buttons on the first row of `range` (its heading).
+    void setAutoFilter(int sheet, const CellRange& range);
+    // Cells of `range` take the look `look` (a fill, a font's weight and
+    // colour) while `formula` is true; the formula is written for the range's
+    // top-left cell, with relative references moving along the range.
+    void addConditionalFormat(int sheet, const CellRange& range, const QString& formula,
+                              const CellFormat& look);
+    // One cell over the whole range, showing the value of its top-left cell.
+    void mergeCells(int sheet, const CellRange& range);
     // Width in characters of the default font, as spreadsheets count it.
     void setColumnWidth(int sheet, int column, double width);
 
@@ -74,9 +123,12 @@ private:
 
     Sheet& sheet(int index) const;
     void put(int sheet, int row, int column, Cell&& cell);
+    int checkedFormat(int format) const;
     void writeArchive();
 
     Mode mode_;
+    StyleSheet styles_;
+    bool hasFormulas_ = false;
     QString temporaryPath_;
     bool open_ = false;
     std::vector<std::unique_ptr<Sheet>> sheets_;
