@@ -109,8 +109,12 @@ int StyleSheet::borderId(const CellFormat& format) {
 }
 
 int StyleSheet::cellFormat(const CellFormat& format) {
-    const Xf xf{numberFormatId(format.numberFormat), fontId(format), fillId(format.fill),
-                borderId(format), format.align, format.wrap};
+    const Xf xf{numberFormatId(format.numberFormat),
+                fontId(format),
+                fillId(format.fill),
+                borderId(format),
+                format.align,
+                format.wrap};
     return indexOf(xfs_, xf);
 }
 

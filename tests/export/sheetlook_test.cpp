@@ -174,16 +174,24 @@ const Refusal kRefusals[] = {
          f.freezePanes(s, 1, 0);
      },
      "antes da primeira linha"},
-    {"InvertedRange", [](XlsxFile& f, int s) { f.setAutoFilter(s, {3, 0, 1, 2}); },
+    {"InvertedRange",
+     [](XlsxFile& f, int s) {
+         f.setAutoFilter(s, {3, 0, 1, 2});
+     },
      "intervalo A4:C2 está invertido"},
     {"EmptyFormula", [](XlsxFile& f, int s) { f.writeFormula(s, 0, 0, QStringLiteral("="), 0); },
      "fórmula da célula A1"},
     {"EmptyCondition",
-     [](XlsxFile& f, int s) { f.addConditionalFormat(s, {0, 0, 1, 1}, QString(), CellFormat{}); },
+     [](XlsxFile& f, int s) {
+         f.addConditionalFormat(s, {0, 0, 1, 1}, QString(), CellFormat{});
+     },
      "condição do formato do intervalo A1:B2"},
     {"LinkWithoutPlace", [](XlsxFile& f, int s) { f.setHyperlink(s, 0, 0, QStringLiteral(" ")); },
      "destino do link da célula A1"},
-    {"RangeOutsideTheSheet", [](XlsxFile& f, int s) { f.mergeCells(s, {0, 0, kMaxRows, 0}); },
+    {"RangeOutsideTheSheet",
+     [](XlsxFile& f, int s) {
+         f.mergeCells(s, {0, 0, kMaxRows, 0});
+     },
      "fora da planilha"},
 };
 
