@@ -140,8 +140,8 @@ QString lineLabel(const FlowLine& line, Periodicity periodicity, int language) {
     return line.first.toString(full);
 }
 
-BalanceGuard guardBalance(const std::vector<FlowLine>& days, double openingBalance,
-                          double minimum, const QDate& from, const QDate& to) {
+BalanceGuard guardBalance(const std::vector<FlowLine>& days, double openingBalance, double minimum,
+                          const QDate& from, const QDate& to) {
     BalanceGuard guard;
     guard.minimum = minimum;
     guard.lowest = openingBalance;

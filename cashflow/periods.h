@@ -31,14 +31,14 @@ enum class Periodicity { Daily, Weekly, Monthly };
 // One line of the synthetic report: the days it covers and what they add up
 // to, with the running balance at the end of its last day.
 struct FlowLine {
-    QDate first, last; // a day's line: the same day
-    double recebimento = 0;  // VALOR_RECEBIMENTO
-    double cheque = 0;       // VALOR_CHEQUE
-    double receita = 0;      // VALOR_RECEITA
-    double despesa = 0;      // VALOR_DESPESA (approved payments)
-    double pendente = 0;     // VALOR_DESPESA_PENDENTE (awaiting approval)
-    double saldoDia = 0;     // SALDO_DIA: receita − despesa
-    double saldoFinal = 0;   // SALDO_FINAL at the end of `last`
+    QDate first, last;      // a day's line: the same day
+    double recebimento = 0; // VALOR_RECEBIMENTO
+    double cheque = 0;      // VALOR_CHEQUE
+    double receita = 0;     // VALOR_RECEITA
+    double despesa = 0;     // VALOR_DESPESA (approved payments)
+    double pendente = 0;    // VALOR_DESPESA_PENDENTE (awaiting approval)
+    double saldoDia = 0;    // SALDO_DIA: receita − despesa
+    double saldoFinal = 0;  // SALDO_FINAL at the end of `last`
 };
 
 // The rows of the synthetic statement, open and positioned anywhere, as day
@@ -68,8 +68,8 @@ struct BalanceGuard {
     bool breached() const { return firstDayBelow.has_value(); }
 };
 
-BalanceGuard guardBalance(const std::vector<FlowLine>& days, double openingBalance,
-                          double minimum, const QDate& from, const QDate& to);
+BalanceGuard guardBalance(const std::vector<FlowLine>& days, double openingBalance, double minimum,
+                          const QDate& from, const QDate& to);
 
 // Whether a line ends below the minimum (the mark the report prints on it).
 inline bool endsBelow(const FlowLine& line, double minimum) {

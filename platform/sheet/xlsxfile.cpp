@@ -159,6 +159,7 @@ struct XlsxFile::Sheet {
     QString name;
     std::map<int, double> widths;
     int frozenRows = 0, frozenColumns = 0;
+    bool landscapeFitToWidth = false;
     // What follows the rows, ready as XML.
     std::string autoFilter, merges, conditionalFormats, hyperlinks;
     std::optional<CellRange> filterRange;
@@ -191,7 +192,10 @@ struct XlsxFile::Sheet {
         head += kMainNamespace;
         head += "\" xmlns:r=\"";
         head += kRelationshipsNamespace;
-        head += "\"><sheetViews><sheetView workbookViewId=\"0\"";
+        head += "\">";
+        if (landscapeFitToWidth)
+            head += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+        head += "<sheetViews><sheetView workbookViewId=\"0\"";
         if (selected)
             head += " tabSelected=\"1\"";
         if (frozenRows > 0 || frozenColumns > 0) {
@@ -287,7 +291,11 @@ struct XlsxFile::Sheet {
         if (!hyperlinks.empty())
             stream->write("<hyperlinks>" + hyperlinks + "</hyperlinks>");
         stream->write("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
-                      "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>");
+                      "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>");
+        if (landscapeFitToWidth)
+            stream->write("<pageSetup orientation=\"landscape\" fitToWidth=\"1\" "
+                          "fitToHeight=\"0\"/>");
+        stream->write("</worksheet>");
         stream->finish();
     }
 };
@@ -500,6 +508,15 @@ void XlsxFile::freezePanes(int index, int rows, int columns) {
                         .arg(s.name));
     s.frozenRows = rows;
     s.frozenColumns = columns;
+}
+
+void XlsxFile::printLandscapeToWidth(int index) {
+    Sheet& s = sheet(index);
+    if (s.stream)
+        throw Error(QStringLiteral("A impressão da planilha \"%1\" deve ser definida antes da "
+                                   "primeira linha.")
+                        .arg(s.name));
+    s.landscapeFitToWidth = true;
 }
 
 namespace {

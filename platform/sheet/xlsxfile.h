@@ -100,6 +100,9 @@ public:
     // Keeps the first `rows` rows and `columns` columns in view while the
     // rest scrolls; before the sheet's first cell.
     void freezePanes(int sheet, int rows, int columns);
+    // Printed across the page, the columns scaled to its width; before the
+    // sheet's first cell.
+    void printLandscapeToWidth(int sheet);
     // The filter buttons on the first row of `range` (its heading).
     void setAutoFilter(int sheet, const CellRange& range);
     // Cells of `range` take the look `look` (a fill, a font's weight and

@@ -28,9 +28,8 @@ FlowLine day(int d, double receita, double despesa, double saldo, double pendent
 // Opening balance 1000. 01/03/2024 is a Friday: the first week of the month
 // is Friday and Saturday; 03/03 opens the next one.
 const std::vector<FlowLine> kDays = {
-    day(1, 100.10, 0, 1100.10),       day(2, 0, 50.05, 1050.05, 7),
-    day(4, 0.20, 0.10, 1050.15),      day(9, 10, 1000, 60.15),
-    day(10, 0, 100, -39.85, 3),       day(31, 39.85, 0, 0),
+    day(1, 100.10, 0, 1100.10), day(2, 0, 50.05, 1050.05, 7), day(4, 0.20, 0.10, 1050.15),
+    day(9, 10, 1000, 60.15),    day(10, 0, 100, -39.85, 3),   day(31, 39.85, 0, 0),
 };
 
 TEST(Periods, AWeekSumsItsDaysAndEndsOnTheBalanceOfItsLastDay) {
@@ -162,9 +161,11 @@ protected:
         // on the same day.
         for (int i = 0; i < 24; ++i) {
             const QDate due = march(1).addDays(i * 5 / 2);
-            rows << insert(Receivable{.id = 100 + i, .vencimento = due, .valor = 1234.56 + i * 10.01});
+            rows << insert(
+                Receivable{.id = 100 + i, .vencimento = due, .valor = 1234.56 + i * 10.01});
             if (i % 3 == 0)
-                rows << insert(Payable{.id = 200 + i, .vencimento = due.addDays(1), .valor = 4000.05 + i});
+                rows << insert(
+                    Payable{.id = 200 + i, .vencimento = due.addDays(1), .valor = 4000.05 + i});
         }
         for (const QString& sql : rows)
             erp.exec(sql);
@@ -215,7 +216,7 @@ TEST_P(PeriodsOnTheStatement, AddUpToTheDailyReportAndCloseOnItsBalance) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PeriodsOnTheStatement, ::testing::ValuesIn(veska::test::allEngines()),
-                         veska::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, PeriodsOnTheStatement,
+                         ::testing::ValuesIn(veska::test::allEngines()), veska::test::engineName);
 
 } // namespace
