@@ -12,8 +12,8 @@ namespace {
 
 using sheet::CellFormat;
 using sheet::CellRange;
-using sheet::XlsxFile;
 using sheet::cellReference;
+using sheet::XlsxFile;
 
 enum class Word {
     FlowSheet,
@@ -139,8 +139,9 @@ Looks makeLooks(XlsxFile& file) {
     CellFormat totalLabel;
     totalLabel.bold = true;
     totalLabel.topRule = true;
-    return {file.addFormat(title),     file.addFormat(label), file.addFormat(heading),
-            file.addFormat(money),     file.addFormat(moneyBold), file.addFormat(date),
+    return {file.addFormat(title),      file.addFormat(label),
+            file.addFormat(heading),    file.addFormat(money),
+            file.addFormat(moneyBold),  file.addFormat(date),
             file.addFormat(totalLabel), file.addFormat(belowMinimumLook())};
 }
 
@@ -162,7 +163,7 @@ QString columnSum(int column, int firstRow, int lastRow) {
 // row of each document, for the links to it.
 int writeDocuments(XlsxFile& file, int sheet, const Looks& looks,
                    const std::vector<WorkbookDocument>& documents, int language) {
-    const Word heads[] = {Word::DayOfFlow, Word::DueDate, Word::Kind,     Word::Document,
+    const Word heads[] = {Word::DayOfFlow, Word::DueDate,  Word::Kind,   Word::Document,
                           Word::Entity,    Word::Approval, Word::Reason, Word::Amount};
     const double widths[] = {12, 12, 6, 16, 36, 10, 24, 16};
     for (int c = 0; c < 8; ++c)
@@ -253,8 +254,9 @@ void writeCashFlowWorkbook(const QString& path, const WorkbookHeader& header,
     const Word dayHead = header.periodicity == Periodicity::Weekly    ? Word::Week
                          : header.periodicity == Periodicity::Monthly ? Word::Month
                                                                       : Word::Date;
-    const Word heads[kColumns] = {dayHead,  Word::Receipts, Word::Cheque, Word::TotalReceivable,
-                                  Word::Payments, Word::Pending, Word::Balance};
+    const Word heads[kColumns] = {
+        dayHead,        Word::Receipts, Word::Cheque, Word::TotalReceivable,
+        Word::Payments, Word::Pending,  Word::Balance};
     for (int c = 0; c < kColumns; ++c)
         file.writeString(flow, kHeadingRow, c, word(heads[c], language), looks.heading);
 
@@ -285,11 +287,11 @@ void writeCashFlowWorkbook(const QString& path, const WorkbookHeader& header,
         file.writeNumber(flow, row, kDespesa, line.despesa, looks.money);
         file.writeNumber(flow, row, kPendente, line.pendente, looks.money);
         const QString before = row == kFirstLineRow ? opening : cellReference(row - 1, kSaldo);
-        file.writeFormula(flow, row, kSaldo,
-                          QStringLiteral("%1+%2-%3")
-                              .arg(before, cellReference(row, kReceita),
-                                   cellReference(row, kDespesa)),
-                          line.saldoFinal, looks.money);
+        file.writeFormula(
+            flow, row, kSaldo,
+            QStringLiteral("%1+%2-%3")
+                .arg(before, cellReference(row, kReceita), cellReference(row, kDespesa)),
+            line.saldoFinal, looks.money);
         ++row;
     }
     if (!lines.empty()) {
@@ -310,8 +312,9 @@ void writeCashFlowWorkbook(const QString& path, const WorkbookHeader& header,
                           looks.moneyBold);
         file.setAutoFilter(flow, {kHeadingRow, 0, last, kSaldo});
         file.addConditionalFormat(flow, {kFirstLineRow, 0, last, kSaldo},
-                                  QStringLiteral("$G%1<%2").arg(kFirstLineRow + 1).arg(
-                                      cellReference(kMinimumRow, 1, true)),
+                                  QStringLiteral("$G%1<%2")
+                                      .arg(kFirstLineRow + 1)
+                                      .arg(cellReference(kMinimumRow, 1, true)),
                                   belowMinimumLook());
     }
 

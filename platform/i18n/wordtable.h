@@ -38,10 +38,8 @@ template <typename Id, std::size_t N> struct WordTable {
     }
     // For a caller whose language is an enum with the host's codes.
     template <typename Language>
-        requires std::is_enum_v<Language>
-    QString text(Id id, Language language) const {
-        return text(id, static_cast<int>(language));
-    }
+    requires std::is_enum_v<Language> QString text(Id id, Language language)
+    const { return text(id, static_cast<int>(language)); }
 };
 
 } // namespace veska::i18n
