@@ -1,0 +1,182 @@
+#include "cashflow/comparison.h"
+
+#include "platform/sql/decimal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace veska::cashflow {
+
+namespace {
+
+// A document as a run counted it: its rows with one key (a payable split by
+// its cost shares has several) summed, on the day of its first row.
+struct Counted {
+    SnapshotDocument document;
+    double amount = 0;
+};
+
+std::map<QString, Counted> byKey(const std::vector<SnapshotDocument>& documents) {
+    std::map<QString, Counted> found;
+    std::map<QString, sql::DecimalSum> sums;
+    for (const SnapshotDocument& d : documents) {
+        auto [at, fresh] = found.try_emplace(d.key, Counted{d, 0});
+        if (!fresh && d.dataFluxo < at->second.document.dataFluxo)
+            at->second.document.dataFluxo = d.dataFluxo;
+        sums[d.key].add(d.valor);
+    }
+    for (auto& [key, counted] : found)
+        counted.amount = sums[key].value();
+    return found;
+}
+
+// What a document adds to the balance of the day it counts on.
+double contribution(const QString& tipo, const QString& approval, double amount) {
+    if (tipo == QLatin1String("D"))
+        return approval == QLatin1String("N") ? 0 : -amount;
+    return amount;
+}
+
+bool sameAmount(double a, double b) {
+    return std::abs(a - b) < 0.005;
+}
+
+double exact(double value) {
+    sql::DecimalSum s;
+    s.add(value);
+    return s.value();
+}
+
+} // namespace
+
+QString changeCode(Change change) {
+    switch (change) {
+    case Change::New:
+        return QStringLiteral("NOVO");
+    case Change::Settled:
+        return QStringLiteral("QUITADO");
+    case Change::Partial:
+        return QStringLiteral("PARCIAL");
+    case Change::Redated:
+        return QStringLiteral("PRORROGADO");
+    case Change::Revalued:
+        return QStringLiteral("REAVALIADO");
+    case Change::Gone:
+        return QStringLiteral("SAIU");
+    }
+    return {};
+}
+
+Comparison compareSnapshots(const Snapshot& then, const Snapshot& now,
+                            const FateOfGone& fateOfGone) {
+    Comparison c;
+    c.then = then;
+    c.now = now;
+    c.openingEffect = exact(now.openingBalance - then.openingBalance);
+    c.closingThen = then.lines.empty() ? then.openingBalance : then.lines.back().saldoFinal;
+    c.closingNow = now.lines.empty() ? now.openingBalance : now.lines.back().saldoFinal;
+
+    const std::map<QString, Counted> before = byKey(then.documents);
+    const std::map<QString, Counted> after = byKey(now.documents);
+    std::set<QString> keys;
+    for (const auto& [key, _] : before)
+        keys.insert(key);
+    for (const auto& [key, _] : after)
+        keys.insert(key);
+    // The effect of the changes on each day they touch.
+    std::map<QDate, sql::DecimalSum> dayEffect;
+    for (const QString& key : keys) {
+        const auto was = before.find(key);
+        const auto is = after.find(key);
+        DocumentChange change;
+        change.key = key;
+        const SnapshotDocument& any =
+            is != after.end() ? is->second.document : was->second.document;
+        change.tipo = any.tipo;
+        change.documento = any.documento;
+        change.entidade = any.entidade;
+        double contributionThen = 0, contributionNow = 0;
+        if (was != before.end()) {
+            change.dayThen = was->second.document.dataFluxo;
+            change.amountThen = was->second.amount;
+            change.approvalThen = was->second.document.aprovacao;
+            contributionThen = contribution(change.tipo, change.approvalThen, change.amountThen);
+        }
+        if (is != after.end()) {
+            change.dayNow = is->second.document.dataFluxo;
+            change.amountNow = is->second.amount;
+            change.approvalNow = is->second.document.aprovacao;
+            contributionNow = contribution(change.tipo, change.approvalNow, change.amountNow);
+        }
+        if (was == before.end()) {
+            change.change = Change::New;
+        } else if (is == after.end()) {
+            change.change =
+                !fateOfGone || fateOfGone(was->second.document) ? Change::Settled : Change::Gone;
+        } else if (change.approvalThen != change.approvalNow) {
+            change.change = Change::Gone; // counted otherwise: the approval changed
+        } else if (change.dayThen != change.dayNow) {
+            change.change = Change::Redated;
+        } else if (!sameAmount(change.amountThen, change.amountNow)) {
+            change.change =
+                change.amountNow < change.amountThen ? Change::Partial : Change::Revalued;
+        } else {
+            continue; // unchanged
+        }
+        change.effect = exact(contributionNow - contributionThen);
+        if (contributionThen != 0)
+            dayEffect[change.dayThen].add(-contributionThen);
+        if (contributionNow != 0)
+            dayEffect[change.dayNow].add(contributionNow);
+        c.changes.push_back(change);
+    }
+    std::stable_sort(c.changes.begin(), c.changes.end(),
+                     [](const DocumentChange& a, const DocumentChange& b) {
+                         return std::abs(a.effect) > std::abs(b.effect);
+                     });
+
+    // Per day: each run's line, or the balance it carried into the day.
+    std::set<QDate> days;
+    for (const FlowLine& l : then.lines)
+        days.insert(l.first);
+    for (const FlowLine& l : now.lines)
+        days.insert(l.first);
+    for (const auto& [day, _] : dayEffect)
+        days.insert(day);
+    const auto balanceOn = [](const Snapshot& s, const QDate& day, const FlowLine** line) {
+        double balance = s.openingBalance;
+        *line = nullptr;
+        for (const FlowLine& l : s.lines) {
+            if (l.first > day)
+                break;
+            balance = l.saldoFinal;
+            if (l.first == day)
+                *line = &l;
+        }
+        return balance;
+    };
+    for (const QDate& day : days) {
+        DayComparison d;
+        d.day = day;
+        const FlowLine* lineThen = nullptr;
+        const FlowLine* lineNow = nullptr;
+        d.balanceThen = balanceOn(then, day, &lineThen);
+        d.balanceNow = balanceOn(now, day, &lineNow);
+        if (lineThen) {
+            d.receiptsThen = lineThen->receita;
+            d.paymentsThen = lineThen->despesa;
+        }
+        if (lineNow) {
+            d.receiptsNow = lineNow->receita;
+            d.paymentsNow = lineNow->despesa;
+        }
+        const auto effect = dayEffect.find(day);
+        d.effect = effect == dayEffect.end() ? 0 : effect->second.value();
+        c.days.push_back(d);
+    }
+    return c;
+}
+
+} // namespace veska::cashflow
