@@ -335,7 +335,8 @@ void TDateEdit::showPopup() {
         const QRect room = screen->availableGeometry();
         if (at.y() + size.height() > room.bottom())
             at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        at.setX(
+            std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
     }
     m_calendar->move(at);
     m_calendar->show();
