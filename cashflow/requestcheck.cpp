@@ -62,8 +62,9 @@ bool namesCompanies(const CashFlowRequest& r) {
 
 std::optional<RequestRefusal> checkRequest(const CashFlowRequest& r,
                                            const CompanyAccess& companies) {
-    const std::pair<RequestField, QDate> dates[] = {
-        {RequestField::From, r.from}, {RequestField::To, r.to}, {RequestField::BaseDate, r.baseDate}};
+    const std::pair<RequestField, QDate> dates[] = {{RequestField::From, r.from},
+                                                    {RequestField::To, r.to},
+                                                    {RequestField::BaseDate, r.baseDate}};
     for (const auto& [field, day] : dates)
         if (!possibleDay(day))
             return RequestRefusal{.problem = RequestProblem::DateOutOfRange, .field = field};
@@ -72,12 +73,11 @@ std::optional<RequestRefusal> checkRequest(const CashFlowRequest& r,
                               .field = RequestField::From,
                               .from = r.from,
                               .to = r.to};
-    if (r.openingBalance && (!std::isfinite(*r.openingBalance) ||
-                             std::abs(*r.openingBalance) > kLargestOpeningBalance))
+    if (r.openingBalance &&
+        (!std::isfinite(*r.openingBalance) || std::abs(*r.openingBalance) > kLargestOpeningBalance))
         return RequestRefusal{.problem = RequestProblem::BalanceOutOfRange,
                               .field = RequestField::OpeningBalance};
-    const auto companyRefusal = [&](int code,
-                                    RequestField field) -> std::optional<RequestRefusal> {
+    const auto companyRefusal = [&](int code, RequestField field) -> std::optional<RequestRefusal> {
         if (!companies.contains(code))
             return RequestRefusal{
                 .problem = RequestProblem::CompanyMissing, .field = field, .company = code};

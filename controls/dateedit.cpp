@@ -327,6 +327,7 @@ void TDateEdit::showPopup() {
     m_calendar->setSelectedDate(shown);
     m_calendar->setCurrentPage(shown.year(), shown.month());
     m_calendar->setLocale(QLocale());
+    m_calendar->setFont(font());
     m_calendar->adjustSize();
     // Below the control, or above it where the screen ends.
     QPoint at = mapToGlobal(QPoint(0, height()));

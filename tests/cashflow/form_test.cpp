@@ -13,6 +13,7 @@
 #include "tests/support/printertarget.h"
 
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -449,6 +450,10 @@ TEST_F(FormTest, TheCalendarPopupSetsTheBaseDate) {
     QTest::keyClick(form->AdrockDateTimeEdit2, Qt::Key_Tab);
     QTest::keyClick(form->AdrockDateTimeEdit1, Qt::Key_F4);
     ASSERT_TRUE(form->AdrockDateTimeEdit1->isPopupVisible());
+    const QString folder = QStringLiteral(VESKA_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(
+        form->AdrockDateTimeEdit1->calendar()->grab().save(folder + "/cashflow-calendar.png"));
     QWidget* days = QApplication::focusWidget();
     QTest::keyClick(days, Qt::Key_Left);
     QTest::keyClick(days, Qt::Key_Return);
