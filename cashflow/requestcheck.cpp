@@ -17,6 +17,14 @@ bool possibleDay(const QDate& d) {
     return d.isValid() && d >= kEarliestDay && d <= kLastDay;
 }
 
+RequestRefusal refusalOf(RequestProblem problem, RequestField field, int company = 0) {
+    RequestRefusal refusal{};
+    refusal.problem = problem;
+    refusal.field = field;
+    refusal.company = company;
+    return refusal;
+}
+
 QString dayText(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -67,23 +75,21 @@ std::optional<RequestRefusal> checkRequest(const CashFlowRequest& r,
                                                     {RequestField::BaseDate, r.baseDate}};
     for (const auto& [field, day] : dates)
         if (!possibleDay(day))
-            return RequestRefusal{.problem = RequestProblem::DateOutOfRange, .field = field};
-    if (r.from > r.to)
-        return RequestRefusal{.problem = RequestProblem::PeriodReversed,
-                              .field = RequestField::From,
-                              .from = r.from,
-                              .to = r.to};
+            return refusalOf(RequestProblem::DateOutOfRange, field);
+    if (r.from > r.to) {
+        RequestRefusal refusal = refusalOf(RequestProblem::PeriodReversed, RequestField::From);
+        refusal.from = r.from;
+        refusal.to = r.to;
+        return refusal;
+    }
     if (r.openingBalance &&
         (!std::isfinite(*r.openingBalance) || std::abs(*r.openingBalance) > kLargestOpeningBalance))
-        return RequestRefusal{.problem = RequestProblem::BalanceOutOfRange,
-                              .field = RequestField::OpeningBalance};
+        return refusalOf(RequestProblem::BalanceOutOfRange, RequestField::OpeningBalance);
     const auto companyRefusal = [&](int code, RequestField field) -> std::optional<RequestRefusal> {
         if (!companies.contains(code))
-            return RequestRefusal{
-                .problem = RequestProblem::CompanyMissing, .field = field, .company = code};
+            return refusalOf(RequestProblem::CompanyMissing, field, code);
         if (!companies.value(code))
-            return RequestRefusal{
-                .problem = RequestProblem::CompanyNotPermitted, .field = field, .company = code};
+            return refusalOf(RequestProblem::CompanyNotPermitted, field, code);
         return std::nullopt;
     };
     for (int code : r.companies)

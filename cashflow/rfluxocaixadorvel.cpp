@@ -124,10 +124,9 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
         edit->setOnRefused([this](TDateEdit* refused) {
             const QString typed = refused->displayText();
             veska::forms::runExitLogic(this, [typed] {
-                const veska::cashflow::RequestRefusal refusal{
-                    .problem = veska::cashflow::RequestProblem::ImpossibleDate,
-                    .field = veska::cashflow::RequestField::BaseDate,
-                    .typed = typed};
+                veska::cashflow::RequestRefusal refusal{};
+                refusal.problem = veska::cashflow::RequestProblem::ImpossibleDate;
+                refusal.typed = typed;
                 throw veska::Error(veska::cashflow::refusalText(
                     refusal, static_cast<int>(veska::report::activeLanguage())));
             });
