@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -311,12 +313,20 @@ void TDateEdit::showPopup() {
     }
     m_selectAllOnPress = false;
     if (!m_calendar) {
-        m_calendar = new QCalendarWidget(this);
+        // The calendar in a framed popup, so that it stands out of the window.
+        m_popup = new QFrame(this, Qt::Popup);
+        m_popup->setObjectName(QStringLiteral("calendarPopup"));
+        m_popup->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_popup->setLineWidth(1);
+        m_calendar = new QCalendarWidget(m_popup);
         m_calendar->setObjectName(QStringLiteral("calendar"));
-        m_calendar->setWindowFlags(Qt::Popup);
         m_calendar->setDateRange(minimumDate(), maximumDate());
         m_calendar->setGridVisible(true);
         m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        auto* layout = new QVBoxLayout(m_popup);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(m_calendar);
+        m_popup->installEventFilter(this);
         m_calendar->installEventFilter(this);
         connect(m_calendar, &QCalendarWidget::clicked, this,
                 [this](QDate d) { takeCalendarDate(d); });
@@ -327,11 +337,11 @@ void TDateEdit::showPopup() {
     m_calendar->setSelectedDate(shown);
     m_calendar->setCurrentPage(shown.year(), shown.month());
     m_calendar->setLocale(QLocale());
-    m_calendar->setFont(font());
-    m_calendar->adjustSize();
+    m_popup->setFont(font());
+    m_popup->adjustSize();
     // Below the control, or above it where the screen ends.
     QPoint at = mapToGlobal(QPoint(0, height()));
-    const QSize size = m_calendar->sizeHint();
+    const QSize size = m_popup->size();
     if (const QScreen* screen = this->screen()) {
         const QRect room = screen->availableGeometry();
         if (at.y() + size.height() > room.bottom())
@@ -339,18 +349,18 @@ void TDateEdit::showPopup() {
         at.setX(
             std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
     }
-    m_calendar->move(at);
-    m_calendar->show();
+    m_popup->move(at);
+    m_popup->show();
     m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
 void TDateEdit::hidePopup() {
-    if (m_calendar && m_calendar->isVisible())
-        m_calendar->hide();
+    if (m_popup && m_popup->isVisible())
+        m_popup->hide();
 }
 
 bool TDateEdit::isPopupVisible() const {
-    return m_calendar && m_calendar->isVisible();
+    return m_popup && m_popup->isVisible();
 }
 
 void TDateEdit::takeCalendarDate(const QDate& date) {
@@ -361,7 +371,7 @@ void TDateEdit::takeCalendarDate(const QDate& date) {
 }
 
 bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_calendar && event->type() == QEvent::KeyPress) {
+    if ((watched == m_calendar || watched == m_popup) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape || (key->key() == Qt::Key_F4 && !key->modifiers()) ||
             (key->key() == Qt::Key_Up && (key->modifiers() & Qt::AltModifier))) {

@@ -35,6 +35,7 @@
 #include <functional>
 
 class QCalendarWidget;
+class QFrame;
 class QToolButton;
 
 class TDateEdit : public QLineEdit {
@@ -64,7 +65,7 @@ public:
     void showPopup();
     void hidePopup();
     bool isPopupVisible() const;
-    // Made when first shown; null before.
+    // Made when first shown; null before. The popup window is its parent.
     QCalendarWidget* calendar() const { return m_calendar; }
     QToolButton* popupButton() const { return m_button; }
 
@@ -100,6 +101,7 @@ private:
     static void beep();
 
     QToolButton* m_button = nullptr;
+    QFrame* m_popup = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     std::function<void(TDateEdit*)> m_onRefused;
     // The short date format's order of day, month and year ("dmy") and its

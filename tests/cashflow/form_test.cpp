@@ -452,8 +452,8 @@ TEST_F(FormTest, TheCalendarPopupSetsTheBaseDate) {
     ASSERT_TRUE(form->AdrockDateTimeEdit1->isPopupVisible());
     const QString folder = QStringLiteral(VESKA_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
-    EXPECT_TRUE(
-        form->AdrockDateTimeEdit1->calendar()->grab().save(folder + "/cashflow-calendar.png"));
+    EXPECT_TRUE(form->AdrockDateTimeEdit1->calendar()->window()->grab().save(
+        folder + "/cashflow-calendar.png"));
     QWidget* days = QApplication::focusWidget();
     QTest::keyClick(days, Qt::Key_Left);
     QTest::keyClick(days, Qt::Key_Return);
