@@ -157,6 +157,18 @@ TEST_P(DateEditTyping, FillsTheMaskFromTheCaret) {
 INSTANTIATE_TEST_SUITE_P(Table, DateEditTyping, ::testing::ValuesIn(kTypingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DateEditWindow, FirstClickSelectsAllSecondPlacesTheCaret) {
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_EQ(edit->selectedText(), "04/03/2024");
+    EXPECT_EQ(enters, 1);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, 12));
+    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    type("2");
+    EXPECT_EQ(edit->displayText(), "24/03/2024");
+    EXPECT_EQ(enters, 1);
+}
+
 TEST_F(DateEditWindow, ASelectionIsReplacedByWhatIsTyped) {
     tabIn();
     edit->setSelection(3, 2); // the month
