@@ -1,12 +1,16 @@
 #include "rfluxocaixadorvel.h"
 
+#include "cashflow/requestcheck.h"
 #include "cashflow/statements.h"
+#include "controls/dateedit.h"
 #include "controls/numedit.h"
+#include "forms/formstyle.h"
 #include "forms/glyphs.h"
 #include "forms/keyboard.h"
 #include "lookup/pesquisamultiplaselecao.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
+#include "platform/report/language.h"
 #include "session/shareddb.h"
 #include "ui_rfluxocaixadorvel.h"
 
@@ -14,6 +18,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QShowEvent>
 
 using veska::app::Application;
 using veska::data::Query;
@@ -78,6 +83,18 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     NumEdit1->setDecimals(2);
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(0);
+    // Within what the report takes (±1e15): no more integer digits than 15.
+    NumEdit1->setMaxIntegerDigits(15);
+
+    // One font for every label and edit; the options group's caption and the
+    // "all companies" caption in bold.
+    gbOpcaoDeImpressao->setFont(veska::forms::formFontBold());
+    QFont regular = veska::forms::formFont();
+    regular.setBold(false); // said, so that the group's bold is not inherited
+    for (QWidget* panel : gbOpcaoDeImpressao->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        panel->setFont(regular);
+    lblCaptionEmpresa->setFont(veska::forms::formFontBold());
+    veska::forms::setFontColour(lblCaptionEmpresa, veska::forms::kCaptionNavy);
 
     // The toolbar takes its place between the opening balance and the options.
     QWidget::setTabOrder(NumEdit1, B_Visualiza);
@@ -99,7 +116,21 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     connect(ckbPagar, &QCheckBox::clicked, this,
             Application::guarded(this, &TF_RFluxoCaixaDorvel::ckbPagarClick));
     edtEmpresa->installEventFilter(this);
-    AdrockDateTimeEdit1->installEventFilter(this);
+    // Leaving the base date computes the opening balance, and only when it
+    // holds a possible date: an impossible one is refused and the focus stays.
+    connect(AdrockDateTimeEdit1, &TDateEdit::exited, this,
+            [this] { veska::forms::runExitLogic(this, [this] { AdrockDateTimeEdit1Exit(); }); });
+    for (TDateEdit* edit : {AdrockDateTimeEdit3, AdrockDateTimeEdit2, AdrockDateTimeEdit1})
+        edit->setOnRefused([this](TDateEdit* refused) {
+            const QString typed = refused->displayText();
+            veska::forms::runExitLogic(this, [typed] {
+                veska::cashflow::RequestRefusal refusal{};
+                refusal.problem = veska::cashflow::RequestProblem::ImpossibleDate;
+                refusal.typed = typed;
+                throw veska::Error(veska::cashflow::refusalText(
+                    refusal, static_cast<int>(veska::report::activeLanguage())));
+            });
+        });
 
     FormCreate(this);
 }
@@ -145,13 +176,18 @@ bool TF_RFluxoCaixaDorvel::eventFilter(QObject* watched, QEvent* event) {
         Application::guard(this, [this] { btnEmpresaClick(); });
         return true;
     }
-    if (isExit(event)) {
-        if (watched == edtEmpresa)
-            veska::forms::runExitLogic(this, [this] { edtEmpresaExit(); });
-        else if (watched == AdrockDateTimeEdit1)
-            veska::forms::runExitLogic(this, [this] { AdrockDateTimeEdit1Exit(); });
-    }
+    if (isExit(event) && watched == edtEmpresa)
+        veska::forms::runExitLogic(this, [this] { edtEmpresaExit(); });
     return TF_Print_Form5::eventFilter(watched, event);
+}
+
+void TF_RFluxoCaixaDorvel::showEvent(QShowEvent* event) {
+    TF_Print_Form5::showEvent(event);
+    // The first control starts with the focus, drawn as the keyboard's.
+    if (!event->spontaneous()) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        DBLookupComboBox2->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void TF_RFluxoCaixaDorvel::GravaEmpresas() {
@@ -234,7 +270,41 @@ void TF_RFluxoCaixaDorvel::prepararRelatorio() {
     cashFlow.close();
 }
 
+void TF_RFluxoCaixaDorvel::refuseImpossibleRequest(const veska::cashflow::CashFlowRequest& r) {
+    using veska::cashflow::RequestField;
+    const veska::cashflow::CompanyAccess companies = veska::cashflow::namesCompanies(r)
+                                                         ? veska::cashflow::companiesOfTheUser()
+                                                         : veska::cashflow::CompanyAccess();
+    const std::optional<veska::cashflow::RequestRefusal> refusal =
+        veska::cashflow::checkRequest(r, companies);
+    if (!refusal)
+        return;
+    switch (refusal->field) {
+    case RequestField::From:
+        AdrockDateTimeEdit3->setFocus(Qt::OtherFocusReason);
+        break;
+    case RequestField::To:
+        AdrockDateTimeEdit2->setFocus(Qt::OtherFocusReason);
+        break;
+    case RequestField::BaseDate:
+        AdrockDateTimeEdit1->setFocus(Qt::OtherFocusReason);
+        break;
+    case RequestField::OpeningBalance:
+        NumEdit1->setFocus(Qt::OtherFocusReason);
+        break;
+    case RequestField::Companies:
+        edtEmpresa->setFocus(Qt::OtherFocusReason);
+        break;
+    case RequestField::LocalCompany:
+        DBLookupComboBox2->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+    throw veska::Error(
+        veska::cashflow::refusalText(*refusal, static_cast<int>(veska::report::activeLanguage())));
+}
+
 void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
+    refuseImpossibleRequest(request());
     prepararRelatorio();
     // Every run reads the database again with the controls as they are then.
     const auto closeQueries = qScopeGuard([this] { cashFlow.close(); });

@@ -20,13 +20,13 @@ namespace Ui {
 class TF_RFluxoCaixaDorvel;
 }
 class QComboBox;
-class QDateEdit;
 class QPlainTextEdit;
 class QToolButton;
 class QLabel;
 class QGroupBox;
 class QRadioButton;
 class QCheckBox;
+class TDateEdit;
 class TNumEdit;
 
 class TF_RFluxoCaixaDorvel : public TF_Print_Form5 {
@@ -40,9 +40,9 @@ public:
     QPlainTextEdit* edtEmpresa;
     QToolButton* btnEmpresa;
     QLabel* lblCaptionEmpresa;
-    QDateEdit* AdrockDateTimeEdit3; // first day of the period
-    QDateEdit* AdrockDateTimeEdit2; // last day of the period
-    QDateEdit* AdrockDateTimeEdit1; // base date
+    TDateEdit* AdrockDateTimeEdit3; // first day of the period
+    TDateEdit* AdrockDateTimeEdit2; // last day of the period
+    TDateEdit* AdrockDateTimeEdit1; // base date
     TNumEdit* NumEdit1;             // opening balance
     QGroupBox* gbOpcaoDeImpressao;
     QRadioButton* RadioButton1; // Sintético
@@ -101,10 +101,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void GravaEmpresas();
     void BuscaSaldo();
+    // Refuses, with one message in the session's language, what the batch
+    // mode refuses too (a reversed period, a date out of range, an opening
+    // balance out of range, a company that does not exist or that the user
+    // may not see); the control concerned gets the focus.
+    void refuseImpossibleRequest(const veska::cashflow::CashFlowRequest& request);
     // The request without its companies, which take a conversion.
     veska::cashflow::CashFlowRequest periodRequest() const;
     // The statements' parameters as the controls give them now.

@@ -60,6 +60,17 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// The digits of a text before its decimal separator.
+int integerDigits(const QString& text, QChar point) {
+    int digits = 0;
+    for (QChar c : text) {
+        if (c == point)
+            break;
+        digits += isDigit(c) ? 1 : 0;
+    }
+    return digits;
+}
+
 } // namespace
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
@@ -229,6 +240,12 @@ void TNumEdit::insertTyped(QChar key) {
     candidate.replace(selectionBegin(), selectionLength(), key);
     if (candidate.size() > text().size() &&
         (candidate.size() > maxLength() || !fitsWidth(candidate))) {
+        beep();
+        return;
+    }
+    const QChar point = decimalSeparator();
+    if (m_maxIntegerDigits > 0 && integerDigits(candidate, point) > m_maxIntegerDigits &&
+        integerDigits(candidate, point) > integerDigits(text(), point)) {
         beep();
         return;
     }

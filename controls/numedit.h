@@ -27,6 +27,7 @@
 // QLineEdit's own alignment property (right-aligned at construction).
 #include <QLineEdit>
 
+#include <algorithm>
 #include <functional>
 
 class TNumEdit : public QLineEdit {
@@ -36,6 +37,7 @@ class TNumEdit : public QLineEdit {
     Q_PROPERTY(double minValue READ minValue WRITE setMinValue)
     Q_PROPERTY(double maxValue READ maxValue WRITE setMaxValue)
     Q_PROPERTY(bool showSeparator READ showSeparator WRITE setShowSeparator)
+    Q_PROPERTY(int maxIntegerDigits READ maxIntegerDigits WRITE setMaxIntegerDigits)
 
 public:
     explicit TNumEdit(QWidget* parent = nullptr);
@@ -58,6 +60,11 @@ public:
     // Both bounds 0 switch the range check off; otherwise both are inclusive,
     // so minValue 1 with maxValue 0 refuses every value.
     bool rangeCheckPasses() const;
+
+    // The most digits typed before the decimal separator; 0 (at construction)
+    // leaves it to the visible width. A digit beyond is refused with a beep.
+    int maxIntegerDigits() const { return m_maxIntegerDigits; }
+    void setMaxIntegerDigits(int digits) { m_maxIntegerDigits = std::max(digits, 0); }
 
     bool showSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool show);
@@ -101,6 +108,7 @@ private:
     double m_minValue = 0;
     double m_maxValue = 0;
     bool m_showSeparator = true;
+    int m_maxIntegerDigits = 0;
     std::function<void(TNumEdit*)> m_onOutOfRange;
     // True between a real entry and a real departure; a window deactivation or
     // a popup menu moves Qt's focus without the user leaving the control.

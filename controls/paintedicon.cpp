@@ -120,4 +120,31 @@ QIcon glyphIcon(qreal grid, GridDrawing draw, const QString& key) {
                        key);
 }
 
+void drawCalendar(QPainter& p, const GridPen& pen) {
+    using namespace glyphcolour;
+    p.setPen(pen(kOutline));
+    p.setBrush(kPaper);
+    p.drawRoundedRect(QRectF(1.5, 2.5, 13, 12), 1, 1);
+    // The heading strip, then the day grid: three rows of dots, one day red.
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(1.5, 2.5, 13, 3));
+    p.setPen(pen(kOutline, 1.4));
+    p.drawLine(QPointF(5, 1), QPointF(5, 4));
+    p.drawLine(QPointF(11, 1), QPointF(11, 4));
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const bool today = row == 1 && column == 2;
+            p.setBrush(today ? kRed : kMetal);
+            const qreal side = today ? 2.4 : 1.8;
+            p.drawRect(QRectF(3.6 + column * 2.6 - (today ? 0.3 : 0),
+                              7.2 + row * 2.4 - (today ? 0.3 : 0), side, side));
+        }
+    }
+}
+
+QIcon calendarIcon() {
+    return glyphIcon(16, drawCalendar, QStringLiteral("calendar"));
+}
+
 } // namespace veska::controls

@@ -71,4 +71,9 @@ void paintGlyph(QPainter& painter, const QRectF& rect, qreal grid, const GridDra
 // An icon of the drawing at any size, with its grey disabled image.
 QIcon glyphIcon(qreal grid, GridDrawing draw, const QString& key);
 
+// The date edit's popup button: a calendar sheet with its rings and a red
+// day, on the 16 x 16 grid.
+void drawCalendar(QPainter& painter, const GridPen& pen);
+QIcon calendarIcon();
+
 } // namespace veska::controls

@@ -1,23 +1,27 @@
 // The cash-flow report window driven as a user drives it, against the
 // hand-made ERP.
 #include "cashflow/rfluxocaixadorvel.h"
+#include "controls/dateedit.h"
 #include "controls/numedit.h"
 #include "lookup/pesquisamultiplaselecao.h"
 #include "platform/app/application.h"
 #include "platform/data/faults.h"
+#include "platform/report/language.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printertarget.h"
 
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +265,13 @@ TEST_F(FormTest, AClickStopsAtAFailingExitWithOneMessage) {
              return static_cast<QWidget*>(f.AdrockDateTimeEdit1);
          },
          "ORA-00942"},
+        {"the base date is impossible",
+         [](TF_RFluxoCaixaDorvel& f) {
+             f.AdrockDateTimeEdit1->setText("31/02/2024");
+             f.NumEdit1->setValue(77);
+             return static_cast<QWidget*>(f.AdrockDateTimeEdit1);
+         },
+         "'31/02/2024' não é uma data válida."},
         {"a memo line is not a code",
          [](TF_RFluxoCaixaDorvel& f) {
              f.edtEmpresa->setPlainText("1\nabc");
@@ -285,17 +296,264 @@ TEST_F(FormTest, AClickStopsAtAFailingExitWithOneMessage) {
             QApplication::processEvents();
             QTest::mouseClick(button, Qt::LeftButton);
             veska::data::setFaultHook(nullptr);
-            ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+            ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
             EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
             EXPECT_TRUE(previewPages.isEmpty()) << "the report ran after the failure";
             EXPECT_FALSE(QFile::exists(pdf)) << "the report was printed after the failure";
             EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 77) << "the balance typed stays";
             EXPECT_TRUE(edited->hasFocus()) << "the control that failed keeps the focus";
+            form->edtEmpresa->clear();
+            form->AdrockDateTimeEdit1->setDate(march(4));
         }
-        form->edtEmpresa->clear();
         form->DBLookupComboBox2->setFocus();
         QApplication::processEvents();
     }
+}
+
+// The window opens with the focus on its first control, drawn as the
+// keyboard's; labels and edits share one font; the border is fixed and offers
+// no maximise button.
+TEST_F(FormTest, OpensWithTheFocusOnTheLocalCompanyInOneFont) {
+    EXPECT_TRUE(form->DBLookupComboBox2->hasFocus());
+    EXPECT_TRUE(form->testAttribute(Qt::WA_KeyboardFocusChange));
+    const QFontInfo design(form->DBLookupComboBox2->font());
+    QStringList others;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+            !qobject_cast<QComboBox*>(w) && !qobject_cast<QGroupBox*>(w))
+            continue;
+        const QFontInfo font(w->font());
+        if (font.family() != design.family() || font.pixelSize() != design.pixelSize())
+            others << QStringLiteral("%1: %2 %3px")
+                          .arg(w->objectName(), font.family())
+                          .arg(font.pixelSize());
+    }
+    EXPECT_EQ(others, QStringList()) << "the form's font: " << design.family().toStdString() << " "
+                                     << design.pixelSize() << "px";
+    EXPECT_TRUE(QFontInfo(form->gbOpcaoDeImpressao->font()).bold());
+    EXPECT_FALSE(QFontInfo(form->RadioButton1->font()).bold());
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+}
+
+// The ways of typing a date, in the window: each gives the date
+// typed, and Tab or Enter then leaves for the next control.
+TEST_F(FormTest, DatesAreTakenAsTyped) {
+    using Edit = TDateEdit* TF_RFluxoCaixaDorvel::*;
+    struct Case {
+        const char* name;
+        Edit edit;
+        bool click; // else entered with Tab from the control before it
+        const char* keys;
+        QDate date;
+        Qt::Key leave;
+        std::function<QWidget*(TF_RFluxoCaixaDorvel&)> next;
+    };
+    const Case cases[] = {
+        {"Tab into Período, type with separators",
+         &TF_RFluxoCaixaDorvel::AdrockDateTimeEdit3,
+         false,
+         "10/05/2025",
+         {2025, 5, 10},
+         Qt::Key_Tab,
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* { return f.AdrockDateTimeEdit2; }},
+        {"click into Período, type digits only",
+         &TF_RFluxoCaixaDorvel::AdrockDateTimeEdit3,
+         true,
+         "01022023",
+         {2023, 2, 1},
+         Qt::Key_Return,
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* { return f.AdrockDateTimeEdit2; }},
+        {"click into Período, another day",
+         &TF_RFluxoCaixaDorvel::AdrockDateTimeEdit3,
+         true,
+         "13032024",
+         {2024, 3, 13},
+         Qt::Key_Tab,
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* { return f.AdrockDateTimeEdit2; }},
+        {"the period's end, short sections",
+         &TF_RFluxoCaixaDorvel::AdrockDateTimeEdit2,
+         false,
+         "9/4/2024",
+         {2024, 4, 9},
+         Qt::Key_Return,
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* { return f.AdrockDateTimeEdit1; }},
+        {"the base date",
+         &TF_RFluxoCaixaDorvel::AdrockDateTimeEdit1,
+         false,
+         "29022024",
+         {2024, 2, 29},
+         Qt::Key_Tab,
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* { return f.NumEdit1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDateEdit* edit = (*form).*c.edit;
+        if (c.click) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, 12));
+        } else {
+            QWidget* before = edit->previousInFocusChain();
+            before->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+        }
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, c.keys);
+        EXPECT_EQ(edit->date(), c.date);
+        QTest::keyClick(edit, c.leave);
+        EXPECT_TRUE(c.next(*form)->hasFocus()) << "the key left the control";
+        EXPECT_EQ(edit->date(), c.date) << "leaving changed nothing";
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// Leaving a date edit with an impossible date is refused with one message,
+// the focus stays and the text is never changed; the opening balance waits
+// for a possible base date.
+TEST_F(FormTest, AnImpossibleDateIsRefusedAndTheBalanceWaits) {
+    struct Case {
+        const char* keys;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"31022024", "31/02/2024"},
+        {"00012024", "00/01/2024"},
+        {"31121899", "31/12/1899"},
+        {"1005", "10/05/____"},
+    };
+    for (Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (leave == Qt::Key_Tab ? " / Tab" : " / Enter"));
+            messages.clear();
+            form->NumEdit1->setValue(77);
+            form->AdrockDateTimeEdit2->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(form->AdrockDateTimeEdit2, Qt::Key_Tab);
+            ASSERT_TRUE(form->AdrockDateTimeEdit1->hasFocus());
+            QTest::keyClicks(form->AdrockDateTimeEdit1, c.keys);
+            QTest::keyClick(form->AdrockDateTimeEdit1, leave);
+            EXPECT_EQ(messages, QStringList{QString("'%1' não é uma data válida.").arg(c.text)});
+            EXPECT_TRUE(form->AdrockDateTimeEdit1->hasFocus());
+            EXPECT_EQ(form->AdrockDateTimeEdit1->displayText(), c.text);
+            EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 77) << "no balance for an impossible date";
+
+            QTest::keyClicks(form->AdrockDateTimeEdit1, "04032024");
+            QTest::keyClick(form->AdrockDateTimeEdit1, leave);
+            EXPECT_TRUE(form->NumEdit1->hasFocus());
+            EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 1000);
+            EXPECT_EQ(messages.size(), 1);
+        }
+    }
+}
+
+TEST_F(FormTest, TheCalendarPopupSetsTheBaseDate) {
+    form->AdrockDateTimeEdit2->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form->AdrockDateTimeEdit2, Qt::Key_Tab);
+    QTest::keyClick(form->AdrockDateTimeEdit1, Qt::Key_F4);
+    ASSERT_TRUE(form->AdrockDateTimeEdit1->isPopupVisible());
+    const QString folder = QStringLiteral(VESKA_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->AdrockDateTimeEdit1->calendar()->window()->grab().save(
+        folder + "/cashflow-calendar.png"));
+    QWidget* days = QApplication::focusWidget();
+    QTest::keyClick(days, Qt::Key_Left);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_EQ(form->AdrockDateTimeEdit1->date(), march(3));
+    EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 0) << "still inside the control";
+    QTest::keyClick(form->AdrockDateTimeEdit1, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(form->NumEdit1->value(), 1000);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(FormTest, TheOpeningBalanceTakesNoMoreThanFifteenIntegerDigits) {
+    form->NumEdit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->NumEdit1, QString(26, u'9'));
+    EXPECT_EQ(form->NumEdit1->text(), QString(15, u'9'));
+}
+
+// At Visualiza and Imprime the window refuses what the batch mode refuses,
+// with one message in the session's language, and runs no report.
+TEST_F(FormTest, TheWindowRefusesWhatBatchRefuses) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(TF_RFluxoCaixaDorvel&)> set; // returns the control to blame
+        int language;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a reversed period",
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
+             f.AdrockDateTimeEdit3->setDate(march(10));
+             f.AdrockDateTimeEdit2->setDate(march(5));
+             return f.AdrockDateTimeEdit3;
+         },
+         1, "A data inicial do período (10/03/2024) é posterior à data final (05/03/2024)."},
+        {"a reversed period, in Spanish",
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
+             f.AdrockDateTimeEdit3->setDate(march(10));
+             f.AdrockDateTimeEdit2->setDate(march(5));
+             return f.AdrockDateTimeEdit3;
+         },
+         2,
+         "La fecha inicial del período (10/03/2024) es posterior a la fecha final (05/03/2024)."},
+        {"a date out of range, left blank by a program",
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
+             f.AdrockDateTimeEdit2->setDate(QDate(1899, 12, 31));
+             return f.AdrockDateTimeEdit2;
+         },
+         1, "A data final do período deve estar entre 01/01/1900 e 31/12/9999."},
+        {"an opening balance of 26 nines, pasted",
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
+             f.NumEdit1->setText(QString(26, u'9'));
+             return f.NumEdit1;
+         },
+         1,
+         "O saldo inicial deve estar entre -1.000.000.000.000.000,00 e "
+         "1.000.000.000.000.000,00."},
+        {"a company that does not exist",
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
+             f.edtEmpresa->setPlainText("1\n99");
+             return f.edtEmpresa;
+         },
+         1, "A empresa 99 não existe."},
+        {"a company the user may not see, in English",
+         [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
+             f.edtEmpresa->setPlainText("3");
+             return f.edtEmpresa;
+         },
+         3, "Company 3 is not among those the user may see."},
+    };
+    const auto speakPortuguese = qScopeGuard([] { veska::report::setActiveLanguage(1); });
+    for (QToolButton* button : {form->B_Visualiza, form->B_Imprime}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " / " + button->objectName().toStdString());
+            form->AdrockDateTimeEdit3->setDate(march(4));
+            form->AdrockDateTimeEdit2->setDate(march(31));
+            form->NumEdit1->setValue(0);
+            form->edtEmpresa->clear();
+            form->DBLookupComboBox2->setFocus();
+            QApplication::processEvents();
+            messages.clear();
+            previewPages.clear();
+            const QString pdf = dir.filePath("impresso.pdf");
+            QFile::remove(pdf);
+            PrinterToPdf printed(pdf);
+            veska::report::setActiveLanguage(c.language);
+            QWidget* blamed = c.set(*form);
+            QTest::mouseClick(button, Qt::LeftButton);
+            veska::report::setActiveLanguage(1);
+            EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_TRUE(previewPages.isEmpty()) << "the report ran";
+            EXPECT_FALSE(QFile::exists(pdf)) << "the report was printed";
+            EXPECT_TRUE(blamed->hasFocus()) << "the control concerned gets the focus";
+        }
+    }
+    // What passes the checks still runs.
+    form->edtEmpresa->setPlainText("1\n2");
+    form->NumEdit1->setValue(999999999999999.0);
+    messages.clear();
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(previewPages.size(), 1);
 }
 
 TEST_F(FormTest, RequestMapsTheControlsBothWays) {

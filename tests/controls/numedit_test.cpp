@@ -223,6 +223,37 @@ TEST_F(NumEditWindow, TypingStopsWhereTheWidthEnds) {
     EXPECT_EQ(edit->text().size(), typed.size());
 }
 
+TEST_F(NumEditWindow, TypingStopsAtTheIntegerDigitsAllowed) {
+    struct Case {
+        const char* name;
+        const char* start;
+        int caret;
+        const char* keys;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"digits beyond the fourth are refused", "", 0, "123456", "1234", 2},
+        {"the decimals stay free", "1234", 4, ",56", "1234,56", 0},
+        {"in front of the separator too", "1234,56", 0, "9", "1234,56", 1},
+        {"a digit over a selected one still goes in", "1234", -2, "9", "9234", 0},
+        {"the minus sign is no digit", "1234", 4, "-", "-1234", 0},
+    };
+    edit->setMaxIntegerDigits(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beeps = 0;
+        enterWith(c.start);
+        if (c.caret == -2)
+            edit->setSelection(0, 1);
+        else
+            edit->setCursorPosition(c.caret);
+        type(c.keys);
+        EXPECT_EQ(edit->text(), c.text);
+        EXPECT_EQ(beeps, c.beeps);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Value, decimals and the object name
 

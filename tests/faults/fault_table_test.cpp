@@ -5,6 +5,7 @@
 // behind, the window is usable, the selection-key rows are what the
 // statements before the fault wrote, and the same action then works.
 #include "cashflow/rfluxocaixadorvel.h"
+#include "controls/dateedit.h"
 #include "controls/numedit.h"
 #include "errors/erro.h"
 #include "lookup/pesquisamultiplaselecao.h"
@@ -17,7 +18,6 @@
 #include "tests/support/printertarget.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
