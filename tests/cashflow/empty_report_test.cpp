@@ -120,7 +120,8 @@ TEST_P(EmptyReport, PrintsItsHeaderTheOpeningBalanceAndSaysThereIsNoMovement) {
     const auto day = [](const QDate& d) { return d.toString("dd/MM/yyyy"); };
     QStringList shows = c.shows;
     shows << kNoMovement[c.language - 1] << "< Todas >" << day(r.from) << day(r.to)
-          << day(r.baseDate) << "VESKA" << "Emissão: 04/03/2024 09:30";
+          << day(r.baseDate) << "VESKA"
+          << "Emissão: 04/03/2024 09:30";
     for (const QString& text : shows)
         EXPECT_TRUE(page.contains(text)) << "missing " << text.toStdString() << " in\n"
                                          << page.toStdString();
