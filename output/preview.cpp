@@ -346,8 +346,10 @@ void TF_Preview::showFindStatus() {
     }
     const veska::report::Language language =
         ppViewer1->report() ? ppViewer1->report()->language() : veska::report::activeLanguage();
-    // While the report generates, the count covers the pages there are so far.
-    const int searched = ppViewer1->isBusy() ? int(ppViewer1->pages().size()) : 0;
+    // While the report generates, the search goes on and the count covers the
+    // pages there are so far (none yet while the pages are counted).
+    const std::optional<int> searched =
+        ppViewer1->isBusy() ? std::optional<int>(int(ppViewer1->pages().size())) : std::nullopt;
     const QString found = veska::report::findStatusText(
         language, ppViewer1->findText(), ppViewer1->currentHit(), ppViewer1->hitCount(), searched);
     pnlLocalizar->setStatus(found);

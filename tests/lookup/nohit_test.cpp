@@ -38,7 +38,8 @@ const Case kCases[] = {
                          "where upper(razao_social) like :WordSearch"});
          dialog.ResultField = 1;
          dialog.WordSearch = true;
-         EXPECT_FALSE(whileModal(&dialog, [&] { steps(dialog); }, [&] { return dialog.Open(); })
+         EXPECT_FALSE(whileModal(
+                          &dialog, [&] { steps(dialog); }, [&] { return dialog.Open(); })
                           .isValid());
      }},
     {"PesquisaGlobal2",
@@ -68,7 +69,8 @@ const Case kCases[] = {
      [](const Steps& steps) {
          TF_PesquisaGlobal5Report dialog;
          dialog.parametrosPesquisa.Sql = kCustomerSql;
-         EXPECT_FALSE(whileModal(&dialog, [&] { steps(dialog); }, [&] { return dialog.Open(); }));
+         EXPECT_FALSE(whileModal(
+             &dialog, [&] { steps(dialog); }, [&] { return dialog.Open(); }));
      }},
 };
 
