@@ -1,5 +1,6 @@
 #include "output/preview.h"
 
+#include "forms/formstyle.h"
 #include "output/previewglyphs.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
@@ -222,10 +223,10 @@ void TF_Preview::placeOnScreen() {
     if (placed_)
         return;
     placed_ = true;
-    // Centred at its designed size for when the user restores it; shown maximised.
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred at its designed size for when the user restores it, a step off
+    // the preview it opens over (a day opened from the synthetic report);
+    // shown maximised.
+    veska::forms::cascadeOnScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -459,6 +459,38 @@ TEST_F(PreviewWindow, FromTheFirstMomentABlankPageSaysTheReportIsBeingMade) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+// A preview opened over another (a day opened from the synthetic report)
+// keeps its restored place a step off the one below, not on top of it.
+TEST_F(PreviewWindow, APreviewOpenedOverAnotherCascadesOffIt) {
+    DailyCashFlowSample first(3);
+    DailyCashFlowSample second(3);
+    second.report().setDeviceType(DeviceType::Screen);
+    QRect below, over;
+    preview(first.report(), [&](TF_Preview& w) {
+        below = w.normalGeometry();
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TF_Preview* top = F_Preview;
+            if (!top || top == &w || !top->isVisible() || !top->Executed)
+                return;
+            poll.stop();
+            over = top->normalGeometry();
+            EXPECT_TRUE(top->isMaximized());
+            top->close();
+        });
+        poll.start();
+        veska::output::executePreview(nullptr, second.report());
+    });
+    ASSERT_TRUE(below.isValid());
+    ASSERT_TRUE(over.isValid());
+    EXPECT_EQ(over.size(), below.size());
+    const QPoint step = over.topLeft() - below.topLeft();
+    EXPECT_GE(step.x(), 20) << "the restored windows would cover each other";
+    EXPECT_EQ(step.x(), step.y());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 TEST_F(PreviewWindow, ShowsTheReportAsItGenerates) {
     DailyCashFlowSample sample(manyPages);
     preview(sample.report(),
