@@ -381,6 +381,34 @@ TEST_F(HandMadeDay, AReportWithoutALinkHandlerShowsNoLinks) {
                                   }}});
 }
 
+// Three days without a document: the preview shows the report's header, the
+// opening balance and the words that there is no movement; the overdue
+// receipts, still there, keep their box and its link.
+TEST_F(HandMadeDay, APeriodWithoutMovementShowsItsHeaderInThePreview) {
+    CashFlowReport report;
+    CashFlowRequest r = march2024();
+    r.from = march(20);
+    r.to = march(22);
+    r.baseDate = march(20);
+    r.supplyForecast = r.cattleForecast = false;
+    report.prepare(r);
+    PreviewDriver().run(
+        report, {{PreviewDriver::generated, [&](TF_Preview& w) {
+                      ASSERT_EQ(w.ppViewer1->pageCount(), 1);
+                      const veska::report::Page& page = w.ppViewer1->pages()[0];
+                      for (const char* text :
+                           {"Fluxo de Caixa", "Nenhum movimento no período", "20/03/2024",
+                            "22/03/2024", "1.000,50", "Atrasados", "Página 1 de 1"})
+                          EXPECT_TRUE(page.findText(QString::fromUtf8(text))) << text;
+                      EXPECT_EQ(w.L_Status->text(), "Página 1 de 1");
+                      ASSERT_NE(linkTo(*w.ppViewer1, veska::cashflow::kOverdueLink), nullptr);
+                      EXPECT_EQ(linkTo(*w.ppViewer1, "dia:"), nullptr) << "no day to open";
+                      EXPECT_TRUE(w.grab().save(shotPath("fluxo-sem-movimento.png")));
+                      QTest::keyClick(w.NumEdit1, Qt::Key_Escape);
+                  }}});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 TEST_F(HandMadeDay, RestingOnADayOfTheChartShowsItsValues) {
     CashFlowReport report;
     CashFlowRequest r = march2024();
