@@ -211,9 +211,11 @@ std::unique_ptr<Report> buildAnalyticLayout(DataPipeline& ppRelatorioAnalitico, 
         boxes.cattle->setChecked(form.comprasGado());
         form.vSaldoInicial = form.saldoInicial();
     };
-    // ppRelatorioAnaliticoFirst: the balance the query received.
+    // ppRelatorioAnaliticoFirst: the balance the query received. A result
+    // without rows has none, and the form's stands.
     rows.onFirst = [&form, &rows] {
-        form.vSaldoInicial = rows.value(QStringLiteral("P_SALDO_INICIAL")).toDouble();
+        if (!rows.eof())
+            form.vSaldoInicial = rows.value(QStringLiteral("P_SALDO_INICIAL")).toDouble();
     };
 
     // Receipts, then payments from a new page; within them the due dates,
@@ -234,6 +236,7 @@ std::unique_ptr<Report> buildAnalyticLayout(DataPipeline& ppRelatorioAnalitico, 
         for (Component* c : paymentsOnly)
             c->setVisible(payments);
     };
+    noMovementLine(r, kWidth, 0.5, 0.2);
     summary(r.summary(), form);
     pageFooter(r.pageFooter());
     return report;

@@ -1,5 +1,7 @@
 #include "cashflow/balancechart.h"
 
+#include "cashflow/layoutparts.h"
+
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
@@ -318,6 +320,16 @@ private:
         addLegend(*built.scene, whole.adjusted(0, whole.height() - legendHeight, 0, 0), legend);
         chart->layout()->activate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // A period without movement: the opening balance alone, and the
+        // plot says why.
+        if (data_.days.empty()) {
+            auto* note = built.scene->addSimpleText(layout::noMovementText(data_.language),
+                                                    chartFont(12, true));
+            note->setBrush(QColor(90, 90, 90));
+            const QRectF plot = chart->plotArea();
+            const QRectF box = note->boundingRect();
+            note->setPos(plot.center().x() - box.width() / 2, plot.top() + plot.height() / 4);
+        }
         return built;
     }
 

@@ -12,21 +12,32 @@
 namespace veska::cashflow {
 
 CashFlowReport::CashFlowReport(const QString& databaseName) : databaseName_(databaseName) {
-    for (data::Query* q : {&Q_Saldo_Inicial, &Q_Relatorio, &Q_RelatorioAnalitico})
+    for (data::Query* q : {&Q_Saldo_Inicial, &Q_Relatorio, &Q_RelatorioAnalitico,
+                           &Q_RelatorioSemMovimento, &Q_RelatorioAnaliticoSemMovimento})
         q->setDatabaseName(databaseName);
     Q_Saldo_Inicial.setSql(saldoInicialSql());
     Q_Relatorio.setSql(relatorioSql());
     Q_RelatorioAnalitico.setSql(relatorioAnaliticoSql());
-    for (const auto& [name, type] : relatorioFieldTypes())
+    Q_RelatorioSemMovimento.setSql(relatorioSemMovimentoSql());
+    Q_RelatorioAnaliticoSemMovimento.setSql(relatorioAnaliticoSemMovimentoSql());
+    for (const auto& [name, type] : relatorioFieldTypes()) {
         Q_Relatorio.setFieldType(name, type);
-    for (const auto& [name, type] : relatorioAnaliticoFieldTypes())
+        Q_RelatorioSemMovimento.setFieldType(name, type);
+    }
+    for (const auto& [name, type] : relatorioAnaliticoFieldTypes()) {
         Q_RelatorioAnalitico.setFieldType(name, type);
+        Q_RelatorioAnaliticoSemMovimento.setFieldType(name, type);
+    }
     // Whoever opens a statement opens it with the current request.
     Q_Relatorio.beforeOpen = [this](data::Query& q) { bindStatementParameters(q, parameters_); };
-    Q_RelatorioAnalitico.beforeOpen = Q_Relatorio.beforeOpen;
+    for (data::Query* q :
+         {&Q_RelatorioAnalitico, &Q_RelatorioSemMovimento, &Q_RelatorioAnaliticoSemMovimento})
+        q->beforeOpen = Q_Relatorio.beforeOpen;
     Q_Relatorio.afterOpen = [](data::Query& q) { setAmountFormats(q); };
     ppReport1 = buildSyntheticLayout(ppRelatorio, *this);
     ppReport3 = buildAnalyticLayout(ppRelatorioAnalitico, *this);
+    ppReport1->setNoDataPipeline(&ppSemMovimento);
+    ppReport3->setNoDataPipeline(&ppAnaliticoSemMovimento);
     ppReport1->onLink = [this](const QString& link) { openLink(link); };
 }
 
@@ -163,6 +174,8 @@ void CashFlowReport::writeXlsx(const QString& path) {
 void CashFlowReport::close() {
     Q_Relatorio.close();
     Q_RelatorioAnalitico.close();
+    Q_RelatorioSemMovimento.close();
+    Q_RelatorioAnaliticoSemMovimento.close();
 }
 
 } // namespace veska::cashflow

@@ -51,6 +51,12 @@ public:
     data::Query Q_RelatorioAnalitico;
     report::QueryPipeline ppRelatorio{Q_Relatorio};
     report::QueryPipeline ppRelatorioAnalitico{Q_RelatorioAnalitico};
+    // What a report prints when its statement has no rows (the header, the
+    // opening balance, the summary's totals); run only then.
+    data::Query Q_RelatorioSemMovimento;
+    data::Query Q_RelatorioAnaliticoSemMovimento;
+    report::QueryPipeline ppSemMovimento{Q_RelatorioSemMovimento};
+    report::QueryPipeline ppAnaliticoSemMovimento{Q_RelatorioAnaliticoSemMovimento};
     std::unique_ptr<report::Report> ppReport1; // synthetic
     std::unique_ptr<report::Report> ppReport3; // analytic
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the synthetic and the analytic layout share: display formats and the
-// "Previsões" line of their page headers.
+// What the synthetic and the analytic layout share: display formats, the
+// "Previsões" line of their page headers and the line of a report without
+// movement.
 #include "platform/report/report.h"
 
 namespace veska::cashflow::layout {
@@ -25,5 +26,12 @@ struct ForecastBoxes {
 // "Previsões: [ ] Compras Suprimentos [ ] Compras Gado", starting with the
 // label at labelAt, in the layout's units.
 ForecastBoxes forecastLine(report::Band& header, const QRectF& labelAt, qreal boxSize, qreal gap);
+
+// "Nenhum movimento no período" in the report's language.
+QString noMovementText(report::Language language);
+
+// The line a report without movement prints where its rows would be, in the
+// language the report prints in, centred across `width` (layout units).
+void noMovementLine(report::Report& report, qreal width, qreal height, qreal textHeight);
 
 } // namespace veska::cashflow::layout

@@ -64,6 +64,28 @@ ForecastBoxes forecastLine(Band& header, const QRectF& labelAt, qreal boxSize, q
     return {supplies, cattle};
 }
 
+QString noMovementText(Language language) {
+    switch (language) {
+    case Language::Spanish:
+        return QStringLiteral("Sin movimientos en el período");
+    case Language::English:
+        return QStringLiteral("No movements in the period");
+    case Language::Portuguese:
+        break;
+    }
+    return QStringLiteral("Nenhum movimento no período");
+}
+
+void noMovementLine(Report& report, qreal width, qreal height, qreal textHeight) {
+    Band& band = report.noData();
+    band.setHeight(height);
+    Label* line =
+        band.addLabel(QStringLiteral("ppSemMovimento"), noMovementText(Language::Portuguese),
+                      {0, (height - textHeight) / 2, width, textHeight},
+                      TextStyle::arial(10).bold().italic().aligned(Qt::AlignHCenter));
+    band.beforePrint = [&report, line] { line->setCaption(noMovementText(report.language())); };
+}
+
 } // namespace layout
 
 } // namespace veska::cashflow

@@ -45,6 +45,16 @@ QString headerColumns() {
         .arg(companyList());
 }
 
+// The analytic report's title, by the sections asked for.
+QString analyticTitle() {
+    return QStringLiteral(
+        "case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa "
+        "Analítico'\n"
+        "            when nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico - Pagar'\n"
+        "            when nvl(:p_receber, 0) = 1 then 'Fluxo de Caixa Analítico - Receber'\n"
+        "            else ' ' end descricao_relatorio");
+}
+
 } // namespace
 
 void setAmountFormats(data::Query& q) {
@@ -196,14 +206,12 @@ QStringList relatorioAnaliticoSql() {
                   chequesReceived(Layout::Analytic), payableTitles(Layout::Analytic),
                   exchangeContractPayables(Layout::Analytic), supplyForecast(Layout::Analytic),
                   cattleForecast(Layout::Analytic)});
-    return lines(fillTemplate(QStringLiteral(R"SQL(
+    return lines(fillTemplate(
+        QStringLiteral(R"SQL(
 with fontes as (
 {SOURCES}
 )
-select case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico'
-            when nvl(:p_pagar, 0) = 1 then 'Fluxo de Caixa Analítico - Pagar'
-            when nvl(:p_receber, 0) = 1 then 'Fluxo de Caixa Analítico - Receber'
-            else ' ' end descricao_relatorio,
+select {TITLE},
        case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 and s.ordem = 1 then 'Recebimentos'
             when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 and s.ordem = 2 then 'Pagamentos'
             else ' ' end descricao_ordem,
@@ -225,7 +233,43 @@ select case when nvl(:p_receber, 0) = 1 and nvl(:p_pagar, 0) = 1 then 'Fluxo de 
    and s.tipo_data = 'PR'
  order by s.ordem, s.data_vencimento, s.razao_social, s.data_emissao, s.numero_documento,
           s.codigo_entidade, s.tipo, s.situacao_aprovacao, s.valor)SQL"),
+        {{"TITLE", analyticTitle()}, {"HEADER", headerColumns()}, {"SOURCES", sources}}));
+}
+
+// What the synthetic report prints when the period has no movement: the
+// header's columns and the overdue receipts, which a period without movement
+// can still have.
+QStringList relatorioSemMovimentoSql() {
+    const QString sources =
+        unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
+                  exportReceivables(Layout::Synthetic), exchangeContractPayables(Layout::Synthetic),
+                  chequesIssued(), chequesReceived(Layout::Synthetic),
+                  supplyForecast(Layout::Synthetic), cattleForecast(Layout::Synthetic)});
+    return lines(fillTemplate(QStringLiteral(R"SQL(
+with /*PRG #8142 */ fontes as (
+{SOURCES}
+)
+select k.valor_total_atrasados,
+{HEADER}
+  from (select nvl(sum(a.valor), 0) valor_total_atrasados
+          from fontes a
+         where a.valor > 0
+           and a.tipo_data = 'VC'
+           and a.tipo in ('R', 'RC')) k)SQL"),
                               {{"HEADER", headerColumns()}, {"SOURCES", sources}}));
+}
+
+// What the analytic report prints when no document falls due in the period:
+// the title, the header's columns and the summary's totals, all of them
+// nothing but the opening balance.
+QStringList relatorioAnaliticoSemMovimentoSql() {
+    return lines(fillTemplate(QStringLiteral(R"SQL(
+select /*PRG #8142*/ {TITLE},
+{HEADER},
+       0 valor_total_despesa, 0 valor_total_receita, 0 saldo_dia,
+       :saldo_inicial saldo_atual
+  from dual)SQL"),
+                              {{"TITLE", analyticTitle()}, {"HEADER", headerColumns()}}));
 }
 
 FieldTypes relatorioFieldTypes() {

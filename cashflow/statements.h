@@ -41,6 +41,10 @@ QStringList empresaLocalSql();
 QStringList saldoInicialSql();
 QStringList relatorioSql();
 QStringList relatorioAnaliticoSql();
+// One row of what a report without rows prints (the header's columns, the
+// title, the totals of the summary), for a period without movement.
+QStringList relatorioSemMovimentoSql();
+QStringList relatorioAnaliticoSemMovimentoSql();
 
 // Column types that every engine must hand back alike (computed dates above
 // all), to be set on the query as persistent field types.

@@ -48,13 +48,21 @@ double balanceBefore(const DataPipeline& rows) {
 }
 
 // Every row of the result, for the chart; the pipeline returns to the row it
-// was on.
+// was on. A period without movement has the opening balance and the overdue
+// receipts of what was asked for, which the report prints from then.
 BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context,
                            double openingBalance) {
     BalanceChartData data;
     data.language = context.language;
     data.locale = context.locale;
     data.openingBalance = openingBalance;
+    if (context.pipeline && context.pipeline != &rows) {
+        const QVariant opening = context.pipeline->value(QStringLiteral("P_SALDO_INICIAL"));
+        if (!opening.isNull())
+            data.openingBalance = opening.toDouble();
+        data.overdue = context.pipeline->value(QStringLiteral("VALOR_TOTAL_ATRASADOS")).toDouble();
+        return data;
+    }
     const QVariant where = rows.bookmark();
     bool first = true;
     for (rows.first(); !rows.eof(); rows.next()) {
@@ -70,7 +78,8 @@ BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context,
                              rows.value(QStringLiteral("VALOR_DESPESA")).toDouble(),
                              rows.value(QStringLiteral("SALDO_FINAL")).toDouble()});
     }
-    rows.gotoBookmark(where);
+    if (!first) // an empty result has no row to return to
+        rows.gotoBookmark(where);
     return data;
 }
 
@@ -230,6 +239,7 @@ std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHo
     dayLine(r.detail(), ppRelatorio);
     weekFooter(week.footer());
     totals(company);
+    noMovementLine(r, kPortraitWidth, 14, 5);
     overdueBox(r.summary());
     chartPage(r.appendix(), ppRelatorio, form);
     pageFooter(r.pageFooter());

@@ -1,9 +1,15 @@
 #include "forms/formstyle.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace veska::forms {
 
@@ -64,6 +70,66 @@ void centreOnScreen(QWidget* window) {
     const QRect available = screen->availableGeometry();
     const QSize size = window->frameGeometry().size();
     window->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+namespace {
+
+// Where cascadeOnScreen put a window; the window may have been maximised
+// since, which moves it but leaves its place in the cascade taken.
+const char* const kCascadePlace = "veskaCascadePlace";
+
+} // namespace
+
+int cascadeStep(const QWidget* window) {
+    return std::max(24,
+                    window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 6);
+}
+
+void cascadeOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    const int step = cascadeStep(window);
+    QList<QPoint> taken;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || other->metaObject() != window->metaObject())
+            continue;
+        const QVariant place = other->property(kCascadePlace);
+        taken << (place.isValid() ? place.toPoint() : other->frameGeometry().topLeft());
+    }
+    const auto isTaken = [&](const QPoint& at) {
+        for (const QPoint& p : taken)
+            if (std::abs(p.x() - at.x()) < step / 2 && std::abs(p.y() - at.y()) < step / 2)
+                return true;
+        return false;
+    };
+    // A side larger than the screen's area leaves it anyway; only the sides
+    // that fit are kept inside.
+    const auto leavesRight = [&](const QPoint& at) {
+        return size.width() <= available.width() && at.x() + size.width() > available.right() + 1;
+    };
+    const auto leavesBottom = [&](const QPoint& at) {
+        return size.height() <= available.height() &&
+               at.y() + size.height() > available.bottom() + 1;
+    };
+    QPoint at = available.center() - QPoint(size.width() / 2, size.height() / 2);
+    int restarts = 0;
+    for (int tries = 0; isTaken(at) && tries < 256; ++tries) {
+        at += QPoint(step, step);
+        if (leavesRight(at) || leavesBottom(at)) {
+            // Another diagonal from the top, a step further right each time.
+            ++restarts;
+            at = QPoint(available.left() + restarts * step, available.top());
+            if (leavesRight(at)) {
+                at = available.topLeft();
+                restarts = 0;
+            }
+        }
+    }
+    window->move(at);
+    window->setProperty(kCascadePlace, at);
 }
 
 } // namespace veska::forms

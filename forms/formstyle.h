@@ -46,4 +46,16 @@ void setFontColour(QWidget* window, const QColor& colour);
 // Moves the window to the middle of the screen's available area.
 void centreOnScreen(QWidget* window);
 
+// Centres the window like centreOnScreen, unless another open window of the
+// same class was placed there: then it steps down and right by a title bar's
+// height until it finds a free place, starting again from the top left of the
+// screen's area when the window would leave it. So report windows opened side
+// by side (modeless) never land exactly on top of each other.
+//
+//   // at the first show, instead of centreOnScreen(this):
+//   veska::forms::cascadeOnScreen(this);
+void cascadeOnScreen(QWidget* window);
+// The step between two cascaded windows, in pixels.
+int cascadeStep(const QWidget* window);
+
 } // namespace veska::forms

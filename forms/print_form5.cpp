@@ -222,7 +222,8 @@ void TF_Print_Form5::setVisible(bool visible) {
 void TF_Print_Form5::showEvent(QShowEvent* event) {
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
-        centreOnScreen(this);
+        // Report windows opened side by side (modeless) cascade.
+        cascadeOnScreen(this);
     }
     QDialog::showEvent(event);
     if (!event->spontaneous())

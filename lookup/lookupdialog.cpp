@@ -7,10 +7,12 @@
 #include "platform/app/application.h"
 #include "platform/error.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -256,6 +258,9 @@ LookupDialog::Area LookupDialog::areaOf(QObject* watched) const {
 }
 
 bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && lblNenhumRegistro &&
+        watched == lblNenhumRegistro->parentWidget())
+        placeNote();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
@@ -335,6 +340,32 @@ SearchOutcome LookupDialog::acceptSingleMatch(data::Query& query) {
     return SearchOutcome::SeveralRows;
 }
 
+bool LookupDialog::noteSearchResult(const data::Query& query) {
+    foundNothing_ = query.active() && query.isEmpty();
+    if (lblNenhumRegistro) {
+        lblNenhumRegistro->setVisible(foundNothing_);
+        placeNote();
+    }
+    if (foundNothing_) {
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("Word_Search"));
+            edit && edit->isVisibleTo(this) && edit->isEnabled()) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        }
+    }
+    return foundNothing_;
+}
+
+// Centred across the grid's rows, a little below the titles.
+void LookupDialog::placeNote() {
+    if (!lblNenhumRegistro || !lblNenhumRegistro->parentWidget())
+        return;
+    const QRect area = lblNenhumRegistro->parentWidget()->rect();
+    const QSize size = lblNenhumRegistro->sizeHint();
+    lblNenhumRegistro->setGeometry(area.center().x() - size.width() / 2,
+                                   std::min(area.height() / 3, 48), size.width(), size.height());
+}
+
 void LookupDialog::attachMenu(QWidget* widget, QMenu* menu) {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
@@ -368,6 +399,24 @@ void LookupDialog::wire(Wiring wiring) {
         if (auto* edit = findChild<QLineEdit*>(QStringLiteral("Word_Search")))
             connect(edit, &QLineEdit::textChanged, this,
                     Application::guarded(this, &LookupDialog::Word_SearchChange));
+    // The note lies on the rows' area of the grid's table.
+    auto* table = qobject_cast<QAbstractItemView*>(wiring_.grid);
+    if (!table && wiring_.grid)
+        table = wiring_.grid->findChild<QAbstractItemView*>();
+    if (table) {
+        lblNenhumRegistro =
+            new QLabel(QStringLiteral("Nenhum registro encontrado"), table->viewport());
+        lblNenhumRegistro->setObjectName(QStringLiteral("lblNenhumRegistro"));
+        QFont bold = lblNenhumRegistro->font();
+        bold.setBold(true);
+        lblNenhumRegistro->setFont(bold);
+        QPalette p = lblNenhumRegistro->palette();
+        p.setColor(QPalette::WindowText, kNavy);
+        lblNenhumRegistro->setPalette(p);
+        lblNenhumRegistro->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lblNenhumRegistro->hide();
+        table->viewport()->installEventFilter(this);
+    }
 }
 
 void LookupDialog::buildMenus(const Wiring& wiring) {

@@ -31,6 +31,7 @@
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QLabel;
 class QMenu;
 class QRadioButton;
 class QToolButton;
@@ -150,6 +151,16 @@ protected:
     // Single-match acceptance: one row closes the dialog with OK.
     SearchOutcome acceptSingleMatch(data::Query& query);
 
+    // After a search step: a search that found nothing says so over the empty
+    // grid and keeps the focus in the search box with its text selected, so
+    // that typing changes the search and Enter searches again instead of
+    // closing the dialog with nothing chosen. Rows found take the note away.
+    // True when nothing was found.
+    bool noteSearchResult(const data::Query& query);
+    bool searchFoundNothing() const { return foundNothing_; }
+    // The note over the grid ("Nenhum registro encontrado"), made by wire().
+    QLabel* lblNenhumRegistro = nullptr;
+
     // A context menu for a widget (the form, the grid, the search box).
     static void attachMenu(QWidget* widget, QMenu* menu);
 
@@ -168,10 +179,12 @@ protected:
 private:
     Area areaOf(QObject* watched) const;
     void buildMenus(const Wiring& wiring);
+    void placeNote();
 
     QWidget* searchArea_ = nullptr;
     QWidget* gridArea_ = nullptr;
     Wiring wiring_;
+    bool foundNothing_ = false;
 };
 
 } // namespace veska::lookup

@@ -159,11 +159,13 @@ void TF_PesquisaGlobal::B_PesquisaClick() {
     setWordSearchParameter();
     Query.close();
     Query.open();
+    noteSearchResult(Query);
 }
 
 void TF_PesquisaGlobal::Pesquisar2Click() {
     B_PesquisaClick();
-    DBGrid1()->setFocus();
+    if (!searchFoundNothing())
+        DBGrid1()->setFocus();
 }
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {

@@ -91,11 +91,13 @@ void TF_PesquisaGlobal2::B_PesquisaClick() {
                             ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
     Query.setSql(withSearchCondition(Query.sql(), panel.conditionLine()));
     Query.open();
+    noteSearchResult(Query);
 }
 
 void TF_PesquisaGlobal2::Localizar1Click() {
     B_PesquisaClick();
-    DBGrid1()->setFocus();
+    if (!searchFoundNothing())
+        DBGrid1()->setFocus();
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) {

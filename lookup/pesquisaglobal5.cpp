@@ -117,11 +117,12 @@ SearchOutcome TF_PesquisaGlobal5::B_LocalizaClick() {
         Query.setSql(withSearchCondition(Query.sql(), panel.conditionLine()));
         Query.open();
     }
+    noteSearchResult(Query);
     return acceptSingleMatch(Query);
 }
 
 void TF_PesquisaGlobal5::Localizar1Click() {
-    if (B_LocalizaClick() == SearchOutcome::NoRows)
+    if (B_LocalizaClick() == SearchOutcome::NoRows && !searchFoundNothing())
         DBGrid1()->setFocus();
 }
 

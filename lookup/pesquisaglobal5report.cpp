@@ -246,11 +246,14 @@ SearchOutcome TF_PesquisaGlobal5Report::B_LocalizaClick() {
         Query.close();
         Query.open();
     }
+    noteSearchResult(Query);
     return acceptSingleMatch(Query);
 }
 
 void TF_PesquisaGlobal5Report::Localizar1Click() {
-    if (B_LocalizaClick() == SearchOutcome::NoRows)
+    // Without a situation chosen the step stopped at its warning, and the
+    // rows it left go on in the grid.
+    if (B_LocalizaClick() == SearchOutcome::NoRows && !searchFoundNothing())
         cxGrid1DBTableView1()->setFocus();
 }
 

@@ -133,10 +133,11 @@ SearchOutcome TF_PesquisaMultiplaSelecao::B_LocalizaClick() {
         QueryConsulta.setSql(withSearchCondition(QueryConsulta.sql(), panel.conditionLine()));
         QueryConsulta.open();
     }
+    noteSearchResult(QueryConsulta);
     return acceptSingleMatch(QueryConsulta);
 }
 
 void TF_PesquisaMultiplaSelecao::Localizar1Click() {
-    if (B_LocalizaClick() == SearchOutcome::NoRows)
+    if (B_LocalizaClick() == SearchOutcome::NoRows && !searchFoundNothing())
         cxGrid1DBTableView1()->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "output/preview.h"
 
+#include "forms/formstyle.h"
 #include "output/previewglyphs.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
@@ -222,10 +223,10 @@ void TF_Preview::placeOnScreen() {
     if (placed_)
         return;
     placed_ = true;
-    // Centred at its designed size for when the user restores it; shown maximised.
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred at its designed size for when the user restores it, a step off
+    // the preview it opens over (a day opened from the synthetic report);
+    // shown maximised.
+    veska::forms::cascadeOnScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -346,8 +347,10 @@ void TF_Preview::showFindStatus() {
     }
     const veska::report::Language language =
         ppViewer1->report() ? ppViewer1->report()->language() : veska::report::activeLanguage();
-    // While the report generates, the count covers the pages there are so far.
-    const int searched = ppViewer1->isBusy() ? int(ppViewer1->pages().size()) : 0;
+    // While the report generates, the search goes on and the count covers the
+    // pages there are so far (none yet while the pages are counted).
+    const std::optional<int> searched =
+        ppViewer1->isBusy() ? std::optional<int>(int(ppViewer1->pages().size())) : std::nullopt;
     const QString found = veska::report::findStatusText(
         language, ppViewer1->findText(), ppViewer1->currentHit(), ppViewer1->hitCount(), searched);
     pnlLocalizar->setStatus(found);

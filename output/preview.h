@@ -27,9 +27,9 @@
 // line; what is typed is searched in every page generated so far, ignoring
 // case and accents, and the hits are highlighted. Enter or F3 goes to the
 // next hit and Shift+Enter or Shift+F3 to the previous one, across pages;
-// the status line says "Ocorrência k de n" (and, while the report still
-// generates, in how many pages so far). Esc closes the bar first, then the
-// window.
+// the status line says "Ocorrência k de n" (while the report still
+// generates, that it is still searching and in how many pages so far). Esc
+// closes the bar first, then the window.
 //
 // Links: a report with a link handler (a day of the synthetic cash flow)
 // opens what a line links to on a double click, or on Enter once the line

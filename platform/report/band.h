@@ -1,7 +1,8 @@
 #pragma once
 // Bands are the horizontal strips a report prints: the page header at the top
 // of every page, the detail once per row, group headers and footers where a
-// group starts and ends, the summary after the last row, the appendix on a
+// group starts and ends, the no-data band once in place of the rows when
+// there are none, the summary after the last row, the appendix on a
 // page of its own after the summary (when it has components and is visible)
 // and the page footer at the bottom of every page.
 //
@@ -29,7 +30,16 @@ namespace veska::report {
 
 class Report;
 
-enum class BandKind { PageHeader, Detail, GroupHeader, GroupFooter, Summary, Appendix, PageFooter };
+enum class BandKind {
+    PageHeader,
+    Detail,
+    NoData,
+    GroupHeader,
+    GroupFooter,
+    Summary,
+    Appendix,
+    PageFooter
+};
 
 class Band {
 public:

@@ -16,7 +16,7 @@ struct Words {
 };
 
 // One row per text; the order of the rows is the order of the enum.
-constexpr std::array<Words, 25> words{{
+constexpr std::array<Words, 27> words{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
     {Text::Calculating, "Calculando página %1...", "Calculando página %1...",
@@ -63,6 +63,8 @@ constexpr std::array<Words, 25> words{{
      "No hit of \"%1\""},
     {Text::FindSoFar, "nas %1 páginas geradas até agora", "en las %1 páginas generadas hasta ahora",
      "in the %1 pages generated so far"},
+    {Text::FindSearching, "Procurando \"%1\"...", "Buscando \"%1\"...", "Searching for \"%1\"..."},
+    {Text::FindNoHitSoFar, "Nenhuma ocorrência", "Ninguna coincidencia", "No hit"},
 }};
 
 constexpr bool rowsFollowTheEnum() {
@@ -117,11 +119,16 @@ QString pageOfText(Language language, int page, int pageCount) {
 }
 
 QString findStatusText(Language language, const QString& pattern, int hit, int hitCount,
-                       int searchedPages) {
-    QString status = hitCount == 0 ? text(language, Text::FindNoHit).arg(pattern)
-                                   : text(language, Text::FindHitOf).arg(hit).arg(hitCount);
-    if (searchedPages > 0)
-        status += QStringLiteral(" ") + text(language, Text::FindSoFar).arg(searchedPages);
+                       std::optional<int> searchedPages) {
+    if (!searchedPages)
+        return hitCount == 0 ? text(language, Text::FindNoHit).arg(pattern)
+                             : text(language, Text::FindHitOf).arg(hit).arg(hitCount);
+    QString status = text(language, Text::FindSearching).arg(pattern);
+    if (*searchedPages > 0)
+        status += QStringLiteral(" ") +
+                  (hitCount == 0 ? text(language, Text::FindNoHitSoFar)
+                                 : text(language, Text::FindHitOf).arg(hit).arg(hitCount)) +
+                  QStringLiteral(" ") + text(language, Text::FindSoFar).arg(*searchedPages);
     return status;
 }
 

@@ -8,6 +8,8 @@
 //   pageOfText(activeLanguage(), 1, 3) == "Page 1 of 3"
 #include <QString>
 
+#include <optional>
+
 namespace veska::report {
 
 enum class Language { Portuguese = 1, Spanish = 2, English = 3 };
@@ -43,6 +45,8 @@ enum class Text {
     FindHitOf,       // find status: hit %1 of %2
     FindNoHit,       // find status: no hit of "%1"
     FindSoFar,       // find status while generating: %1 = pages searched so far
+    FindSearching,   // find status while generating: still searching for "%1"
+    FindNoHitSoFar,  // find status while generating: no hit in the pages so far
 };
 
 QString text(Language language, Text id);
@@ -53,10 +57,14 @@ inline QString text(Text id) {
 // "Página 3 de 12" / "Page 3 of 12"; with pageCount 0 (not known) "Página 3".
 QString pageOfText(Language language, int page, int pageCount);
 
-// The find status: "Ocorrência 2 de 15" / "Hit 2 of 15", "Nenhuma ocorrência
-// de "x"" when there is none; while the report still generates it adds the
-// pages searched so far (searchedPages > 0).
+// The find status once the report is whole: "Ocorrência 2 de 15" / "Hit 2 of
+// 15", "Nenhuma ocorrência de "x"" when there is none. While the report still
+// generates (searchedPages set: the pages there are so far) it says that it is
+// still searching, and counts in the pages so far:
+//   "Procurando "x"..."                                        (no page yet)
+//   "Procurando "x"... Ocorrência 2 de 15 nas 4 páginas geradas até agora"
+//   "Procurando "x"... Nenhuma ocorrência nas 4 páginas geradas até agora"
 QString findStatusText(Language language, const QString& pattern, int hit, int hitCount,
-                       int searchedPages = 0);
+                       std::optional<int> searchedPages = std::nullopt);
 
 } // namespace veska::report

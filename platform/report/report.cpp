@@ -32,6 +32,7 @@ DeviceType deviceTypeFromName(const QString& name) {
 Report::Report()
     : pageHeader_(new Band(*this, BandKind::PageHeader, nullptr, 0)),
       detail_(new Band(*this, BandKind::Detail, nullptr, 0)),
+      noData_(new Band(*this, BandKind::NoData, nullptr, 0)),
       summary_(new Band(*this, BandKind::Summary, nullptr, 0)),
       appendix_(new Band(*this, BandKind::Appendix, nullptr, 0)),
       pageFooter_(new Band(*this, BandKind::PageFooter, nullptr, 0)),

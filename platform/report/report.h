@@ -122,10 +122,24 @@ public:
 
     DataPipeline* pipeline() const { return pipeline_; }
     void setPipeline(DataPipeline* pipeline) { pipeline_ = pipeline; }
+    // What a report without rows prints in its page header, no-data band,
+    // summary and page footer, when the rows are where a layout reads what
+    // was asked for (the period, the company, the opening balance): a
+    // pipeline whose first row the engine reads in their place, opened only
+    // when the report's own pipeline turns out to be empty. Without it those
+    // fields print blank.
+    //
+    //   report.setNoDataPipeline(&askedFor);   // one row: P_EMPRESA, P_DATA_INICIAL...
+    //   report.noData().addLabel("ppSemMovimento", "Nenhum movimento no período", ...);
+    DataPipeline* noDataPipeline() const { return noDataPipeline_; }
+    void setNoDataPipeline(DataPipeline* pipeline) { noDataPipeline_ = pipeline; }
 
     // ---- bands and groups
     Band& pageHeader() { return *pageHeader_; }
     Band& detail() { return *detail_; }
+    // Printed once where the rows would be when the pipeline has none; the
+    // group headers and footers then do not print, the summary does.
+    Band& noData() { return *noData_; }
     Band& summary() { return *summary_; }
     // Printed after the summary, on a page of its own: a closing chart. A
     // report whose appendix has no components, or is hidden, has no such page.
@@ -195,9 +209,11 @@ private:
     std::optional<QLocale> locale_;
     std::optional<QDateTime> printDateTime_;
     DataPipeline* pipeline_ = nullptr;
+    DataPipeline* noDataPipeline_ = nullptr;
 
     std::unique_ptr<Band> pageHeader_;
     std::unique_ptr<Band> detail_;
+    std::unique_ptr<Band> noData_;
     std::unique_ptr<Band> summary_;
     std::unique_ptr<Band> appendix_;
     std::unique_ptr<Band> pageFooter_;

@@ -51,6 +51,8 @@ public:
         report_.setPrintingAppendix(false);
         prepare();
         pipeline_.first();
+        if (pipeline_.eof())
+            readWhatWasAskedFor();
         startPage();
         for (;;) {
             try {
@@ -104,8 +106,8 @@ private:
             keyFields_.push_back(index);
         }
         keys_.assign(groups_.size(), QVariant());
-        std::vector<Band*> bands{&report_.pageHeader(), &report_.detail(), &report_.summary(),
-                                 &report_.appendix(), &report_.pageFooter()};
+        std::vector<Band*> bands{&report_.pageHeader(), &report_.detail(),   &report_.noData(),
+                                 &report_.summary(),    &report_.appendix(), &report_.pageFooter()};
         for (Group* group : groups_) {
             bands.push_back(&group->header());
             bands.push_back(&group->footer());
@@ -120,6 +122,22 @@ private:
                 }
             }
         }
+    }
+
+    // A report without rows prints what was asked for from the report's
+    // no-data pipeline, when it has one. Only the bands that print without
+    // rows read it, so it needs only their fields.
+    void readWhatWasAskedFor() {
+        DataPipeline* asked = report_.noDataPipeline();
+        if (!asked || asked == &pipeline_)
+            return;
+        asked->open();
+        asked->first();
+        for (Band* band : {&report_.pageHeader(), &report_.noData(), &report_.summary(),
+                           &report_.appendix(), &report_.pageFooter()})
+            for (const auto& component : band->components())
+                component->bind(asked);
+        context_.pipeline = asked;
     }
 
     int levelOf(const Group* group) const {
@@ -232,6 +250,8 @@ private:
             closeGroups(0);
         if (hasPrevious_)
             pipeline_.gotoBookmark(previousBookmark_);
+        if (!started_)
+            printBand(report_.noData(), true);
         printBand(report_.summary(), true);
         printAppendix();
     }

@@ -19,7 +19,10 @@
 //    yet; a group with keepTogether that would be split moves to a new page
 //    when it fits on one (when it does not, it flows across pages);
 //  - a band taller than a whole page continues on the next one between lines;
-//  - the summary follows the last footers.
+//  - the summary follows the last footers;
+//  - a report whose pipeline has no rows prints its page header, the no-data
+//    band and the summary, reading their fields from the report's no-data
+//    pipeline when it has one (no group header or footer prints).
 // With two passes the first pass only counts the pages, so page-count system
 // variables know the total on every page; the First event of the pipeline
 // then fires once per pass.

@@ -398,6 +398,27 @@ TEST_P(BatchTest, ChartPageClosesTheSyntheticReport) {
         EXPECT_TRUE(english.contains(word)) << word << "\n" << english.toStdString();
 }
 
+// A period without movement still has its report and its chart page: the
+// opening balance alone, the overdue receipts noted, and the words that there
+// is no movement; the run succeeds.
+TEST_P(BatchTest, ChartOfAPeriodWithoutMovement) {
+    const HostRun r = run({"--report", "synthetic", "--local-company", "0", "--from", "18/03/2024",
+                           "--to", "22/03/2024", "--base-date", "18/03/2024", "--opening-balance",
+                           "700", "--chart", "--pdf", out("empty.pdf")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QStringList pages = pdfPages(out("empty.pdf"));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8("Nenhum movimento no período")))
+        << pages[0].toStdString();
+    for (const char* word :
+         {"Saldo por dia", "Nenhum movimento no período", "700", "Inicial", "Página 2 de 2"})
+        EXPECT_TRUE(pages[1].contains(QString::fromUtf8(word))) << word << "\n"
+                                                                << pages[1].toStdString();
+    // The receivables due before 18/03 are overdue now: 25 + 100 + 1.234,50.
+    EXPECT_TRUE(pages[1].contains("Atrasados (fora do saldo): 1.359,50")) << pages[1].toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BatchTest, ::testing::ValuesIn(allEngines()), engineName);
 
 // Help, version and a window without a display.

@@ -14,6 +14,8 @@
 #include "platform/report/querypipeline.h"
 #include "platform/report/textsearch.h"
 #include "tests/cashflow/cashflowfixture.h"
+#include "tests/support/pdftext.h"
+#include "tests/support/printertarget.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -379,6 +381,67 @@ TEST_F(HandMadeDay, AReportWithoutALinkHandlerShowsNoLinks) {
                                       EXPECT_TRUE(w.ppViewer1->links().empty());
                                       QTest::keyClick(w.NumEdit1, Qt::Key_Escape);
                                   }}});
+}
+
+// Three days without a document: the preview shows the report's header, the
+// opening balance and the words that there is no movement; the overdue
+// receipts, still there, keep their box and its link.
+TEST_F(HandMadeDay, APeriodWithoutMovementShowsItsHeaderInThePreview) {
+    CashFlowReport report;
+    CashFlowRequest r = march2024();
+    r.from = march(20);
+    r.to = march(22);
+    r.baseDate = march(20);
+    r.supplyForecast = r.cattleForecast = false;
+    report.prepare(r);
+    PreviewDriver().run(
+        report, {{PreviewDriver::generated, [&](TF_Preview& w) {
+                      ASSERT_EQ(w.ppViewer1->pageCount(), 1);
+                      const veska::report::Page& page = w.ppViewer1->pages()[0];
+                      for (const char* text :
+                           {"Fluxo de Caixa", "Nenhum movimento no período", "20/03/2024",
+                            "22/03/2024", "1.000,50", "Atrasados", "Página 1 de 1"})
+                          EXPECT_TRUE(page.findText(QString::fromUtf8(text))) << text;
+                      EXPECT_EQ(w.L_Status->text(), "Página 1 de 1");
+                      ASSERT_NE(linkTo(*w.ppViewer1, veska::cashflow::kOverdueLink), nullptr);
+                      EXPECT_EQ(linkTo(*w.ppViewer1, "dia:"), nullptr) << "no day to open";
+                      EXPECT_TRUE(w.grab().save(shotPath("fluxo-sem-movimento.png")));
+                      QTest::keyClick(w.NumEdit1, Qt::Key_Escape);
+                  }}});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// On paper too: both layouts of the same three days, sent to the printer
+// (a PDF standing in for it) and read back.
+TEST_F(HandMadeDay, APeriodWithoutMovementPrintsItsHeaderOnPaper) {
+    struct Case {
+        const char* name;
+        veska::cashflow::Layout layout;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"synthetic", veska::cashflow::Layout::Synthetic, "Fluxo de Caixa"},
+        {"analytic", veska::cashflow::Layout::Analytic, "Fluxo de Caixa Analítico"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashFlowRequest r = march2024();
+        r.layout = c.layout;
+        r.from = march(20);
+        r.to = march(22);
+        r.baseDate = march(20);
+        r.supplyForecast = r.cattleForecast = false;
+        CashFlowReport report;
+        report.prepare(r);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + "-impresso.pdf");
+        PrinterToPdf printer(path);
+        report.print({.pdfFile = path});
+        const QStringList pages = pdfPages(path);
+        ASSERT_EQ(pages.size(), 1);
+        for (const char* text : {c.title, "Nenhum movimento no período", "20/03/2024", "22/03/2024",
+                                 "1.000,50", "VESKA"})
+            EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text << "\n"
+                                                                    << pages[0].toStdString();
+    }
 }
 
 TEST_F(HandMadeDay, RestingOnADayOfTheChartShowsItsValues) {

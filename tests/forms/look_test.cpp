@@ -4,6 +4,7 @@
 // <build>/screenshots/forms-*.png).
 #include "controls/numedit.h"
 #include "forms/consult_form5.h"
+#include "forms/formstyle.h"
 #include "forms/glyphs.h"
 #include "forms/print_form5.h"
 #include "forms/toolbar.h"
@@ -16,12 +17,15 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -252,6 +256,52 @@ TEST(Look, EveryGlyphDrawsItsOwnPictureAndAGreyDisabledOne) {
     }
     sheetPainter.end();
     EXPECT_TRUE(sheet.save(screenshotPath("glyphs")));
+}
+
+} // namespace
+
+namespace {
+
+// Windows of one class opened one after the other step down and right from
+// the centre; at the screen's edge the cascade starts again at the top, one
+// step further right; windows of another class do not count, and a window
+// too wide for the screen still steps off the one before.
+TEST(Look, WindowsOfOneClassCascadeAndStayOnTheScreen) {
+    // Two classes of window: frames and labels.
+    using Small = QFrame;
+    using Wide = QLabel;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    const auto open = [&](QWidget* w, QSize size) {
+        windows.emplace_back(w);
+        w->resize(size);
+        veska::forms::cascadeOnScreen(w);
+        w->show();
+        return w->frameGeometry();
+    };
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(available.width() / 3, available.height() / 3);
+    const QPoint centred = available.center() - QPoint(size.width() / 2, size.height() / 2);
+    // An unrelated window in the centre takes no place.
+    open(new Wide, size);
+    QList<QRect> placed;
+    for (int i = 0; i < 40; ++i)
+        placed << open(new Small, size);
+    const int step = veska::forms::cascadeStep(windows.back().get());
+    EXPECT_EQ(placed[0].topLeft(), centred);
+    EXPECT_EQ(placed[1].topLeft(), centred + QPoint(step, step));
+    bool wrapped = false;
+    for (int i = 0; i < placed.size(); ++i) {
+        EXPECT_TRUE(available.contains(placed[i])) << "window " << i << " leaves the screen";
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(placed[i].topLeft(), placed[j].topLeft()) << i << " covers " << j;
+        wrapped = wrapped || placed[i].top() == available.top();
+    }
+    EXPECT_TRUE(wrapped) << "the cascade never started again at the top";
+
+    const QSize tooWide(available.width() + 200, size.height());
+    const QRect first = open(new Wide, tooWide);
+    const QRect second = open(new Wide, tooWide);
+    EXPECT_EQ(second.topLeft() - first.topLeft(), QPoint(step, step));
 }
 
 } // namespace

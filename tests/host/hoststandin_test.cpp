@@ -6,8 +6,10 @@
 #include "tests/support/erpdatabase.h"
 #include "tests/support/modal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -65,6 +67,63 @@ TEST(HostStandIn, OpensTheReportWindowFromItsButton) {
     EXPECT_EQ(seen, "Relatório Fluxo de Caixa");
     session.close();
     EXPECT_FALSE(session.isOpen());
+}
+
+// veska-host --modeless: every choice of the menu opens another report
+// window, and each steps off the one before instead of covering it; a closed
+// window's place is taken again by the next one.
+TEST(HostStandIn, ModelessReportWindowsCascade) {
+    veska::test::ErpDatabase erp;
+    HostOptions options;
+    options.databasePath = erp.path();
+    options.libraryPath = VESKA_BINARY_DIR "/bin/libfluxocaixa.so";
+    HostSession session(options);
+    session.open();
+    HostWindow host(session, false);
+    host.show();
+    auto* menuItem = host.findChild<QAction*>("actionFluxoCaixa");
+    ASSERT_NE(menuItem, nullptr);
+    const auto openWindows = [] {
+        QList<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Relatório Fluxo de Caixa" && w->isVisible())
+                windows << w;
+        return windows;
+    };
+    QList<QWidget*> opened;
+    for (int i = 0; i < 3; ++i) {
+        menuItem->trigger();
+        QApplication::processEvents();
+        for (QWidget* w : openWindows())
+            if (!opened.contains(w))
+                opened << w;
+    }
+    ASSERT_EQ(opened.size(), 3);
+    const QRect available = opened[0]->screen()->availableGeometry();
+    // A step of a title bar's height, down and right.
+    const int step = opened[1]->frameGeometry().left() - opened[0]->frameGeometry().left();
+    EXPECT_GE(step, 20);
+    const QPoint centred = available.center() - QPoint(opened[0]->frameGeometry().width() / 2,
+                                                       opened[0]->frameGeometry().height() / 2);
+    EXPECT_EQ(opened[0]->frameGeometry().topLeft(), centred);
+    EXPECT_EQ(opened[1]->frameGeometry().topLeft(), centred + QPoint(step, step));
+    EXPECT_EQ(opened[2]->frameGeometry().topLeft(), centred + QPoint(2 * step, 2 * step));
+    for (QWidget* w : opened)
+        EXPECT_TRUE(available.contains(w->frameGeometry())) << "on the screen";
+
+    // The second one closed, the next one comes where it was.
+    opened[1]->close();
+    menuItem->trigger();
+    QApplication::processEvents();
+    QWidget* fourth = nullptr;
+    for (QWidget* w : openWindows())
+        if (!opened.contains(w))
+            fourth = w;
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->frameGeometry().topLeft(), centred + QPoint(step, step));
+    for (QWidget* w : openWindows())
+        w->close();
+    session.close();
 }
 
 TEST(HostStandIn, AMissingDatabaseIsReportedClearly) {

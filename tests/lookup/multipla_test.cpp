@@ -164,7 +164,7 @@ TEST_F(MultiplaTest, F3WithAnEmptyValueAcceptsASingleMatch) {
     EXPECT_EQ(*codes, QStringList{"3"});
 }
 
-TEST_F(MultiplaTest, SeveralRowsKeepTheFocusInTheSearchBoxAndNoRowsMoveItToTheGrid) {
+TEST_F(MultiplaTest, SeveralRowsAndNoRowsKeepTheFocusInTheSearchBox) {
     const auto codes = open([&] {
         typeInto(word(), "a");
         QTest::keyClick(word(), Qt::Key_Return);
@@ -188,8 +188,10 @@ TEST_F(MultiplaTest, SeveralRowsKeepTheFocusInTheSearchBoxAndNoRowsMoveItToTheGr
             typeInto(edit, "nada assim");
             QTest::keyClick(edit, Qt::Key_Return);
             EXPECT_EQ(second.QueryConsulta.recordCount(), 0);
-            EXPECT_EQ(QApplication::focusWidget(), second.cxGrid1DBTableView1());
-            QTest::keyClick(second.cxGrid1DBTableView1(), Qt::Key_Escape);
+            // Nothing to choose in the grid: the focus stays where the text
+            // can be changed.
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            QTest::keyClick(edit, Qt::Key_Escape);
         },
         [&] { return second.Open(kCustomerSql, 1, 2, 3, QString()); });
     EXPECT_FALSE(none);

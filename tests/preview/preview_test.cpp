@@ -407,6 +407,90 @@ TEST_F(PreviewWindow, ClosesWhileTheReportGenerates) {
     }
 }
 
+// Before the first page exists (the window just opened, the pages still
+// being counted) the viewer shows a blank page of the report's size with the
+// progress on it, and the status line says the report is being made: never
+// an empty grey area over "...".
+TEST_F(PreviewWindow, FromTheFirstMomentABlankPageSaysTheReportIsBeingMade) {
+    DailyCashFlowSample sample(manyPages);
+    const auto onPage = [](TF_Preview& w) {
+        const QImage look = w.ppViewer1->viewport()->grab().toImage();
+        const QRectF page = w.ppViewer1->pageRect();
+        const QPoint inside = page.topLeft().toPoint() + QPoint(8, 8);
+        const QPoint around(w.ppViewer1->deadSpace() / 2, w.ppViewer1->deadSpace() / 2);
+        EXPECT_EQ(look.pixelColor(inside), w.ppViewer1->pageColor()) << "a blank page";
+        EXPECT_NE(look.pixelColor(around), look.pixelColor(inside)) << "the page stands out";
+        // The progress is written on the page.
+        bool written = false;
+        for (int y = int(page.top()); y < int(page.top() + page.height() / 2) && !written; ++y)
+            for (int x = int(page.left()) + 2; x < int(page.right()) - 2 && !written; ++x)
+                written = look.pixelColor(x, y).lightness() < 200;
+        EXPECT_TRUE(written) << "no progress on the page";
+        return look;
+    };
+    struct FirstMoment {
+        bool seen = false, generating = true;
+        QString status;
+    } first;
+    QTimer::singleShot(0, [&] {
+        TF_Preview* w = F_Preview;
+        if (!w)
+            return;
+        first.seen = w->isVisible();
+        first.generating = w->Executed || w->ppViewer1->isBusy();
+        first.status = w->L_Status->text();
+        onPage(*w).save(shotPath("visualizacao-primeiro-momento.png"));
+    });
+    preview(sample.report(),
+            {{[](TF_Preview& w) { return w.ppViewer1->isBusy() && w.ppViewer1->pages().empty(); },
+              [&](TF_Preview& w) {
+                  EXPECT_TRUE(w.L_Status->text().startsWith("Calculando página"))
+                      << w.L_Status->text().toStdString();
+                  onPage(w);
+                  EXPECT_TRUE(w.grab().save(shotPath("visualizacao-calculando.png")));
+              }},
+             {generated, [&](TF_Preview& w) {
+                  EXPECT_EQ(w.L_Status->text(),
+                            QString("Página 1 de %1").arg(w.ppViewer1->pageCount()));
+              }}});
+    ASSERT_TRUE(first.seen) << "the window was not up at its first moment";
+    EXPECT_FALSE(first.generating) << "the first moment came after the generation had begun";
+    EXPECT_EQ(first.status, "Gerando página 1...");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// A preview opened over another (a day opened from the synthetic report)
+// keeps its restored place a step off the one below, not on top of it.
+TEST_F(PreviewWindow, APreviewOpenedOverAnotherCascadesOffIt) {
+    DailyCashFlowSample first(3);
+    DailyCashFlowSample second(3);
+    second.report().setDeviceType(DeviceType::Screen);
+    QRect below, over;
+    preview(first.report(), [&](TF_Preview& w) {
+        below = w.normalGeometry();
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TF_Preview* top = F_Preview;
+            if (!top || top == &w || !top->isVisible() || !top->Executed)
+                return;
+            poll.stop();
+            over = top->normalGeometry();
+            EXPECT_TRUE(top->isMaximized());
+            top->close();
+        });
+        poll.start();
+        veska::output::executePreview(nullptr, second.report());
+    });
+    ASSERT_TRUE(below.isValid());
+    ASSERT_TRUE(over.isValid());
+    EXPECT_EQ(over.size(), below.size());
+    const QPoint step = over.topLeft() - below.topLeft();
+    EXPECT_GE(step.x(), 20) << "the restored windows would cover each other";
+    EXPECT_EQ(step.x(), step.y());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 TEST_F(PreviewWindow, ShowsTheReportAsItGenerates) {
     DailyCashFlowSample sample(manyPages);
     preview(sample.report(),

@@ -167,6 +167,52 @@ TEST_F(ReportMovement, ReportWithoutRowsPrintsOnePageWithZeroTotals) {
     EXPECT_EQ(pages[0].texts(), QStringList({"Movimento", "0,00", "Página 1 de 1"}));
 }
 
+// The header reads the period from the rows; without rows it reads it from
+// the no-data pipeline, and the no-data band stands where the rows would be.
+TEST_F(ReportMovement, ReportWithoutRowsReadsItsHeaderFromTheNoDataPipeline) {
+    struct Case {
+        const char* name;
+        bool rows;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"with rows", true, {"04/03/2024", "DOC-1-1", "100,00", "DOC-2-1", "100,00", "Fim"}},
+        {"without rows", false, {"01/05/2024", "Sem movimento", "Fim"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report r;
+        r.setUnits(Units::Millimetres);
+        if (c.rows)
+            addDays(2, 1);
+        if (!c.rows)
+            db.exec("delete from movimento");
+        SqlQueryPipeline rows(db.database(), "select * from movimento order by data, documento");
+        rows.setFieldType("DATA", FieldType::Date);
+        MemoryPipeline asked({"DATA"});
+        asked.setFieldType("DATA", FieldType::Date);
+        asked.appendRow({QDate(2024, 5, 1)});
+        r.setPipeline(&rows);
+        r.setNoDataPipeline(&asked);
+        r.pageHeader().setHeight(8);
+        r.pageHeader().addField("periodo", "DATA", {0, 0, 40, 5}, TextStyle::arial(8),
+                                "dd/mm/yyyy");
+        Group& day = r.addGroup("dia", "DATA");
+        day.footer().setHeight(5);
+        day.footer().addSum("totalDia", "VALOR", {150, 0, 40, 5}, TextStyle::arial(8),
+                            "#,0.00;-#,0.00", &day);
+        r.detail().setHeight(5);
+        r.detail().addField("documento", "DOCUMENTO", {0, 0, 40, 4}, TextStyle::arial(8));
+        r.noData().setHeight(6);
+        r.noData().addLabel("vazio", "Sem movimento", {0, 0, 60, 5}, TextStyle::arial(8));
+        r.summary().setHeight(6);
+        r.summary().addLabel("fim", "Fim", {0, 0, 20, 5}, TextStyle::arial(8));
+        const auto pages = generate(r);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].texts(), c.texts);
+    }
+}
+
 TEST(ReportWithoutPipeline, PrintsItsDetailOnce) {
     Report report;
     report.detail().setHeight(10);

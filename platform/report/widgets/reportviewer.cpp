@@ -71,6 +71,12 @@ void ReportViewer::setReport(Report* report) {
     if (report_)
         report_->setScreenDevice(this);
     clearPages();
+    // A bound report is about to be generated: from the first moment the
+    // viewer shows a blank page and says so, never an empty grey area.
+    awaitingPages_ = report_ != nullptr;
+    if (report_)
+        setStatus(text(language(), Text::Generating).arg(1));
+    viewport()->update();
 }
 
 void ReportViewer::clearPages() {
@@ -104,6 +110,7 @@ bool ReportViewer::generate() {
         return false;
     const std::shared_ptr<bool> alive = alive_;
     busy_ = true;
+    awaitingPages_ = true;
     cancelRequested_ = false;
     clearPages();
     Sink sink(this, alive);
@@ -130,6 +137,7 @@ bool ReportViewer::generate() {
     } catch (...) {
         if (*alive) {
             busy_ = false;
+            awaitingPages_ = false;
             clearPages();
             setStatus(text(words, Text::Failed));
         }
@@ -138,6 +146,7 @@ bool ReportViewer::generate() {
     if (!*alive)
         return false;
     busy_ = false;
+    awaitingPages_ = false;
     if (outcome == ReportEngine::Outcome::Cancelled) {
         clearPages();
         setStatus(text(words, Text::Cancelled));
@@ -223,6 +232,8 @@ void ReportViewer::setStatus(const QString& text) {
     if (text == status_)
         return;
     status_ = text;
+    if (awaitingPages_ && pages_.empty())
+        viewport()->update(); // the blank page shows the progress
     emit statusChanged(status_);
 }
 
@@ -616,14 +627,34 @@ const QImage& ReportViewer::pageImage() {
 void ReportViewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), background_);
-    if (pages_.empty())
+    if (pages_.empty()) {
+        if (awaitingPages_)
+            paintPendingPage(painter);
         return;
+    }
     const QRectF page = pageRect();
     painter.fillRect(page.translated(3, 3), QColor(0, 0, 0, 90)); // the page's shadow
     painter.drawImage(page.topLeft(), pageImage());
     painter.setPen(QColor(0, 0, 0, 120));
     painter.drawRect(page.adjusted(0, 0, -1, -1));
     paintMarks(painter);
+}
+
+// The first page while it is being made: a blank sheet of the report's size
+// with the progress written on it.
+void ReportViewer::paintPendingPage(QPainter& painter) {
+    const QRectF page = pageRect();
+    painter.fillRect(page.translated(3, 3), QColor(0, 0, 0, 90));
+    painter.fillRect(page, pageColor_);
+    painter.setPen(QColor(0, 0, 0, 120));
+    painter.drawRect(page.adjusted(0, 0, -1, -1));
+    QFont font = painter.font();
+    font.setPointSizeF(std::max<qreal>(9, page.width() / 50));
+    painter.setFont(font);
+    painter.setPen(QColor(120, 120, 120));
+    const QRectF line(page.left(), page.top() + std::min(page.height() / 4, 160.0), page.width(),
+                      QFontMetricsF(font).height() * 2);
+    painter.drawText(line, Qt::AlignCenter, status_);
 }
 
 void ReportViewer::paintMarks(QPainter& painter) {

@@ -15,9 +15,10 @@
 //
 // Generation keeps the window alive: between pages it processes pending
 // events, shows page 1 as soon as it exists and reports "Gerando página n" in
-// the status text. Hiding or destroying the viewer, or cancelGeneration(),
-// stops it; the pages generated so far are then dropped, so the viewer never
-// pretends a cut report is whole.
+// the status text. From the moment a report is bound until its first page
+// exists, the viewer shows a blank page with that progress written on it. Hiding or destroying the
+// viewer, or cancelGeneration(), stops it; the pages generated so far are then dropped, so the
+// viewer never pretends a cut report is whole.
 //
 // Keyboard (handleNavigationKey, also used for keys the viewer receives):
 // Page Down at the bottom of a page shows the next page from its top, Page
@@ -192,12 +193,15 @@ private:
     int linkIndexAt(const QPoint& viewportPos) const;
     // The find hits and the selected link over the page shown.
     void paintMarks(QPainter& painter);
+    void paintPendingPage(QPainter& painter);
 
     Report* report_ = nullptr;
     std::vector<Page> pages_;
     int current_ = 0;
     int knownPageCount_ = 0;
     bool busy_ = false;
+    // A report is bound or generating and its first page is not there yet.
+    bool awaitingPages_ = false;
     bool cancelRequested_ = false;
     std::shared_ptr<bool> alive_;
     QString status_;
