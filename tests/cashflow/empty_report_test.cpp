@@ -128,9 +128,11 @@ TEST_P(EmptyReport, PrintsItsHeaderTheOpeningBalanceAndSaysThereIsNoMovement) {
     for (const QString& text : c.hides)
         EXPECT_FALSE(page.contains(text)) << text.toStdString() << " in\n" << page.toStdString();
     // One language on the page.
-    for (int other = 1; other <= 3; ++other)
-        if (other != c.language)
+    for (int other = 1; other <= 3; ++other) {
+        if (other != c.language) {
             EXPECT_FALSE(page.contains(kNoMovement[other - 1]));
+        }
+    }
     if (c.kind == Kind::SyntheticWithChart) {
         EXPECT_TRUE(pages[1].contains(kNoMovement[c.language - 1])) << pages[1].toStdString();
         EXPECT_TRUE(pages[1].contains("Saldo Disponível:")) << pages[1].toStdString();
