@@ -2,55 +2,103 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 
 namespace veska::sql {
 
 namespace {
 
-// Digits and the power of ten of their last one: value = ±digits × 10^exponent.
-struct Parsed {
-    bool negative = false;
-    __int128 digits = 0;
+// The significant digits of a finite, non-zero double's magnitude, and the
+// power of ten of the first one: |value| = d.ddd... × 10^exponent.
+struct Significant {
+    std::string digits;
     int exponent = 0;
 };
 
-// The 15 significant digits of a finite double.
-Parsed parse(double value) {
+Significant significant(double magnitude, int precision) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    // d.dddddddddddddde±x
-    Parsed p;
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                 precision - 1);
+    Significant s;
     const char* c = buf;
-    if (*c == '-') {
-        p.negative = true;
-        ++c;
+    for (; c < r.ptr && *c != 'e'; ++c)
+        if (*c != '.')
+            s.digits += *c;
+    std::from_chars(c + 1 + (c[1] == '+' ? 1 : 0), r.ptr, s.exponent);
+    return s;
+}
+
+double readBack(const Significant& s) {
+    const std::string text = s.digits + 'e' + std::to_string(s.exponent - int(s.digits.size()) + 1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Below 2^45 a double's unit in the last place is under 0.004: a decimal
+// that reads back as a neighbour of the double is its last bit of noise,
+// never another cent.
+constexpr double kNeighbourLimit = 35184372088832.0; // 2^45
+
+// Step 1: the shortest of 15, 16 and 17 significant digits that reads back
+// as the double (or as a neighbour, below 2^45).
+Significant shortestDigits(double magnitude) {
+    const bool neighbours = magnitude < kNeighbourLimit;
+    const double below = std::nextafter(magnitude, 0.0);
+    const double above = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
+    for (int precision = 15; precision < 17; ++precision) {
+        Significant s = significant(magnitude, precision);
+        const double back = readBack(s);
+        if (back == magnitude || (neighbours && (back == below || back == above)))
+            return s;
     }
-    int fractionDigits = 0;
-    bool afterPoint = false;
-    for (; c < r.ptr && *c != 'e'; ++c) {
-        if (*c == '.') {
-            afterPoint = true;
+    return significant(magnitude, 17);
+}
+
+void trimZeros(std::string& digits) {
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+}
+
+// Step 2: where the fraction holds a run of zeros or nines, the digits from
+// the run on are the noise of binary arithmetic, and the decimal is rounded
+// just before the run: a run of four in a decimal of twelve digits or more
+// (3414.9900000002235), of six in a shorter one (0.8900000000001). Amounts
+// with cents never hold such a run, and what the rounding changes stays below
+// a cent: the cents a report prints are the same with or without the noise,
+// but for a half cent that the noise had put just below its half.
+void dropNoise(Significant& s) {
+    const int n = int(s.digits.size());
+    const int run = n >= 12 ? 4 : 6;
+    const int fractionStart = std::max(0, s.exponent + 1);
+    for (int i = fractionStart; i + run <= n; ++i) {
+        const char c = s.digits[i];
+        if ((c != '0' && c != '9') || s.digits.compare(i, run, std::string(run, c)) != 0)
             continue;
+        const bool up = c == '9';
+        s.digits.resize(i);
+        if (up) {
+            int k = i - 1;
+            while (k >= 0 && s.digits[k] == '9')
+                s.digits[k--] = '0';
+            if (k >= 0) {
+                ++s.digits[k];
+            } else {
+                s.digits.insert(s.digits.begin(), '1');
+                ++s.exponent;
+            }
         }
-        p.digits = p.digits * 10 + (*c - '0');
-        fractionDigits += afterPoint ? 1 : 0;
+        if (s.digits.empty()) // noise from the first digit on: below every digit shown
+            s.digits = "0";
+        trimZeros(s.digits);
+        return;
     }
-    int exponent = 0;
-    std::from_chars(c + 1 + (c[1] == '+' ? 1 : 0), r.ptr, exponent);
-    p.exponent = exponent - fractionDigits;
-    // No trailing zeros: the smallest scale that holds the number.
-    while (p.digits != 0 && p.digits % 10 == 0) {
-        p.digits /= 10;
-        ++p.exponent;
-    }
-    if (p.digits == 0)
-        p.exponent = 0;
-    return p;
 }
 
 QString plain(bool negative, __int128 digits, int scale) {
@@ -97,11 +145,39 @@ __int128 power10(int n) {
 
 } // namespace
 
+Decimal decimalOf(double value) {
+    Decimal d;
+    if (!std::isfinite(value) || value == 0)
+        return d;
+    Significant s = shortestDigits(std::fabs(value));
+    trimZeros(s.digits);
+    dropNoise(s);
+    for (char c : s.digits)
+        d.digits = d.digits * 10 + (c - '0');
+    if (d.digits == 0)
+        return d;
+    d.negative = value < 0;
+    d.exponent = s.exponent - int(s.digits.size()) + 1;
+    return d;
+}
+
+QString decimalText(const Decimal& value) {
+    return plain(value.negative, value.digits, -value.exponent);
+}
+
 QString decimalDigits(double value) {
     if (!std::isfinite(value))
         return QString::number(value);
-    const Parsed p = parse(value);
-    return plain(p.negative, p.digits, -p.exponent);
+    return decimalText(decimalOf(value));
+}
+
+double decimalValue(double value) {
+    if (!std::isfinite(value))
+        return value;
+    const QByteArray text = decimalDigits(value).toLatin1();
+    double result = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), result);
+    return result;
 }
 
 void DecimalSum::add(std::int64_t value) {
@@ -121,7 +197,7 @@ void DecimalSum::accumulate(double value, int sign) {
         fallback_ += sign * static_cast<long double>(value);
         return;
     }
-    const Parsed p = parse(value);
+    const Decimal p = decimalOf(value);
     const int scale = -p.exponent;
     if (scale > kMaxScale || scale < -18) {
         fallback_ =
@@ -161,6 +237,22 @@ void DecimalSum::addScaled(__int128 units, int scale) {
         fallback_ = static_cast<long double>(units_) / std::pow(10.0L, scale_);
         inexact_ = true;
     }
+}
+
+Decimal DecimalSum::decimal() const {
+    if (inexact_)
+        return decimalOf(value());
+    Decimal d;
+    d.negative = units_ < 0;
+    d.digits = units_ < 0 ? -units_ : units_;
+    d.exponent = -scale_;
+    if (d.digits == 0)
+        return {};
+    while (d.digits % 10 == 0) {
+        d.digits /= 10;
+        ++d.exponent;
+    }
+    return d;
 }
 
 double DecimalSum::value() const {
