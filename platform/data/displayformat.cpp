@@ -500,7 +500,20 @@ bool isZeroValue(const QVariant& value) {
 }
 
 QString formatCurrency(double value, const QLocale& locale) {
-    return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    // The locale's currency form around the amount's own digits: the cents
+    // are those of the decimal the value stands for, rounded as every other
+    // number here (Qt's own form rounds the binary 2.675 down to 2,67).
+    const NumberSymbols symbols = NumberSymbols::fromLocale(locale);
+    const QString one = QStringLiteral("1") + symbols.decimalPoint + QStringLiteral("00");
+    if (!std::isfinite(value))
+        return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    const QString amount = formatNumber(std::fabs(value), u"#,0.00", symbols);
+    const bool negative = amount != formatNumber(0.0, u"#,0.00", symbols) && value < 0;
+    QString form = locale.toCurrencyString(negative ? -1.0 : 1.0, locale.currencySymbol(), 2);
+    const qsizetype at = form.indexOf(one);
+    if (at < 0)
+        return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    return form.replace(at, one.size(), amount);
 }
 
 QString formatValue(const QVariant& value, const QString& format, const QLocale& locale) {

@@ -41,21 +41,31 @@ double readBack(const Significant& s) {
     return value;
 }
 
-// Below 2^45 a double's unit in the last place is under 0.004: a decimal
-// that reads back as a neighbour of the double is its last bit of noise,
-// never another cent.
-constexpr double kNeighbourLimit = 35184372088832.0; // 2^45
+// Below 2^45 a double's unit in the last place is under 0.004, so a shorter
+// decimal that reads back a unit or two away is the noise of the engine's
+// last operation, never another cent: of 15 digits when it reads back as a
+// neighbour of the double, of 16 within two units (the 17th digit is beyond
+// the 15.95 that a double holds; a sum on SQLite, rounded twice, may differ
+// from the double nearest PostgreSQL's exact result by two units).
+constexpr double kNoiseLimit = 35184372088832.0; // 2^45
+
+// How many units in the last place lie between two positive doubles.
+std::uint64_t unitsApart(double a, double b) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x > y ? x - y : y - x;
+}
 
 // Step 1: the shortest of 15, 16 and 17 significant digits that reads back
-// as the double (or as a neighbour, below 2^45).
+// as the double (or close to it, below 2^45).
 Significant shortestDigits(double magnitude) {
-    const bool neighbours = magnitude < kNeighbourLimit;
-    const double below = std::nextafter(magnitude, 0.0);
-    const double above = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
+    const bool noisy = magnitude < kNoiseLimit;
     for (int precision = 15; precision < 17; ++precision) {
         Significant s = significant(magnitude, precision);
-        const double back = readBack(s);
-        if (back == magnitude || (neighbours && (back == below || back == above)))
+        const std::uint64_t apart = unitsApart(readBack(s), magnitude);
+        if (apart == 0 || (noisy && apart <= std::uint64_t(precision - 14)))
             return s;
     }
     return significant(magnitude, 17);
@@ -161,6 +171,48 @@ Decimal decimalOf(double value) {
     return d;
 }
 
+namespace {
+
+Decimal cut(const Decimal& value, int decimals, bool roundHalfUp) {
+    const int drop = -value.exponent - decimals; // digits that go
+    if (drop <= 0 || value.digits == 0)
+        return value;
+    if (drop > 38)
+        return {};
+    const __int128 unit = power10(drop);
+    __int128 kept = value.digits / unit;
+    if (roundHalfUp && (value.digits % unit) * 2 >= unit)
+        ++kept;
+    Decimal d;
+    if (kept == 0)
+        return d;
+    d.negative = value.negative;
+    d.digits = kept;
+    d.exponent = value.exponent + drop;
+    while (d.digits % 10 == 0) {
+        d.digits /= 10;
+        ++d.exponent;
+    }
+    return d;
+}
+
+} // namespace
+
+Decimal roundedTo(const Decimal& value, int decimals) {
+    return cut(value, decimals, true);
+}
+
+Decimal truncatedTo(const Decimal& value, int decimals) {
+    return cut(value, decimals, false);
+}
+
+double toDouble(const Decimal& value) {
+    const QByteArray text = decimalText(value).toLatin1();
+    double result = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), result);
+    return result;
+}
+
 QString decimalText(const Decimal& value) {
     return plain(value.negative, value.digits, -value.exponent);
 }
@@ -172,12 +224,7 @@ QString decimalDigits(double value) {
 }
 
 double decimalValue(double value) {
-    if (!std::isfinite(value))
-        return value;
-    const QByteArray text = decimalDigits(value).toLatin1();
-    double result = 0;
-    std::from_chars(text.constData(), text.constData() + text.size(), result);
-    return result;
+    return std::isfinite(value) ? toDouble(decimalOf(value)) : value;
 }
 
 void DecimalSum::add(std::int64_t value) {
@@ -258,10 +305,7 @@ Decimal DecimalSum::decimal() const {
 double DecimalSum::value() const {
     if (inexact_)
         return static_cast<double>(fallback_);
-    const QByteArray text = plain(false, units_, scale_).toLatin1();
-    double result = 0;
-    std::from_chars(text.constData(), text.constData() + text.size(), result);
-    return result;
+    return toDouble(decimal());
 }
 
 // ---------------------------------------------------------------- SQLite sum()

@@ -16,9 +16,10 @@
 //   1. the decimal of 15 significant digits when it reads back as the double
 //      (every decimal of up to 15 digits is its own double's), else of 16,
 //      else of 17 (which always reads back). Below 2^45 (about 3.5e13), where
-//      a double holds every cent with room to spare, a decimal that reads
-//      back as one of the double's two neighbours counts too: the last bit
-//      of an engine's sum is not taken for a digit.
+//      a double holds every cent with room to spare, the last bits of an
+//      engine's arithmetic are not taken for digits: a decimal of 15 digits
+//      that reads back one unit in the last place away counts too, and one
+//      of 16 digits two units away.
 //   2. a run of zeros or nines in the fraction (four in a decimal of twelve
 //      digits or more, six in a shorter one) is where the noise of binary
 //      arithmetic starts: the cancellation in 10000000 - 9996585.01 leaves
@@ -45,6 +46,15 @@ struct Decimal {
 // The decimal a finite double stands for (see above); an infinite or NaN
 // value gives zero.
 Decimal decimalOf(double value);
+
+// A decimal rounded half away from zero, or truncated, to `decimals` digits
+// after the point (a negative count rounds left of it), as Oracle's NUMBER
+// rounds: roundedTo(decimalOf(2.675), 2) is 2.68, not the binary 2.67.
+Decimal roundedTo(const Decimal& value, int decimals);
+Decimal truncatedTo(const Decimal& value, int decimals);
+
+// The double nearest a decimal.
+double toDouble(const Decimal& value);
 
 // A decimal in plain notation with a full stop and no trailing zeros
 // ("-34022211.225"; 1e20 is "100000000000000000000").
