@@ -71,6 +71,24 @@ Significant shortestDigits(double magnitude) {
     return significant(magnitude, 17);
 }
 
+// From 2^46 to 2^53 a double holds its exact value in six decimals but no
+// longer every cent: the cent nearest to it is the amount it stands for
+// (999999999999999.875 stands for 999999999999999.88, not for the shorter
+// 999999999999999.9 that also reads back as it).
+constexpr double kCentLimit = 70368744177664.0;      // 2^46
+constexpr double kIntegerLimit = 9007199254740992.0; // 2^53
+
+Decimal nearestCent(double magnitude) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 6);
+    Decimal exact;
+    for (const char* c = buf; c < r.ptr; ++c)
+        if (*c != '.')
+            exact.digits = exact.digits * 10 + (*c - '0');
+    exact.exponent = -6;
+    return roundedTo(exact, 2);
+}
+
 void trimZeros(std::string& digits) {
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
@@ -159,7 +177,13 @@ Decimal decimalOf(double value) {
     Decimal d;
     if (!std::isfinite(value) || value == 0)
         return d;
-    Significant s = shortestDigits(std::fabs(value));
+    const double magnitude = std::fabs(value);
+    if (magnitude >= kCentLimit && magnitude < kIntegerLimit) {
+        d = nearestCent(magnitude);
+        d.negative = value < 0 && d.digits != 0;
+        return d;
+    }
+    Significant s = shortestDigits(magnitude);
     trimZeros(s.digits);
     dropNoise(s);
     for (char c : s.digits)

@@ -25,8 +25,11 @@
 //      arithmetic starts: the cancellation in 10000000 - 9996585.01 leaves
 //      3414.9900000002235. The decimal is rounded just before the run.
 // A double holds about 15.95 significant digits: every amount with cents
-// keeps its cents up to 2^46 (about 7e13); beyond that, two amounts a cent
-// apart can be the same double, and the decimal is the one that double holds.
+// keeps its cents up to 2^46 (about 7e13). From there to 2^53 two amounts a
+// cent apart can be the same double, and a double stands for the cent nearest
+// to its exact value (999999999999999.875, what 999999999999999.88 becomes,
+// stands for ...999.88 rather than for the shorter ...999.9 that reads back
+// as it too); beyond 2^53 doubles are whole numbers.
 #include <QString>
 
 #include <cstdint>
