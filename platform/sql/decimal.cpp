@@ -8,16 +8,17 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <string>
 
 namespace veska::sql {
 
 namespace {
 
 // The significant digits of a finite, non-zero double's magnitude, and the
-// power of ten of the first one: |value| = d.ddd... × 10^exponent.
+// power of ten of the first one: |value| = d.ddd... × 10^exponent. Kept in
+// place, without allocating: every number a report prints passes here.
 struct Significant {
-    std::string digits;
+    char digits[20] = {};
+    int size = 0;
     int exponent = 0;
 };
 
@@ -29,15 +30,19 @@ Significant significant(double magnitude, int precision) {
     const char* c = buf;
     for (; c < r.ptr && *c != 'e'; ++c)
         if (*c != '.')
-            s.digits += *c;
+            s.digits[s.size++] = *c;
     std::from_chars(c + 1 + (c[1] == '+' ? 1 : 0), r.ptr, s.exponent);
     return s;
 }
 
 double readBack(const Significant& s) {
-    const std::string text = s.digits + 'e' + std::to_string(s.exponent - int(s.digits.size()) + 1);
+    char text[48];
+    std::memcpy(text, s.digits, std::size_t(s.size));
+    char* end = text + s.size;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, s.exponent - s.size + 1).ptr;
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    std::from_chars(text, end, value);
     return value;
 }
 
@@ -89,9 +94,9 @@ Decimal nearestCent(double magnitude) {
     return roundedTo(exact, 2);
 }
 
-void trimZeros(std::string& digits) {
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+void trimZeros(Significant& s) {
+    while (s.size > 1 && s.digits[s.size - 1] == '0')
+        --s.size;
 }
 
 // Step 2: where the fraction holds a run of zeros or nines, the digits from
@@ -102,29 +107,30 @@ void trimZeros(std::string& digits) {
 // a cent: the cents a report prints are the same with or without the noise,
 // but for a half cent that the noise had put just below its half.
 void dropNoise(Significant& s) {
-    const int n = int(s.digits.size());
+    const int n = s.size;
     const int run = n >= 12 ? 4 : 6;
     const int fractionStart = std::max(0, s.exponent + 1);
     for (int i = fractionStart; i + run <= n; ++i) {
         const char c = s.digits[i];
-        if ((c != '0' && c != '9') || s.digits.compare(i, run, std::string(run, c)) != 0)
+        if (c != '0' && c != '9')
             continue;
-        const bool up = c == '9';
-        s.digits.resize(i);
-        if (up) {
+        if (std::count(s.digits + i, s.digits + i + run, c) != run)
+            continue;
+        s.size = i;
+        if (c == '9') {
             int k = i - 1;
             while (k >= 0 && s.digits[k] == '9')
                 s.digits[k--] = '0';
             if (k >= 0) {
                 ++s.digits[k];
-            } else {
-                s.digits.insert(s.digits.begin(), '1');
+            } else { // 0.9999... is 1
+                std::memmove(s.digits + 1, s.digits, std::size_t(s.size));
+                s.digits[0] = '1';
+                ++s.size;
                 ++s.exponent;
             }
         }
-        if (s.digits.empty()) // noise from the first digit on: below every digit shown
-            s.digits = "0";
-        trimZeros(s.digits);
+        trimZeros(s);
         return;
     }
 }
@@ -184,14 +190,14 @@ Decimal decimalOf(double value) {
         return d;
     }
     Significant s = shortestDigits(magnitude);
-    trimZeros(s.digits);
+    trimZeros(s);
     dropNoise(s);
-    for (char c : s.digits)
-        d.digits = d.digits * 10 + (c - '0');
+    for (int i = 0; i < s.size; ++i)
+        d.digits = d.digits * 10 + (s.digits[i] - '0');
     if (d.digits == 0)
         return d;
     d.negative = value < 0;
-    d.exponent = s.exponent - int(s.digits.size()) + 1;
+    d.exponent = s.exponent - s.size + 1;
     return d;
 }
 
