@@ -96,7 +96,9 @@ void writeCell(sheet::XlsxWorksheet& sheet, int column, int row, const data::Fie
         const double value = field.asFloat();
         if (!std::isfinite(value))
             break;
-        sheet.setFloat(column, row, value);
+        // The number without the noise of binary arithmetic, as the CSV
+        // writes it and as the decimal engines hold it.
+        sheet.setFloat(column, row, sql::decimalValue(value));
         return;
     }
     case FieldType::Integer:

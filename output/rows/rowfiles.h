@@ -7,11 +7,14 @@
 //
 // CSV: fields separated by commas, lines ended by CR LF, a field quoted when
 // it holds a comma, a quote or a line break; numbers as the decimal they
-// stand for (15 significant digits, plain notation, a full stop), dates as yyyy-mm-dd (yyyy-mm-dd
-// hh:mm:ss with a time of day), NULL as an empty field. Texts go as they are: a date the statement
-// returns as text stays in its text form.
+// stand for (the shortest that reads back as the number, without the noise
+// of binary arithmetic, so that a row reads the same from every engine; plain
+// notation, a full stop), dates as yyyy-mm-dd (yyyy-mm-dd hh:mm:ss with a
+// time of day), NULL as an empty field. Texts go as they are: a date the
+// statement returns as text stays in its text form.
 //
-// Worksheet: numbers as number cells, dates as date cells (a date before
+// Worksheet: numbers as number cells holding the same decimal as the CSV
+// (the double nearest it), dates as date cells (a date before
 // 1900, which a spreadsheet cannot hold, and an infinite number go as the
 // text they show), texts as text cells; a NULL leaves its cell empty.
 //

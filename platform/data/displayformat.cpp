@@ -122,20 +122,20 @@ struct Decimal {
     int integerDigits = 0;
 };
 
-Decimal toDecimal(double magnitude) {
-    // The decimal the double stands for, its 15 significant digits: rounding
-    // on it rounds the number the user sees (2.675 becomes 2.68, not 2.67),
-    // and the noise of binary sums (119947189.80499999) is not taken for
-    // the number (119947189.805, which rounds to .81 as the database does).
-    const QString text = QString::number(magnitude, 'e', 14);
-    const qsizetype e = text.indexOf(u'e');
+// The digits of a decimal's magnitude. Rounding on the decimal a double
+// stands for rounds the number the user sees (2.675 becomes 2.68, not 2.67),
+// and the noise of binary sums (119947189.80499999) is not taken for the
+// number (119947189.805, which rounds to .81 as the database does).
+Decimal toDecimal(const sql::Decimal& value) {
     Decimal decimal;
-    for (QChar c : QStringView(text).left(e))
-        if (c.isDigit())
-            decimal.digits += c;
-    decimal.integerDigits = QStringView(text).mid(e + 1).toInt() + 1;
-    while (decimal.digits.size() > 1 && decimal.digits.endsWith(u'0'))
-        decimal.digits.chop(1);
+    __int128 digits = value.digits;
+    do {
+        decimal.digits.prepend(QChar(u'0' + int(digits % 10)));
+        digits /= 10;
+    } while (digits != 0);
+    decimal.integerDigits = int(decimal.digits.size()) + value.exponent;
+    if (value.digits == 0)
+        decimal.integerDigits = 1;
     return decimal;
 }
 
@@ -205,7 +205,7 @@ Parts splitParts(const Decimal& rounded, const Section& section) {
 }
 
 // The digits of the value for this section, rounded as the section prints them.
-Decimal roundedFor(double magnitude, const Section& section, int* exponent) {
+Decimal roundedFor(const sql::Decimal& magnitude, const Section& section, int* exponent) {
     Decimal decimal = toDecimal(magnitude);
     if (!section.scientific)
         return roundDecimal(decimal, section.fractionPlaceholders);
@@ -306,7 +306,8 @@ QString exponentText(int exponent, const Token& token, const NumberSymbols& symb
     return token.exponentPlus ? QStringLiteral("+") + digits : digits;
 }
 
-QString formatWithSection(double magnitude, const Section& section, const NumberSymbols& symbols) {
+QString formatWithSection(const sql::Decimal& magnitude, const Section& section,
+                          const NumberSymbols& symbols) {
     int exponent = 0;
     const Decimal rounded = roundedFor(magnitude, section, &exponent);
     Parts parts = splitParts(rounded, section);
@@ -318,7 +319,7 @@ QString formatWithSection(double magnitude, const Section& section, const Number
     return renderSection(section, parts, symbols);
 }
 
-bool roundsToZero(double magnitude, const Section& section) {
+bool roundsToZero(const sql::Decimal& magnitude, const Section& section) {
     int exponent = 0;
     return isZero(roundedFor(magnitude, section, &exponent));
 }
@@ -347,8 +348,8 @@ bool hasAmPm(QStringView format) {
 }
 
 // The general form of a number: the decimal it stands for, no grouping.
-QString plainNumber(double value, const NumberSymbols& symbols) {
-    QString text = sql::decimalDigits(value);
+QString plainNumber(const sql::Decimal& value, const NumberSymbols& symbols) {
+    QString text = sql::decimalText(value);
     return text.replace(u'.', symbols.decimalPoint).replace(u'-', symbols.minusSign);
 }
 
@@ -359,12 +360,17 @@ QString formatNumber(double value, QStringView format, const NumberSymbols& symb
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : symbols.minusSign + QStringLiteral("INF");
+    return formatDecimal(sql::decimalOf(value), format, symbols);
+}
+
+QString formatDecimal(const sql::Decimal& value, QStringView format, const NumberSymbols& symbols) {
     if (format.isEmpty())
         return plainNumber(value, symbols);
     const QList<QStringView> sections = splitSections(format);
     const Section positive = parseSection(sections[0]);
-    const bool negative = value < 0;
-    const double magnitude = std::fabs(value);
+    const bool negative = value.negative && value.digits != 0;
+    sql::Decimal magnitude = value;
+    magnitude.negative = false;
 
     const bool hasNegative = sections.size() >= 2 && !sections[1].isEmpty();
     const bool hasZero = sections.size() >= 3 && !sections[2].isEmpty();
@@ -372,8 +378,8 @@ QString formatNumber(double value, QStringView format, const NumberSymbols& symb
 
     if (roundsToZero(magnitude, chosen)) {
         if (hasZero)
-            return formatWithSection(0.0, parseSection(sections[2]), symbols);
-        return formatWithSection(0.0, chosen, symbols);
+            return formatWithSection({}, parseSection(sections[2]), symbols);
+        return formatWithSection({}, chosen, symbols);
     }
     QString text = formatWithSection(magnitude, chosen, symbols);
     if (negative && !hasNegative)
@@ -494,7 +500,20 @@ bool isZeroValue(const QVariant& value) {
 }
 
 QString formatCurrency(double value, const QLocale& locale) {
-    return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    // The locale's currency form around the amount's own digits: the cents
+    // are those of the decimal the value stands for, rounded as every other
+    // number here (Qt's own form rounds the binary 2.675 down to 2,67).
+    const NumberSymbols symbols = NumberSymbols::fromLocale(locale);
+    const QString one = QStringLiteral("1") + symbols.decimalPoint + QStringLiteral("00");
+    if (!std::isfinite(value))
+        return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    const QString amount = formatNumber(std::fabs(value), u"#,0.00", symbols);
+    const bool negative = amount != formatNumber(0.0, u"#,0.00", symbols) && value < 0;
+    QString form = locale.toCurrencyString(negative ? -1.0 : 1.0, locale.currencySymbol(), 2);
+    const qsizetype at = form.indexOf(one);
+    if (at < 0)
+        return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    return form.replace(at, one.size(), amount);
 }
 
 QString formatValue(const QVariant& value, const QString& format, const QLocale& locale) {

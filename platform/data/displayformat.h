@@ -25,6 +25,8 @@
 //
 // All functions are pure: the same arguments always give the same text, and
 // any format string (however malformed) gives some text rather than an error.
+#include "platform/sql/decimal.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -41,7 +43,13 @@ struct NumberSymbols {
     static NumberSymbols fromLocale(const QLocale& locale);
 };
 
+// A double formats as the decimal it stands for (platform/sql/decimal.h);
+// formatDecimal formats a decimal as it is, such as an exact sum:
+//
+//   formatNumber(12345678901234.56, u"#,0.00", ptBR)   == "12.345.678.901.234,56"
+//   formatNumber(10000000.0 - 9996585.01, u"", ptBR)  == "3414,99"
 QString formatNumber(double value, QStringView format, const NumberSymbols& symbols);
+QString formatDecimal(const sql::Decimal& value, QStringView format, const NumberSymbols& symbols);
 
 QString formatDateTime(const QDateTime& value, QStringView format, const QLocale& locale);
 QString formatDateAndTime(const QDate& date, const QTime& time, QStringView format,

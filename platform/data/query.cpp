@@ -91,8 +91,8 @@ QString Field::asString() const {
         return {};
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
         return displayText();
-    if (v.typeId() == QMetaType::Double)
-        return QLocale().toString(v.toDouble(), 'g', 15).remove(QLocale().groupSeparator());
+    if (v.typeId() == QMetaType::Double) // the plain decimal the number stands for
+        return formatNumber(v.toDouble(), u"", NumberSymbols::fromLocale(QLocale()));
     return v.toString();
 }
 QDate Field::asDate() const {
@@ -126,7 +126,7 @@ QString displayText(const QVariant& value, const QString& format) {
                 locale);
         }
         case QMetaType::Double:
-            return QLocale().toString(value.toDouble(), 'g', 15).remove(locale.groupSeparator());
+            return formatNumber(value.toDouble(), u"", NumberSymbols::fromLocale(locale));
         default:
             break;
         }

@@ -181,7 +181,14 @@ QString DBCalc::text(const LayoutContext& context) const {
     const QString fallback = pipeline_ && index_ >= 0 && type_ != CalcType::Count
                                  ? pipeline_->displayFormat(index_)
                                  : QString();
-    return formatted(value(), fallback, context);
+    const QVariant v = value();
+    // A sum prints its exact decimal: a total of amounts that each keep
+    // their cents keeps them too, also beyond what its double can hold.
+    if (type_ != CalcType::Sum || v.typeId() != QMetaType::Double || isZeroValue(v))
+        return formatted(v, fallback, context);
+    const QString format = displayFormat().isEmpty() ? fallback : displayFormat();
+    return data::formatDecimal(state_.sum.decimal(), format,
+                               data::NumberSymbols::fromLocale(context.locale));
 }
 
 // ---------------------------------------------------------------- Variable

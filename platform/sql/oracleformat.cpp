@@ -1,4 +1,5 @@
 #include "oracleformat.h"
+#include "platform/sql/decimal.h"
 
 #include <QLocale>
 #include <charconv>
@@ -319,15 +320,10 @@ std::optional<QDateTime> parseDate(const QString& textIn, const QString& model) 
 QString numberToText(double value, QChar decimalMark) {
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<qint64>(value));
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(u'e'))
-        s = QString::number(value, 'f', 10);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // The decimal the double stands for, as the decimal engines write theirs.
+    QString s = decimalDigits(value);
     if (s.startsWith(QLatin1String("0.")))
         s.remove(0, 1); // Oracle writes .5
     else if (s.startsWith(QLatin1String("-0.")))
@@ -344,35 +340,18 @@ QString fixedDigits(double value, int decimals) {
     return QString::fromLatin1(buf, r.ptr - buf);
 }
 
-namespace {
-
-// The decimal number a double stands for: its 15 significant digits.
-double snapTo15Digits(double value) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    double snapped = value;
-    std::from_chars(buf, r.ptr, snapped);
-    return snapped;
-}
-
-} // namespace
-
+// Rounding the decimal the double stands for, half away from zero, is what
+// Oracle does with its decimal numbers.
 double roundDecimal(double value, int digits) {
     if (!std::isfinite(value))
         return value;
-    // Rounding the decimal the double stands for, half away from zero, is what
-    // Oracle does with its decimal numbers.
-    const double scale = std::pow(10.0, digits);
-    const double scaled = snapTo15Digits(snapTo15Digits(value) * scale);
-    const double r = scaled < 0 ? -std::floor(-scaled + 0.5) : std::floor(scaled + 0.5);
-    return r / scale;
+    return toDouble(roundedTo(decimalOf(value), digits));
 }
 
 double truncDecimal(double value, int digits) {
     if (!std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, digits);
-    return std::trunc(snapTo15Digits(snapTo15Digits(value) * scale)) / scale;
+    return toDouble(truncatedTo(decimalOf(value), digits));
 }
 
 } // namespace veska::sql

@@ -68,11 +68,23 @@ const NumberCase numberCases[] = {
     {"roundingCarries", 9.999, "#,0.00", "10,00"},
     {"roundingCarriesIntoThousands", 999.995, "#,0.00", "1.000,00"},
     {"integerFormat", 1234.5, "#,0", "1.235"},
-    // A double stands for its 15 significant digits: the noise of a binary
-    // sum below a tie is not taken for the number.
+    // A double stands for its shortest decimal without the noise of binary
+    // arithmetic: the noise below a tie is not taken for the number.
     {"tieBehindBinaryNoise", 119947189.80499999, "#,0.00;-#,0.00", "119.947.189,81"},
     {"noiseOfASum", 0.1 + 0.2 + 0.005, "0.00", "0,31"},
     {"plainWithoutNoise", 0.1 + 0.2, "", "0,3"},
+    {"noiseOfADifference", 10000000.0 - 9996585.01, "", "3414,99"},
+    {"tieAboveTheNoiseOfADifference", 10000000.005 - 9996585.01, "#,0.00", "3.415,00"},
+    {"tieBehindTheNoiseOfADifference", 10000000.005 - 9996585.21, "#,0.00", "3.414,80"},
+    // Large amounts keep their cents.
+    {"around1e13", 12345678901234.56, "#,0.00;-#,0.00", "12.345.678.901.234,56"},
+    {"around1e13Negative", -12345678901234.56, "#,0.00;-#,0.00", "-12.345.678.901.234,56"},
+    {"around1e13Plain", 12345678901234.56, "", "12345678901234,56"},
+    {"around1e13HalfRoundsUp", 1234567890123.565, "#,0.00", "1.234.567.890.123,57"},
+    {"around1e14", 123456789012345.67, "#,0.00", "123.456.789.012.345,67"},
+    {"justUnder1e15", 999999999999999.88, "#,0.00;-#,0.00", "999.999.999.999.999,88"},
+    {"justUnder1e15Negative", -999999999999999.88, "-#,0.00;-#,0.00", "-999.999.999.999.999,88"},
+    {"justUnder1e15Whole", 999999999999999.0, "#,0", "999.999.999.999.999"},
     // Literals and quotes.
     {"quotedPrefix", 10, "\"R$ \"#,0.00", "R$ 10,00"},
     {"singleQuotedSuffix", 15, "0' dias'", "15 dias"},
@@ -97,6 +109,19 @@ TEST(ReportNumberFormat, NotANumberAndInfinityPrintTheirNames) {
               "NAN");
     EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity(), u"#,0.00", brazilian()),
               "-INF");
+}
+
+// An exact decimal, such as a report's sum, prints as it is, also where no
+// double holds it.
+TEST(ReportNumberFormat, ADecimalPrintsItsOwnDigits) {
+    veska::sql::Decimal sum;
+    sum.digits = 99999999999999903; // 999999999999999.03
+    sum.exponent = -2;
+    EXPECT_EQ(formatDecimal(sum, u"#,0.00", brazilian()), "999.999.999.999.999,03");
+    sum.negative = true;
+    EXPECT_EQ(formatDecimal(sum, u"#,0.00;(#,0.00)", brazilian()), "(999.999.999.999.999,03)");
+    EXPECT_EQ(formatDecimal(sum, u"", brazilian()), "-999999999999999,03");
+    EXPECT_EQ(formatDecimal({}, u"#,0.00;-#,0.00;zero", brazilian()), "zero");
 }
 
 TEST(ReportNumberFormat, HugeValuesKeepEveryDigit) {
@@ -159,6 +184,30 @@ TEST(ReportFormatValue, CurrencyUsesTheLocalesSymbol) {
     const QString text = formatCurrency(1234.5, QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_TRUE(text.startsWith("R$")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("1.234,50")) << text.toStdString();
+}
+
+// The currency form rounds as every other number: the decimal, half away
+// from zero, with the cents of large amounts.
+TEST(ReportFormatValue, CurrencyRoundsTheDecimalItStandsFor) {
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QString space = QString(QChar(0xA0));
+    struct Case {
+        double value;
+        QLocale locale;
+        QString expected;
+    };
+    const Case cases[] = {
+        {2.675, brazil, "R$" + space + "2,68"},
+        {-2.675, brazil, "R$" + space + "-2,68"},
+        {12345678901234.56, brazil, "R$" + space + "12.345.678.901.234,56"},
+        {-0.004, brazil, "R$" + space + "0,00"},
+        {10000000.005 - 9996585.01, brazil, "R$" + space + "3.415,00"},
+        {-1234.565, us, "($1,234.57)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatCurrency(c.value, c.locale).toStdString(), c.expected.toStdString())
+            << c.value;
 }
 
 TEST(ReportZeroValue, CoversNumbersTheZeroDateAndNull) {

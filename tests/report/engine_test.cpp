@@ -44,6 +44,60 @@ TEST_F(ReportMovement, GroupFootersSumTheirDayAndTheSummarySumsAll) {
     EXPECT_EQ(texts, expected);
 }
 
+// A sum prints its exact decimal: the cents of amounts that each keep theirs,
+// also where the total is beyond what its double holds (80000000000000.01 is
+// the double 80000000000000.015625), and without the noise of binary sums.
+TEST_F(ReportMovement, SumsPrintTheirExactCents) {
+    struct Case {
+        const char* name;
+        std::vector<double> amounts;
+        const char* format;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"beyond a double's cents",
+         {40000000000000.0, 40000000000000.01},
+         "#,0.00;-#,0.00",
+         "80.000.000.000.000,01"},
+        {"1e13 with cents",
+         {12345678901234.56, 0.01, 0.02},
+         "#,0.00;-#,0.00",
+         "12.345.678.901.234,59"},
+        {"negative just under 1e15",
+         {-999999999999999.0, -0.88},
+         "#,0.00;-#,0.00",
+         "-999.999.999.999.999,88"},
+        {"cents that a binary sum loses", {0.1, 0.2, 0.005}, "#,0.00;-#,0.00", "0,31"},
+        {"a half rounds away from zero",
+         {-1234567890123.5, -0.065},
+         "#,0.00;-#,0.00",
+         "-1.234.567.890.123,57"},
+        {"plain", {12345678901234.56, 0.01}, "", "12345678901234,57"},
+        {"zero section", {0.004, -0.004}, "#,0.00;-#,0.00;zero", "zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec("delete from movimento");
+        std::vector<QVariantList> rows;
+        for (double amount : c.amounts)
+            rows.push_back({serial(QDate(2024, 3, 4)), QString("DOC-%1").arg(rows.size() + 1),
+                            amount, QString(), 1, QString()});
+        addRows(rows);
+        Report sums;
+        sums.setUnits(Units::Millimetres);
+        SqlQueryPipeline movements(db.database(), "select * from movimento");
+        sums.setPipeline(&movements);
+        sums.detail().setHeight(5);
+        sums.summary().setHeight(6);
+        sums.summary()
+            .addDBCalc("total", "VALOR", {100, 0, 80, 5})
+            ->setDisplayFormat(QString::fromLatin1(c.format));
+        const auto pages = generate(sums);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].texts(), QStringList{QString::fromLatin1(c.total)});
+    }
+}
+
 TEST_F(ReportMovement, FootersPrintWithThePipelineOnTheGroupsLastRow) {
     addDays(2, 2);
     usePipeline();

@@ -50,3 +50,25 @@ TEST(DecimalRounding, RoundsTheDecimalTheDoubleStandsFor) {
     EXPECT_DOUBLE_EQ(truncDecimal(2.999, 2), 2.99);
     EXPECT_DOUBLE_EQ(truncDecimal(-2.999, 0), -2);
 }
+
+TEST(DecimalRounding, LargeAmountsAndTheirTextKeepTheirCents) {
+    EXPECT_EQ(roundDecimal(1234567890123.565, 2), 1234567890123.57);
+    EXPECT_EQ(roundDecimal(12345678901234.56, 2), 12345678901234.56);
+    EXPECT_EQ(roundDecimal(-12345678901234.5, 0), -12345678901235.0);
+    EXPECT_EQ(truncDecimal(12345678901234.56, 1), 12345678901234.5);
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12345678901234.56, "12345678901234.56"},
+        {-12345678901234.56, "-12345678901234.56"},
+        {0.5, ".5"},
+        {-0.25, "-.25"},
+        {10000000.0 - 9996585.01, "3414.99"},
+        {1e20, "100000000000000000000"},
+        {42, "42"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numberToText(c.value).toStdString(), c.text) << c.text;
+}
