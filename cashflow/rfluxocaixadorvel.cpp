@@ -132,10 +132,12 @@ void TF_RFluxoCaixaDorvel::FormShow(QObject* Sender) {
 }
 
 int TF_RFluxoCaixaDorvel::empresaLocal() const {
-    return DBLookupComboBox2->currentIndex() < 0 ? 0 : DBLookupComboBox2->currentData().toInt();
+    return DBLookupComboBox2->currentIndex() < 0 ? heldLocalCompany_
+                                                 : DBLookupComboBox2->currentData().toInt();
 }
 
 void TF_RFluxoCaixaDorvel::setEmpresaLocal(int codigo) {
+    heldLocalCompany_ = codigo;
     DBLookupComboBox2->setCurrentIndex(DBLookupComboBox2->findData(codigo));
 }
 

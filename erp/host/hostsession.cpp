@@ -35,6 +35,9 @@ std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
                        QStringLiteral("USER NAME=") + options.user};
     if (!options.password.isEmpty())
         params << QStringLiteral("PASSWORD=") + options.password;
+    if (options.readOnly)
+        params << QStringLiteral("OPEN MODE=READ ONLY");
+    params << QStringLiteral("CONNECT TIMEOUT=%1").arg(options.connectTimeout);
     database->setParams(params);
     database->open();
     data::Query q;
