@@ -36,7 +36,7 @@ struct Refusal {
 QString oneLine(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(u'\n', u' ').replace(u'\r', u' ');
-    return text.trimmed();
+    return text.simplified(); // the engine's words may hold tabs and runs of blanks
 }
 
 void complain(const QString& message) {
@@ -257,7 +257,7 @@ int runBatch(const BatchOptions& options) {
         host.connectTimeout = o.connectTimeout;
         std::unique_ptr<data::Database> database;
         try {
-            database = openErpDatabase(host, QStringLiteral("Data_Base"));
+            database = connectErpDatabase(host, QStringLiteral("Data_Base"));
         } catch (const data::DatabaseError& e) {
             if (server && connectTimedOut(e) && !bound.expired())
                 throw Refusal{say(o.language, Message::ServerDidNotAnswer)
@@ -271,6 +271,7 @@ int runBatch(const BatchOptions& options) {
         bound.setInterrupt(database->handle()->interrupter());
         // The connection goes before the bound: nothing may interrupt it then.
         const auto unbind = qScopeGuard([&bound] { bound.setInterrupt({}); });
+        setCurrentCompany(QStringLiteral("Data_Base"), o.company);
 
         QHash<int, bool> companies;
         try {

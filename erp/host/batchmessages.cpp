@@ -123,12 +123,12 @@ constexpr std::array<Words, 36> words{{
      "el servidor de base de datos no respondió a la conexión en %1 s; no se grabó nada (%2)",
      "the database server did not answer the connection within %1 s; nothing was written (%2)"},
     {Message::RunTimedOut,
-     "o relatório não terminou em %1 s (RunTimeout): o servidor de banco de dados deixou de "
-     "responder; nada foi gravado (%2)",
-     "el informe no terminó en %1 s (RunTimeout): el servidor de base de datos dejó de "
-     "responder; no se grabó nada (%2)",
-     "the report did not finish within %1 s (RunTimeout): the database server stopped "
-     "answering; nothing was written (%2)"},
+     "o relatório não terminou em %1 s (RunTimeout): o servidor de banco de dados não "
+     "respondeu a tempo; nada foi gravado (%2)",
+     "el informe no terminó en %1 s (RunTimeout): el servidor de base de datos no respondió a "
+     "tiempo; no se grabó nada (%2)",
+     "the report did not finish within %1 s (RunTimeout): the database server did not answer "
+     "in time; nothing was written (%2)"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

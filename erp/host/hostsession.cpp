@@ -23,6 +23,13 @@ HostSession::~HostSession() {
 
 std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
                                                 const QString& componentName) {
+    std::unique_ptr<data::Database> database = connectErpDatabase(options, componentName);
+    setCurrentCompany(componentName, options.company);
+    return database;
+}
+
+std::unique_ptr<data::Database> connectErpDatabase(const HostOptions& options,
+                                                   const QString& componentName) {
     // The ERP's routines live in its database; on SQLite they come with every
     // connection.
     data::Database::registerConnectionHook(QStringLiteral("erp-routines"), [](data::DbHandle& h) {
@@ -40,12 +47,15 @@ std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
     params << QStringLiteral("CONNECT TIMEOUT=%1").arg(options.connectTimeout);
     database->setParams(params);
     database->open();
+    return database;
+}
+
+void setCurrentCompany(const QString& componentName, int company) {
     data::Query q;
     q.setDatabaseName(componentName);
     q.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;"));
-    q.paramByName(QStringLiteral("empresa")).setAsFloat(options.company);
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
     q.execSQL();
-    return database;
 }
 
 void HostSession::open() {

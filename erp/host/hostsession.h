@@ -41,6 +41,10 @@ struct HostOptions {
 // set. Throws veska::Error with a message for the user.
 std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
                                                 const QString& componentName);
+// Its two steps: the connection alone, then the current company set on it.
+std::unique_ptr<data::Database> connectErpDatabase(const HostOptions& options,
+                                                   const QString& componentName);
+void setCurrentCompany(const QString& componentName, int company);
 
 class HostSession {
 public:

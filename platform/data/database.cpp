@@ -145,7 +145,8 @@ std::function<void()> DbHandle::interrupter() const {
         return library ? reinterpret_cast<SocketOf>(dlsym(library, "PQsocket")) : nullptr;
     }();
     const QVariant v = connection().driver()->handle();
-    if (!socketOf || !v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0)
+    if (!socketOf || !v.isValid() ||
+        (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
         return [] {};
     const int socket = socketOf(*static_cast<void* const*>(v.data()));
     if (socket < 0)
@@ -286,7 +287,8 @@ void Database::open() {
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
             const QString why = engineMessage(probe.lastError());
-            if (readOnly)
+            const int code = sqlite3_errcode(handle->sqliteHandle()) & 0xff;
+            if (readOnly && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN))
                 throw DatabaseError(
                     QStringLiteral("%1: cannot be read with the file opened read-only: %2")
                         .arg(server, why));
