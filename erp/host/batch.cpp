@@ -231,9 +231,11 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
 int runBatch(const BatchOptions& options) {
     BatchOptions o = options;
     const bool server = isServerAddress(o.databasePath);
-    RunBound bound(o.runTimeout, say(o.language, Message::RunTimedOut)
-                                     .arg(o.runTimeout)
-                                     .arg(QStringLiteral("the run did not come back")));
+    // A file has no server to stop answering: SQLite's own busy timeout bounds its waits.
+    RunBound bound(server ? o.runTimeout : 0,
+                   say(o.language, Message::RunTimedOut)
+                       .arg(o.runTimeout)
+                       .arg(QStringLiteral("the run did not come back")));
     try {
         if (!server)
             if (const std::optional<Message> refusal = notADatabaseFile(o.databasePath))
@@ -269,7 +271,7 @@ int runBatch(const BatchOptions& options) {
             throw;
         }
         bound.setInterrupt(database->handle()->interrupter());
-        // The connection goes before the bound: nothing may interrupt it then.
+        // Cleared before the connection closes: a closed one is not to be interrupted.
         const auto unbind = qScopeGuard([&bound] { bound.setInterrupt({}); });
         setCurrentCompany(QStringLiteral("Data_Base"), o.company);
 

@@ -5,8 +5,10 @@
 #include "platform/error.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace veska::host {
 
@@ -59,11 +61,21 @@ void setCurrentCompany(const QString& componentName, int company) {
 }
 
 void HostSession::open() {
-    if (!isServerAddress(options_.databasePath) && !QFileInfo::exists(options_.databasePath))
+    struct stat st {};
+    const QString& database = options_.databasePath;
+    if (!isServerAddress(database) && ::stat(QFile::encodeName(database).constData(), &st) != 0)
         throw Error(QStringLiteral("Banco de dados do ERP não encontrado: %1\n"
                                    "Crie o banco de demonstração com scripts/demo ou informe "
                                    "outro com --db.")
-                        .arg(options_.databasePath));
+                        .arg(database));
+    if (!isServerAddress(database) && !S_ISREG(st.st_mode))
+        throw Error(QStringLiteral("O banco de dados do ERP %1 não é um arquivo: é %2; informe "
+                                   "o arquivo do banco com --db.")
+                        .arg(database, S_ISDIR(st.st_mode)    ? QStringLiteral("uma pasta")
+                                       : S_ISFIFO(st.st_mode) ? QStringLiteral("um FIFO (pipe)")
+                                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)
+                                           ? QStringLiteral("um dispositivo")
+                                           : QStringLiteral("um socket ou afim")));
     database_ = openErpDatabase(options_, QStringLiteral("VESKA_ERP"));
     writeSessionRows();
 

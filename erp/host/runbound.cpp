@@ -15,7 +15,10 @@ constexpr std::chrono::seconds kGrace{5};
 } // namespace
 
 RunBound::RunBound(int seconds, QString lastWords)
-    : seconds_(seconds), lastWords_(std::move(lastWords)), watcher_([this] { watch(); }) {}
+    : seconds_(seconds), lastWords_(std::move(lastWords)) {
+    if (seconds_ > 0)
+        watcher_ = std::thread([this] { watch(); });
+}
 
 RunBound::~RunBound() {
     {
@@ -23,7 +26,8 @@ RunBound::~RunBound() {
         done_ = true;
     }
     over_.notify_all();
-    watcher_.join();
+    if (watcher_.joinable())
+        watcher_.join();
 }
 
 void RunBound::setInterrupt(std::function<void()> interrupt) {

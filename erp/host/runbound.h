@@ -30,6 +30,7 @@ namespace veska::host {
 class RunBound {
 public:
     // `lastWords`: the line printed when the run must be ended from outside.
+    // 0 seconds: no bound.
     RunBound(int seconds, QString lastWords);
     ~RunBound(); // the run is over: the watcher stops
     RunBound(const RunBound&) = delete;
