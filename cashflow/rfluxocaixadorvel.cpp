@@ -138,7 +138,12 @@ int TF_RFluxoCaixaDorvel::empresaLocal() const {
 
 void TF_RFluxoCaixaDorvel::setEmpresaLocal(int codigo) {
     heldLocalCompany_ = codigo;
-    DBLookupComboBox2->setCurrentIndex(DBLookupComboBox2->findData(codigo));
+    const int index = DBLookupComboBox2->findData(codigo);
+    // The code alone, as the list writes it, for a company the list does not
+    // show: the field does not look empty, and no hidden name shows.
+    DBLookupComboBox2->setPlaceholderText(
+        index < 0 ? QStringLiteral("( %1)").arg(codigo, 2, 10, QChar(u'0')) : QString());
+    DBLookupComboBox2->setCurrentIndex(index);
 }
 
 bool TF_RFluxoCaixaDorvel::eventFilter(QObject* watched, QEvent* event) {

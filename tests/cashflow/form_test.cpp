@@ -340,6 +340,7 @@ TEST_F(FormTest, ACurrentCompanyOutsideTheListStaysTheLocalCompany) {
     form->show(); // the defaults again, for current company 3
     EXPECT_EQ(form->DBLookupComboBox2->currentIndex(), -1);
     EXPECT_EQ(form->DBLookupComboBox2->currentText(), "");
+    EXPECT_EQ(form->DBLookupComboBox2->placeholderText(), "( 03)"); // the code, not the name
     EXPECT_EQ(form->empresaLocal(), 3);
     EXPECT_EQ(form->request().localCompany, 3);
     form->AdrockDateTimeEdit1Exit();
@@ -348,6 +349,7 @@ TEST_F(FormTest, ACurrentCompanyOutsideTheListStaysTheLocalCompany) {
     // Choosing from the list works as before.
     form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(0));
     EXPECT_EQ(form->empresaLocal(), 0);
+    EXPECT_EQ(form->DBLookupComboBox2->currentText(), "<Todas>");
     form->AdrockDateTimeEdit1Exit();
     EXPECT_EQ(form->NumEdit1->value(), 1000);
 }
