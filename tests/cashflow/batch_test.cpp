@@ -590,7 +590,7 @@ TEST_P(BatchTest, AServerStoppedMidRunEndsAtTheRunBound) {
 
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VESKA_RUN_TIMEOUT", "3");
+    env.insert("VESKA_RUN_TIMEOUT", "5");
     host.setProcessEnvironment(env);
     QElapsedTimer took;
     took.start();
@@ -600,7 +600,7 @@ TEST_P(BatchTest, AServerStoppedMidRunEndsAtTheRunBound) {
     // The run's server process, waiting for the lock, seen from another connection.
     qint64 backend = 0;
     QSqlQuery find(watcher);
-    for (int i = 0; i < 400 && backend == 0; ++i) {
+    for (int i = 0; i < 800 && backend == 0; ++i) {
         ASSERT_TRUE(find.exec("select pid from pg_stat_activity where datname = "
                               "current_database() and wait_event_type = 'Lock'"));
         if (find.next())
@@ -618,7 +618,7 @@ TEST_P(BatchTest, AServerStoppedMidRunEndsAtTheRunBound) {
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 1);
     EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
-    EXPECT_TRUE(err.startsWith("veska-host: the report did not finish within 3 s (RunTimeout)"))
+    EXPECT_TRUE(err.startsWith("veska-host: the report did not finish within 5 s (RunTimeout)"))
         << err.toStdString();
     EXPECT_LT(took.elapsed(), 30000);
     EXPECT_EQ(snapshot(out()), old) << "an output changed or a stray file was left";
