@@ -336,9 +336,9 @@ int runBatch(const BatchOptions& options) {
     } catch (const Refusal& refusal) {
         complain(refusal.message);
     } catch (const data::DatabaseError& e) {
-        // SQLite's words for a lock that outlasted the busy timeout.
         if (bound.expired())
             complain(say(o.language, Message::RunTimedOut).arg(o.runTimeout).arg(e.message()));
+        // SQLite's words for a lock that outlasted the busy timeout.
         else if (e.message().contains(QLatin1String("database is locked")))
             complain(say(o.language, Message::DatabaseLocked).arg(e.message()));
         else
