@@ -163,11 +163,18 @@ void TF_RFluxoCaixaDorvel::FormShow(QObject* Sender) {
 }
 
 int TF_RFluxoCaixaDorvel::empresaLocal() const {
-    return DBLookupComboBox2->currentIndex() < 0 ? 0 : DBLookupComboBox2->currentData().toInt();
+    return DBLookupComboBox2->currentIndex() < 0 ? heldLocalCompany_
+                                                 : DBLookupComboBox2->currentData().toInt();
 }
 
 void TF_RFluxoCaixaDorvel::setEmpresaLocal(int codigo) {
-    DBLookupComboBox2->setCurrentIndex(DBLookupComboBox2->findData(codigo));
+    heldLocalCompany_ = codigo;
+    const int index = DBLookupComboBox2->findData(codigo);
+    // The code alone, as the list writes it, for a company the list does not
+    // show: the field does not look empty, and no hidden name shows.
+    DBLookupComboBox2->setPlaceholderText(
+        index < 0 ? QStringLiteral("( %1)").arg(codigo, 2, 10, QChar(u'0')) : QString());
+    DBLookupComboBox2->setCurrentIndex(index);
 }
 
 bool TF_RFluxoCaixaDorvel::eventFilter(QObject* watched, QEvent* event) {

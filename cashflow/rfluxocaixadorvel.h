@@ -69,7 +69,10 @@ public:
 
     qint32 vIncluirTituloPendenteFluxo = 0;
 
-    // The key of the local-company combo (0: all).
+    // The key of the local-company combo (0: all). Like a lookup combo, it
+    // holds a key that its list does not show (a current company the user
+    // may not see): the field stays blank and the key is still the one set,
+    // so the reports never widen to every local company unasked.
     int empresaLocal() const;
     void setEmpresaLocal(int codigo);
 
@@ -104,6 +107,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    int heldLocalCompany_ = 0; // the key set when the list does not hold it
     void GravaEmpresas();
     void BuscaSaldo();
     // Refuses, with one message in the session's language, what the batch

@@ -80,11 +80,16 @@ select 0 codigo_empresa, '<Todas>' razao_social from dual
 // on their due dates, which the report counts as payments), plus the credit
 // limits of the accounts that moved in the window, less the electronic
 // payments sent for a day of the period.
+//
+// Only the accounts of companies the user may see count, whatever the local
+// company: a balance over companies hidden from the user would tell what
+// their accounts hold.
 QStringList saldoInicialSql() {
     const QString accounts =
         QStringLiteral("c.incide_fluxo = 1 and c.ativa = 'S'\n           and c.codigo_empresa = "
                        "case when :codigo_empresa_local = 0 then c.codigo_empresa else "
-                       ":codigo_empresa_local end");
+                       ":codigo_empresa_local end\n           and c.codigo_empresa in (select "
+                       "ep.codigo_empresa from veska.empresas_permitidas ep)");
     return lines(fillTemplate(QStringLiteral(R"SQL(
 SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.cheques)
        + sum(s.limite) - sum(s.eletronico) saldo

@@ -106,6 +106,9 @@ void TDataModule_Library::Database1BeforeConnect(data::Database& sender) {
         if (!replaced)
             params << names[k] + u'=' + values[k];
     }
+    // How long a server may take to answer, unless the list says.
+    if (sender.paramValue(QStringLiteral("CONNECT TIMEOUT")).isEmpty())
+        params << QStringLiteral("CONNECT TIMEOUT=%1").arg(settings.connectTimeout);
     sender.setParams(params);
 }
 

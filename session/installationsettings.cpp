@@ -7,7 +7,26 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <sys/stat.h>
+
 namespace veska::session {
+
+namespace {
+
+// A whole number of seconds above 0; an empty text keeps the default.
+int seconds(const QString& text, const char* name, int byDefault) {
+    if (text.trimmed().isEmpty())
+        return byDefault;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value <= 0)
+        throw Error(QStringLiteral("%1 deve ser um número inteiro de segundos maior que 0, não "
+                                   "'%2'.")
+                        .arg(QLatin1String(name), text));
+    return value;
+}
+
+} // namespace
 
 QString InstallationSettings::settingsPath() {
     const QString path = qEnvironmentVariable("VESKA_SETTINGS");
@@ -20,6 +39,14 @@ InstallationSettings InstallationSettings::load() {
     InstallationSettings s;
     const QString path = settingsPath();
     const QFileInfo info(path);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw Error(QStringLiteral("O arquivo de configuração %1 não é um arquivo comum (%2).")
+                        .arg(path, S_ISDIR(st.st_mode)    ? QStringLiteral("é uma pasta")
+                                   : S_ISFIFO(st.st_mode) ? QStringLiteral("é um FIFO")
+                                   : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)
+                                       ? QStringLiteral("é um dispositivo")
+                                       : QStringLiteral("é um socket ou afim")));
     if (info.exists()) {
         const QFile::Permissions p = info.permissions();
         if (p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther))
@@ -39,6 +66,10 @@ InstallationSettings InstallationSettings::load() {
         s.password = ini.value(QStringLiteral("Password")).toString();
         s.rolePassword = ini.value(QStringLiteral("RolePassword")).toString();
         s.erpRoutines = ini.value(QStringLiteral("ErpRoutines")).toString();
+        s.connectTimeout = seconds(ini.value(QStringLiteral("ConnectTimeout")).toString(),
+                                   "ConnectTimeout", s.connectTimeout);
+        s.runTimeout =
+            seconds(ini.value(QStringLiteral("RunTimeout")).toString(), "RunTimeout", s.runTimeout);
     }
     auto fromEnv = [](const char* name, QString& target) {
         if (qEnvironmentVariableIsSet(name))
@@ -49,6 +80,12 @@ InstallationSettings InstallationSettings::load() {
     fromEnv("VESKA_PASSWORD", s.password);
     fromEnv("VESKA_ROLE_PASSWORD", s.rolePassword);
     fromEnv("VESKA_ERP_ROUTINES", s.erpRoutines);
+    if (qEnvironmentVariableIsSet("VESKA_CONNECT_TIMEOUT"))
+        s.connectTimeout = seconds(qEnvironmentVariable("VESKA_CONNECT_TIMEOUT"),
+                                   "VESKA_CONNECT_TIMEOUT", s.connectTimeout);
+    if (qEnvironmentVariableIsSet("VESKA_RUN_TIMEOUT"))
+        s.runTimeout =
+            seconds(qEnvironmentVariable("VESKA_RUN_TIMEOUT"), "VESKA_RUN_TIMEOUT", s.runTimeout);
     return s;
 }
 

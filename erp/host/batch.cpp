@@ -2,6 +2,7 @@
 
 #include "batchmessages.h"
 #include "hostsession.h"
+#include "runbound.h"
 #include "stagedoutputs.h"
 
 #include "cashflow/cashflowreport.h"
@@ -11,6 +12,7 @@
 #include "platform/report/widgets/printerdevice.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace veska::host {
 
@@ -33,7 +36,7 @@ struct Refusal {
 QString oneLine(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(u'\n', u' ').replace(u'\r', u' ');
-    return text.trimmed();
+    return text.simplified(); // the engine's words may hold tabs and runs of blanks
 }
 
 void complain(const QString& message) {
@@ -70,6 +73,27 @@ QHash<int, bool> companiesOfTheUser() {
     for (q.first(); !q.eof(); q.next())
         companies.insert(static_cast<int>(q.field(0).asInteger()), q.field(1).asInteger() == 1);
     return companies;
+}
+
+// What --db names, when it is not a database file: what it is instead.
+std::optional<Message> notADatabaseFile(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return Message::DatabaseMissing;
+    if (S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (S_ISDIR(st.st_mode))
+        return Message::DatabaseIsAFolder;
+    if (S_ISFIFO(st.st_mode))
+        return Message::DatabaseIsAPipe;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return Message::DatabaseIsADevice;
+    return Message::DatabaseIsNotAFile;
+}
+
+// libpq's words for a connection that did not answer within connect_timeout.
+bool connectTimedOut(const data::DatabaseError& e) {
+    return e.message().contains(QLatin1String("timeout expired"));
 }
 
 void checkCompany(const QHash<int, bool>& companies, int code, const BatchOptions& o) {
@@ -206,10 +230,16 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
 
 int runBatch(const BatchOptions& options) {
     BatchOptions o = options;
+    const bool server = isServerAddress(o.databasePath);
+    // A file has no server to stop answering: SQLite's own busy timeout bounds its waits.
+    RunBound bound(server ? o.runTimeout : 0,
+                   say(o.language, Message::RunTimedOut)
+                       .arg(o.runTimeout)
+                       .arg(QStringLiteral("the run did not come back")));
     try {
-        const bool server = isServerAddress(o.databasePath);
-        if (!server && !QFileInfo(o.databasePath).isFile())
-            throw Refusal{say(o.language, Message::DatabaseMissing).arg(o.databasePath)};
+        if (!server)
+            if (const std::optional<Message> refusal = notADatabaseFile(o.databasePath))
+                throw Refusal{say(o.language, *refusal).arg(o.databasePath)};
         QStringList targets;
         for (const QString& path : {o.pdfPath, o.csvPath, o.xlsxPath})
             if (!path.isEmpty())
@@ -225,14 +255,31 @@ int runBatch(const BatchOptions& options) {
         host.password = o.password;
         host.user = o.user;
         host.company = o.company;
-        const std::unique_ptr<data::Database> database =
-            openErpDatabase(host, QStringLiteral("Data_Base"));
+        host.readOnly = !server;
+        host.connectTimeout = o.connectTimeout;
+        std::unique_ptr<data::Database> database;
+        try {
+            database = connectErpDatabase(host, QStringLiteral("Data_Base"));
+        } catch (const data::DatabaseError& e) {
+            if (server && connectTimedOut(e) && !bound.expired())
+                throw Refusal{say(o.language, Message::ServerDidNotAnswer)
+                                  .arg(o.connectTimeout)
+                                  .arg(e.message().trimmed())};
+            if (!server && e.message().contains(QLatin1String("read-only")))
+                throw Refusal{
+                    say(o.language, Message::ReadOnlyImpossible).arg(o.databasePath, e.message())};
+            throw;
+        }
+        bound.setInterrupt(database->handle()->interrupter());
+        // Cleared before the connection closes: a closed one is not to be interrupted.
+        const auto unbind = qScopeGuard([&bound] { bound.setInterrupt({}); });
+        setCurrentCompany(QStringLiteral("Data_Base"), o.company);
 
         QHash<int, bool> companies;
         try {
             companies = companiesOfTheUser();
         } catch (const data::DatabaseError& e) {
-            if (e.message().contains(QLatin1String("database is locked")))
+            if (bound.expired() || e.message().contains(QLatin1String("database is locked")))
                 throw;
             throw Refusal{
                 say(o.language, Message::NotAnErpDatabase).arg(o.databasePath, e.message())};
@@ -243,15 +290,22 @@ int runBatch(const BatchOptions& options) {
             throw Refusal{say(o.language, Message::CompanyMissing).arg(o.company)};
         for (int code : o.request.companies)
             checkCompany(companies, code, o);
-        if (!o.localCompanyGiven)
-            o.request.localCompany = companies.value(o.company) ? o.company : 0;
-        else if (o.request.localCompany != 0)
+        // The local company defaults to the current one, as in the window;
+        // never to all of them, which would widen the report unasked.
+        if (!o.localCompanyGiven) {
+            if (!companies.value(o.company))
+                throw Refusal{say(o.language, Message::CurrentCompanyNotPermitted)
+                                  .arg(o.company)
+                                  .arg(o.user)};
+            o.request.localCompany = o.company;
+        } else if (o.request.localCompany != 0) {
             checkCompany(companies, o.request.localCompany, o);
+        }
 
         cashflow::CashFlowReport report;
         // The host leaves no selection behind: on a server another
         // connection's rows outlive it until someone cleans them.
-        const auto forgetSelection = qScopeGuard([] {
+        auto forgetSelection = qScopeGuard([] {
             try {
                 cashflow::CashFlowReport::storeCompanySelection({});
             } catch (...) {
@@ -272,19 +326,30 @@ int runBatch(const BatchOptions& options) {
             printer.printerName = o.printerName;
             report.print(printer);
         }
+        // The last database work comes before the outputs appear, so that a
+        // server that stops answering now leaves them as they were.
+        cashflow::CashFlowReport::storeCompanySelection({});
+        forgetSelection.dismiss();
         outputs.commit();
         report.close();
         return 0;
     } catch (const Refusal& refusal) {
         complain(refusal.message);
     } catch (const data::DatabaseError& e) {
+        if (bound.expired())
+            complain(say(o.language, Message::RunTimedOut).arg(o.runTimeout).arg(e.message()));
         // SQLite's words for a lock that outlasted the busy timeout.
-        if (e.message().contains(QLatin1String("database is locked")))
+        else if (e.message().contains(QLatin1String("database is locked")))
             complain(say(o.language, Message::DatabaseLocked).arg(e.message()));
         else
             complain(e.message());
     } catch (...) {
-        complain(app::errorMessage(std::current_exception()));
+        if (bound.expired())
+            complain(say(o.language, Message::RunTimedOut)
+                         .arg(o.runTimeout)
+                         .arg(app::errorMessage(std::current_exception())));
+        else
+            complain(app::errorMessage(std::current_exception()));
     }
     return 1;
 }

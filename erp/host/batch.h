@@ -15,6 +15,9 @@
 // date. Every output is written beside its target first and the targets are
 // replaced together once all are complete.
 //
+// A SQLite file is opened read-only: a run never writes it or its journals.
+// A server has the run bound (RunTimeout) to answer everything.
+//
 // Failures are one line on stderr in the session's language and a non-zero
 // exit status: 2 for a command line that is wrong by itself, 1 for the rest.
 #include "cashflow/request.h"
@@ -37,6 +40,10 @@ struct BatchOptions {
     QString pdfPath, csvPath, xlsxPath;
     bool print = false;
     QString printerName; // empty: the default printer
+    // From the installation's settings: seconds a server may take to answer
+    // a connection, and the bound on the run's database work.
+    int connectTimeout = 10;
+    int runTimeout = 600;
 };
 
 // The command-line options of the batch mode, for the host's parser.

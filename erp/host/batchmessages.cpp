@@ -14,7 +14,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 28> words{{
+constexpr std::array<Words, 36> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -94,6 +94,41 @@ constexpr std::array<Words, 28> words{{
      "unos instantes (%1)",
      "the database is in use by another process and did not answer in time; try again shortly "
      "(%1)"},
+    {Message::CurrentCompanyNotPermitted,
+     "a empresa atual %1 (--company) não está entre as permitidas ao usuário %2; informe "
+     "--local-company",
+     "la empresa actual %1 (--company) no está entre las permitidas al usuario %2; indique "
+     "--local-company",
+     "the current company %1 (--company) is not among those user %2 may see; give "
+     "--local-company"},
+    {Message::DatabaseIsAFolder, "--db: '%1' é uma pasta, não um arquivo de banco de dados",
+     "--db: '%1' es una carpeta, no un archivo de base de datos",
+     "--db: '%1' is a folder, not a database file"},
+    {Message::DatabaseIsAPipe, "--db: '%1' é um FIFO (pipe), não um arquivo de banco de dados",
+     "--db: '%1' es un FIFO (tubería), no un archivo de base de datos",
+     "--db: '%1' is a FIFO (pipe), not a database file"},
+    {Message::DatabaseIsADevice, "--db: '%1' é um dispositivo, não um arquivo de banco de dados",
+     "--db: '%1' es un dispositivo, no un archivo de base de datos",
+     "--db: '%1' is a device, not a database file"},
+    {Message::DatabaseIsNotAFile, "--db: '%1' não é um arquivo comum",
+     "--db: '%1' no es un archivo común", "--db: '%1' is not a regular file"},
+    {Message::ReadOnlyImpossible,
+     "não é possível abrir o banco de dados do ERP %1 só para leitura, como o relatório o "
+     "abre: %2",
+     "no es posible abrir la base de datos del ERP %1 solo para lectura, como la abre el "
+     "informe: %2",
+     "the ERP database %1 cannot be opened read-only, as the report opens it: %2"},
+    {Message::ServerDidNotAnswer,
+     "o servidor de banco de dados não respondeu à conexão em %1 s; nada foi gravado (%2)",
+     "el servidor de base de datos no respondió a la conexión en %1 s; no se grabó nada (%2)",
+     "the database server did not answer the connection within %1 s; nothing was written (%2)"},
+    {Message::RunTimedOut,
+     "o relatório não terminou em %1 s (RunTimeout): o servidor de banco de dados não "
+     "respondeu a tempo; nada foi gravado (%2)",
+     "el informe no terminó en %1 s (RunTimeout): el servidor de base de datos no respondió a "
+     "tiempo; no se grabó nada (%2)",
+     "the report did not finish within %1 s (RunTimeout): the database server did not answer "
+     "in time; nothing was written (%2)"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

@@ -25,19 +25,27 @@ enum class Message {
     BalanceOutOfRange, // %1 text
     NoOutput,          // nothing to write or print
     PrinterWithoutPrint,
-    ChartNotSynthetic,    // --chart with --report analytic
-    SameOutputTwice,      // %1 path
-    OutputIsDatabase,     // %1 path
-    OutputNotAFile,       // %1 path
-    OutputFolderMissing,  // %1 path
-    OutputFolderClosed,   // %1 path
-    DatabaseMissing,      // %1 path
-    NotAnErpDatabase,     // %1 path, %2 the engine's words
-    UserWithoutCompanies, // %1 user
-    CompanyMissing,       // %1 code
-    CompanyNotPermitted,  // %1 code, %2 user
-    WriteFailed,          // %1 path, %2 why
-    DatabaseLocked,       // %1 the engine's words
+    ChartNotSynthetic,          // --chart with --report analytic
+    SameOutputTwice,            // %1 path
+    OutputIsDatabase,           // %1 path
+    OutputNotAFile,             // %1 path
+    OutputFolderMissing,        // %1 path
+    OutputFolderClosed,         // %1 path
+    DatabaseMissing,            // %1 path
+    NotAnErpDatabase,           // %1 path, %2 the engine's words
+    UserWithoutCompanies,       // %1 user
+    CompanyMissing,             // %1 code
+    CompanyNotPermitted,        // %1 code, %2 user
+    WriteFailed,                // %1 path, %2 why
+    DatabaseLocked,             // %1 the engine's words
+    CurrentCompanyNotPermitted, // %1 code, %2 user
+    DatabaseIsAFolder,          // %1 path
+    DatabaseIsAPipe,            // %1 path
+    DatabaseIsADevice,          // %1 path
+    DatabaseIsNotAFile,         // %1 path (a socket or the like)
+    ReadOnlyImpossible,         // %1 path, %2 the engine's words
+    ServerDidNotAnswer,         // %1 seconds, %2 the engine's words
+    RunTimedOut,                // %1 seconds, %2 the engine's words
 };
 
 QString say(int language, Message message);

@@ -5,8 +5,10 @@
 #include "platform/error.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace veska::host {
 
@@ -23,6 +25,13 @@ HostSession::~HostSession() {
 
 std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
                                                 const QString& componentName) {
+    std::unique_ptr<data::Database> database = connectErpDatabase(options, componentName);
+    setCurrentCompany(componentName, options.company);
+    return database;
+}
+
+std::unique_ptr<data::Database> connectErpDatabase(const HostOptions& options,
+                                                   const QString& componentName) {
     // The ERP's routines live in its database; on SQLite they come with every
     // connection.
     data::Database::registerConnectionHook(QStringLiteral("erp-routines"), [](data::DbHandle& h) {
@@ -35,22 +44,38 @@ std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
                        QStringLiteral("USER NAME=") + options.user};
     if (!options.password.isEmpty())
         params << QStringLiteral("PASSWORD=") + options.password;
+    if (options.readOnly)
+        params << QStringLiteral("OPEN MODE=READ ONLY");
+    params << QStringLiteral("CONNECT TIMEOUT=%1").arg(options.connectTimeout);
     database->setParams(params);
     database->open();
-    data::Query q;
-    q.setDatabaseName(componentName);
-    q.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;"));
-    q.paramByName(QStringLiteral("empresa")).setAsFloat(options.company);
-    q.execSQL();
     return database;
 }
 
+void setCurrentCompany(const QString& componentName, int company) {
+    data::Query q;
+    q.setDatabaseName(componentName);
+    q.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
+    q.execSQL();
+}
+
 void HostSession::open() {
-    if (!isServerAddress(options_.databasePath) && !QFileInfo::exists(options_.databasePath))
+    struct stat st {};
+    const QString& database = options_.databasePath;
+    if (!isServerAddress(database) && ::stat(QFile::encodeName(database).constData(), &st) != 0)
         throw Error(QStringLiteral("Banco de dados do ERP não encontrado: %1\n"
                                    "Crie o banco de demonstração com scripts/demo ou informe "
                                    "outro com --db.")
-                        .arg(options_.databasePath));
+                        .arg(database));
+    if (!isServerAddress(database) && !S_ISREG(st.st_mode))
+        throw Error(QStringLiteral("O banco de dados do ERP %1 não é um arquivo: é %2; informe "
+                                   "o arquivo do banco com --db.")
+                        .arg(database, S_ISDIR(st.st_mode)    ? QStringLiteral("uma pasta")
+                                       : S_ISFIFO(st.st_mode) ? QStringLiteral("um FIFO (pipe)")
+                                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)
+                                           ? QStringLiteral("um dispositivo")
+                                           : QStringLiteral("um socket ou afim")));
     database_ = openErpDatabase(options_, QStringLiteral("VESKA_ERP"));
     writeSessionRows();
 

@@ -29,6 +29,11 @@ struct HostOptions {
     int company = 1;
     QString user = QStringLiteral("VESKA");
     QString libraryPath; // empty: libfluxocaixa.so beside the executable
+    // A SQLite file opened read-only (a report run only reads; its selection
+    // tables live in memory). A server connection is opened as usual.
+    bool readOnly = false;
+    // Seconds a server connection may take to answer (libpq's connect_timeout).
+    int connectTimeout = 10;
 };
 
 // Opens the ERP database as the host does, on a database component of that
@@ -36,6 +41,10 @@ struct HostOptions {
 // set. Throws veska::Error with a message for the user.
 std::unique_ptr<data::Database> openErpDatabase(const HostOptions& options,
                                                 const QString& componentName);
+// Its two steps: the connection alone, then the current company set on it.
+std::unique_ptr<data::Database> connectErpDatabase(const HostOptions& options,
+                                                   const QString& componentName);
+void setCurrentCompany(const QString& componentName, int company);
 
 class HostSession {
 public:

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
                    : !settings.userName.isEmpty() ? settings.userName
                                                   : QStringLiteral("VESKA");
     options.password = settings.password;
+    options.connectTimeout = settings.connectTimeout;
 
     if (batch) {
         QString error;
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
         run->password = options.password;
         run->user = options.user;
         run->company = options.company;
+        run->connectTimeout = settings.connectTimeout;
+        run->runTimeout = settings.runTimeout;
         return veska::host::runBatch(*run);
     }
 

@@ -6,13 +6,19 @@
 #include "platform/sql/sqlitesession.h"
 #include "query.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <algorithm>
+#include <dlfcn.h>
 #include <map>
+#include <set>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace veska::data {
 
@@ -53,11 +59,59 @@ void tunePostgresConnection(const QSqlDatabase& db) {
     QSqlQuery(db).exec(QStringLiteral("SET work_mem = '64MB'"));
 }
 
+// Why a path cannot be a database file, or an empty text. Told by what the
+// path is, without opening it: a FIFO would block the first read.
+QString notADatabaseFile(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("Database file not found: %1").arg(path);
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("Database file is a folder: %1").arg(path);
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("Database file is a FIFO (pipe): %1").arg(path);
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("Database file is a device: %1").arg(path);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("Database file is not a regular file: %1").arg(path);
+    if (!QFileInfo(path).isReadable())
+        return QStringLiteral("Database file cannot be read: %1").arg(path);
+    return {};
+}
+
+// libpq's options (QPSQL hands them on): a bounded wait for the connection,
+// and TCP keepalives, so that a server that has gone from the network is
+// noticed in about a minute instead of when the system gives up (hours).
+// CONNECT TIMEOUT (seconds) replaces the default wait of 10 s.
+QString postgresConnectOptions(const Database& database) {
+    bool ok = false;
+    const int given = database.paramValue(QStringLiteral("CONNECT TIMEOUT")).trimmed().toInt(&ok);
+    const int seconds = ok && given > 0 ? given : 10;
+    return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=30;"
+                          "keepalives_interval=10;keepalives_count=3")
+        .arg(seconds);
+}
+
+// The handles alive, by address: what a host hands over is a word, which
+// may outlive the handle it named.
+std::set<const DbHandle*>& liveHandles() {
+    static std::set<const DbHandle*> handles;
+    return handles;
+}
+
 } // namespace
 
 // --- DbHandle ---------------------------------------------------------------
 
+DbHandle::DbHandle() {
+    liveHandles().insert(this);
+}
+
+bool DbHandle::isAlive(const DbHandle* handle) {
+    return handle && liveHandles().count(handle) != 0;
+}
+
 DbHandle::~DbHandle() {
+    liveHandles().erase(this);
     if (connectionName_.isEmpty())
         return;
     {
@@ -78,6 +132,26 @@ sqlite3* DbHandle::sqliteHandle() const {
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.data());
+}
+
+std::function<void()> DbHandle::interrupter() const {
+    if (sqlite3* native = sqliteHandle())
+        return [native] { sqlite3_interrupt(native); };
+    // libpq comes from Qt's driver, which has loaded it; the data layer does
+    // not link it.
+    using SocketOf = int (*)(const void*);
+    static const SocketOf socketOf = [] {
+        void* library = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return library ? reinterpret_cast<SocketOf>(dlsym(library, "PQsocket")) : nullptr;
+    }();
+    const QVariant v = connection().driver()->handle();
+    if (!socketOf || !v.isValid() ||
+        (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return [] {};
+    const int socket = socketOf(*static_cast<void* const*>(v.data()));
+    if (socket < 0)
+        return [] {};
+    return [socket] { ::shutdown(socket, SHUT_RDWR); };
 }
 
 // --- Session ----------------------------------------------------------------
@@ -155,6 +229,14 @@ void Database::unregisterConnectionHook(const QString& key) {
 void Database::open() {
     if (handle_)
         return;
+    // After the owner closed the adopted connection this component does not
+    // connect by itself: it would run as another login, outside the owner's
+    // session and transaction.
+    if (handleLost_)
+        throw DatabaseError(
+            QStringLiteral("The database connection that '%1' adopted has been closed by its "
+                           "owner; hand it an open one again")
+                .arg(databaseName_));
     if (beforeConnect)
         beforeConnect(*this);
     if (faultHookInstalled())
@@ -167,6 +249,9 @@ void Database::open() {
     auto handle = std::make_unique<DbHandle>();
     handle->session_ = &session_;
     const QString user = paramValue(QStringLiteral("USER NAME"));
+    const bool readOnly = paramValue(QStringLiteral("OPEN MODE"))
+                              .trimmed()
+                              .compare(u"READ ONLY"_qs, Qt::CaseInsensitive) == 0;
     QSqlDatabase db;
     if (server.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
         server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)) {
@@ -181,26 +266,34 @@ void Database::open() {
         // quotes are lower case.
         db.setUserName((user.isEmpty() ? url.userName() : user).toLower());
         db.setPassword(paramValue(QStringLiteral("PASSWORD")));
+        db.setConnectOptions(postgresConnectOptions(*this));
     } else {
-        const QFileInfo file(server);
-        if (!file.exists())
-            throw DatabaseError(QStringLiteral("Database file not found: %1").arg(server));
-        if (!file.isFile() || !file.isReadable())
-            throw DatabaseError(QStringLiteral("Database file cannot be read: %1").arg(server));
+        if (const QString refusal = notADatabaseFile(server); !refusal.isEmpty())
+            throw DatabaseError(refusal);
         handle->engine_ = sql::Engine::Sqlite;
         handle->connectionName_ = nextConnectionName();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), handle->connectionName_);
         db.setDatabaseName(server);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(readOnly
+                                 ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
     if (!db.open())
         throw DatabaseError(engineMessage(db.lastError()));
     if (handle->engine_ == sql::Engine::Sqlite) {
-        // SQLite opens any file lazily; the first read tells whether it is a database.
+        // SQLite opens any file lazily; the first read tells whether it is a
+        // database. Read-only, it is also the first read of the write-ahead
+        // log, which needs its index file (-shm) beside the database.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-            throw DatabaseError(
-                QStringLiteral("%1: %2").arg(server, engineMessage(probe.lastError())));
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            const QString why = engineMessage(probe.lastError());
+            const int code = sqlite3_errcode(handle->sqliteHandle()) & 0xff;
+            if (readOnly && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN))
+                throw DatabaseError(
+                    QStringLiteral("%1: cannot be read with the file opened read-only: %2")
+                        .arg(server, why));
+            throw DatabaseError(QStringLiteral("%1: %2").arg(server, why));
+        }
         probe.finish();
         sqlite3* native = handle->sqliteHandle();
         sql::installSqliteFunctions(native);
@@ -239,12 +332,26 @@ void Database::closeDataSets() {
 void Database::close() {
     closeDataSets();
     handle_ = nullptr;
+    if (!owned_)
+        return;
+    // Whoever rides on this connection loses it now, and knows it: a query
+    // there would otherwise run on a freed connection.
+    for (Database* other : session_.databases_)
+        if (other != this && other->handle_ == owned_.get()) {
+            other->closeDataSets();
+            other->handle_ = nullptr;
+            other->handleLost_ = true;
+        }
     owned_.reset();
 }
 
 void Database::setHandle(DbHandle* handle) {
+    if (handle && !DbHandle::isAlive(handle))
+        throw DatabaseError(QStringLiteral("Database handle is not open: the connection it "
+                                           "named has been closed"));
     if (handle && handle->session() != &session_)
         throw DatabaseError(QStringLiteral("Database handle owned by a different session"));
+    handleLost_ = false;
     if (handle == handle_)
         return;
     close();

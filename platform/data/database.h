@@ -44,11 +44,23 @@ public:
 // adopt it through its address (what the host hands over as a word).
 class DbHandle {
 public:
+    DbHandle();
     ~DbHandle();
+    DbHandle(const DbHandle&) = delete;
+    DbHandle& operator=(const DbHandle&) = delete;
+    // Whether the address names a handle that is still open: a word handed
+    // over by a host may outlive its connection.
+    static bool isAlive(const DbHandle* handle);
     Session* session() const { return session_; }
     sql::Engine engine() const { return engine_; }
     QSqlDatabase connection() const;
     sqlite3* sqliteHandle() const;
+    // A call that may run on any thread while this handle is open: the
+    // statement running on the connection (or the next one) ends with an
+    // error. On a server the connection's socket is shut, which a server that
+    // no longer answers cannot hold up; the connection is then of no use. To
+    // be made on the connection's own thread.
+    std::function<void()> interrupter() const;
 
 private:
     friend class Database;
@@ -101,14 +113,24 @@ public:
     bool ownsHandle() const { return owned_ != nullptr; }
     // Connects by itself when no handle is held; then runs afterConnect. An
     // error of the handler propagates and leaves the connection open.
+    // OPEN MODE=READ ONLY opens a SQLite file read-only (nothing of the file
+    // or its journals is written; temporary tables still work); a server
+    // connection ignores it. CONNECT TIMEOUT bounds a server connection's
+    // wait (seconds, default 10). Refused while the component has lost an
+    // adopted handle (handleLost()).
     void open();
-    // Closes every open query on this database, then drops the handle.
+    // Closes every open query on this database, then drops the handle. When
+    // it owned the handle, every component that adopted it loses it too.
     void close();
+    // The owner closed the handle this component had adopted; cleared by
+    // the next setHandle().
+    bool handleLost() const { return handleLost_; }
     void closeDataSets();
 
     DbHandle* handle() const { return handle_; }
     // Adopts another component's handle; nullptr releases it. Refused with
-    // "Database handle owned by a different session" across sessions.
+    // "Database handle owned by a different session" across sessions, and
+    // for an address that names no open handle.
     void setHandle(DbHandle* handle);
 
     // Runs before connecting by itself, when the parameter list may still be
@@ -141,6 +163,7 @@ private:
     QStringList params_;
     DbHandle* handle_ = nullptr;
     std::unique_ptr<DbHandle> owned_;
+    bool handleLost_ = false;
     std::vector<Query*> openQueries_;
 };
 

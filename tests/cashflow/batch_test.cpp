@@ -15,11 +15,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,6 +245,9 @@ TEST_P(BatchTest, RefusedRunsChangeNothing) {
          "a empresa 3 não está entre as permitidas"},
         {"current company that does not exist", s + QStringList{"--company", "98"} + pdf,
          "a empresa 98 não existe"},
+        {"current company the user may not see, as the local company by default",
+         s + QStringList{"--company", "3"} + pdf,
+         "a empresa atual 3 (--company) não está entre as permitidas ao usuário VESKA"},
         {"user without companies", s + QStringList{"--user", "NINGUEM"} + pdf,
          "NINGUEM não existe ou não tem acesso", 1, true},
         {"empty database file", s + pdf, "não é um banco de dados do ERP", 1, true, empty},
@@ -419,7 +428,307 @@ TEST_P(BatchTest, ChartOfAPeriodWithoutMovement) {
     EXPECT_TRUE(pages[1].contains("Atrasados (fora do saldo): 1.359,50")) << pages[1].toStdString();
 }
 
+// The value of a column in the first row of a CSV the batch wrote.
+QString firstRowValue(const QString& csvPath, const QString& column) {
+    const auto fields = [](const QString& line) {
+        QStringList out{QString()};
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (c == u'"' && quoted && i + 1 < line.size() && line[i + 1] == u'"')
+                out.last() += line[++i];
+            else if (c == u'"')
+                quoted = !quoted;
+            else if (c == u',' && !quoted)
+                out << QString();
+            else
+                out.last() += c;
+        }
+        return out;
+    };
+    const QStringList lines =
+        QString::fromUtf8(fileBytes(csvPath)).split(QLatin1String("\r\n"), Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return QStringLiteral("(no rows)");
+    return fields(lines[1]).value(fields(lines[0]).indexOf(column), QStringLiteral("(no column)"));
+}
+
+// Without --local-company the local company is the current one (--company),
+// as in the window, and never all of them.
+TEST_P(BatchTest, TheLocalCompanyDefaultsToTheCurrentOne) {
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* local;
+    };
+    const Case cases[] = {
+        {"no company given: company 1", {}, "1"},
+        {"the current company", {"--company", "2"}, "2"},
+        {"all local companies asked for", {"--company", "2", "--local-company", "0"}, "< Todas >"},
+        {"another local company asked for", {"--company", "2", "--local-company", "1"}, "1"},
+        {"all asked for by a user whose current company is hidden from them",
+         {"--company", "3", "--local-company", "0"},
+         "< Todas >"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out("l.csv"));
+        const HostRun r =
+            run(march2024() + c.args + QStringList{"--report", "synthetic", "--csv", out("l.csv")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(firstRowValue(out("l.csv"), "P_EMPRESA_LOCAL"), c.local);
+    }
+}
+
+// The opening balance the batch computes counts the accounts of the
+// companies the user may see, and no other: ANA sees company 2 only.
+TEST_P(BatchTest, TheOpeningBalanceCountsOnlyTheAccountsTheUserMaySee) {
+    erp.exec({"insert into \"veska.usuario_empresa\" values ('ANA', 2)",
+              "insert into \"veska_fin.conta_corrente\"(sequencial_conta_corrente, "
+              "codigo_empresa, descricao, codigo_indice, incide_fluxo, ativa, valor_limite, "
+              "data_abertura, saldo_abertura) values (2, 2, 'Conta Beta', 1, 1, 'S', 0, 45292, "
+              "300), (3, 3, 'Conta Gama', 1, 1, 'S', 0, 45292, 50000)"});
+    struct Case {
+        const char* name;
+        QStringList args;
+        double balance; // account 1 of company 1 holds 1000
+    };
+    const Case cases[] = {
+        {"a user who may see companies 1 and 2 (not 3), all local companies",
+         {"--local-company", "0"},
+         1000 + 300},
+        {"a user who may see company 2 only, all local companies",
+         {"--user", "ANA", "--company", "2", "--local-company", "0"},
+         300},
+        {"a user who may see company 2 only, by default their current company",
+         {"--user", "ANA", "--company", "2"},
+         300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out("b.csv"));
+        const HostRun r =
+            run(march2024() + c.args + QStringList{"--report", "synthetic", "--csv", out("b.csv")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(firstRowValue(out("b.csv"), "P_SALDO_INICIAL").toDouble(), c.balance);
+    }
+}
+
+// A report only reads: a journal left beside the ERP file (a write-ahead log
+// not yet checkpointed, a rollback journal of an interrupted write) is never
+// rolled into it. A run that cannot read without writing says so.
+TEST_P(BatchTest, JournalsBesideTheFileAreLeftAsTheyWere) {
+    if (!sqlite())
+        GTEST_SKIP() << "a server keeps its own files";
+    const auto sha1 = [](const QString& path) {
+        return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1).toHex();
+    };
+    // A copy taken while a writer's log still held a change: the log is stale.
+    QTemporaryDir copies;
+    const QString wal = copies.filePath("wal.db");
+    {
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(erp.path().toUtf8().constData(), &writer), SQLITE_OK);
+        sqlite3_exec(writer,
+                     "PRAGMA wal_autocheckpoint = 0; update \"veska_fin.conta_corrente\" set "
+                     "saldo_abertura = saldo_abertura + 1",
+                     nullptr, nullptr, nullptr);
+        ASSERT_TRUE(QFile::copy(erp.path(), wal));
+        ASSERT_TRUE(QFile::copy(erp.path() + "-wal", wal + "-wal"));
+        sqlite3_close(writer);
+    }
+    ASSERT_GT(QFileInfo(wal + "-wal").size(), 0);
+    // A copy taken in the middle of a write in rollback-journal mode.
+    const QString hot = copies.filePath("hot.db");
+    {
+        const QString base = copies.filePath("base.db");
+        ASSERT_TRUE(QFile::copy(wal, base));
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(base.toUtf8().constData(), &writer), SQLITE_OK);
+        // Pages enough that the change spills into the file before it commits.
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "PRAGMA journal_mode = DELETE; create table enchimento(x); with "
+                               "recursive n(i) as (select 1 union all select i + 1 from n where "
+                               "i < 500) insert into enchimento select randomblob(2000) from n; "
+                               "PRAGMA cache_size = 1; BEGIN; update enchimento set x = "
+                               "randomblob(2000)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(writer);
+        ASSERT_TRUE(QFile::copy(base, hot));
+        ASSERT_TRUE(QFile::copy(base + "-journal", hot + "-journal"));
+        sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+    }
+    struct Case {
+        const char* name;
+        QString database;
+        QString journal;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a stale write-ahead log", wal, wal + "-wal", 0, ""},
+        {"a rollback journal only a writer can roll back", hot, hot + "-journal", 1,
+         "cannot be opened read-only, as the report opens it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray database = sha1(c.database), journal = sha1(c.journal);
+        const HostRun r = runHost(QStringList{"--db", c.database, "--language", "3"} + march2024() +
+                                  QStringList{"--report", "synthetic", "--csv", out("j.csv")});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(sha1(c.database), database) << "the database file changed";
+        EXPECT_TRUE(QFile::exists(c.journal));
+        EXPECT_EQ(sha1(c.journal), journal) << "the journal changed";
+    }
+}
+
+// A server process stopped in the middle of a run (SIGSTOP) keeps the run's
+// statement waiting for ever; the run bound (RunTimeout) ends it with one
+// line and the outputs as they were. The server process is held at a lock
+// the test takes, so that it is surely stopped mid-run.
+TEST_P(BatchTest, AServerStoppedMidRunEndsAtTheRunBound) {
+    if (sqlite())
+        GTEST_SKIP() << "SQLite has no server";
+    writeFile(out("p.csv"), "antigo csv");
+    const auto old = snapshot(out());
+    const veska::test::PgTestDatabase& pg = *erp.erp().pg();
+    QSqlDatabase holder = pg.openAsAdmin("stopped-holder");
+    QSqlDatabase watcher = pg.openAsAdmin("stopped-watcher");
+    const auto removeConnections = qScopeGuard([&] {
+        holder.close();
+        watcher.close();
+        holder = watcher = QSqlDatabase();
+        QSqlDatabase::removeDatabase("stopped-holder");
+        QSqlDatabase::removeDatabase("stopped-watcher");
+    });
+    QSqlQuery lock(holder);
+    ASSERT_TRUE(lock.exec("begin"));
+    ASSERT_TRUE(lock.exec("lock table veska_fis.empresa in access exclusive mode"));
+
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VESKA_RUN_TIMEOUT", "5");
+    host.setProcessEnvironment(env);
+    QElapsedTimer took;
+    took.start();
+    host.start(kHost, QStringList{"--db", erp.serverName(), "--language", "3"} + march2024() +
+                          QStringList{"--report", "synthetic", "--csv", out("p.csv")});
+    ASSERT_TRUE(host.waitForStarted());
+    // The run's server process, waiting for the lock, seen from another connection.
+    qint64 backend = 0;
+    QSqlQuery find(watcher);
+    for (int i = 0; i < 800 && backend == 0; ++i) {
+        ASSERT_TRUE(find.exec("select pid from pg_stat_activity where datname = "
+                              "current_database() and wait_event_type = 'Lock'"));
+        if (find.next())
+            backend = find.value(0).toLongLong();
+        else
+            usleep(25000);
+    }
+    ASSERT_NE(backend, 0) << "the run never reached the lock";
+    ASSERT_EQ(::kill(static_cast<pid_t>(backend), SIGSTOP), 0);
+    const auto resume = qScopeGuard([&] { ::kill(static_cast<pid_t>(backend), SIGCONT); });
+    ASSERT_TRUE(lock.exec("rollback")); // the lock is the stopped process's now
+
+    ASSERT_TRUE(host.waitForFinished(60000)) << "the run did not end at its bound";
+    const QString err = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 1);
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("veska-host: the report did not finish within 5 s (RunTimeout)"))
+        << err.toStdString();
+    EXPECT_LT(took.elapsed(), 30000);
+    EXPECT_EQ(snapshot(out()), old) << "an output changed or a stray file was left";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BatchTest, ::testing::ValuesIn(allEngines()), engineName);
+
+// --db naming something that is not a database file says what it is, and a
+// settings file that is not a regular file is refused without a read (a
+// FIFO would block it for ever).
+TEST(HostCommandLine, PathsThatAreNoFileSayWhatTheyAre) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fila");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QStringList report{"--report", "synthetic", "--language",
+                             "3",        "--csv",     dir.filePath("x.csv")};
+    struct Case {
+        const char* name;
+        QStringList args;
+        QList<std::pair<QString, QString>> environment;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a folder as --db",
+         QStringList{"--db", dir.path()} + report,
+         {},
+         "--db: '" + dir.path() + "' is a folder, not a database file"},
+        {"a FIFO as --db",
+         QStringList{"--db", fifo} + report,
+         {},
+         "--db: '" + fifo + "' is a FIFO (pipe), not a database file"},
+        {"/dev/null as --db",
+         QStringList{"--db", "/dev/null"} + report,
+         {},
+         "--db: '/dev/null' is a device, not a database file"},
+        {"a FIFO as the settings file",
+         QStringList{"--db", fifo} + report,
+         {{"VESKA_SETTINGS", fifo}},
+         "não é um arquivo comum (é um FIFO)"},
+        {"a folder as the settings file",
+         QStringList{"--db", fifo} + report,
+         {{"VESKA_SETTINGS", dir.path()}},
+         "não é um arquivo comum (é uma pasta)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer took;
+        took.start();
+        const HostRun r = runHost(c.args, c.environment);
+        EXPECT_LT(took.elapsed(), 30000);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("x.csv")));
+    }
+}
+
+// A "server" that accepts the connection and never says a word: the run
+// gives up after the connection's bound (ConnectTimeout) with one line.
+TEST(HostOnPostgres, AServerThatNeverAnswersIsGivenUpOnInTime) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    const auto closeListener = qScopeGuard([&] { ::close(listener); });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0); // the kernel accepts; nobody answers
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const QString url =
+        QStringLiteral("postgresql://veska@127.0.0.1:%1/erp").arg(ntohs(address.sin_port));
+
+    QTemporaryDir dir;
+    QElapsedTimer took;
+    took.start();
+    const HostRun r = runHost(
+        {"--db", url, "--report", "synthetic", "--language", "3", "--csv", dir.filePath("x.csv")},
+        {{"VESKA_CONNECT_TIMEOUT", "2"}});
+    EXPECT_LT(took.elapsed(), 20000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(
+        "veska-host: the database server did not answer the connection within 2 s"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.csv")));
+}
 
 // Help, version and a window without a display.
 TEST(HostCommandLine, HelpAndVersionNeedNoDisplay) {

@@ -224,6 +224,121 @@ TEST_P(OpeningBalance, LocalCompanyWithoutAccountsGivesNull) {
     EXPECT_NEAR(saldo(march(4), 1).toDouble(), 880 + 500 + 70 - 40, 0.005);
 }
 
+// The opening balance of a user who may see companies 3 and 4 only (as
+// JPEREIRA in the demo): accounts of companies 1, 3, 4 and 7, each with a
+// day before the period, a day inside it, a cheque falling due after the
+// base date and an electronic payment of the period. The expected balance is
+// added up here from the rows themselves.
+class OpeningBalanceRights : public EngineTest {
+protected:
+    struct Account {
+        int sequencial, empresa;
+        double abertura, debitoAntes, creditoAntes, debitoNoDia, creditoNoDia, limite, cheque,
+            eletronico;
+    };
+    static constexpr Account kAccounts[] = {
+        {11, 1, 1000000, 10, 20, 30, 40, 500, 7, 3},
+        {13, 3, 20000, 100, 200, 300, 400, 50, 70, 30},
+        {14, 4, 3000, 1, 2, 3, 4, 5, 0.7, 0.3},
+        {15, 4, 400, 0, 0, 0, 0, 0, 0, 0},
+        {17, 7, 90000000, 1000, 2000, 3000, 4000, 5000, 700, 300},
+    };
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        // Account 1 of company 1 (scenario::marchErp) moves no more.
+        erp.exec({"update \"veska_fin.conta_corrente\" set ativa = 'N' where "
+                  "sequencial_conta_corrente = 1",
+                  "insert into \"veska_fis.empresa\"(codigo_empresa, razao_social) values (4, "
+                  "'Quatro')",
+                  "insert into \"veska.usuario_empresa\" values ('ANA', 3), ('ANA', 4), "
+                  "('VESKA', 3), ('VESKA', 4)"});
+        for (const Account& a : kAccounts) {
+            const QString seq = QString::number(a.sequencial);
+            erp.exec(
+                {QStringLiteral(
+                     "insert into \"veska_fin.conta_corrente\"(sequencial_conta_corrente, "
+                     "codigo_empresa, descricao, codigo_indice, incide_fluxo, ativa, "
+                     "valor_limite, data_abertura, saldo_abertura) values (%1, %2, "
+                     "'Conta', 1, 1, 'S', %3, 45292, %4)")
+                     .arg(seq)
+                     .arg(a.empresa)
+                     .arg(a.limite)
+                     .arg(a.abertura, 0, 'f', 2),
+                 QStringLiteral("insert into \"veska_fin.saldo_conta\" values (%1, %2, %3, %4), "
+                                "(%1, %5, %6, %7)")
+                     .arg(seq, serial(march(2)))
+                     .arg(a.debitoAntes)
+                     .arg(a.creditoAntes)
+                     .arg(serial(march(4)))
+                     .arg(a.debitoNoDia)
+                     .arg(a.creditoNoDia),
+                 QStringLiteral(
+                     "insert into \"veska_fin.movimento_bancario\"(sequencial_movimento, "
+                     "sequencial_conta_corrente, codigo_especie_movimento, valor, data, "
+                     "data_vencimento, situacao) values (%1, %1, 1, %2, %3, %4, 'A')")
+                     .arg(seq)
+                     .arg(a.cheque)
+                     .arg(serial(march(1)), serial(march(8))),
+                 QStringLiteral("insert into \"veska_fin.pagamento_eletronico\" values (%1, %1, "
+                                "%2, %3, 'E', NULL)")
+                     .arg(seq, serial(march(1)), serial(march(6))),
+                 QStringLiteral("insert into \"veska_fin.item_pagamento_eletronico\" values (%1, "
+                                "%1, 1, %2)")
+                     .arg(seq)
+                     .arg(a.eletronico)});
+        }
+    }
+    // At base date 04/03, the first day of the period.
+    static double expected(const QList<int>& companies, int local) {
+        double sum = 0;
+        for (const Account& a : kAccounts)
+            if (companies.contains(a.empresa) && (local == 0 || local == a.empresa))
+                sum += a.abertura - a.debitoAntes + a.creditoAntes - a.debitoNoDia +
+                       a.creditoNoDia + a.limite + a.cheque - a.eletronico;
+        return sum;
+    }
+    QVariant saldo(const QString& database, int local) {
+        Query q;
+        q.setDatabaseName(database);
+        q.setSql(veska::cashflow::saldoInicialSql());
+        q.paramByName("data_base").setAsDate(march(4));
+        q.paramByName("data_inicial").setAsDate(march(4));
+        q.paramByName("data_final").setAsDate(march(31));
+        q.paramByName("codigo_empresa_local").setAsInteger(local);
+        q.open();
+        return q.fieldByName("saldo").value();
+    }
+    CashFlowFixture erp;
+};
+
+TEST_P(OpeningBalanceRights, OnlyTheAccountsOfPermittedCompaniesCount) {
+    auto ana = erp.erp().component(QStringLiteral("Data_Base_Ana"), QStringLiteral("ANA"));
+    struct Case {
+        const char* name;
+        const char* database;
+        QList<int> permitted;
+        int local;
+    };
+    const Case cases[] = {
+        {"all local companies: those the user may see", "Data_Base_Ana", {3, 4}, 0},
+        {"a permitted local company", "Data_Base_Ana", {3, 4}, 4},
+        {"all local companies for a user who sees more", "Data_Base", {1, 2, 3, 4, 7, 12}, 0},
+        {"a permitted local company for that user", "Data_Base", {1, 2, 3, 4, 7, 12}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(saldo(QString::fromLatin1(c.database), c.local).toDouble(),
+                    expected(c.permitted, c.local), 0.005);
+    }
+    // Companies 1 and 7 have accounts, which this user may not see: nothing.
+    for (int hidden : {1, 7}) {
+        SCOPED_TRACE(hidden);
+        EXPECT_TRUE(saldo(QStringLiteral("Data_Base_Ana"), hidden).isNull());
+    }
+}
+
 class LocalCompanies : public EngineTest {};
 
 TEST_P(LocalCompanies, PermittedCompaniesAndTheAllRow) {
@@ -243,6 +358,8 @@ TEST_P(LocalCompanies, PermittedCompaniesAndTheAllRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningBalance, ::testing::ValuesIn(allEngines()), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OpeningBalanceRights, ::testing::ValuesIn(allEngines()),
+                         engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, CattleForecast, ::testing::ValuesIn(allEngines()), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, LocalCompanies, ::testing::ValuesIn(allEngines()), engineName);
 

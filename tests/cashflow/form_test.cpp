@@ -587,6 +587,31 @@ TEST_F(FormTest, RequestMapsTheControlsBothWays) {
     EXPECT_FALSE(back.cattleForecast);
 }
 
+// A current company that the user may not see is not in the list: the local
+// company stays that company (the field blank) instead of becoming "all",
+// which would widen the report and the balance to every permitted company.
+TEST_F(FormTest, ACurrentCompanyOutsideTheListStaysTheLocalCompany) {
+    Query company;
+    company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(3); END;");
+    company.execSQL();
+    form->hide();
+    form->show(); // the defaults again, for current company 3
+    EXPECT_EQ(form->DBLookupComboBox2->currentIndex(), -1);
+    EXPECT_EQ(form->DBLookupComboBox2->currentText(), "");
+    EXPECT_EQ(form->DBLookupComboBox2->placeholderText(), "( 03)"); // the code, not the name
+    EXPECT_EQ(form->empresaLocal(), 3);
+    EXPECT_EQ(form->request().localCompany, 3);
+    form->AdrockDateTimeEdit1Exit();
+    EXPECT_EQ(form->NumEdit1->value(), 0) << "company 3's accounts, not account 1 of company 1";
+
+    // Choosing from the list works as before.
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(0));
+    EXPECT_EQ(form->empresaLocal(), 0);
+    EXPECT_EQ(form->DBLookupComboBox2->currentText(), "<Todas>");
+    form->AdrockDateTimeEdit1Exit();
+    EXPECT_EQ(form->NumEdit1->value(), 1000);
+}
+
 TEST_F(FormTest, LocalCompanyAllReadsTheFlagOfTheCurrentCompany) {
     struct Case {
         int local;

@@ -4,10 +4,14 @@
 #include "tests/support/tempdatabase.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using veska::data::Database;
 using veska::data::DatabaseError;
+using veska::data::DbHandle;
 using veska::data::Query;
 using veska::data::Session;
 using veska::test::TempDatabase;
@@ -87,6 +91,56 @@ TEST(DatabaseConnect, HandleOfAnotherSessionIsRefused) {
     EXPECT_FALSE(library.connected());
 }
 
+// The owner closes the connection another component rode on: that component
+// knows, closes its queries and refuses to run (never on the freed connection,
+// never by connecting alone as another login) until it is handed one again.
+TEST(DatabaseConnect, AHandleClosedByItsOwnerIsLostToWhoAdoptedIt) {
+    TempDatabase host("HostDb");
+    host.database().open();
+    DbHandle* word = host.database().handle();
+    Database library;
+    library.setDatabaseName("Data_Base");
+    library.setParams({"SERVER NAME=" + host.path()});
+    library.setHandle(word);
+    Query q;
+    q.setSql("select 1 um from dual");
+    q.open();
+    host.database().close();
+    EXPECT_FALSE(q.active());
+    EXPECT_TRUE(library.handleLost());
+    EXPECT_FALSE(DbHandle::isAlive(word));
+    q.setSql("select 2 dois from dual");
+    EXPECT_EQ(errorOf([&] { q.open(); }),
+              "The database connection that 'Data_Base' adopted has been closed by its owner; "
+              "hand it an open one again");
+    EXPECT_FALSE(library.connected()) << "it did not connect by itself";
+    EXPECT_EQ(errorOf([&] { library.setHandle(word); }),
+              "Database handle is not open: the connection it named has been closed");
+
+    host.database().open();
+    library.setHandle(host.database().handle());
+    EXPECT_FALSE(library.handleLost());
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+}
+
+// OPEN MODE=READ ONLY: the file and its journals are never written, while a
+// connection's temporary tables (the selection keys live there) still work.
+TEST(DatabaseConnect, ReadOnlyModeWritesNothingOfTheFile) {
+    TempDatabase setup;
+    setup.exec("create table t(x)");
+    setup.database().close();
+    Database db;
+    db.setDatabaseName("Data_Base");
+    db.setParams({"SERVER NAME=" + setup.path(), "OPEN MODE=read only"});
+    db.open();
+    QSqlQuery q(db.handle()->connection());
+    EXPECT_FALSE(q.exec("insert into t values (1)"));
+    EXPECT_TRUE(q.lastError().text().contains("readonly")) << q.lastError().text().toStdString();
+    EXPECT_TRUE(q.exec("create temp table k(x)")) << q.lastError().text().toStdString();
+    EXPECT_TRUE(q.exec("insert into k values (1)")) << q.lastError().text().toStdString();
+}
+
 TEST(DatabaseConnect, ClosingClosesEveryOpenQueryFirst) {
     TempDatabase db;
     Query a, b;
@@ -109,6 +163,9 @@ TEST(DatabaseConnect, BadFilesGiveAClearError) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
+    // Told by what it is, without a read that would wait for a writer.
+    const QString fifo = dir.filePath("fila.db");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     struct Case {
         QString server;
         QString expected;
@@ -116,7 +173,9 @@ TEST(DatabaseConnect, BadFilesGiveAClearError) {
     const Case cases[] = {
         {missing, "Database file not found: " + missing},
         {garbage, "file is not a database"},
-        {dir.path(), "Database file cannot be read"},
+        {dir.path(), "Database file is a folder: " + dir.path()},
+        {fifo, "Database file is a FIFO (pipe): " + fifo},
+        {"/dev/null", "Database file is a device: /dev/null"},
         {"", "SERVER NAME"},
     };
     for (const Case& c : cases) {

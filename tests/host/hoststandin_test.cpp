@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using veska::host::HostOptions;
 using veska::host::HostSession;
@@ -138,6 +140,38 @@ TEST(HostStandIn, AMissingDatabaseIsReportedClearly) {
         EXPECT_TRUE(e.message().contains("scripts/demo"));
     }
     EXPECT_FALSE(session.isOpen());
+}
+
+// A --db that is no file is told by what it is, and never opened: a FIFO
+// would block the first read.
+TEST(HostStandIn, ADatabasePathThatIsNoFileSaysWhatItIs) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fila.db");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        const char* what;
+    };
+    const Case cases[] = {
+        {dir.path(), "é uma pasta"},
+        {fifo, "é um FIFO (pipe)"},
+        {"/dev/null", "é um dispositivo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        HostOptions options;
+        options.databasePath = c.path;
+        HostSession session(options);
+        try {
+            session.open();
+            ADD_FAILURE() << "opened";
+        } catch (const veska::Error& e) {
+            EXPECT_TRUE(e.message().contains(c.path + " não é um arquivo: " + c.what))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains('\n')) << "one line";
+        }
+        EXPECT_FALSE(session.isOpen());
+    }
 }
 
 } // namespace

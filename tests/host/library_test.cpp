@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <dlfcn.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -250,6 +251,48 @@ TEST_F(LibraryTest, AnErrorInsideAnExportReachesTheErrorHandlingNotTheCaller) {
     // The form created before the failing read stays with the application object.
     EXPECT_EQ(ownedNames().count("F_RFluxoCaixaDorvel"), 1);
     EXPECT_EQ(reportWindow(), nullptr);
+}
+
+// The host closes its database after DBSync: the library's component loses
+// the handle it rode on, and every export refuses with a clear error instead
+// of running on the freed connection (or connecting as someone else).
+TEST_F(LibraryTest, AHandleTheHostClosedIsRefusedNotUsed) {
+    sync();
+    const uintptr_t word = reinterpret_cast<uintptr_t>(host->handle());
+    host->close();
+    EXPECT_TRUE(dataBase()->handleLost());
+    EXPECT_FALSE(dataBase()->connected());
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the report, whose first step reads the server clock", [&] { openReport(0, 1); },
+         "has been closed by its owner"},
+        {"DBSync with the word of the closed handle", [&] { dbSync(0, word, 0); },
+         "Database handle is not open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        c.call();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QLatin1String(c.expected))) << messages[0].toStdString();
+        EXPECT_EQ(reportWindow(), nullptr);
+    }
+
+    // An open handle handed over again is taken as before.
+    host->open();
+    messages.clear();
+    sync();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(dataBase()->handleLost());
+    Query q;
+    q.setSql("select 1 um from dual");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
 }
 
 TEST_F(LibraryTest, OnlyTheThreeExportsAreVisible) {

@@ -347,4 +347,58 @@ TEST(InstallationSettings, FileReadableByOthersIsRefused) {
     qunsetenv("VESKA_SETTINGS");
 }
 
+// The bounds on a server's answers: defaults, the file, the environment over
+// the file, and a clear error for a value that is no number of seconds.
+TEST(InstallationSettings, BoundsInSecondsWithDefaults) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/fluxocaixa.ini";
+    struct Case {
+        const char* name;
+        const char* file; // the [Database] lines
+        const char* connectEnv;
+        const char* runEnv;
+        int connect, run;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no file, no environment: the defaults", nullptr, nullptr, nullptr, 10, 600, ""},
+        {"from the file", "ConnectTimeout=3\nRunTimeout=45\n", nullptr, nullptr, 3, 45, ""},
+        {"the environment over the file", "RunTimeout=45\n", "7", "90", 7, 90, ""},
+        {"zero seconds", nullptr, nullptr, "0", 0, 0, "VESKA_RUN_TIMEOUT"},
+        {"not a number", "ConnectTimeout=dez\n", nullptr, nullptr, 0, 0, "ConnectTimeout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.file) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("[Database]\n") + c.file);
+            f.close();
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        qputenv("VESKA_SETTINGS", path.toUtf8());
+        const auto setOrUnset = [](const char* name, const char* value) {
+            if (value)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        };
+        setOrUnset("VESKA_CONNECT_TIMEOUT", c.connectEnv);
+        setOrUnset("VESKA_RUN_TIMEOUT", c.runEnv);
+        if (*c.error) {
+            const QString error = errorOf([] { veska::session::InstallationSettings::load(); });
+            EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+            EXPECT_TRUE(error.contains("segundos")) << error.toStdString();
+        } else {
+            const auto s = veska::session::InstallationSettings::load();
+            EXPECT_EQ(s.connectTimeout, c.connect);
+            EXPECT_EQ(s.runTimeout, c.run);
+        }
+    }
+    qunsetenv("VESKA_CONNECT_TIMEOUT");
+    qunsetenv("VESKA_RUN_TIMEOUT");
+    qunsetenv("VESKA_SETTINGS");
+}
+
 } // namespace

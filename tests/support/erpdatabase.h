@@ -47,6 +47,9 @@ public:
 
     QString path() const { return path_; }
     sql::Engine engine() const { return pg_ ? sql::Engine::Postgres : sql::Engine::Sqlite; }
+    // The server's test database, for what only its administrator may do;
+    // nullptr on SQLite.
+    const PgTestDatabase* pg() const { return pg_.get(); }
     // What SERVER NAME gives to connect to this database as the user.
     QString serverName(const QString& user = QStringLiteral("VESKA")) const {
         return pg_ ? pg_->url(user) : path_;
