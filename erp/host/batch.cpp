@@ -261,11 +261,11 @@ int runBatch(const BatchOptions& options) {
         report.prepare(o.request);
         StagedOutputs outputs(o.language);
         if (!o.csvPath.isEmpty())
-            report.writeCsv(outputs.stage(o.csvPath));
+            outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });
         if (!o.xlsxPath.isEmpty())
-            report.writeXlsx(outputs.stage(o.xlsxPath));
+            outputs.write(o.xlsxPath, [&](const QString& path) { report.writeXlsx(path); });
         if (!o.pdfPath.isEmpty())
-            report.writePdf(outputs.stage(o.pdfPath));
+            outputs.write(o.pdfPath, [&](const QString& path) { report.writePdf(path); });
         if (o.print) {
             report::installPrinterDevice();
             report::PrinterTarget printer;

@@ -38,6 +38,14 @@ enum class Message {
     CompanyNotPermitted,  // %1 code, %2 user
     WriteFailed,          // %1 path, %2 why
     DatabaseLocked,       // %1 the engine's words
+    OutputLinkBroken,     // %1 path: a link that leads to no file
+    OutputIsStream,       // %1 path: a link into open descriptors (/dev/stdout)
+    OutputLinkUntrusted,  // %1 path: another user's link in a shared folder
+    OutputProtected,      // %1 path: immutable or append-only, it or its folder
+    OutputOfAnotherUser,  // %1 path: another user's file in a shared folder
+    OutputChanged,        // %1 path: replaced by something else during the run
+    FileTooLarge,         // %1 path, %2 the limit in bytes
+    NotPutBack,           // %1 path, %2 why, %3 where its old content is kept
 };
 
 QString say(int language, Message message);
