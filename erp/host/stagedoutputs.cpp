@@ -286,6 +286,23 @@ std::vector<int> terminationSignals() {
     return all;
 }
 
+// The file size limit when a write of this thread went past it since the
+// last call (the pending SIGXFSZ is taken), else nothing.
+std::optional<rlim_t> outgrewSizeLimit() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || sigismember(&pending, SIGXFSZ) != 1)
+        return std::nullopt;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, SIGXFSZ);
+    const struct timespec now {};
+    sigtimedwait(&one, nullptr, &now);
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    return limit.rlim_cur;
+}
+
 // Tests only (stagedoutputs.h): stops the run at the named point.
 bool stopsAt(const char* point) {
     return qgetenv("VESKA_HOST_TEST_STOP") == point;
@@ -377,29 +394,27 @@ QString StagedOutputs::stage(const QString& target) {
 void StagedOutputs::write(const QString& target,
                           const std::function<void(const QString&)>& writer) {
     const QString staged = stage(target);
+    // A write past RLIMIT_FSIZE fails with EFBIG and leaves SIGXFSZ pending
+    // on this thread, where interceptTerminationSignals() blocks it. The
+    // writers do not all see the failure: a write cut short at the limit
+    // counts as done for Qt's file devices, so a PDF could end truncated
+    // with no error. The pending signal tells.
+    outgrewSizeLimit();
+    std::optional<QString> failure;
     try {
         writer(staged);
     } catch (const std::exception& e) {
-        // A write past RLIMIT_FSIZE fails with EFBIG and leaves SIGXFSZ
-        // pending on this thread, where interceptTerminationSignals() blocks it.
-        sigset_t pending;
-        struct rlimit limit {};
-        if (sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1 &&
-            getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-            sigset_t one;
-            sigemptyset(&one);
-            sigaddset(&one, SIGXFSZ);
-            const struct timespec now {};
-            sigtimedwait(&one, nullptr, &now);
-            throw Error(say(state_->language, Message::FileTooLarge)
-                            .arg(target)
-                            .arg(static_cast<qulonglong>(limit.rlim_cur)));
-        }
         const auto* error = dynamic_cast<const Error*>(&e);
-        QString message = error ? error->message() : QString::fromUtf8(e.what());
-        message.replace(staged, target);
-        message.replace(folderOf(staged), folderOf(target));
-        throw Error(message);
+        failure = error ? error->message() : QString::fromUtf8(e.what());
+    }
+    if (const std::optional<rlim_t> limit = outgrewSizeLimit())
+        throw Error(say(state_->language, Message::FileTooLarge)
+                        .arg(target)
+                        .arg(static_cast<qulonglong>(*limit)));
+    if (failure) {
+        failure->replace(staged, target);
+        failure->replace(folderOf(staged), folderOf(target));
+        throw Error(*failure);
     }
 }
 
