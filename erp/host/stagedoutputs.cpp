@@ -135,8 +135,7 @@ Resolved resolveTarget(const QString& target) {
 // The file's attributes (chattr): immutable or append-only. Unknown attributes
 // (a file system without them) count as none.
 bool isProtected(const QString& path) {
-    const int fd =
-        ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     int flags = 0;
@@ -377,6 +376,11 @@ StagedOutputs::State::Folder& StagedOutputs::State::folderFor(const QString& tar
     if (made.lock >= 0)
         ::flock(made.lock, LOCK_EX | LOCK_NB);
     folders.push_back(made);
+    // The new files and the second names of the old ones apart, so that no
+    // target's name can meet another's.
+    for (const char* part : {"/new", "/old"})
+        if (::mkdir(native(made.staging + QLatin1String(part)).constData(), 0700) != 0)
+            throw Error(say(language, Message::WriteFailed).arg(target, reasonOf(errno)));
     return folders.back();
 }
 
@@ -386,7 +390,8 @@ QString StagedOutputs::stage(const QString& target) {
         throw Error(say(state_->language, *resolved.refusal).arg(target));
     const std::lock_guard lock(registryLock);
     const State::Folder& folder = state_->folderFor(target, folderOf(resolved.file));
-    const QString staged = folder.staging + u'/' + QFileInfo(resolved.file).fileName();
+    const QString staged =
+        folder.staging + QStringLiteral("/new/") + QFileInfo(resolved.file).fileName();
     state_->files.push_back({target, resolved.file, staged, {}});
     return staged;
 }
@@ -445,10 +450,8 @@ void StagedOutputs::commit() {
         struct stat st {};
         if (::lstat(native(file.file).constData(), &st) != 0)
             continue;
-        const QString keep = folderOf(file.staged) + QStringLiteral("/previous");
-        if (!QFileInfo(keep).isDir() && ::mkdir(native(keep).constData(), 0700) != 0)
-            throw Error(say(s.language, Message::WriteFailed).arg(file.target, reasonOf(errno)));
-        file.previous = keep + u'/' + QFileInfo(file.staged).fileName();
+        file.previous = QFileInfo(folderOf(file.staged)).path() + QStringLiteral("/old/") +
+                        QFileInfo(file.staged).fileName();
         if (::link(native(file.file).constData(), native(file.previous).constData()) != 0) {
             const int error = errno;
             file.previous.clear();

@@ -57,13 +57,12 @@ Snapshot snapshot(const QString& folder) {
             entries[name] = "folder";
         } else {
             QFile f(path);
-            entries[name] =
-                f.open(QIODevice::ReadOnly)
-                    ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                          .toHex()
-                          .left(16)
-                          .toStdString()
-                    : "(unreadable)";
+            entries[name] = f.open(QIODevice::ReadOnly)
+                                ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                      .toHex()
+                                      .left(16)
+                                      .toStdString()
+                                : "(unreadable)";
         }
     }
     return entries;
@@ -118,10 +117,10 @@ void start(QProcess& p, const Launch& launch, const QString& workingFolder) {
     const rlim_t fsize = launch.fileSizeLimit;
     const int ignored = launch.ignoredSignal;
     p.setChildProcessModifier([fsize, ignored] {
-        const struct rlimit noCore {0, 0};
+        const struct rlimit noCore { 0, 0 };
         setrlimit(RLIMIT_CORE, &noCore);
         if (fsize != RLIM_INFINITY) {
-            const struct rlimit limit {fsize, fsize};
+            const struct rlimit limit { fsize, fsize };
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (ignored)
@@ -148,9 +147,10 @@ public:
     }
     QString cwd() const { return dir.filePath("cwd"); }
     QStringList report(const QStringList& outputs) const {
-        return QStringList{"--db",   erp.path(), "--report",      "analytic",   "--from",
-                           "04/03/2024", "--to", "31/03/2024",    "--base-date", "04/03/2024",
-                           "--local-company", "0"} +
+        return QStringList{"--db",       erp.path(),        "--report",
+                           "analytic",   "--from",          "04/03/2024",
+                           "--to",       "31/03/2024",      "--base-date",
+                           "04/03/2024", "--local-company", "0"} +
                outputs;
     }
     // The three outputs of the cases, old files all of them.
@@ -173,7 +173,7 @@ struct FailingRun {
     // Makes what the case needs under out() (the old outputs are there).
     std::function<void(BatchOutputsTest&)> prepare = nullptr;
     std::function<QStringList(BatchOutputsTest&)> outputs = nullptr; // default: all three
-    QString message; // empty: says nothing
+    QString message;                                                 // empty: says nothing
     int exitCode = 1;
     int signal = 0; // the run ends by this signal (sent while it is stopped at stopAt)
     const char* stopAt = "";
@@ -195,14 +195,14 @@ bool setImmutable(const QString& path, bool on) {
 
 std::vector<FailingRun> signalCases() {
     static const std::pair<int, const char*> catchable[] = {
-        {SIGHUP, "SIGHUP"},       {SIGINT, "SIGINT"},        {SIGQUIT, "SIGQUIT"},
-        {SIGILL, "SIGILL"},       {SIGABRT, "SIGABRT"},      {SIGFPE, "SIGFPE"},
-        {SIGSEGV, "SIGSEGV"},     {SIGBUS, "SIGBUS"},        {SIGSYS, "SIGSYS"},
-        {SIGPIPE, "SIGPIPE"},     {SIGALRM, "SIGALRM"},      {SIGTERM, "SIGTERM"},
-        {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"},      {SIGXCPU, "SIGXCPU"},
-        {SIGXFSZ, "SIGXFSZ"},     {SIGVTALRM, "SIGVTALRM"},  {SIGPROF, "SIGPROF"},
-        {SIGIO, "SIGIO"},         {SIGPWR, "SIGPWR"},        {SIGSTKFLT, "SIGSTKFLT"},
-        {SIGRTMIN, "SIGRTMIN"},   {SIGRTMIN + 5, "SIGRTMIN+5"}, {SIGRTMAX, "SIGRTMAX"},
+        {SIGHUP, "SIGHUP"},     {SIGINT, "SIGINT"},           {SIGQUIT, "SIGQUIT"},
+        {SIGILL, "SIGILL"},     {SIGABRT, "SIGABRT"},         {SIGFPE, "SIGFPE"},
+        {SIGSEGV, "SIGSEGV"},   {SIGBUS, "SIGBUS"},           {SIGSYS, "SIGSYS"},
+        {SIGPIPE, "SIGPIPE"},   {SIGALRM, "SIGALRM"},         {SIGTERM, "SIGTERM"},
+        {SIGUSR1, "SIGUSR1"},   {SIGUSR2, "SIGUSR2"},         {SIGXCPU, "SIGXCPU"},
+        {SIGXFSZ, "SIGXFSZ"},   {SIGVTALRM, "SIGVTALRM"},     {SIGPROF, "SIGPROF"},
+        {SIGIO, "SIGIO"},       {SIGPWR, "SIGPWR"},           {SIGSTKFLT, "SIGSTKFLT"},
+        {SIGRTMIN, "SIGRTMIN"}, {SIGRTMIN + 5, "SIGRTMIN+5"}, {SIGRTMAX, "SIGRTMAX"},
     };
     std::vector<FailingRun> cases;
     for (const auto& [sig, name] : catchable)
@@ -224,33 +224,40 @@ TEST_F(BatchOutputsTest, AFailedRunLeavesEveryOutputAsItWas) {
         start(p, {report(allThree())}, cwd());
         ASSERT_TRUE(p.waitForFinished(60000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        fileSizeLimit = std::max<rlim_t>(
-            {fileSizeLimit, rlim_t(QFileInfo(out("r.csv")).size()) + 1,
-             rlim_t(QFileInfo(out("r.xlsx")).size()) + 1});
+        fileSizeLimit = std::max<rlim_t>({fileSizeLimit, rlim_t(QFileInfo(out("r.csv")).size()) + 1,
+                                          rlim_t(QFileInfo(out("r.xlsx")).size()) + 1});
         ASSERT_GT(rlim_t(QFileInfo(out("r.pdf")).size()), fileSizeLimit);
     }
     std::vector<FailingRun> cases = {
         {.name = "a link to /dev/stdout, which leads to a regular file",
          .prepare = [](BatchOutputsTest& t) { QFile::link("/dev/stdout", t.out("stdout.csv")); },
-         .outputs = [](BatchOutputsTest& t) { return QStringList{"--csv", t.out("stdout.csv")}; },
+         .outputs =
+             [](BatchOutputsTest& t) {
+                 return QStringList{"--csv", t.out("stdout.csv")};
+             },
          .message = "leva a um canal aberto do processo",
          .standardOutputToFile = true},
         {.name = "/dev/fd/1 itself",
-         .outputs = [](BatchOutputsTest& t) {
-             return QStringList{"--pdf", t.out("r.pdf"), "--csv", "/dev/fd/1"};
-         },
+         .outputs =
+             [](BatchOutputsTest& t) {
+                 return QStringList{"--pdf", t.out("r.pdf"), "--csv", "/dev/fd/1"};
+             },
          .message = "'/dev/fd/1' leva a um canal aberto",
          .standardOutputToFile = true},
         {.name = "a link into the process's descriptors",
          .prepare = [](BatchOutputsTest& t) { QFile::link("/proc/self/fd/1", t.out("fd1.csv")); },
-         .outputs = [](BatchOutputsTest& t) { return QStringList{"--csv", t.out("fd1.csv")}; },
+         .outputs =
+             [](BatchOutputsTest& t) {
+                 return QStringList{"--csv", t.out("fd1.csv")};
+             },
          .message = "leva a um canal aberto do processo",
          .standardOutputToFile = true},
         {.name = "a link that leads nowhere",
          .prepare = [](BatchOutputsTest& t) { QFile::link("nada.pdf", t.out("quebrado.pdf")); },
-         .outputs = [](BatchOutputsTest& t) {
-             return QStringList{"--csv", t.out("r.csv"), "--pdf", t.out("quebrado.pdf")};
-         },
+         .outputs =
+             [](BatchOutputsTest& t) {
+                 return QStringList{"--csv", t.out("r.csv"), "--pdf", t.out("quebrado.pdf")};
+             },
          .message = "é um link que não leva a nenhum arquivo"},
         {.name = "links in a loop",
          .prepare =
@@ -258,7 +265,10 @@ TEST_F(BatchOutputsTest, AFailedRunLeavesEveryOutputAsItWas) {
                  QFile::link("b.csv", t.out("a.csv"));
                  QFile::link("a.csv", t.out("b.csv"));
              },
-         .outputs = [](BatchOutputsTest& t) { return QStringList{"--csv", t.out("a.csv")}; },
+         .outputs =
+             [](BatchOutputsTest& t) {
+                 return QStringList{"--csv", t.out("a.csv")};
+             },
          .message = "não leva a nenhum arquivo"},
         {.name = "a link to a folder",
          .prepare =
@@ -266,11 +276,17 @@ TEST_F(BatchOutputsTest, AFailedRunLeavesEveryOutputAsItWas) {
                  QDir().mkpath(t.out("pasta"));
                  QFile::link("pasta", t.out("pasta.csv"));
              },
-         .outputs = [](BatchOutputsTest& t) { return QStringList{"--csv", t.out("pasta.csv")}; },
+         .outputs =
+             [](BatchOutputsTest& t) {
+                 return QStringList{"--csv", t.out("pasta.csv")};
+             },
          .message = "não é um arquivo comum"},
         {.name = "a link to a device",
          .prepare = [](BatchOutputsTest& t) { QFile::link("/dev/null", t.out("nulo.csv")); },
-         .outputs = [](BatchOutputsTest& t) { return QStringList{"--csv", t.out("nulo.csv")}; },
+         .outputs =
+             [](BatchOutputsTest& t) {
+                 return QStringList{"--csv", t.out("nulo.csv")};
+             },
          .message = "não é um arquivo comum"},
         {.name = "another user's link in a shared folder",
          .prepare =
@@ -280,9 +296,10 @@ TEST_F(BatchOutputsTest, AFailedRunLeavesEveryOutputAsItWas) {
                  QFile::link(t.out("r.csv"), shared + "/alheio.csv");
                  ::lchown(QFile::encodeName(shared + "/alheio.csv").constData(), 65534, 65534);
              },
-         .outputs = [shared](BatchOutputsTest&) {
-             return QStringList{"--csv", shared + "/alheio.csv"};
-         },
+         .outputs =
+             [shared](BatchOutputsTest&) {
+                 return QStringList{"--csv", shared + "/alheio.csv"};
+             },
          .message = "é um link de outro usuário numa pasta compartilhada"},
         {.name = "a later target that is immutable",
          .prepare = [](BatchOutputsTest& t) { setImmutable(t.out("r.pdf"), true); },
@@ -421,8 +438,8 @@ TEST_F(BatchOutputsTest, ALaterRunSweepsWhatAKilledRunLeft) {
     QProcess alive;
     start(alive, {report({"--csv", out("vivo.csv")}), RLIM_INFINITY, 0, {}, "staged"}, cwd());
     ASSERT_TRUE(waitUntilStopped(alive));
-    const QStringList aliveFolders = QStringList(stagingFolders(out())).filter(
-        QString(".veska-host-%1-").arg(alive.processId()));
+    const QStringList aliveFolders = QStringList(stagingFolders(out()))
+                                         .filter(QString(".veska-host-%1-").arg(alive.processId()));
     ASSERT_EQ(aliveFolders.size(), 1);
 
     QProcess later;
@@ -461,7 +478,10 @@ TEST_F(BatchOutputsTest, ALinkToAFileIsWrittenThrough) {
         {"beside its file", out("atalho.csv"), "real.csv", out("real.csv")},
         {"to a file in another folder", out("longe.csv"), elsewhere.filePath("longe.csv"),
          elsewhere.filePath("longe.csv")},
-        {"through a second link", out("primeiro.csv"), "segundo.csv", out("final.csv"),
+        {"through a second link",
+         out("primeiro.csv"),
+         "segundo.csv",
+         out("final.csv"),
          {out("segundo.csv"), "final.csv"}},
     };
     for (const Case& c : cases) {
@@ -478,7 +498,8 @@ TEST_F(BatchOutputsTest, ALinkToAFileIsWrittenThrough) {
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         EXPECT_EQ(fileBytes(c.file), rows) << "the file the link leads to has the rows";
-        EXPECT_EQ(QFileInfo(c.link).symLinkTarget(), QFileInfo(QDir(out()), c.leadsTo).absoluteFilePath())
+        EXPECT_EQ(QFileInfo(c.link).symLinkTarget(),
+                  QFileInfo(QDir(out()), c.leadsTo).absoluteFilePath())
             << "the link is still the same link";
 
         // Nothing else changed and nothing was left on either side.
@@ -563,9 +584,28 @@ TEST_F(BatchOutputsTest, AnotherUsersFileInASharedFolderIsRefused) {
     const QString theirs = veska::host::checkOutputTargets({shared + "/dele.pdf"}, {}, 3);
     const QString fresh = veska::host::checkOutputTargets({shared + "/meu.pdf"}, {}, 3);
     ASSERT_EQ(::seteuid(0), 0);
-    EXPECT_EQ(theirs, veska::host::say(3, veska::host::Message::OutputOfAnotherUser)
-                          .arg(shared + "/dele.pdf"));
+    EXPECT_EQ(
+        theirs,
+        veska::host::say(3, veska::host::Message::OutputOfAnotherUser).arg(shared + "/dele.pdf"));
     EXPECT_EQ(fresh, "") << "a new file in the shared folder is the user's own";
+}
+
+// The private folder keeps new files and old ones apart, whatever the
+// targets are called.
+TEST_F(BatchOutputsTest, TargetsOfAnyNameAreReplacedTogether) {
+    const QStringList names{"new", "old", "previous", ".veska-host-1-x"};
+    for (const QString& name : names)
+        writeFile(out(name), "antigo " + name.toUtf8());
+    {
+        veska::host::StagedOutputs outputs(1);
+        for (const QString& name : names)
+            outputs.write(out(name),
+                          [&](const QString& path) { writeFile(path, "novo " + name.toUtf8()); });
+        outputs.commit();
+    }
+    for (const QString& name : names)
+        EXPECT_EQ(fileBytes(out(name)), "novo " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(snapshot(out()).size(), std::size_t(names.size())) << "nothing else is left";
 }
 
 // What a writer throws names the target, not the private folder.
@@ -583,8 +623,9 @@ TEST_F(BatchOutputsTest, AWritersErrorNamesTheTarget) {
             message = e.message();
         }
     }
-    EXPECT_EQ(message,
-              QStringLiteral("Não foi possível gravar o arquivo \"%1\": disco cheio").arg(out("r.csv")));
+    EXPECT_EQ(
+        message,
+        QStringLiteral("Não foi possível gravar o arquivo \"%1\": disco cheio").arg(out("r.csv")));
     EXPECT_TRUE(stagingFolders(out()).isEmpty());
 }
 
