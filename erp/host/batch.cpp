@@ -278,8 +278,12 @@ int runBatch(const BatchOptions& options) {
     } catch (const Refusal& refusal) {
         complain(refusal.message);
     } catch (const data::DatabaseError& e) {
+        // SQLite's -shm file alone is 32 KiB; under a smaller limit the
+        // engine only says "disk I/O error".
+        if (const std::optional<qulonglong> limit = fileSizeLimitReached())
+            complain(say(o.language, Message::SizeLimitTooSmall).arg(*limit).arg(e.message()));
         // SQLite's words for a lock that outlasted the busy timeout.
-        if (e.message().contains(QLatin1String("database is locked")))
+        else if (e.message().contains(QLatin1String("database is locked")))
             complain(say(o.language, Message::DatabaseLocked).arg(e.message()));
         else
             complain(e.message());

@@ -14,7 +14,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 36> words{{
+constexpr std::array<Words, 37> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -133,6 +133,13 @@ constexpr std::array<Words, 36> words{{
     {Message::NotPutBack, "não foi possível restaurar '%1' (%2); o conteúdo anterior está em '%3'",
      "no fue posible restaurar '%1' (%2); el contenido anterior está en '%3'",
      "could not put '%1' back (%2); its previous content is in '%3'"},
+    {Message::SizeLimitTooSmall,
+     "o limite de tamanho de arquivo desta execução (ulimit -f: %1 bytes) não comporta os "
+     "arquivos de trabalho do banco de dados (%2); nada foi gravado",
+     "el límite de tamaño de archivo de esta ejecución (ulimit -f: %1 bytes) no admite los "
+     "archivos de trabajo de la base de datos (%2); no se grabó nada",
+     "this run's file size limit (ulimit -f: %1 bytes) is too small for the database's work "
+     "files (%2); nothing was written"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

@@ -46,6 +46,7 @@ enum class Message {
     OutputChanged,        // %1 path: replaced by something else during the run
     FileTooLarge,         // %1 path, %2 the limit in bytes
     NotPutBack,           // %1 path, %2 why, %3 where its old content is kept
+    SizeLimitTooSmall,    // %1 the limit in bytes, %2 the engine's words
 };
 
 QString say(int language, Message message);

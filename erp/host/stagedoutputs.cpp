@@ -285,23 +285,6 @@ std::vector<int> terminationSignals() {
     return all;
 }
 
-// The file size limit when a write of this thread went past it since the
-// last call (the pending SIGXFSZ is taken), else nothing.
-std::optional<rlim_t> outgrewSizeLimit() {
-    sigset_t pending;
-    if (sigpending(&pending) != 0 || sigismember(&pending, SIGXFSZ) != 1)
-        return std::nullopt;
-    sigset_t one;
-    sigemptyset(&one);
-    sigaddset(&one, SIGXFSZ);
-    const struct timespec now {};
-    sigtimedwait(&one, nullptr, &now);
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return std::nullopt;
-    return limit.rlim_cur;
-}
-
 // Tests only (stagedoutputs.h): stops the run at the named point.
 bool stopsAt(const char* point) {
     return qgetenv("VESKA_HOST_TEST_STOP") == point;
@@ -346,6 +329,21 @@ void interceptTerminationSignals() {
         raise(sig);
         _exit(128 + sig);
     }).detach();
+}
+
+std::optional<qulonglong> fileSizeLimitReached() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || sigismember(&pending, SIGXFSZ) != 1)
+        return std::nullopt;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, SIGXFSZ);
+    const struct timespec now {};
+    sigtimedwait(&one, nullptr, &now);
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    return limit.rlim_cur;
 }
 
 StagedOutputs::StagedOutputs(int language) : state_(std::make_shared<State>()) {
@@ -404,7 +402,7 @@ void StagedOutputs::write(const QString& target,
     // writers do not all see the failure: a write cut short at the limit
     // counts as done for Qt's file devices, so a PDF could end truncated
     // with no error. The pending signal tells.
-    outgrewSizeLimit();
+    fileSizeLimitReached();
     std::optional<QString> failure;
     try {
         writer(staged);
@@ -412,10 +410,8 @@ void StagedOutputs::write(const QString& target,
         const auto* error = dynamic_cast<const Error*>(&e);
         failure = error ? error->message() : QString::fromUtf8(e.what());
     }
-    if (const std::optional<rlim_t> limit = outgrewSizeLimit())
-        throw Error(say(state_->language, Message::FileTooLarge)
-                        .arg(target)
-                        .arg(static_cast<qulonglong>(*limit)));
+    if (const std::optional<qulonglong> limit = fileSizeLimitReached())
+        throw Error(say(state_->language, Message::FileTooLarge).arg(target).arg(*limit));
     if (failure) {
         failure->replace(staged, target);
         failure->replace(folderOf(staged), folderOf(target));

@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace veska::host {
 
@@ -56,6 +57,11 @@ QString checkOutputTargets(const QStringList& targets, const QString& databaseFi
 // every thread, so a file that outgrows the file size limit (ulimit -f)
 // fails to write instead of ending the run.
 void interceptTerminationSignals();
+
+// The file size limit (ulimit -f) in bytes when a write of this thread went
+// past it since the last call, else nothing. Seen through the SIGXFSZ that
+// interceptTerminationSignals() leaves pending, which this takes.
+std::optional<qulonglong> fileSizeLimitReached();
 
 class StagedOutputs {
 public:

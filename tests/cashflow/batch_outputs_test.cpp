@@ -319,6 +319,10 @@ TEST_F(BatchOutputsTest, AFailedRunLeavesEveryOutputAsItWas) {
                             "(ulimit -f: %2 bytes)")
                         .arg("%1", QString::number(fileSizeLimit)),
          .fileSizeLimit = fileSizeLimit},
+        {.name = "a file size limit too small for the database's work files",
+         .message = "(ulimit -f: 20000 bytes) não comporta os arquivos de trabalho do banco de "
+                    "dados",
+         .fileSizeLimit = 20000},
     };
     for (FailingRun& c : signalCases())
         cases.push_back(std::move(c));
