@@ -267,8 +267,10 @@ void sweepDeadRuns(const QString& folder) {
             continue;
         struct stat st {};
         // A process of another PID namespace still holds the lock of its own.
+        // Old files in it are the only copy of a target's previous content
+        // (a run killed while it replaced its targets): they stay.
         if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && QDir(path + QStringLiteral("/old")).isEmpty())
             QDir(path).removeRecursively();
         ::close(fd);
     }
@@ -448,8 +450,13 @@ void StagedOutputs::commit() {
             continue;
         file.previous = QFileInfo(folderOf(file.staged)).path() + QStringLiteral("/old/") +
                         QFileInfo(file.staged).fileName();
-        if (::link(native(file.file).constData(), native(file.previous).constData()) != 0) {
-            const int error = errno;
+        if (::link(native(file.file).constData(), native(file.previous).constData()) == 0)
+            continue;
+        // Some file systems (FAT, some network ones) have no second names, and
+        // fs.protected_hardlinks refuses one of another user's file: a copy
+        // of its bytes serves to put it back.
+        const int error = errno;
+        if (!QFile::copy(file.file, file.previous)) {
             file.previous.clear();
             throw Error(say(s.language, Message::WriteFailed).arg(file.target, reasonOf(error)));
         }
@@ -477,7 +484,7 @@ void StagedOutputs::commit() {
                                            .arg(done->target, reasonOf(error), done->previous);
             for (State::Folder& f : s.folders)
                 if (done->staged.startsWith(f.staging + u'/'))
-                    f.keep = !done->previous.isEmpty();
+                    f.keep = f.keep || !done->previous.isEmpty();
         }
         throw Error(message);
     }

@@ -7,7 +7,9 @@
 // any signal that can be caught, leaves every target as it was and no stray
 // file behind. The private folders are named after the run's process
 // (".veska-host-<pid>-XXXXXX") and locked while it lives, so a later run
-// that stages in the same folder removes what a killed run left there.
+// that stages in the same folder removes what a killed run left there,
+// unless it holds old files: the only copy of what a run killed in the midst
+// of replacing its targets had replaced, left for the user.
 //
 //   QString error = checkOutputTargets({pdf, csv}, databaseFile, language);
 //   if (!error.isEmpty()) ...                     // refused before any work

@@ -55,6 +55,8 @@ Snapshot snapshot(const QString& folder) {
             entries[name] = "link to " + info.symLinkTarget().toStdString();
         } else if (info.isDir()) {
             entries[name] = "folder";
+        } else if (!info.isFile()) {
+            entries[name] = "special file"; // a pipe: opening it would wait for a writer
         } else {
             QFile f(path);
             entries[name] = f.open(QIODevice::ReadOnly)
@@ -281,11 +283,15 @@ TEST_F(BatchOutputsTest, AFailedRunLeavesEveryOutputAsItWas) {
                  return QStringList{"--csv", t.out("pasta.csv")};
              },
          .message = "não é um arquivo comum"},
-        {.name = "a link to a device",
-         .prepare = [](BatchOutputsTest& t) { QFile::link("/dev/null", t.out("nulo.csv")); },
+        {.name = "a link to a pipe",
+         .prepare =
+             [](BatchOutputsTest& t) {
+                 ::mkfifo(QFile::encodeName(t.out("fila")).constData(), 0600);
+                 QFile::link("fila", t.out("fila.csv"));
+             },
          .outputs =
              [](BatchOutputsTest& t) {
-                 return QStringList{"--csv", t.out("nulo.csv")};
+                 return QStringList{"--csv", t.out("fila.csv")};
              },
          .message = "não é um arquivo comum"},
         {.name = "another user's link in a shared folder",
@@ -327,6 +333,12 @@ TEST_F(BatchOutputsTest, AFailedRunLeavesEveryOutputAsItWas) {
     for (FailingRun& c : signalCases())
         cases.push_back(std::move(c));
 
+    // The cases lead the run to the machine's /dev/stdout: it must be what it
+    // always is, never a file that a faulty run could be let write into.
+    struct stat devStdout {};
+    ASSERT_TRUE(::lstat("/dev/stdout", &devStdout) == 0 && S_ISLNK(devStdout.st_mode) &&
+                QFile::symLinkTarget("/dev/stdout") == "/proc/self/fd/1")
+        << "this machine's /dev/stdout is not the link to /proc/self/fd/1";
     const bool root = ::geteuid() == 0;
     const bool chattrWorks = [&] {
         writeFile(out("probe"), "x");
@@ -610,6 +622,36 @@ TEST_F(BatchOutputsTest, TargetsOfAnyNameAreReplacedTogether) {
     for (const QString& name : names)
         EXPECT_EQ(fileBytes(out(name)), "novo " + name.toUtf8()) << name.toStdString();
     EXPECT_EQ(snapshot(out()).size(), std::size_t(names.size())) << "nothing else is left";
+}
+
+// A target that may be replaced but not given a second name (another user's
+// file, under fs.protected_hardlinks; a FAT file system) keeps a copy of its
+// old bytes instead.
+TEST_F(BatchOutputsTest, AFileWithoutASecondNameIsStillReplaced) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QFile limits("/proc/sys/fs/protected_hardlinks");
+    if (!limits.open(QIODevice::ReadOnly) || limits.readAll().trimmed() != "1")
+        GTEST_SKIP() << "links of another user's file are not refused here";
+    const QString open = out("aberta");
+    QDir().mkpath(open);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(out()).constData(), 0755);
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    writeFile(open + "/dele.csv", "de root");
+    std::optional<QString> error;
+    ASSERT_EQ(::seteuid(65534), 0);
+    try {
+        veska::host::StagedOutputs outputs(1);
+        outputs.write(open + "/dele.csv", [](const QString& path) { writeFile(path, "novo"); });
+        outputs.commit();
+    } catch (const veska::Error& e) {
+        error = e.message();
+    }
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_FALSE(error) << error->toStdString();
+    EXPECT_EQ(fileBytes(open + "/dele.csv"), "novo");
+    EXPECT_TRUE(stagingFolders(open).isEmpty());
 }
 
 // What a writer throws names the target, not the private folder.
