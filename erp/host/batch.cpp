@@ -315,11 +315,11 @@ int runBatch(const BatchOptions& options) {
         report.prepare(o.request);
         StagedOutputs outputs(o.language);
         if (!o.csvPath.isEmpty())
-            report.writeCsv(outputs.stage(o.csvPath));
+            outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });
         if (!o.xlsxPath.isEmpty())
-            report.writeXlsx(outputs.stage(o.xlsxPath));
+            outputs.write(o.xlsxPath, [&](const QString& path) { report.writeXlsx(path); });
         if (!o.pdfPath.isEmpty())
-            report.writePdf(outputs.stage(o.pdfPath));
+            outputs.write(o.pdfPath, [&](const QString& path) { report.writePdf(path); });
         if (o.print) {
             report::installPrinterDevice();
             report::PrinterTarget printer;
@@ -338,6 +338,10 @@ int runBatch(const BatchOptions& options) {
     } catch (const data::DatabaseError& e) {
         if (bound.expired())
             complain(say(o.language, Message::RunTimedOut).arg(o.runTimeout).arg(e.message()));
+        // SQLite's -shm file alone is 32 KiB; under a smaller limit the
+        // engine only says "disk I/O error".
+        else if (const std::optional<qulonglong> limit = fileSizeLimitReached())
+            complain(say(o.language, Message::SizeLimitTooSmall).arg(*limit).arg(e.message()));
         // SQLite's words for a lock that outlasted the busy timeout.
         else if (e.message().contains(QLatin1String("database is locked")))
             complain(say(o.language, Message::DatabaseLocked).arg(e.message()));

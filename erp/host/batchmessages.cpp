@@ -14,7 +14,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 36> words{{
+constexpr std::array<Words, 45> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -129,6 +129,52 @@ constexpr std::array<Words, 36> words{{
      "tiempo; no se grabó nada (%2)",
      "the report did not finish within %1 s (RunTimeout): the database server did not answer "
      "in time; nothing was written (%2)"},
+    {Message::OutputLinkBroken, "'%1' é um link que não leva a nenhum arquivo; nada foi gravado",
+     "'%1' es un enlace que no lleva a ningún archivo; no se grabó nada",
+     "'%1' is a link that leads to no file; nothing was written"},
+    {Message::OutputIsStream,
+     "'%1' leva a um canal aberto do processo (como /dev/stdout), não a um arquivo; nada foi "
+     "gravado",
+     "'%1' lleva a un canal abierto del proceso (como /dev/stdout), no a un archivo; no se grabó "
+     "nada",
+     "'%1' leads to an open stream of the process (such as /dev/stdout), not to a file; nothing "
+     "was written"},
+    {Message::OutputLinkUntrusted,
+     "'%1' é um link de outro usuário numa pasta compartilhada; nada foi gravado",
+     "'%1' es un enlace de otro usuario en una carpeta compartida; no se grabó nada",
+     "'%1' is another user's link in a shared folder; nothing was written"},
+    {Message::OutputProtected,
+     "'%1' está protegido contra alterações (imutável ou só acréscimo); nada foi gravado",
+     "'%1' está protegido contra cambios (inmutable o solo anexar); no se grabó nada",
+     "'%1' is protected against changes (immutable or append-only); nothing was written"},
+    {Message::OutputOfAnotherUser,
+     "'%1' pertence a outro usuário numa pasta compartilhada e não pode ser substituído; nada "
+     "foi gravado",
+     "'%1' pertenece a otro usuario en una carpeta compartida y no puede reemplazarse; no se "
+     "grabó nada",
+     "'%1' belongs to another user in a shared folder and cannot be replaced; nothing was "
+     "written"},
+    {Message::OutputChanged,
+     "'%1' foi trocado por outro arquivo durante a execução; nada foi gravado",
+     "'%1' fue cambiado por otro archivo durante la ejecución; no se grabó nada",
+     "'%1' was changed for another file during the run; nothing was written"},
+    {Message::FileTooLarge,
+     "'%1' passaria do limite de tamanho de arquivo desta execução (ulimit -f: %2 bytes); nada "
+     "foi gravado",
+     "'%1' superaría el límite de tamaño de archivo de esta ejecución (ulimit -f: %2 bytes); no "
+     "se grabó nada",
+     "'%1' would be larger than this run's file size limit (ulimit -f: %2 bytes); nothing was "
+     "written"},
+    {Message::NotPutBack, "não foi possível restaurar '%1' (%2); o conteúdo anterior está em '%3'",
+     "no fue posible restaurar '%1' (%2); el contenido anterior está en '%3'",
+     "could not put '%1' back (%2); its previous content is in '%3'"},
+    {Message::SizeLimitTooSmall,
+     "o limite de tamanho de arquivo desta execução (ulimit -f: %1 bytes) não comporta os "
+     "arquivos de trabalho do banco de dados (%2); nada foi gravado",
+     "el límite de tamaño de archivo de esta ejecución (ulimit -f: %1 bytes) no admite los "
+     "archivos de trabajo de la base de datos (%2); no se grabó nada",
+     "this run's file size limit (ulimit -f: %1 bytes) is too small for the database's work "
+     "files (%2); nothing was written"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

@@ -46,6 +46,15 @@ enum class Message {
     ReadOnlyImpossible,         // %1 path, %2 the engine's words
     ServerDidNotAnswer,         // %1 seconds, %2 the engine's words
     RunTimedOut,                // %1 seconds, %2 the engine's words
+    OutputLinkBroken,           // %1 path: a link that leads to no file
+    OutputIsStream,             // %1 path: a link into open descriptors (/dev/stdout)
+    OutputLinkUntrusted,        // %1 path: another user's link in a shared folder
+    OutputProtected,            // %1 path: immutable or append-only, it or its folder
+    OutputOfAnotherUser,        // %1 path: another user's file in a shared folder
+    OutputChanged,              // %1 path: replaced by something else during the run
+    FileTooLarge,               // %1 path, %2 the limit in bytes
+    NotPutBack,                 // %1 path, %2 why, %3 where its old content is kept
+    SizeLimitTooSmall,          // %1 the limit in bytes, %2 the engine's words
 };
 
 QString say(int language, Message message);
