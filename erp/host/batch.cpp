@@ -7,6 +7,7 @@
 #include "cashflow/cashflowreport.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
+#include "platform/i18n/systemerrors.h"
 #include "platform/report/language.h"
 #include "platform/report/widgets/printerdevice.h"
 
@@ -36,8 +37,11 @@ QString oneLine(QString text) {
     return text.trimmed();
 }
 
-void complain(const QString& message) {
+void complain(const QString& message, const QString& detail = {}, int language = 1) {
     std::fprintf(stderr, "veska-host: %s\n", qPrintable(oneLine(message)));
+    if (!detail.trimmed().isEmpty())
+        std::fprintf(stderr, "veska-host: %s: %s\n",
+                     qPrintable(i18n::technicalDetailLabel(language)), qPrintable(oneLine(detail)));
 }
 
 std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name, int language,
@@ -82,6 +86,10 @@ void checkCompany(const QHash<int, bool>& companies, int code, const BatchOption
 } // namespace
 
 void addBatchOptions(QCommandLineParser& parser) {
+    parser.addOptions(batchOptions());
+}
+
+QList<QCommandLineOption> batchOptions() {
     const auto value = [](const char* name, const char* help, const char* valueName) {
         return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
                                   QString::fromLatin1(valueName));
@@ -89,7 +97,7 @@ void addBatchOptions(QCommandLineParser& parser) {
     const auto flag = [](const char* name, const char* help) {
         return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
     };
-    parser.addOptions({
+    return {
         value("report", "Batch: render the report without a window: synthetic or analytic.",
               "KIND"),
         value("from", "Batch: first day of the period (dd/mm/yyyy; default today).", "DATE"),
@@ -110,7 +118,7 @@ void addBatchOptions(QCommandLineParser& parser) {
         value("xlsx", "Batch: write the report statement's rows to this XLSX file.", "FILE"),
         flag("print", "Batch: print the report (on the default printer unless --printer)."),
         value("printer", "Batch: the printer (a CUPS queue) for --print.", "NAME"),
-    });
+    };
 }
 
 std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, int language,
@@ -232,7 +240,9 @@ int runBatch(const BatchOptions& options) {
         try {
             companies = companiesOfTheUser();
         } catch (const data::DatabaseError& e) {
-            if (e.message().contains(QLatin1String("database is locked")))
+            // A database that failed (locked, lost, damaged, refused) says
+            // nothing about whether it is the ERP's.
+            if (i18n::failureOf(e) != i18n::Failure::None)
                 throw;
             throw Refusal{
                 say(o.language, Message::NotAnErpDatabase).arg(o.databasePath, e.message())};
@@ -277,12 +287,11 @@ int runBatch(const BatchOptions& options) {
         return 0;
     } catch (const Refusal& refusal) {
         complain(refusal.message);
-    } catch (const data::DatabaseError& e) {
-        // SQLite's words for a lock that outlasted the busy timeout.
-        if (e.message().contains(QLatin1String("database is locked")))
-            complain(say(o.language, Message::DatabaseLocked).arg(e.message()));
-        else
-            complain(e.message());
+    } catch (const std::exception& e) {
+        // A failure of the database or the system in the user's words, the
+        // engine's own on a second line.
+        const ErrorReport report = reportOf(e, o.language);
+        complain(report.message, report.detail, o.language);
     } catch (...) {
         complain(app::errorMessage(std::current_exception()));
     }

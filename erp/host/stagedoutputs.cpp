@@ -2,6 +2,7 @@
 
 #include "batchmessages.h"
 #include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -173,7 +174,7 @@ QString StagedOutputs::stage(const QString& target) {
         QByteArray name = QFile::encodeName(folder + QStringLiteral("/.veska-host-XXXXXX"));
         if (!::mkdtemp(name.data()))
             throw Error(say(state_->language, Message::WriteFailed)
-                            .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+                            .arg(target, i18n::systemErrorText(errno, state_->language)));
         staging = QFile::decodeName(name);
         state_->folders.emplace_back(folder, staging);
     }
@@ -188,7 +189,7 @@ void StagedOutputs::commit() {
         if (::rename(QFile::encodeName(file.staged).constData(),
                      QFile::encodeName(file.target).constData()) != 0)
             throw Error(say(state_->language, Message::WriteFailed)
-                            .arg(file.target, QString::fromLocal8Bit(std::strerror(errno))));
+                            .arg(file.target, i18n::systemErrorText(errno, state_->language)));
     state_->committed = true;
     for (const auto& [folder, staging] : state_->folders)
         QDir().rmdir(staging);

@@ -194,13 +194,15 @@ void Database::open() {
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
     if (!db.open())
-        throw DatabaseError(engineMessage(db.lastError()));
+        throw engineError(db.lastError(), db.driver());
     if (handle->engine_ == sql::Engine::Sqlite) {
         // SQLite opens any file lazily; the first read tells whether it is a database.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-            throw DatabaseError(
-                QStringLiteral("%1: %2").arg(server, engineMessage(probe.lastError())));
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            const DatabaseError engine = engineError(probe.lastError(), probe.driver());
+            throw DatabaseError(QStringLiteral("%1: %2").arg(server, engine.message()),
+                                engine.code());
+        }
         probe.finish();
         sqlite3* native = handle->sqliteHandle();
         sql::installSqliteFunctions(native);
