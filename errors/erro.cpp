@@ -125,35 +125,28 @@ void TF_Erro::showTranslation(const std::exception& E, const QString& technical)
     const Failure failure = veska::i18n::failureOf(E);
     sMensagemTecnica = technical;
     QString shown;
-    if (veska::i18n::breaksTheConnection(failure)) {
-        // The connection is gone or its file cannot be trusted: asking it
-        // for the wording would fail the same way, or answer from a damaged
-        // file.
-        shown = veska::i18n::failureMessage(failure, language);
-    } else {
-        try {
-            veska::data::Query q;
-            q.setDatabaseName(QStringLiteral("Data_Base"));
-            q.setSql(QStringLiteral("select veska.pkg_erro.mensagem_erro(:1) mensagem from dual"));
-            q.paramByName(QStringLiteral("1")).setAsString(message);
-            q.open();
-            // A NULL answer reads as the empty text: an empty message.
-            shown = q.fieldByName(QStringLiteral("mensagem")).asString();
-            // The ERP gives back a text it has no rule for; a failure of the
-            // table is then worded by the table.
-            if (failure != Failure::None && (shown == message || shown.trimmed().isEmpty()))
-                shown = veska::i18n::failureMessage(failure, language);
-        } catch (const std::exception& lookup) {
-            // Nothing to ask for the wording (the connection was lost, say):
-            // the table's words, else a message that says so; both errors
-            // stay in the technical text.
-            const Failure lookupFailure = veska::i18n::failureOf(lookup);
-            shown = failure != Failure::None ? veska::i18n::failureMessage(failure, language)
-                    : lookupFailure != Failure::None
-                        ? veska::i18n::failureMessage(lookupFailure, language)
-                        : veska::i18n::unwordedErrorMessage(language);
-            sMensagemTecnica = technical + QStringLiteral("\n\n") + errorText(lookup);
-        }
+    try {
+        veska::data::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("select veska.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        q.paramByName(QStringLiteral("1")).setAsString(message);
+        q.open();
+        // A NULL answer reads as the empty text: an empty message.
+        shown = q.fieldByName(QStringLiteral("mensagem")).asString();
+        // The ERP gives back a text it has no rule for; a failure of the
+        // database or the system is then worded by the table.
+        if (failure != Failure::None && (shown == message || shown.trimmed().isEmpty()))
+            shown = veska::i18n::failureMessage(failure, language);
+    } catch (const std::exception& lookup) {
+        // Nothing to ask for the wording (the connection was lost, the file
+        // is damaged): the table's words, else a message that says so; both
+        // errors stay in the technical text.
+        const Failure lookupFailure = veska::i18n::failureOf(lookup);
+        shown = failure != Failure::None ? veska::i18n::failureMessage(failure, language)
+                : lookupFailure != Failure::None
+                    ? veska::i18n::failureMessage(lookupFailure, language)
+                    : veska::i18n::unwordedErrorMessage(language);
+        sMensagemTecnica = technical + QStringLiteral("\n\n") + errorText(lookup);
     }
     // An error without a text of its own still says that something failed.
     if (shown.trimmed().isEmpty() && message.trimmed().isEmpty())

@@ -29,22 +29,19 @@ QString inLanguage(const Words& w, int language) {
 
 struct FailureRow {
     Failure failure;
-    bool breaksConnection;
     Words words;
 };
 
 // One row per failure, in the order of the enum.
 constexpr std::array<FailureRow, 16> failures{{
-    {Failure::None, false, {"", "", ""}},
+    {Failure::None, {"", "", ""}},
     {Failure::NotADatabase,
-     false,
      {"O arquivo indicado não é um banco de dados. Verifique se o caminho do banco de dados do "
       "ERP está certo.",
       "El archivo indicado no es una base de datos. Verifique que la ruta de la base de datos del "
       "ERP sea correcta.",
       "The file given is not a database. Check that the path of the ERP database is right."}},
     {Failure::DatabaseDamaged,
-     true,
      {"O banco de dados está danificado e não pode ser lido. Peça ao administrador que o "
       "restaure a partir de uma cópia de segurança.",
       "La base de datos está dañada y no se puede leer. Pida al administrador que la restaure "
@@ -52,7 +49,6 @@ constexpr std::array<FailureRow, 16> failures{{
       "The database is damaged and cannot be read. Ask the administrator to restore it from a "
       "backup."}},
     {Failure::ReadOnlyDatabase,
-     false,
      {"O banco de dados só pode ser lido: não é possível gravar nele. Peça ao administrador "
       "permissão de gravação no banco de dados e na sua pasta.",
       "La base de datos es de solo lectura: no se puede grabar en ella. Pida al administrador "
@@ -60,12 +56,10 @@ constexpr std::array<FailureRow, 16> failures{{
       "The database is read-only: nothing can be written to it. Ask the administrator for write "
       "permission on the database and its folder."}},
     {Failure::DiskFull,
-     false,
      {"Não há espaço livre no disco. Libere espaço e tente de novo.",
       "No hay espacio libre en el disco. Libere espacio e intente de nuevo.",
       "There is no free space on the disk. Free some space and try again."}},
     {Failure::DiskError,
-     true,
      {"Erro de leitura ou gravação no disco do banco de dados. Tente de novo; se o erro se "
       "repetir, avise o administrador.",
       "Error de lectura o escritura en el disco de la base de datos. Intente de nuevo; si el "
@@ -73,7 +67,6 @@ constexpr std::array<FailureRow, 16> failures{{
       "The database's disk could not be read or written. Try again; if the error comes back, "
       "tell the administrator."}},
     {Failure::CannotOpenDatabase,
-     true,
      {"Não foi possível abrir o arquivo do banco de dados. Verifique se ele existe e se você tem "
       "acesso a ele e à sua pasta.",
       "No fue posible abrir el archivo de la base de datos. Verifique que exista y que usted "
@@ -81,7 +74,6 @@ constexpr std::array<FailureRow, 16> failures{{
       "The database file could not be opened. Check that it exists and that you may open it and "
       "its folder."}},
     {Failure::DatabaseLocked,
-     false,
      {"O banco de dados está em uso por outro processo e não respondeu a tempo. Tente de novo em "
       "instantes.",
       "La base de datos está en uso por otro proceso y no respondió a tiempo. Intente de nuevo en "
@@ -89,7 +81,6 @@ constexpr std::array<FailureRow, 16> failures{{
       "The database is in use by another process and did not answer in time. Try again "
       "shortly."}},
     {Failure::LoginRefused,
-     false,
      {"O servidor do banco de dados recusou o usuário ou a senha. Verifique o usuário e a senha "
       "nas configurações da instalação.",
       "El servidor de la base de datos rechazó el usuario o la contraseña. Verifique el usuario y "
@@ -97,7 +88,6 @@ constexpr std::array<FailureRow, 16> failures{{
       "The database server refused the user name or the password. Check both in the "
       "installation's settings."}},
     {Failure::ServerUnreachable,
-     true,
      {"Não foi possível conectar ao servidor do banco de dados. Verifique se o servidor está no "
       "ar e se o endereço está certo, e tente de novo.",
       "No fue posible conectarse al servidor de la base de datos. Verifique que el servidor esté "
@@ -105,7 +95,6 @@ constexpr std::array<FailureRow, 16> failures{{
       "Could not connect to the database server. Check that the server is running and that its "
       "address is right, then try again."}},
     {Failure::ConnectionLost,
-     true,
      {"A conexão com o servidor do banco de dados foi perdida. Quando o servidor estiver no ar, "
       "entre de novo no sistema e repita a operação.",
       "Se perdió la conexión con el servidor de la base de datos. Cuando el servidor esté en "
@@ -113,7 +102,6 @@ constexpr std::array<FailureRow, 16> failures{{
       "The connection to the database server was lost. Once the server is running, start the "
       "system again and repeat what you were doing."}},
     {Failure::StatementTimeout,
-     false,
      {"A consulta demorou mais que o tempo permitido pelo servidor e foi cancelada. Reduza o "
       "período ou as empresas e tente de novo.",
       "La consulta tardó más que el tiempo permitido por el servidor y fue cancelada. Reduzca el "
@@ -121,12 +109,10 @@ constexpr std::array<FailureRow, 16> failures{{
       "The query took longer than the server allows and was cancelled. Choose a shorter period "
       "or fewer companies and try again."}},
     {Failure::PermissionDenied,
-     false,
      {"Você não tem permissão para esta operação. Peça acesso ao administrador.",
       "Usted no tiene permiso para esta operación. Pida acceso al administrador.",
       "You do not have permission for this operation. Ask the administrator for access."}},
     {Failure::DatabaseNotFound,
-     false,
      {"O banco de dados indicado não existe no servidor. Verifique o nome do banco de dados nas "
       "configurações da instalação.",
       "La base de datos indicada no existe en el servidor. Verifique el nombre de la base de "
@@ -134,14 +120,12 @@ constexpr std::array<FailureRow, 16> failures{{
       "The database named does not exist on the server. Check its name in the installation's "
       "settings."}},
     {Failure::TooManyConnections,
-     false,
      {"O servidor do banco de dados não aceita mais conexões no momento. Tente de novo em "
       "instantes.",
       "El servidor de la base de datos no acepta más conexiones en este momento. Intente de "
       "nuevo en unos instantes.",
       "The database server takes no more connections at the moment. Try again shortly."}},
     {Failure::OutOfMemory,
-     false,
      {"Faltou memória para concluir a operação. Feche outros programas e tente de novo.",
       "Faltó memoria para concluir la operación. Cierre otros programas e intente de nuevo.",
       "There was not enough memory to finish. Close other programs and try again."}},
@@ -198,10 +182,10 @@ Failure failureOfSqlstate(const QString& state) {
         {"53100", Failure::DiskFull},          // disk_full
         {"53200", Failure::OutOfMemory},       // out_of_memory
         {"53300", Failure::TooManyConnections},
-        {"55P03", Failure::DatabaseLocked},   // lock_not_available
-        {"57014", Failure::StatementTimeout}, // query_canceled
-        {"57P01", Failure::ConnectionLost},   // admin_shutdown
-        {"57P02", Failure::ConnectionLost},   // crash_shutdown
+        {"55P03", Failure::DatabaseLocked},    // lock_not_available
+        {"57014", Failure::StatementTimeout},  // query_canceled
+        {"57P01", Failure::ConnectionLost},    // admin_shutdown
+        {"57P02", Failure::ConnectionLost},    // crash_shutdown
         {"57P03", Failure::ServerUnreachable}, // cannot_connect_now
         {"58030", Failure::DiskError},         // io_error
         {"XX001", Failure::DatabaseDamaged},   // data_corrupted
@@ -248,8 +232,7 @@ const ErrnoRow errnoWords[] = {
       "the user's disk quota is used up"}},
     {EACCES, {"permissão negada", "permiso denegado", "permission denied"}},
     {EPERM, {"operação não permitida", "operación no permitida", "operation not permitted"}},
-    {EROFS,
-     {"o disco só pode ser lido", "el disco es de solo lectura", "the disk is read-only"}},
+    {EROFS, {"o disco só pode ser lido", "el disco es de solo lectura", "the disk is read-only"}},
     {ENOENT,
      {"o arquivo ou a pasta não existe", "el archivo o la carpeta no existe",
       "no such file or folder"}},
@@ -265,8 +248,7 @@ const ErrnoRow errnoWords[] = {
      {"o arquivo passa do tamanho permitido", "el archivo supera el tamaño permitido",
       "the file is larger than allowed"}},
     {EMFILE,
-     {"há arquivos abertos demais", "hay demasiados archivos abiertos",
-      "too many files are open"}},
+     {"há arquivos abertos demais", "hay demasiados archivos abiertos", "too many files are open"}},
     {ENFILE,
      {"há arquivos abertos demais no sistema", "hay demasiados archivos abiertos en el sistema",
       "too many files are open in the system"}},
@@ -278,10 +260,9 @@ const ErrnoRow errnoWords[] = {
      {"o caminho tem ligações simbólicas demais", "la ruta tiene demasiados enlaces simbólicos",
       "the path has too many symbolic links"}},
     {EXDEV,
-     {"o arquivo não pode ser movido para outro disco",
-      "el archivo no se puede mover a otro disco", "the file cannot be moved to another disk"}},
-    {EBUSY,
-     {"o arquivo está em uso", "el archivo está en uso", "the file is in use"}},
+     {"o arquivo não pode ser movido para outro disco", "el archivo no se puede mover a otro disco",
+      "the file cannot be moved to another disk"}},
+    {EBUSY, {"o arquivo está em uso", "el archivo está en uso", "the file is in use"}},
 };
 
 // The engine's words, in the order they are tried; the first that occurs
@@ -298,6 +279,8 @@ const struct {
     {"could not extend file", Failure::DiskFull},
     {"disk I/O error", Failure::DiskError},
     {"unable to open database file", Failure::CannotOpenDatabase},
+    {"Database file not found", Failure::CannotOpenDatabase},
+    {"Database file cannot be read", Failure::CannotOpenDatabase},
     {"database is locked", Failure::DatabaseLocked},
     {"database table is locked", Failure::DatabaseLocked},
     {"password authentication failed", Failure::LoginRefused},
@@ -385,10 +368,6 @@ Failure failureOf(const std::exception& error) {
 
 QString failureMessage(Failure failure, int language) {
     return inLanguage(failures[static_cast<std::size_t>(failure)].words, language);
-}
-
-bool breaksTheConnection(Failure failure) {
-    return failures[static_cast<std::size_t>(failure)].breaksConnection;
 }
 
 QString systemErrorText(int errnum, int language) {

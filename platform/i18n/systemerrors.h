@@ -56,11 +56,6 @@ Failure failureOfText(const QString& text);
 // for Failure::None.
 QString failureMessage(Failure failure, int language);
 
-// Whether the connection the failure came from is of no further use: the
-// server is gone, or the file under it cannot be trusted. Whatever the
-// session asks of that connection next fails too.
-bool breaksTheConnection(Failure failure);
-
 // The words for an errno, to stand inside a sentence of that language in
 // place of the system's own (English) text: "não há espaço livre no disco".
 // An errno the table does not know gives the system's text with its number.
