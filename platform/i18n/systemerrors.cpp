@@ -300,6 +300,13 @@ const struct {
     {"ORA-03114", Failure::ConnectionLost},
     {"ORA-12541", Failure::ServerUnreachable},
     {"Connection refused", Failure::ServerUnreachable},
+    // The system's words for a refused or unreachable server in a Brazilian
+    // or Spanish session (libpq puts them inside its own).
+    {"Conexão recusada", Failure::ServerUnreachable},
+    {"Não há rota para o host", Failure::ServerUnreachable},
+    {"A rede está fora de alcance", Failure::ServerUnreachable},
+    {"Tempo esgotado para conexão", Failure::ServerUnreachable},
+    {"Conexión rehusada", Failure::ServerUnreachable},
     {"could not connect to server", Failure::ServerUnreachable},
     {"could not translate host name", Failure::ServerUnreachable},
     {"No route to host", Failure::ServerUnreachable},
@@ -330,6 +337,11 @@ Failure failureOfText(const QString& text) {
         return Failure::LoginRefused;
     if (missingDatabase.match(text).hasMatch())
         return Failure::DatabaseNotFound;
+    // Any other connection libpq could not make, whatever its words after.
+    static const QRegularExpression notConnected(
+        QStringLiteral("^connection to server (at|on) .* failed"));
+    if (notConnected.match(text.trimmed()).hasMatch())
+        return Failure::ServerUnreachable;
     return Failure::None;
 }
 
