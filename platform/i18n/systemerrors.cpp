@@ -391,6 +391,14 @@ QString systemErrorText(int errnum, int language) {
         .arg(errnum);
 }
 
+QString cannotWriteText(const QString& fileName, int errnum, int language) {
+    return inLanguage({"não foi possível gravar o arquivo '%1': %2",
+                       "no fue posible grabar el archivo '%1': %2",
+                       "could not write the file '%1': %2"},
+                      language)
+        .arg(fileName, systemErrorText(errnum, language));
+}
+
 QString unwordedErrorMessage(int language) {
     return inLanguage(
         {"Ocorreu um erro, e o banco de dados não pôde ser consultado para descrevê-lo. Tente de "

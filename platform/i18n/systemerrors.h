@@ -61,6 +61,10 @@ QString failureMessage(Failure failure, int language);
 // An errno the table does not know gives the system's text with its number.
 QString systemErrorText(int errnum, int language);
 
+// "não foi possível gravar o arquivo 'fluxo.csv': não há espaço livre no
+// disco", with the errno's words as systemErrorText gives them.
+QString cannotWriteText(const QString& fileName, int errnum, int language);
+
 // What the error dialog says of an error the database could not word (its
 // own lookup failed) and the table does not know either.
 QString unwordedErrorMessage(int language);

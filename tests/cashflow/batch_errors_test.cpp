@@ -55,8 +55,8 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name :
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        files[name] = QCryptographicHash::hash(fileBytes(dir.filePath(name)),
-                                               QCryptographicHash::Sha256);
+        files[name] =
+            QCryptographicHash::hash(fileBytes(dir.filePath(name)), QCryptographicHash::Sha256);
     return files;
 }
 
@@ -147,11 +147,13 @@ TEST_P(BatchErrors, ACommandLineThatIsWrongByItself) {
          "--to foi indicada mais de uma vez"},
         {"output given twice", report() + pdf + QStringList{"--pdf", out("novo.pdf")},
          "--pdf foi indicada mais de uma vez"},
-        {"value for a flag", report() + QStringList{"--print=yes"} + pdf, "--print não aceita valor"},
+        {"value for a flag", report() + QStringList{"--print=yes"} + pdf,
+         "--print não aceita valor"},
         {"stray argument", report() + pdf + QStringList{"relatorio.pdf"},
          "argumento 'relatorio.pdf' sem opção"},
         {"argument after --", report() + pdf + QStringList{"--", "x"}, "argumento 'x' sem opção"},
-        {"English session", QStringList{"--language", "3"} + report() + QStringList{"--bogus"} + pdf,
+        {"English session",
+         QStringList{"--language", "3"} + report() + QStringList{"--bogus"} + pdf,
          "unknown option '--bogus' (--help lists the options)"},
         {"Spanish session", QStringList{"--language=2"} + report() + pdf + QStringList{"--to"},
          "--to: falta el valor"},
@@ -207,15 +209,15 @@ TEST_P(BatchErrors, ADatabaseFileThatCannotBeRead) {
         SCOPED_TRACE(c.name);
         const QByteArray before = fileBytes(c.database);
         const auto outputs = snapshot(out());
-        const HostRun r = runHost(QStringList{"--db", c.database, "--language",
-                                              QString::number(c.language)} +
-                                  report() + toOutputs());
+        const HostRun r =
+            runHost(QStringList{"--db", c.database, "--language", QString::number(c.language)} +
+                    report() + toOutputs());
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         const QStringList lines = r.err.split('\n');
         ASSERT_EQ(lines.size(), 3) << r.err.toStdString();
         EXPECT_EQ(lines[0], "veska-host: " + veska::i18n::failureMessage(c.failure, c.language));
-        EXPECT_TRUE(lines[1].startsWith("veska-host: " +
-                                        veska::i18n::technicalDetailLabel(c.language) + ": "));
+        EXPECT_TRUE(lines[1].startsWith(
+            "veska-host: " + veska::i18n::technicalDetailLabel(c.language) + ": "));
         EXPECT_TRUE(lines[1].contains(c.detail)) << r.err.toStdString();
         EXPECT_EQ(fileBytes(c.database), before) << "the database changed";
         EXPECT_EQ(snapshot(out()), outputs) << "an output changed or a stray file was left";
@@ -257,6 +259,38 @@ TEST_P(BatchErrors, AServerThatRefusesOrFails) {
               "$$ select pg_sleep(1); select 1::numeric $$");
     expectRefused(url, report() + toOutputs(), 1, words(Failure::StatementTimeout),
                   "canceling statement due to statement timeout");
+}
+
+// A write the system refuses: a file larger than the process may write
+// (ulimit -f, the signal ignored, so that write() fails with EFBIG).
+TEST_P(BatchErrors, AnOutputTheSystemRefusesToWrite) {
+    if (!sqlite())
+        GTEST_SKIP() << "the engine does not matter here";
+    QStringList rows;
+    for (int i = 2; i < 600; ++i)
+        rows << insert(Receivable{.id = i, .vencimento = march(6), .numero = QString::number(i)});
+    erp->exec(rows.join(";\n"));
+    struct Case {
+        const char* name;
+        int language;
+    };
+    for (const Case& c : {Case{"Portuguese", 1}, Case{"English", 3}}) {
+        SCOPED_TRACE(c.name);
+        const auto outputs = snapshot(out());
+        QStringList args{"--db",     erp->path(),   "--language",      QString::number(c.language),
+                         "--report", "analytic",    "--from",          "01/03/2024",
+                         "--to",     "31/03/2024",  "--local-company", "0",
+                         "--csv",    out("old.csv")};
+        QProcess p;
+        p.start("/bin/bash",
+                QStringList{"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", kHost} + args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+        EXPECT_EQ(err, "veska-host: " + veska::i18n::cannotWriteText("old.csv", EFBIG, c.language) +
+                           "\n");
+        EXPECT_EQ(snapshot(out()), outputs) << "an output changed or a stray file was left";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchErrors, ::testing::ValuesIn(allEngines()), engineName);
