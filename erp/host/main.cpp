@@ -8,6 +8,7 @@
 #include "hostsession.h"
 #include "hostwindow.h"
 #include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
 #include "session/installationsettings.h"
 #include "stagedoutputs.h"
 
@@ -120,10 +121,19 @@ int main(int argc, char** argv) {
     bool okLanguage = false;
     const int sessionLanguage = parser.value(language).toInt(&okLanguage);
     const int messageLanguage = okLanguage ? sessionLanguage : 1;
-    auto fail = [batch](const QString& message, int status = 1) {
+    auto fail = [batch, messageLanguage](const QString& message, int status = 1,
+                                         const QString& detail = {}) {
         std::fprintf(stderr, "veska-host: %s\n", qPrintable(message));
-        if (!batch && QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QMessageBox::critical(nullptr, QStringLiteral("VESKA ERP"), message);
+        if (!detail.isEmpty())
+            std::fprintf(stderr, "veska-host: %s: %s\n",
+                         qPrintable(veska::i18n::technicalDetailLabel(messageLanguage)),
+                         qPrintable(QString(detail).replace(u'\n', u' ')));
+        if (!batch && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("VESKA ERP"), message,
+                            QMessageBox::Ok);
+            box.setDetailedText(detail);
+            box.exec();
+        }
         return status;
     };
     using veska::host::Message;
@@ -180,7 +190,10 @@ int main(int argc, char** argv) {
     try {
         session.open();
     } catch (const veska::Error& e) {
-        return fail(e.message());
+        // A failure of the database in the table's words, the engine's own
+        // as the detail.
+        const veska::host::ErrorReport report = veska::host::reportOf(e, messageLanguage);
+        return fail(report.message, 1, report.detail);
     }
     veska::host::HostWindow window(session, !parser.isSet(modeless));
     window.show();
