@@ -252,6 +252,13 @@ TEST_P(BatchErrors, AServerThatRefusesOrFails) {
                   "permission denied for table empresa");
     erp->exec("grant select on veska_fis.empresa to veska, veska_user");
 
+    // A connection the server ends in the middle of the run.
+    erp->exec("create or replace function veska.permissao_empresa(empresa numeric) "
+              "returns numeric language sql volatile as "
+              "$$ select pg_terminate_backend(pg_backend_pid()); select 1::numeric $$");
+    expectRefused(url, report() + toOutputs(), 1, words(Failure::ConnectionLost),
+                  "terminating connection");
+
     // A server that cancels a statement that runs too long.
     erp->exec(QStringLiteral("alter database %1 set statement_timeout = '200ms'").arg(database));
     erp->exec("create or replace function veska.permissao_empresa(empresa numeric) "
