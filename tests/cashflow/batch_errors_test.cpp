@@ -118,10 +118,12 @@ protected:
     QTemporaryDir dir;
 };
 
-// The command line is checked before anything runs, whatever the engine.
+// The failures of a server, on the test's PostgreSQL cluster; the rest does
+// not depend on the engine and runs on SQLite.
+class BatchErrorsOnServer : public BatchErrors {};
+
+// The command line is checked before anything runs.
 TEST_P(BatchErrors, ACommandLineThatIsWrongByItself) {
-    if (!sqlite())
-        GTEST_SKIP() << "the engine does not matter here";
     const QStringList pdf{"--pdf", out("old.pdf")};
     struct Case {
         const char* name;
@@ -166,8 +168,6 @@ TEST_P(BatchErrors, ACommandLineThatIsWrongByItself) {
 
 // --help and --version answer wherever they stand, mistakes or not.
 TEST_P(BatchErrors, HelpAndVersionWinOverAWrongLine) {
-    if (!sqlite())
-        GTEST_SKIP() << "the engine does not matter here";
     const HostRun help = runHost({"--pfd", "x", "--help", "stray"});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.contains("--report")) << help.out.toStdString();
@@ -178,8 +178,6 @@ TEST_P(BatchErrors, HelpAndVersionWinOverAWrongLine) {
 }
 
 TEST_P(BatchErrors, ADatabaseFileThatCannotBeRead) {
-    if (!sqlite())
-        GTEST_SKIP() << "files are SQLite's";
     QTemporaryDir other;
     const QString junk = other.filePath("lixo.db");
     QByteArray noise(64 * 1024, '\0');
@@ -224,9 +222,7 @@ TEST_P(BatchErrors, ADatabaseFileThatCannotBeRead) {
     }
 }
 
-TEST_P(BatchErrors, AServerThatRefusesOrFails) {
-    if (sqlite())
-        GTEST_SKIP() << "a server's failures";
+TEST_P(BatchErrorsOnServer, AServerThatRefusesOrFails) {
     const std::optional<PgCluster> cluster = pgCluster();
     ASSERT_TRUE(cluster);
     const QString url = erp->serverName();
@@ -271,8 +267,6 @@ TEST_P(BatchErrors, AServerThatRefusesOrFails) {
 // A write the system refuses: a file larger than the process may write
 // (ulimit -f, the signal ignored, so that write() fails with EFBIG).
 TEST_P(BatchErrors, AnOutputTheSystemRefusesToWrite) {
-    if (!sqlite())
-        GTEST_SKIP() << "the engine does not matter here";
     QStringList rows;
     for (int i = 2; i < 600; ++i)
         rows << insert(Receivable{.id = i, .vencimento = march(6), .numero = QString::number(i)});
@@ -300,6 +294,9 @@ TEST_P(BatchErrors, AnOutputTheSystemRefusesToWrite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, BatchErrors, ::testing::ValuesIn(allEngines()), engineName);
+INSTANTIATE_TEST_SUITE_P(Engine, BatchErrors, ::testing::Values(veska::sql::Engine::Sqlite),
+                         engineName);
+INSTANTIATE_TEST_SUITE_P(Engine, BatchErrorsOnServer,
+                         ::testing::Values(veska::sql::Engine::Postgres), engineName);
 
 } // namespace
