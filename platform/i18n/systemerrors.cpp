@@ -141,6 +141,10 @@ static_assert(rowsFollowTheEnum(), "the rows of the failure table must follow th
 
 // SQLite's primary result codes (the low byte of an extended one).
 Failure failureOfSqlite(int code) {
+    // SQLITE_READONLY_DBMOVED: the file was removed or renamed under the
+    // open connection.
+    if (code == 1032)
+        return Failure::CannotOpenDatabase;
     switch (code & 0xff) {
     case 3:  // SQLITE_PERM
     case 23: // SQLITE_AUTH
@@ -150,7 +154,7 @@ Failure failureOfSqlite(int code) {
         return Failure::DatabaseLocked;
     case 7: // SQLITE_NOMEM
         return Failure::OutOfMemory;
-    case 8: // SQLITE_READONLY (also a file moved or removed while open)
+    case 8: // SQLITE_READONLY
         return Failure::ReadOnlyDatabase;
     case 10: // SQLITE_IOERR
         return Failure::DiskError;

@@ -184,6 +184,20 @@ TEST_P(LostDatabase, EveryAttemptEndsInTheErrorDialogInTheSessionsWords) {
     }
 }
 
+// A SQLite file removed (or renamed) under the open connection is no lost
+// database: the connection keeps the file it opened, and the report still
+// comes from it, with no error at all.
+TEST_P(LostDatabase, ASqliteFileRemovedUnderTheConnectionStillServesTheReport) {
+    if (GetParam() != veska::sql::Engine::Sqlite)
+        GTEST_SKIP() << "a server has no file to remove";
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(erp->path() + suffix);
+    const Shown shown = clickVisualiza();
+    EXPECT_FALSE(shown.visible) << shown.memo.toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(previews, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LostDatabase, ::testing::ValuesIn(allEngines()), engineName);
 
 } // namespace
