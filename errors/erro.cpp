@@ -150,7 +150,7 @@ void TF_Erro::showTranslation(const std::exception& E, const QString& technical)
     }
     // An error without a text of its own still says that something failed.
     if (shown.trimmed().isEmpty() && message.trimmed().isEmpty())
-        shown = veska::i18n::unwordedErrorMessage(language);
+        shown = veska::i18n::textlessErrorMessage(language);
     Memo1->setPlainText(withLf(shown));
     // The modal result is not looked at: the error is handled once the
     // dialog closes, however it was closed.

@@ -417,6 +417,16 @@ QString unwordedErrorMessage(int language) {
         language);
 }
 
+QString textlessErrorMessage(int language) {
+    return inLanguage({"Ocorreu um erro que não trouxe descrição. Tente de novo; se o erro se "
+                       "repetir, avise o suporte.",
+                       "Ocurrió un error que no trajo descripción. Intente de nuevo; si el error "
+                       "se repite, avise al soporte.",
+                       "An error occurred without a description. Try again; if it comes back, "
+                       "tell support."},
+                      language);
+}
+
 QString technicalDetailLabel(int language) {
     return inLanguage({"detalhe técnico", "detalle técnico", "technical detail"}, language);
 }

@@ -69,6 +69,9 @@ QString cannotWriteText(const QString& fileName, int errnum, int language);
 // own lookup failed) and the table does not know either.
 QString unwordedErrorMessage(int language);
 
+// What the error dialog says of an error that came without any text.
+QString textlessErrorMessage(int language);
+
 // The label of the technical detail that follows a message: "detalhe técnico".
 QString technicalDetailLabel(int language);
 

@@ -456,6 +456,8 @@ TEST_F(ErroTest, FailuresTheErpDoesNotWordShowInTheTablesWords) {
                                     {veska::ErrorCode::Source::Sqlite, QStringLiteral("5")}),
          3,
          QStringLiteral("Banco de dados em uso por outro processo. Tente novamente em instantes.")},
+        {"an error without any text still says that something failed",
+         veska::data::DatabaseError(QString()), 2, veska::i18n::textlessErrorMessage(2)},
         {"an error outside the table keeps the ERP's answer",
          veska::data::DatabaseError(QStringLiteral("VSK-777 sem regra"),
                                     {veska::ErrorCode::Source::Sqlite, QStringLiteral("1")}),
