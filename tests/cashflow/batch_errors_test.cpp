@@ -268,28 +268,37 @@ TEST_P(BatchErrorsOnServer, AServerThatRefusesOrFails) {
 // (ulimit -f, the signal ignored, so that write() fails with EFBIG).
 TEST_P(BatchErrors, AnOutputTheSystemRefusesToWrite) {
     QStringList rows;
-    for (int i = 2; i < 600; ++i)
+    for (int i = 2; i < 3000; ++i)
         rows << insert(Receivable{.id = i, .vencimento = march(6), .numero = QString::number(i)});
     erp->exec(rows.join(";\n"));
     struct Case {
         const char* name;
         int language;
+        const char* option;
+        QString file;
     };
-    for (const Case& c : {Case{"Portuguese", 1}, Case{"English", 3}}) {
+    const Case cases[] = {
+        {"CSV, Portuguese", 1, "--csv", "old.csv"},
+        {"CSV, English", 3, "--csv", "old.csv"},
+        {"PDF, Spanish", 2, "--pdf", "old.pdf"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto outputs = snapshot(out());
-        QStringList args{"--db",     erp->path(),   "--language",      QString::number(c.language),
-                         "--report", "analytic",    "--from",          "01/03/2024",
-                         "--to",     "31/03/2024",  "--local-company", "0",
-                         "--csv",    out("old.csv")};
+        QStringList args{"--db",     erp->path(),  "--language",      QString::number(c.language),
+                         "--report", "analytic",   "--from",          "01/03/2024",
+                         "--to",     "31/03/2024", "--local-company", "0",
+                         c.option,   out(c.file)};
         QProcess p;
         p.start("/bin/bash",
                 QStringList{"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", kHost} + args);
         ASSERT_TRUE(p.waitForFinished(120000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-        EXPECT_EQ(err, "veska-host: " + veska::i18n::cannotWriteText("old.csv", EFBIG, c.language) +
-                           "\n");
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.file)) << err.toStdString();
+        EXPECT_TRUE(err.trimmed().endsWith(veska::i18n::systemErrorText(EFBIG, c.language)))
+            << err.toStdString();
         EXPECT_EQ(snapshot(out()), outputs) << "an output changed or a stray file was left";
     }
 }
