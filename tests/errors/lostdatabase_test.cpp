@@ -3,7 +3,8 @@
 // connection), a SQLite file damaged under an open connection. Every attempt
 // ends in the error dialog, with a message in the session's language that
 // says what happened and what to do, the engine's own text under the copied
-// technical information, never an empty dialog and never the platform's box.
+// technical information, never an empty dialog and never the platform's box;
+// once the host's connection is made again, the next action works.
 #include "cashflow/rfluxocaixadorvel.h"
 #include "errors/erro.h"
 #include "platform/app/application.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -182,14 +185,32 @@ TEST_P(LostDatabase, EveryAttemptEndsInTheErrorDialogInTheSessionsWords) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(form->isVisible() && form->B_Visualiza->isEnabled());
     }
+    if (!server)
+        return;
+
+    // The connection made again under the same handle, as a host that
+    // reconnects its session does: the next Visualiza works.
+    veska::data::Database* db =
+        veska::data::Session::defaultSession().findDatabase(QStringLiteral("Data_Base"));
+    QSqlDatabase connection = db->handle()->connection();
+    connection.close();
+    ASSERT_TRUE(connection.open()) << connection.lastError().text().toStdString();
+    veska::data::Query company;
+    company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
+    company.execSQL();
+    const Shown again = clickVisualiza();
+    EXPECT_FALSE(again.visible) << again.memo.toStdString() << "\n"
+                                << F_Erro->sMensagemTecnica.toStdString();
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
 
 // A SQLite file removed (or renamed) under the open connection is no lost
 // database: the connection keeps the file it opened, and the report still
 // comes from it, with no error at all.
-TEST_P(LostDatabase, ASqliteFileRemovedUnderTheConnectionStillServesTheReport) {
-    if (GetParam() != veska::sql::Engine::Sqlite)
-        GTEST_SKIP() << "a server has no file to remove";
+class LostSqliteFile : public LostDatabase {};
+
+TEST_P(LostSqliteFile, RemovedUnderTheConnectionItStillServesTheReport) {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(erp->path() + suffix);
     const Shown shown = clickVisualiza();
@@ -199,5 +220,7 @@ TEST_P(LostDatabase, ASqliteFileRemovedUnderTheConnectionStillServesTheReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LostDatabase, ::testing::ValuesIn(allEngines()), engineName);
+INSTANTIATE_TEST_SUITE_P(Engine, LostSqliteFile, ::testing::Values(veska::sql::Engine::Sqlite),
+                         engineName);
 
 } // namespace
