@@ -92,6 +92,10 @@ TEST(SystemErrors, AnErrorIsRecognisedByItsCodeElseByItsWords) {
          "connection to server on socket \"/run/x\" failed: Arquivo inexistente",
          {},
          Failure::ServerUnreachable},
+        {"words: wrong password at connection",
+         "connection to server at \"h\", port 5432 failed: FATAL:  password authentication "
+         "failed for user \"ana\"",
+         {}, Failure::LoginRefused},
         {"words: unknown login at connection",
          "connection to server at \"h\", port 5432 failed: FATAL:  role \"zeca\" does not exist",
          {},
