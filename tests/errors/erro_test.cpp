@@ -463,10 +463,16 @@ TEST_F(ErroTest, FailuresTheErpDoesNotWordShowInTheTablesWords) {
                                     {veska::ErrorCode::Source::Sqlite, QStringLiteral("1")}),
          1, QStringLiteral("VSK-777 sem regra")},
     };
+    int shot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         veska::report::setActiveLanguage(c.language);
-        ModalWatcher watcher([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        ModalWatcher watcher([&](QWidget* w) {
+            // For a person to look at: the words fit the dialog.
+            w->grab().save(veska::test::shotPath(QStringLiteral("failure-%1.png").arg(++shot)));
+            EXPECT_FALSE(F_Erro->Memo1->verticalScrollBar()->isVisible()) << c.name;
+            QTest::keyClick(w, Qt::Key_Return);
+        });
         EXPECT_FALSE(Application::guard(nullptr, [&] { throw c.error; }));
         veska::report::setActiveLanguage(1);
         EXPECT_EQ(watcher.seen, QStringList{"F_Erro"});

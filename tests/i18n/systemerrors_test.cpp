@@ -95,7 +95,8 @@ TEST(SystemErrors, AnErrorIsRecognisedByItsCodeElseByItsWords) {
         {"words: wrong password at connection",
          "connection to server at \"h\", port 5432 failed: FATAL:  password authentication "
          "failed for user \"ana\"",
-         {}, Failure::LoginRefused},
+         {},
+         Failure::LoginRefused},
         {"words: unknown login at connection",
          "connection to server at \"h\", port 5432 failed: FATAL:  role \"zeca\" does not exist",
          {},
