@@ -329,7 +329,7 @@ const struct {
 
 Failure failureOfText(const QString& text) {
     for (const auto& t : texts)
-        if (text.contains(QLatin1String(t.words), Qt::CaseInsensitive))
+        if (text.contains(QString::fromUtf8(t.words), Qt::CaseInsensitive))
             return t.failure;
     // A login or a database that does not exist, as the server answers a
     // connection (FATAL); the same words about a table are the ERP's to word.
