@@ -123,7 +123,8 @@ protected:
     // The server ends every connection to the test's database but the
     // administrator's own, as an administrator or a restart would.
     void terminateConnections() {
-        erp->exec("select pg_terminate_backend(pid) from pg_stat_activity "
+        // With a timeout the call waits until each connection is gone.
+        erp->exec("select pg_terminate_backend(pid, 10000) from pg_stat_activity "
                   "where datname = current_database() and pid <> pg_backend_pid()");
     }
 
