@@ -178,7 +178,7 @@ Failure failureOfSqlstate(const QString& state) {
     } states[] = {
         {"08001", Failure::ServerUnreachable}, // sqlclient_unable_to_establish_sqlconnection
         {"08004", Failure::LoginRefused},      // sqlserver_rejected_establishment
-        {"28000", Failure::LoginRefused},      // invalid_authorization_specification
+        {"28000", Failure::LoginRefused},      // the login refused
         {"28P01", Failure::LoginRefused},      // invalid_password
         {"3D000", Failure::DatabaseNotFound},  // invalid_catalog_name
         {"42501", Failure::PermissionDenied},  // insufficient_privilege
