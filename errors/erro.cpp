@@ -5,6 +5,8 @@
 #include "platform/app/application.h"
 #include "platform/data/query.h"
 #include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
+#include "platform/report/language.h"
 #include "reports/processarcontabilizacaoinconsistencia.h"
 
 #include <QClipboard>
@@ -14,6 +16,7 @@
 #include <QTextDocument>
 
 using veska::app::Application;
+using veska::i18n::Failure;
 
 TF_Erro* F_Erro = nullptr;
 
@@ -103,19 +106,52 @@ TF_Erro::~TF_Erro() {
 void TF_Erro::Translate(QObject*, const std::exception& E) {
     const QString message = errorText(E);
     if (message.contains(kAccountingMarker, Qt::CaseSensitive)) {
-        listAccountingInconsistencies();
-        return;
+        try {
+            listAccountingInconsistencies();
+            return;
+        } catch (const std::exception& failure) {
+            // The list's own failure is the error to show, after the one it
+            // was about.
+            showTranslation(failure, message + QStringLiteral("\n\n") + errorText(failure));
+            return;
+        }
     }
-    sMensagemTecnica = message;
-    {
+    showTranslation(E, message);
+}
+
+void TF_Erro::showTranslation(const std::exception& E, const QString& technical) {
+    const int language = static_cast<int>(veska::report::activeLanguage());
+    const QString message = errorText(E);
+    const Failure failure = veska::i18n::failureOf(E);
+    sMensagemTecnica = technical;
+    QString shown;
+    try {
         veska::data::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setSql(QStringLiteral("select veska.pkg_erro.mensagem_erro(:1) mensagem from dual"));
         q.paramByName(QStringLiteral("1")).setAsString(message);
         q.open();
         // A NULL answer reads as the empty text: an empty message.
-        Memo1->setPlainText(withLf(q.fieldByName(QStringLiteral("mensagem")).asString()));
+        shown = q.fieldByName(QStringLiteral("mensagem")).asString();
+        // The ERP gives back a text it has no rule for; a failure of the
+        // database or the system is then worded by the table.
+        if (failure != Failure::None && (shown == message || shown.trimmed().isEmpty()))
+            shown = veska::i18n::failureMessage(failure, language);
+    } catch (const std::exception& lookup) {
+        // Nothing to ask for the wording (the connection was lost, the file
+        // is damaged): the table's words, else a message that says so; both
+        // errors stay in the technical text.
+        const Failure lookupFailure = veska::i18n::failureOf(lookup);
+        shown = failure != Failure::None ? veska::i18n::failureMessage(failure, language)
+                : lookupFailure != Failure::None
+                    ? veska::i18n::failureMessage(lookupFailure, language)
+                    : veska::i18n::unwordedErrorMessage(language);
+        sMensagemTecnica = technical + QStringLiteral("\n\n") + errorText(lookup);
     }
+    // An error without a text of its own still says that something failed.
+    if (shown.trimmed().isEmpty() && message.trimmed().isEmpty())
+        shown = veska::i18n::textlessErrorMessage(language);
+    Memo1->setPlainText(withLf(shown));
     // The modal result is not looked at: the error is handled once the
     // dialog closes, however it was closed.
     showModal();

@@ -19,15 +19,20 @@
 //       F_Erro->Translate(sender, e);
 //   };
 //
-// Errors inside Translate. Translate catches nothing: when the message lookup
-// fails (the database connection was lost, say) or an accounting statement
-// fails, Translate ends with that error and its dialog does not show. The
-// application object catches it (Application::handleException) and shows the
-// platform's default error box with both texts, the original error's and then
-// the one Translate ran into, and the host carries on. In the accounting
-// path the inconsistency list is released and the reset statement still runs
-// when the list fails; when the reset fails as well, the error carries both
-// texts.
+// Failures of the database and the system (a lost connection, a damaged
+// file, a full disk; platform/i18n/systemerrors.h) are worded by the table of
+// such failures, in the session's language, when the database has no wording
+// of its own for them or cannot be asked: a connection that is gone is not
+// asked at all.
+//
+// Errors inside Translate. When the message lookup fails (the database
+// connection was lost, say), the dialog still shows: the table's words for
+// the error, or for the lookup's failure, or a message saying that the
+// database could not be asked; the technical text then holds both errors.
+// When the accounting path fails, its failure is shown the same way, after
+// the error it was about in the technical text. In the accounting path the
+// inconsistency list is released and the reset statement still runs when the
+// list fails; when the reset fails as well, the error carries both texts.
 #include "ui_erro.h"
 
 #include <QDialog>
@@ -60,6 +65,9 @@ public:
 
 private:
     void listAccountingInconsistencies();
+    // Shows the database's wording of `E` (or the table's, for a failure of
+    // the database or the system), keeping `technical` for the copy.
+    void showTranslation(const std::exception& E, const QString& technical);
     void showModal();
 };
 

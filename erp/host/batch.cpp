@@ -8,6 +8,7 @@
 #include "cashflow/cashflowreport.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
+#include "platform/i18n/systemerrors.h"
 #include "platform/report/language.h"
 #include "platform/report/widgets/printerdevice.h"
 
@@ -39,8 +40,11 @@ QString oneLine(QString text) {
     return text.simplified(); // the engine's words may hold tabs and runs of blanks
 }
 
-void complain(const QString& message) {
+void complain(const QString& message, const QString& detail = {}, int language = 1) {
     std::fprintf(stderr, "veska-host: %s\n", qPrintable(oneLine(message)));
+    if (!detail.trimmed().isEmpty())
+        std::fprintf(stderr, "veska-host: %s: %s\n",
+                     qPrintable(i18n::technicalDetailLabel(language)), qPrintable(oneLine(detail)));
 }
 
 std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name, int language,
@@ -106,6 +110,10 @@ void checkCompany(const QHash<int, bool>& companies, int code, const BatchOption
 } // namespace
 
 void addBatchOptions(QCommandLineParser& parser) {
+    parser.addOptions(batchOptions());
+}
+
+QList<QCommandLineOption> batchOptions() {
     const auto value = [](const char* name, const char* help, const char* valueName) {
         return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help),
                                   QString::fromLatin1(valueName));
@@ -113,7 +121,7 @@ void addBatchOptions(QCommandLineParser& parser) {
     const auto flag = [](const char* name, const char* help) {
         return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
     };
-    parser.addOptions({
+    return {
         value("report", "Batch: render the report without a window: synthetic or analytic.",
               "KIND"),
         value("from", "Batch: first day of the period (dd/mm/yyyy; default today).", "DATE"),
@@ -134,7 +142,7 @@ void addBatchOptions(QCommandLineParser& parser) {
         value("xlsx", "Batch: write the report statement's rows to this XLSX file.", "FILE"),
         flag("print", "Batch: print the report (on the default printer unless --printer)."),
         value("printer", "Batch: the printer (a CUPS queue) for --print.", "NAME"),
-    });
+    };
 }
 
 std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, int language,
@@ -279,7 +287,7 @@ int runBatch(const BatchOptions& options) {
         try {
             companies = companiesOfTheUser();
         } catch (const data::DatabaseError& e) {
-            if (bound.expired() || e.message().contains(QLatin1String("database is locked")))
+            if (bound.expired() || i18n::failureOf(e) != i18n::Failure::None)
                 throw;
             throw Refusal{
                 say(o.language, Message::NotAnErpDatabase).arg(o.databasePath, e.message())};
@@ -335,18 +343,25 @@ int runBatch(const BatchOptions& options) {
         return 0;
     } catch (const Refusal& refusal) {
         complain(refusal.message);
-    } catch (const data::DatabaseError& e) {
-        if (bound.expired())
-            complain(say(o.language, Message::RunTimedOut).arg(o.runTimeout).arg(e.message()));
-        // SQLite's -shm file alone is 32 KiB; under a smaller limit the
-        // engine only says "disk I/O error".
-        else if (const std::optional<qulonglong> limit = fileSizeLimitReached())
-            complain(say(o.language, Message::SizeLimitTooSmall).arg(*limit).arg(e.message()));
-        // SQLite's words for a lock that outlasted the busy timeout.
-        else if (e.message().contains(QLatin1String("database is locked")))
-            complain(say(o.language, Message::DatabaseLocked).arg(e.message()));
-        else
-            complain(e.message());
+    } catch (const std::exception& e) {
+        const bool database = dynamic_cast<const data::DatabaseError*>(&e) != nullptr;
+        if (bound.expired()) {
+            complain(say(o.language, Message::RunTimedOut)
+                         .arg(o.runTimeout)
+                         .arg(QString::fromUtf8(e.what())));
+        } else if (const std::optional<qulonglong> limit = fileSizeLimitReached();
+                   database && limit) {
+            // SQLite's -shm file alone is 32 KiB; under a smaller limit the
+            // engine only says "disk I/O error".
+            complain(say(o.language, Message::SizeLimitTooSmall)
+                         .arg(*limit)
+                         .arg(QString::fromUtf8(e.what())));
+        } else {
+            // A failure of the database or the system in the user's words, the
+            // engine's own on a second line.
+            const ErrorReport report = reportOf(e, o.language);
+            complain(report.message, report.detail, o.language);
+        }
     } catch (...) {
         if (bound.expired())
             complain(say(o.language, Message::RunTimedOut)

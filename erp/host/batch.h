@@ -22,6 +22,8 @@
 // exit status: 2 for a command line that is wrong by itself, 1 for the rest.
 #include "cashflow/request.h"
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -47,6 +49,7 @@ struct BatchOptions {
 };
 
 // The command-line options of the batch mode, for the host's parser.
+QList<QCommandLineOption> batchOptions();
 void addBatchOptions(QCommandLineParser& parser);
 
 // Reads and checks the batch options of the parsed command line (the dates

@@ -1,5 +1,8 @@
 #include "batchmessages.h"
 
+#include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
+
 #include <array>
 
 namespace veska::host {
@@ -14,7 +17,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 45> words{{
+constexpr std::array<Words, 51> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -175,6 +178,19 @@ constexpr std::array<Words, 45> words{{
      "archivos de trabajo de la base de datos (%2); no se grabó nada",
      "this run's file size limit (ulimit -f: %1 bytes) is too small for the database's work "
      "files (%2); nothing was written"},
+    {Message::UnknownOption, "opção desconhecida '%1' (--help lista as opções)",
+     "opción desconocida '%1' (--help lista las opciones)",
+     "unknown option '%1' (--help lists the options)"},
+    {Message::MissingValue, "%1: falta o valor", "%1: falta el valor", "%1: the value is missing"},
+    {Message::EmptyValue, "%1: o valor está vazio", "%1: el valor está vacío",
+     "%1: the value is empty"},
+    {Message::RepeatedOption, "%1 foi indicada mais de uma vez; indique-a uma vez só",
+     "%1 fue indicada más de una vez; indíquela una sola vez",
+     "%1 is given more than once; give it once"},
+    {Message::UnexpectedValue, "%1 não aceita valor", "%1 no acepta valor", "%1 takes no value"},
+    {Message::StrayArgument, "argumento '%1' sem opção (--help lista as opções)",
+     "argumento '%1' sin opción (--help lista las opciones)",
+     "argument '%1' belongs to no option (--help lists the options)"},
 }};
 
 constexpr bool rowsFollowTheEnum() {
@@ -197,6 +213,16 @@ QString say(int language, Message message) {
     default:
         return QString::fromUtf8(row.portuguese);
     }
+}
+
+ErrorReport reportOf(const std::exception& error, int language) {
+    const QString text = dynamic_cast<const Error*>(&error)
+                             ? static_cast<const Error&>(error).message()
+                             : QString::fromUtf8(error.what());
+    const i18n::Failure failure = i18n::failureOf(error);
+    if (failure == i18n::Failure::None)
+        return {text, {}};
+    return {i18n::failureMessage(failure, language), text};
 }
 
 } // namespace veska::host

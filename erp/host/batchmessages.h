@@ -6,6 +6,7 @@
 //   say(3, Message::BadDate).arg("--from", "31/02/2024")
 //       == "--from: invalid date '31/02/2024' (use dd/mm/yyyy)"
 #include <QString>
+#include <exception>
 
 namespace veska::host {
 
@@ -55,8 +56,24 @@ enum class Message {
     FileTooLarge,               // %1 path, %2 the limit in bytes
     NotPutBack,                 // %1 path, %2 why, %3 where its old content is kept
     SizeLimitTooSmall,          // %1 the limit in bytes, %2 the engine's words
+    UnknownOption,              // %1 the argument
+    MissingValue,               // %1 option
+    EmptyValue,                 // %1 option
+    RepeatedOption,             // %1 option
+    UnexpectedValue,            // %1 option
+    StrayArgument,              // %1 the argument
 };
 
 QString say(int language, Message message);
+
+// What to tell the user of an error that stopped the run: a failure of the
+// database or of the system in the table's words (platform/i18n/systemerrors.h)
+// with the engine's own text as its detail, any other error in its own words
+// and no detail.
+struct ErrorReport {
+    QString message;
+    QString detail;
+};
+ErrorReport reportOf(const std::exception& error, int language);
 
 } // namespace veska::host

@@ -4,9 +4,11 @@
 // renders the report without a window instead (batch mode).
 #include "batch.h"
 #include "batchmessages.h"
+#include "commandline.h"
 #include "hostsession.h"
 #include "hostwindow.h"
 #include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
 #include "session/installationsettings.h"
 #include "stagedoutputs.h"
 
@@ -20,13 +22,6 @@
 
 namespace {
 
-bool isOneOf(const char* argument, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (qstrcmp(argument, name) == 0)
-            return true;
-    return false;
-}
-
 // Batch runs print nothing but their own messages; Qt's remarks about the
 // platform are not for their users.
 void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -39,42 +34,6 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Batch mode, --help and --version need no display: they run on the
-    // offscreen platform. Without a display the window cannot open.
-    bool batch = false, noWindow = false;
-    for (int i = 1; i < argc; ++i) {
-        batch = batch || qstrcmp(argv[i], "--report") == 0 ||
-                QByteArray(argv[i]).startsWith("--report=");
-        noWindow =
-            noWindow || isOneOf(argv[i], {"-h", "--help", "-?", "--help-all", "-v", "--version"});
-    }
-    if (batch)
-        veska::host::interceptTerminationSignals();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (batch || noWindow) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
-                   qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            std::fprintf(stderr, "veska-host: no display to open the window on (DISPLAY is not "
-                                 "set); --report renders a report without one, --help lists "
-                                 "the options\n");
-            return 1;
-        }
-    }
-    if (batch)
-        qInstallMessageHandler(quiet);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("veska-host"));
-    QApplication::setApplicationVersion(QStringLiteral(VESKA_VERSION));
-    QLocale::setDefault(QLocale::system());
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Stand-in for the VESKA ERP: opens the ERP database and the cash-flow report library."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QString defaultDb = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral("../demo/veska-demo.db"));
     QCommandLineOption db(QStringLiteral("db"),
                           QStringLiteral("ERP database: a SQLite file or "
                                          "postgresql://user@server:port/database (the password "
@@ -95,17 +54,86 @@ int main(int argc, char** argv) {
                                 QStringLiteral("Open report windows without waiting for them."));
     QCommandLineOption openNow(QStringLiteral("open-report"),
                                QStringLiteral("Open the report window at start."));
-    parser.addOptions({db, language, company, user, modeless, openNow});
-    veska::host::addBatchOptions(parser);
-    parser.process(app);
+    const QList<QCommandLineOption> hostOptions =
+        QList<QCommandLineOption>{db, language, company, user, modeless, openNow} +
+        veska::host::batchOptions();
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Help and version win wherever they stand and need no display: they
+    // run on the offscreen platform, as the batch mode does. Any other
+    // mistake of the line is refused in the session's language before
+    // anything runs. Without a display the window cannot open.
+    const bool noWindow =
+        veska::host::asksForHelp(arguments) || veska::host::asksForVersion(arguments);
+    if (!noWindow) {
+        if (const std::optional<QString> wrong = veska::host::checkCommandLine(
+                arguments, hostOptions, veska::host::languageOfLine(arguments))) {
+            std::fprintf(stderr, "veska-host: %s\n", qPrintable(*wrong));
+            return 2;
+        }
+    }
+    bool batch = false;
+    for (const QString& a : arguments.mid(1))
+        batch = batch || a == QLatin1String("--report") || a.startsWith(QLatin1String("--report="));
+    if (batch)
+        veska::host::interceptTerminationSignals();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (batch || noWindow) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+                   qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            std::fprintf(stderr, "veska-host: no display to open the window on (DISPLAY is not "
+                                 "set); --report renders a report without one, --help lists "
+                                 "the options\n");
+            return 1;
+        }
+    }
+    if (batch || noWindow)
+        qInstallMessageHandler(quiet);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("veska-host"));
+    QApplication::setApplicationVersion(QStringLiteral(VESKA_VERSION));
+    QLocale::setDefault(QLocale::system());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Stand-in for the VESKA ERP: opens the ERP database and the cash-flow report library."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions(hostOptions);
+    const QString defaultDb = QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral("../demo/veska-demo.db"));
+    if (veska::host::asksForHelp(arguments)) {
+        parser.parse(arguments);
+        parser.showHelp(0);
+    }
+    if (veska::host::asksForVersion(arguments)) {
+        parser.parse(arguments);
+        parser.showVersion();
+    }
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "veska-host: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
 
     bool okLanguage = false;
     const int sessionLanguage = parser.value(language).toInt(&okLanguage);
     const int messageLanguage = okLanguage ? sessionLanguage : 1;
-    auto fail = [batch](const QString& message, int status = 1) {
+    auto fail = [batch, messageLanguage](const QString& message, int status = 1,
+                                         const QString& detail = {}) {
         std::fprintf(stderr, "veska-host: %s\n", qPrintable(message));
-        if (!batch && QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QMessageBox::critical(nullptr, QStringLiteral("VESKA ERP"), message);
+        if (!detail.isEmpty())
+            std::fprintf(stderr, "veska-host: %s: %s\n",
+                         qPrintable(veska::i18n::technicalDetailLabel(messageLanguage)),
+                         qPrintable(QString(detail).replace(u'\n', u' ')));
+        if (!batch && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("VESKA ERP"), message,
+                            QMessageBox::Ok);
+            box.setDetailedText(detail);
+            box.exec();
+        }
         return status;
     };
     using veska::host::Message;
@@ -165,7 +193,10 @@ int main(int argc, char** argv) {
     try {
         session.open();
     } catch (const veska::Error& e) {
-        return fail(e.message());
+        // A failure of the database in the table's words, the engine's own
+        // as the detail.
+        const veska::host::ErrorReport report = veska::host::reportOf(e, messageLanguage);
+        return fail(report.message, 1, report.detail);
     }
     veska::host::HostWindow window(session, !parser.isSet(modeless));
     window.show();

@@ -2,6 +2,7 @@
 
 #include "batchmessages.h"
 #include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,8 +40,8 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-QString reasonOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+QString reasonOf(int error, int language) {
+    return i18n::systemErrorText(error, language);
 }
 
 // The file a path names, following links.
@@ -370,7 +371,7 @@ StagedOutputs::State::Folder& StagedOutputs::State::folderFor(const QString& tar
     QByteArray name = native(folder + u'/' + kStagingPrefix + QString::number(::getpid()) +
                              QStringLiteral("-XXXXXX"));
     if (!::mkdtemp(name.data()))
-        throw Error(say(language, Message::WriteFailed).arg(target, reasonOf(errno)));
+        throw Error(say(language, Message::WriteFailed).arg(target, reasonOf(errno, language)));
     Folder made{folder, QFile::decodeName(name)};
     made.lock = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (made.lock >= 0)
@@ -380,7 +381,7 @@ StagedOutputs::State::Folder& StagedOutputs::State::folderFor(const QString& tar
     // target's name can meet another's.
     for (const char* part : {"/new", "/old"})
         if (::mkdir(native(made.staging + QLatin1String(part)).constData(), 0700) != 0)
-            throw Error(say(language, Message::WriteFailed).arg(target, reasonOf(errno)));
+            throw Error(say(language, Message::WriteFailed).arg(target, reasonOf(errno, language)));
     return folders.back();
 }
 
@@ -458,7 +459,7 @@ void StagedOutputs::commit() {
         const int error = errno;
         if (!QFile::copy(file.file, file.previous)) {
             file.previous.clear();
-            throw Error(say(s.language, Message::WriteFailed).arg(file.target, reasonOf(error)));
+            throw Error(say(s.language, Message::WriteFailed).arg(file.target, reasonOf(error, s.language)));
         }
     }
     if (stopsAt("replacing"))
@@ -468,7 +469,7 @@ void StagedOutputs::commit() {
             file.replaced = true;
             continue;
         }
-        QString message = say(s.language, Message::WriteFailed).arg(file.target, reasonOf(errno));
+        QString message = say(s.language, Message::WriteFailed).arg(file.target, reasonOf(errno, s.language));
         // Put back what this commit replaced, the last first.
         for (auto done = s.files.rbegin(); done != s.files.rend(); ++done) {
             if (!done->replaced)
@@ -481,7 +482,7 @@ void StagedOutputs::commit() {
             const int error = errno;
             message +=
                 QStringLiteral("; ") + say(s.language, Message::NotPutBack)
-                                           .arg(done->target, reasonOf(error), done->previous);
+                                           .arg(done->target, reasonOf(error, s.language), done->previous);
             for (State::Folder& f : s.folders)
                 if (done->staged.startsWith(f.staging + u'/'))
                     f.keep = f.keep || !done->previous.isEmpty();

@@ -2,12 +2,17 @@
 
 #include "platform/data/query.h"
 #include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
+#include "platform/report/language.h"
 #include "platform/sheet/xlsxworkbook.h"
 #include "platform/sql/decimal.h"
 
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QStringList>
 
+#include <cerrno>
 #include <cmath>
 
 namespace veska::rows {
@@ -52,8 +57,17 @@ QString csvField(const data::Field& f) {
 
 void writeLine(QIODevice& out, const QStringList& fields) {
     const QByteArray line = (fields.join(u',') + QStringLiteral("\r\n")).toUtf8();
-    if (out.write(line) != line.size())
-        throw Error(out.errorString());
+    if (out.write(line) != line.size()) {
+        // The device's own text says "Unknown error" for a full disk; the
+        // system's reason is still in errno, for the table's words.
+        const int error = errno;
+        const auto* file = qobject_cast<const QFileDevice*>(&out);
+        if (error == 0 || !file)
+            throw Error(out.errorString());
+        throw Error(i18n::cannotWriteText(QFileInfo(file->fileName()).fileName(), error,
+                                          static_cast<int>(report::activeLanguage())),
+                    {ErrorCode::Source::System, QString::number(error)});
+    }
 }
 
 } // namespace

@@ -279,20 +279,22 @@ void Database::open() {
                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
     if (!db.open())
-        throw DatabaseError(engineMessage(db.lastError()));
+        throw engineError(db.lastError(), db.driver());
     if (handle->engine_ == sql::Engine::Sqlite) {
         // SQLite opens any file lazily; the first read tells whether it is a
         // database. Read-only, it is also the first read of the write-ahead
         // log, which needs its index file (-shm) beside the database.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-            const QString why = engineMessage(probe.lastError());
+            const DatabaseError engine = engineError(probe.lastError(), probe.driver());
             const int code = sqlite3_errcode(handle->sqliteHandle()) & 0xff;
             if (readOnly && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN))
                 throw DatabaseError(
                     QStringLiteral("%1: cannot be read with the file opened read-only: %2")
-                        .arg(server, why));
-            throw DatabaseError(QStringLiteral("%1: %2").arg(server, why));
+                        .arg(server, engine.message()),
+                    engine.code());
+            throw DatabaseError(QStringLiteral("%1: %2").arg(server, engine.message()),
+                                engine.code());
         }
         probe.finish();
         sqlite3* native = handle->sqliteHandle();

@@ -2,6 +2,7 @@
 
 #include "database.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -35,7 +36,7 @@ QVariant EngineBinding::engineValue(const QVariant& value) const {
 void EngineBinding::prepareAndBind(QSqlQuery& query, const QString& sql,
                                    const QVariantList& values) {
     if (!query.prepare(sql))
-        throw DatabaseError(engineMessage(query.lastError()));
+        throw engineError(query.lastError(), query.driver());
     for (const QVariant& v : values)
         query.addBindValue(v);
 }
@@ -50,7 +51,7 @@ std::vector<QVariantList> EngineBinding::readRows(QSqlQuery& query, int columns)
         rows.push_back(std::move(row));
     }
     if (query.lastError().isValid())
-        throw DatabaseError(engineMessage(query.lastError()));
+        throw engineError(query.lastError(), query.driver());
     return rows;
 }
 
@@ -79,6 +80,26 @@ FieldType fieldTypeOf(int metaTypeId) {
 
 QString engineMessage(const QSqlError& error) {
     return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
+DatabaseError engineError(const QSqlError& error, const QSqlDriver* driver) {
+    ErrorCode code;
+    if (driver && !error.nativeErrorCode().isEmpty()) {
+        if (driver->dbmsType() == QSqlDriver::SQLite)
+            code.source = ErrorCode::Source::Sqlite;
+        else if (driver->dbmsType() == QSqlDriver::PostgreSQL)
+            code.source = ErrorCode::Source::Postgres;
+        if (code.source != ErrorCode::Source::None)
+            code.value = error.nativeErrorCode();
+    }
+    QString text = engineMessage(error);
+    // A driver whose connection broke closes it, and then fails every call
+    // without a word.
+    if (text.trimmed().isEmpty())
+        text = driver && !driver->isOpen()
+                   ? QStringLiteral("the connection to the database is closed")
+                   : QStringLiteral("the database engine failed without giving a reason");
+    return DatabaseError(text, code);
 }
 
 } // namespace veska::data

@@ -12,6 +12,7 @@
 //   binding.prepare(q, "select ? + 1", values);  // "select CAST(? AS date) + 1"
 //   q.exec();
 //   binding.declaredType(q, 0);                  // FieldType::Date
+#include "database.h"
 #include "field.h"
 #include "platform/sql/dialect.h"
 
@@ -20,6 +21,7 @@
 
 #include <vector>
 
+class QSqlDriver;
 class QSqlError;
 class QSqlQuery;
 
@@ -61,6 +63,9 @@ FieldType fieldTypeOf(int metaTypeId);
 
 // The message of a failed call, in the engine's own words when it gave any.
 QString engineMessage(const QSqlError& error);
+// The error of a failed call: the engine's words and, when the driver gave
+// one, its code (SQLite's result code, PostgreSQL's SQLSTATE).
+DatabaseError engineError(const QSqlError& error, const QSqlDriver* driver);
 
 const EngineBinding& sqliteBinding();
 const EngineBinding& postgresBinding();

@@ -242,7 +242,7 @@ public:
             // with those typed as text.
             if (!query.lastError().databaseText().contains(
                     QLatin1String("could not determine data type of parameter")))
-                throw DatabaseError(engineMessage(query.lastError()));
+                throw engineError(query.lastError(), query.driver());
             typed = values;
             prepareAndBind(query, typedPlaceholders(sql, typed, true), typed);
             return;
@@ -280,7 +280,7 @@ public:
             rows.push_back(std::move(values));
         }
         if (query.lastError().isValid())
-            throw DatabaseError(engineMessage(query.lastError()));
+            throw engineError(query.lastError(), query.driver());
         return rows;
     }
 };

@@ -325,7 +325,7 @@ QSqlQuery Query::runStatement(Database& db, const EngineBinding& binding,
     q.setForwardOnly(true);
     binding.prepare(q, statement.sql, values);
     if (!q.exec())
-        throw DatabaseError(engineMessage(q.lastError()));
+        throw engineError(q.lastError(), q.driver());
     return q;
 }
 

@@ -86,7 +86,10 @@ public:
             step = sqlite3_step(native);
         }
         if (step != SQLITE_DONE)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native))));
+            throw DatabaseError(
+                QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native))),
+                {ErrorCode::Source::Sqlite,
+                 QString::number(sqlite3_extended_errcode(sqlite3_db_handle(native)))});
         return rows;
     }
 

@@ -1,10 +1,13 @@
 #include "platform/report/devices.h"
 
+#include "platform/i18n/systemerrors.h"
+
 #include "platform/report/pagepainter.h"
 #include "platform/report/reporterror.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace veska::report {
 
@@ -71,8 +74,16 @@ void PdfFileDevice::addPage(Page&& page) {
 void PdfFileDevice::endDocument() {
     painter_.end();
     writer_.reset();
+    errno = 0;
     const bool written = file_->commit();
+    // The file's own text says "Unknown error" for a full disk; the
+    // system's reason is still in errno.
+    const int error = errno;
     file_.reset();
+    if (!written && error != 0)
+        throw ReportError(
+            text(language_, Text::FileFailed)
+                .arg(path_, i18n::systemErrorText(error, static_cast<int>(language_))));
     if (!written)
         throw ReportError(text(language_, Text::PdfFailed).arg(path_));
 }

@@ -1,6 +1,7 @@
 #include "platform/sheet/xlsxfile.h"
 
 #include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
 #include "platform/sheet/xlsxtext.h"
 #include "platform/sheet/zipwriter.h"
 
@@ -104,9 +105,9 @@ QString createTemporaryFile(const QString& folder, const QString& baseName) {
             return name;
         }
         if (errno != EEXIST)
-            throw Error(QStringLiteral("Não foi possível criar um arquivo na pasta %1: %2")
-                            .arg(QDir::toNativeSeparators(folder),
-                                 QString::fromLocal8Bit(std::strerror(errno))));
+            throw Error(
+                QStringLiteral("Não foi possível criar um arquivo na pasta %1: %2")
+                    .arg(QDir::toNativeSeparators(folder), i18n::systemErrorText(errno, 1)));
     }
     throw Error(QStringLiteral("Não foi possível criar um arquivo temporário na pasta %1")
                     .arg(QDir::toNativeSeparators(folder)));
@@ -119,9 +120,8 @@ void moveOver(const QString& from, const QString& to) {
         return;
     const int error = errno;
     if (error != EXDEV)
-        throw Error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                .arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(error))));
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                        .arg(QDir::toNativeSeparators(to), i18n::systemErrorText(error, 1)));
     const QFileInfo target(to);
     const QString beside = createTemporaryFile(target.absolutePath(), target.fileName());
     QFile source(from);
@@ -569,9 +569,9 @@ void XlsxFile::writeArchive() {
 
     std::FILE* out = std::fopen(QFile::encodeName(temporaryPath_).constData(), "wb");
     if (!out)
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                        .arg(QDir::toNativeSeparators(temporaryPath_),
-                             QString::fromLocal8Bit(std::strerror(errno))));
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                .arg(QDir::toNativeSeparators(temporaryPath_), i18n::systemErrorText(errno, 1)));
     try {
         ZipWriter zip(out);
         std::string types = kXmlDeclaration;
@@ -655,9 +655,9 @@ void XlsxFile::writeArchive() {
     }
     const bool closed = std::fclose(out) == 0;
     if (!closed)
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                        .arg(QDir::toNativeSeparators(temporaryPath_),
-                             QString::fromLocal8Bit(std::strerror(errno))));
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                .arg(QDir::toNativeSeparators(temporaryPath_), i18n::systemErrorText(errno, 1)));
 }
 
 void XlsxFile::commit(const QString& path) {

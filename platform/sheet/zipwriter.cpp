@@ -1,6 +1,7 @@
 #include "platform/sheet/zipwriter.h"
 
 #include "platform/error.h"
+#include "platform/i18n/systemerrors.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ constexpr std::size_t kChunk = 256 * 1024;
 
 [[noreturn]] void failWriting(int error) {
     throw Error(QStringLiteral("Não foi possível gravar a planilha: %1")
-                    .arg(QString::fromLocal8Bit(std::strerror(error))));
+                    .arg(i18n::systemErrorText(error, 1)));
 }
 
 [[noreturn]] void failTooLarge() {

@@ -358,8 +358,11 @@ TEST_P(BatchTest, ALockedDatabaseIsReportedAfterWaiting) {
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("em uso por outro processo")) << r.err.toStdString();
+    // The user's words, then the engine's own as the technical detail.
+    EXPECT_EQ(r.err.count('\n'), 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.section('\n', 0, 0).contains("em uso por outro processo"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.section('\n', 1, 1).contains("database is locked")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out("travado.pdf")));
 }
 

@@ -3,6 +3,8 @@
 // what becomes of an error inside the translation, and how the dialog looks.
 #include "errors/erro.h"
 #include "platform/app/application.h"
+#include "platform/i18n/systemerrors.h"
+#include "platform/report/language.h"
 #include "reports/processarcontabilizacaoinconsistencia.h"
 #include "tests/errors/errortestsupport.h"
 
@@ -14,6 +16,7 @@
 
 using veska::app::Application;
 using veska::app::MessageRequest;
+using veska::i18n::Failure;
 using veska::test::ErpSession;
 using veska::test::ModalWatcher;
 
@@ -236,19 +239,27 @@ TEST_F(ErroTest, AccountingListThatFailsIsReleasedAndTheResetStillRuns) {
     erp.exec(R"(ALTER TABLE "veska_fis.empresa" RENAME TO "veska_fis.empresa_antiga")");
     const QString error = QStringLiteral("ORA-20500: CTB_ONLINE documento 1001");
 
-    ModalWatcher watcher;
+    QString shown;
+    ModalWatcher watcher([&](QWidget* w) {
+        shown = F_Erro->memoText();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
     EXPECT_FALSE(raise(error));
-    EXPECT_TRUE(watcher.seen.isEmpty());
     EXPECT_EQ(pendingOf("VESKA"), 0);
     EXPECT_EQ(listed(), 0);
     EXPECT_GE(ran("zera_inconsistencia"), 0);
     veska::test::processDeferredDeletes();
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
 
-    // The failure reaches the default error box, after the error it was about.
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(error + QStringLiteral("\n\n"))) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("empresa"))) << boxes[0].toStdString();
+    // The failure reaches the error dialog in the database's wording; the
+    // technical text holds the error it was about, then the failure.
+    EXPECT_EQ(watcher.seen, QStringList{"F_Erro"});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(shown, QStringLiteral("Tabela ou visão inexistente no banco de dados. Contate o "
+                                    "suporte."));
+    EXPECT_TRUE(F_Erro->sMensagemTecnica.startsWith(error + QStringLiteral("\n\n")))
+        << F_Erro->sMensagemTecnica.toStdString();
+    EXPECT_TRUE(F_Erro->sMensagemTecnica.contains(QStringLiteral("empresa")));
     EXPECT_FALSE(F_Erro->isVisible());
 }
 
@@ -349,12 +360,14 @@ TEST_F(ErroTest, OkEnterAndFecharCloseWithResultOk) {
     EXPECT_EQ(F_Erro->SpeedButton1->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(ErroTest, ErrorInsideTranslateEndsInTheDefaultBoxAndTheHostGoesOn) {
+// The database that words the messages is gone: the dialog still shows, in
+// the session's words, with both errors in the technical text; the platform's
+// box never shows, and the host goes on.
+TEST_F(ErroTest, ErrorInsideTranslateStillEndsInTheDialogAndTheHostGoesOn) {
     {
         ModalWatcher first([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
         raise(QStringLiteral("ORA-00001: primeiro"));
     }
-    const QString shown = F_Erro->memoText();
 
     // The connection is lost: the database file's folder is gone.
     erp.db.reset();
@@ -366,23 +379,38 @@ TEST_F(ErroTest, ErrorInsideTranslateEndsInTheDefaultBoxAndTheHostGoesOn) {
     struct Case {
         const char* name;
         QString error;
+        int language;
+        // The words shown: the table's for the error, else for the lookup's failure.
+        Failure words;
     };
     const Case cases[] = {
-        {"translation path", QStringLiteral("ORA-03113: fim de arquivo no canal de comunicação")},
-        {"accounting path", QStringLiteral("ORA-20500: CTB_ONLINE documento 1001")},
+        {"translation path, an error of the table",
+         QStringLiteral("ORA-03113: fim de arquivo no "
+                        "canal de comunicação"),
+         1, Failure::ConnectionLost},
+        {"translation path, the ERP's own error", QStringLiteral("ORA-20001: limite excedido"), 2,
+         Failure::CannotOpenDatabase},
+        {"accounting path", QStringLiteral("ORA-20500: CTB_ONLINE documento 1001"), 3,
+         Failure::CannotOpenDatabase},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        ModalWatcher watcher;
+        veska::report::setActiveLanguage(c.language);
+        QString shown;
+        ModalWatcher watcher([&](QWidget* w) {
+            shown = F_Erro->memoText();
+            QTest::keyClick(w, Qt::Key_Return);
+        });
         EXPECT_FALSE(raise(c.error));
-        EXPECT_TRUE(watcher.seen.isEmpty());
-        ASSERT_EQ(boxes.size(), 1);
-        const QStringList parts = boxes[0].split(QStringLiteral("\n\n"));
-        ASSERT_EQ(parts.size(), 2) << boxes[0].toStdString();
+        veska::report::setActiveLanguage(1);
+        EXPECT_EQ(watcher.seen, QStringList{"F_Erro"});
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+        EXPECT_EQ(shown, veska::i18n::failureMessage(c.words, c.language));
+        const QStringList parts = F_Erro->sMensagemTecnica.split(QStringLiteral("\n\n"));
+        ASSERT_GE(parts.size(), 2) << F_Erro->sMensagemTecnica.toStdString();
         EXPECT_EQ(parts[0], c.error);
-        EXPECT_FALSE(parts[1].trimmed().isEmpty());
-        EXPECT_EQ(F_Erro->memoText(), shown);
+        EXPECT_TRUE(parts.last().contains(QStringLiteral("/nonexistent/folder/erp.db")));
         EXPECT_FALSE(F_Erro->isVisible());
     }
 
@@ -395,7 +423,64 @@ TEST_F(ErroTest, ErrorInsideTranslateEndsInTheDefaultBoxAndTheHostGoesOn) {
     EXPECT_EQ(back.seen, QStringList{"F_Erro"});
     EXPECT_EQ(F_Erro->memoText(),
               QStringLiteral("Registro já cadastrado. Verifique os dados informados."));
+    EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("ORA-00001: de novo"));
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// Failures of the database or the system that the ERP has no wording for
+// (it gives the text back) show in the table's words, in the session's
+// language; the ERP's own rules still come first.
+TEST_F(ErroTest, FailuresTheErpDoesNotWordShowInTheTablesWords) {
+    struct Case {
+        const char* name;
+        veska::data::DatabaseError error;
+        int language;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"damaged file, by SQLite's code",
+         veska::data::DatabaseError(QStringLiteral("database disk image is malformed"),
+                                    {veska::ErrorCode::Source::Sqlite, QStringLiteral("11")}),
+         1, veska::i18n::failureMessage(Failure::DatabaseDamaged, 1)},
+        {"statement timeout, by PostgreSQL's code, in Spanish",
+         veska::data::DatabaseError(
+             QStringLiteral("ERROR:  canceling statement due to statement timeout"),
+             {veska::ErrorCode::Source::Postgres, QStringLiteral("57014")}),
+         2, veska::i18n::failureMessage(Failure::StatementTimeout, 2)},
+        {"refused connection, by its words",
+         veska::data::DatabaseError(QStringLiteral("connection to server at \"127.0.0.1\", port "
+                                                   "1 failed: Connection refused")),
+         3, veska::i18n::failureMessage(Failure::ServerUnreachable, 3)},
+        {"a lock the ERP has its own words for",
+         veska::data::DatabaseError(QStringLiteral("database is locked"),
+                                    {veska::ErrorCode::Source::Sqlite, QStringLiteral("5")}),
+         3,
+         QStringLiteral("Banco de dados em uso por outro processo. Tente novamente em instantes.")},
+        {"an error without any text still says that something failed",
+         veska::data::DatabaseError(QString()), 2, veska::i18n::textlessErrorMessage(2)},
+        {"an error outside the table keeps the ERP's answer",
+         veska::data::DatabaseError(QStringLiteral("VSK-777 sem regra"),
+                                    {veska::ErrorCode::Source::Sqlite, QStringLiteral("1")}),
+         1, QStringLiteral("VSK-777 sem regra")},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        veska::report::setActiveLanguage(c.language);
+        ModalWatcher watcher([&](QWidget* w) {
+            // For a person to look at: the words fit the dialog.
+            w->grab().save(veska::test::shotPath(QStringLiteral("failure-%1.png").arg(++shot)));
+            EXPECT_FALSE(F_Erro->Memo1->verticalScrollBar()->isVisible()) << c.name;
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        EXPECT_FALSE(Application::guard(nullptr, [&] { throw c.error; }));
+        veska::report::setActiveLanguage(1);
+        EXPECT_EQ(watcher.seen, QStringList{"F_Erro"});
+        EXPECT_EQ(F_Erro->memoText(), c.shown);
+        EXPECT_EQ(F_Erro->sMensagemTecnica, c.error.message());
+        EXPECT_EQ(F_Erro->technicalInformation(), copied(c.shown, c.error.message()));
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
 
 TEST_F(ErroTest, DialogLooksFinishedWithShortAndLongMessages) {

@@ -12,6 +12,7 @@
 #include "output/export/exportservices.h"
 #include "platform/app/application.h"
 #include "platform/data/faults.h"
+#include "platform/i18n/systemerrors.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
 #include "tests/support/modal.h"
@@ -33,6 +34,7 @@ using veska::app::Application;
 using veska::app::MessageRequest;
 using veska::data::FaultSite;
 using veska::data::Query;
+using veska::i18n::Failure;
 
 namespace {
 
@@ -361,7 +363,9 @@ TEST_F(FaultTable, Exports) {
 
 // With the error dialog bound as DBSync binds it, a database fault reaches the
 // dialog in the database's wording; when the dialog's own lookup of that
-// wording fails, the default error box shows both errors and nothing stays open.
+// wording fails, the dialog still shows (in the table's words for the lookup's
+// failure, or saying that the database could not be asked), its technical
+// text holds both errors, and nothing stays open.
 TEST_F(FaultTable, TheErrorDialogsOwnLookup) {
     auto dialog = std::make_unique<TF_Erro>();
     F_Erro = dialog.get();
@@ -397,16 +401,20 @@ TEST_F(FaultTable, TheErrorDialogsOwnLookup) {
         QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
         veska::data::setFaultHook(nullptr);
         closer.reset();
-        EXPECT_TRUE(dialogTexts.isEmpty());
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(original));
-        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(f.message)));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        ASSERT_EQ(dialogTexts.size(), 1);
+        const Failure lookup = veska::i18n::failureOfText(QString::fromUtf8(f.message));
+        EXPECT_EQ(dialogTexts[0], lookup == Failure::None ? veska::i18n::unwordedErrorMessage(1)
+                                                          : veska::i18n::failureMessage(lookup, 1));
+        EXPECT_EQ(F_Erro->sMensagemTecnica,
+                  original + QStringLiteral("\n\n") + QString::fromUtf8(f.message));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_FALSE(F_Erro->isVisible());
         EXPECT_TRUE(form->isVisible() && form->B_Visualiza->isEnabled());
 
         // The lookup working again: the dialog shows the fault in its own wording.
         messages.clear();
+        dialogTexts.clear();
         closer = closeDialog();
         failStatement(0, original);
         QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);

@@ -1,0 +1,38 @@
+#pragma once
+// The shape of veska-host's command line, checked before Qt's parser reads
+// it, so that every mistake is refused with a message in the session's
+// language (exit status 2) instead of being guessed at:
+//
+//   an option the host does not know          --pfd x.pdf
+//   an option without its value                --from            (or --from --to ...)
+//   an option with an empty value              --companies ""
+//   a value given to an option that takes none --print=yes
+//   an option with a value given twice         --to 01/03/2024 --to 31/03/2024
+//   an argument that belongs to no option      relatorio.pdf
+//
+//   const std::optional<QString> wrong = checkCommandLine(args, options, language);
+//   if (wrong) fail(*wrong, 2);
+//
+// --help and --version are not checked here: they work anywhere on the line.
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace veska::host {
+
+// The message for the first mistake of `arguments` (the program's name
+// first, as QCoreApplication::arguments() gives them), or nothing.
+std::optional<QString> checkCommandLine(const QStringList& arguments,
+                                        const QList<QCommandLineOption>& options, int language);
+
+// Whether the line asks for the help or the version (before a "--").
+bool asksForHelp(const QStringList& arguments);
+bool asksForVersion(const QStringList& arguments);
+
+// The value of --language as the line gives it, when it is a language code
+// (1, 2, 3); else 1. The messages about the line itself are in it.
+int languageOfLine(const QStringList& arguments);
+
+} // namespace veska::host
