@@ -6,6 +6,7 @@
 #include "platform/sheet/xlsxworkbook.h"
 #include "session/shareddb.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -151,6 +152,10 @@ void CashFlowReport::writePdf(const QString& path) {
 }
 
 void CashFlowReport::writeCsv(const QString& path) {
+    // Written beside its target and renamed over it, which must not happen
+    // to a device or a pipe.
+    if (const QFileInfo target(path); target.exists() && !target.isFile())
+        throw Error(report::text(layout().language(), report::Text::NotAFile).arg(path));
     QSaveFile file(path);
     const auto failed = [&] {
         return Error(report::text(layout().language(), report::Text::FileFailed)

@@ -459,7 +459,8 @@ void StagedOutputs::commit() {
         const int error = errno;
         if (!QFile::copy(file.file, file.previous)) {
             file.previous.clear();
-            throw Error(say(s.language, Message::WriteFailed).arg(file.target, reasonOf(error, s.language)));
+            throw Error(say(s.language, Message::WriteFailed)
+                            .arg(file.target, reasonOf(error, s.language)));
         }
     }
     if (stopsAt("replacing"))
@@ -469,7 +470,8 @@ void StagedOutputs::commit() {
             file.replaced = true;
             continue;
         }
-        QString message = say(s.language, Message::WriteFailed).arg(file.target, reasonOf(errno, s.language));
+        QString message =
+            say(s.language, Message::WriteFailed).arg(file.target, reasonOf(errno, s.language));
         // Put back what this commit replaced, the last first.
         for (auto done = s.files.rbegin(); done != s.files.rend(); ++done) {
             if (!done->replaced)
@@ -480,9 +482,9 @@ void StagedOutputs::commit() {
             if (put == 0)
                 continue;
             const int error = errno;
-            message +=
-                QStringLiteral("; ") + say(s.language, Message::NotPutBack)
-                                           .arg(done->target, reasonOf(error, s.language), done->previous);
+            message += QStringLiteral("; ") +
+                       say(s.language, Message::NotPutBack)
+                           .arg(done->target, reasonOf(error, s.language), done->previous);
             for (State::Folder& f : s.folders)
                 if (done->staged.startsWith(f.staging + u'/'))
                     f.keep = f.keep || !done->previous.isEmpty();

@@ -65,7 +65,12 @@ void permissaoEmpresa(Call& call) {
     const QByteArray utf8 = user.toUtf8();
     sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
     bindNumber(stmt, 2, empresa);
-    call.resultNumber(sqlite3_step(stmt) == SQLITE_ROW ? 1 : 0);
+    // A table that cannot be read is the database's error, not a company the
+    // user may not see.
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw oracle::OracleError(QString::fromUtf8(sqlite3_errmsg(call.db())));
+    call.resultNumber(rc == SQLITE_ROW ? 1 : 0);
 }
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {

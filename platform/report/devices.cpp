@@ -5,6 +5,7 @@
 #include "platform/report/pagepainter.h"
 #include "platform/report/reporterror.h"
 
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <cerrno>
@@ -45,6 +46,10 @@ PdfFileDevice::~PdfFileDevice() {
 }
 
 void PdfFileDevice::beginDocument(const DocumentInfo& info) {
+    // The file is written beside its target and renamed over it: over a
+    // device or a pipe that would put a file in its place.
+    if (const QFileInfo target(path_); target.exists() && !target.isFile())
+        throw ReportError(text(language_, Text::NotAFile).arg(path_));
     file_ = std::make_unique<QSaveFile>(path_);
     if (!file_->open(QIODevice::WriteOnly)) {
         file_.reset();

@@ -16,7 +16,7 @@ struct Words {
 };
 
 // One row per text; the order of the rows is the order of the enum.
-constexpr std::array<Words, 27> words{{
+constexpr std::array<Words, 28> words{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
     {Text::Calculating, "Calculando página %1...", "Calculando página %1...",
@@ -65,6 +65,13 @@ constexpr std::array<Words, 27> words{{
      "in the %1 pages generated so far"},
     {Text::FindSearching, "Procurando \"%1\"...", "Buscando \"%1\"...", "Searching for \"%1\"..."},
     {Text::FindNoHitSoFar, "Nenhuma ocorrência", "Ninguna coincidencia", "No hit"},
+    {Text::NotAFile,
+     "\"%1\" não é um arquivo comum (é uma pasta, um dispositivo ou um pipe); escolha outro "
+     "nome de arquivo",
+     "\"%1\" no es un archivo común (es una carpeta, un dispositivo o una tubería); elija otro "
+     "nombre de archivo",
+     "\"%1\" is not a regular file (it is a folder, a device or a pipe); choose another file "
+     "name"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

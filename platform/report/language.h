@@ -47,6 +47,7 @@ enum class Text {
     FindSoFar,       // find status while generating: %1 = pages searched so far
     FindSearching,   // find status while generating: still searching for "%1"
     FindNoHitSoFar,  // find status while generating: no hit in the pages so far
+    NotAFile,        // error: the target is a folder, a device or a pipe (%1 = path)
 };
 
 QString text(Language language, Text id);

@@ -663,6 +663,13 @@ void XlsxFile::writeArchive() {
 void XlsxFile::commit(const QString& path) {
     if (!open_)
         throw Error(QStringLiteral("A planilha já foi gravada ou descartada."));
+    // The workbook is renamed over its target: never over a device or a pipe.
+    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+        abandon();
+        throw Error(QStringLiteral("\"%1\" não é um arquivo comum (é uma pasta, um dispositivo "
+                                   "ou um pipe); escolha outro nome de arquivo")
+                        .arg(QDir::toNativeSeparators(path)));
+    }
     try {
         writeArchive();
         moveOver(temporaryPath_, path);

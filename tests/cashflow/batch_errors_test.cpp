@@ -276,11 +276,12 @@ TEST_P(BatchErrors, AnOutputTheSystemRefusesToWrite) {
         int language;
         const char* option;
         QString file;
+        const char* words; // the limit, in the session's language
     };
     const Case cases[] = {
-        {"CSV, Portuguese", 1, "--csv", "old.csv"},
-        {"CSV, English", 3, "--csv", "old.csv"},
-        {"PDF, Spanish", 2, "--pdf", "old.pdf"},
+        {"CSV, Portuguese", 1, "--csv", "old.csv", "passaria do limite de tamanho de arquivo"},
+        {"CSV, English", 3, "--csv", "old.csv", "would be larger than this run's file size limit"},
+        {"PDF, Spanish", 2, "--pdf", "old.pdf", "superaría el límite de tamaño de archivo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,8 +298,8 @@ TEST_P(BatchErrors, AnOutputTheSystemRefusesToWrite) {
         EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
         EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
         EXPECT_TRUE(err.contains(c.file)) << err.toStdString();
-        EXPECT_TRUE(err.trimmed().endsWith(veska::i18n::systemErrorText(EFBIG, c.language)))
-            << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.words))) << err.toStdString();
+        EXPECT_TRUE(err.contains("(ulimit -f: 65536 bytes)")) << err.toStdString();
         EXPECT_EQ(snapshot(out()), outputs) << "an output changed or a stray file was left";
     }
 }

@@ -32,13 +32,15 @@ using veska::i18n::Failure;
 
 namespace {
 
-// The report goes nowhere: the tests are about what happens before it shows.
+// The report goes to a file no one reads: the tests are about what happens
+// before it shows.
 struct CountingPreview : veska::forms::PreviewWindow {
     int* shown;
+    QTemporaryDir folder;
     explicit CountingPreview(int* s) : shown(s) {}
     void Execute(veska::report::Report& report) override {
         report.setDeviceType("PDFFile");
-        report.setTextFileName(QStringLiteral("/dev/null"));
+        report.setTextFileName(folder.filePath(QStringLiteral("relatorio.pdf")));
         report.setShowPrintDialog(false);
         report.print();
         ++*shown;

@@ -16,6 +16,10 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <dlfcn.h>
@@ -277,6 +281,20 @@ TEST_F(LibraryTest, AHandleTheHostClosedIsRefusedNotUsed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
+        // After DBSync an error reaches the error dialog: what it shows and
+        // the technical details it copies count as one message.
+        QGuiApplication::clipboard()->clear();
+        auto closer = veska::test::whenModalShows([this](QWidget* dialog) {
+            QStringList texts;
+            for (const QPlainTextEdit* e : dialog->findChildren<QPlainTextEdit*>())
+                texts << e->toPlainText();
+            if (auto* copy = dialog->findChild<QAction*>("Copiarinformaestcnicas1")) {
+                copy->trigger();
+                texts << QGuiApplication::clipboard()->text();
+            }
+            messages << texts.join(u'\n');
+            dialog->close();
+        });
         c.call();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(QLatin1String(c.expected))) << messages[0].toStdString();

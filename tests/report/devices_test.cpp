@@ -17,6 +17,7 @@
 
 #include "tests/support/printertarget.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace veska::report;
 using namespace reporttest;
@@ -180,6 +181,34 @@ TEST(ReportPdfFileDevice, UnwritablePathIsAnErrorNamingThePath) {
         EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A PDF is written beside its target and renamed over it; a pipe or a folder
+// in the target's place stays what it is.
+TEST(ReportPdfFileDevice, APipeOrAFolderIsNoFileToReplace) {
+    const QString pipe = scratchPath("relatorio-pipe.pdf");
+    const QString folder = scratchPath("relatorio-pasta.pdf");
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QDir().mkpath(folder);
+    for (const QString& path : {pipe, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        DailyCashFlowSample sample(3);
+        sample.report().setDeviceType(DeviceType::PdfFile);
+        sample.report().setTextFileName(path);
+        try {
+            sample.report().print();
+            FAIL() << "expected an error";
+        } catch (const ReportError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("não é um arquivo comum")))
+                << error.message().toStdString();
+        }
+        const QFileInfo after(path);
+        EXPECT_FALSE(after.isFile());
+        EXPECT_TRUE(after.exists());
+    }
+    QFile::remove(pipe);
+    QDir(folder).removeRecursively();
 }
 
 TEST(ReportPdfFileDevice, WithoutAFileNameIsAnError) {
