@@ -34,6 +34,8 @@ QString companyList() {
         .arg(kCompanyListWidth - 3);
 }
 
+} // namespace
+
 QString headerColumns() {
     return QStringLiteral(
                "       case when :empresa_local = 0 then '< Todas >' else to_char(:empresa_local) "
@@ -44,8 +46,6 @@ QString headerColumns() {
                "       user p_username, :saldo_inicial p_saldo_inicial")
         .arg(companyList());
 }
-
-} // namespace
 
 void setAmountFormats(data::Query& q) {
     for (const char* name : {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA",
