@@ -17,6 +17,8 @@ namespace veska::cashflow {
 namespace {
 
 constexpr qreal kWidth = 11.19; // inches between the margins
+// Payments with a minus, as the synthetic report prints them; none as 0,00.
+const QString kPaymentOrNone = QStringLiteral("-#,0.00;-#,0.00;0.00");
 
 QString day(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));

@@ -38,6 +38,9 @@ enum class Message {
     CompanyNotPermitted,  // %1 code, %2 user
     WriteFailed,          // %1 path, %2 why
     DatabaseLocked,       // %1 the engine's words
+    DocumentsWhat,        // --report documents without one of --day and --overdue
+    DayOutsidePeriod,     // %1 day, %2 from, %3 to
+    DocumentsOnly,        // --day or --overdue with another report
 };
 
 QString say(int language, Message message);

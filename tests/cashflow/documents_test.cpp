@@ -94,8 +94,9 @@ void expectDocumentsAddUpToTheLines(const ReportParams& p, bool oneByOne,
             const DocumentsRun one = runDocuments(p, day, day, false, balance, database);
             const DaySums& d = one.days.empty() ? DaySums{} : one.days.begin()->second;
             expectSameColumns(d, expected);
-            if (line != s.days.end())
+            if (line != s.days.end()) {
                 EXPECT_NEAR(d.saldoAtual, expected.saldoFinal, kCent);
+            }
         }
         if (line != s.days.end())
             balance = expected.saldoFinal;
