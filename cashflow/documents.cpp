@@ -11,9 +11,11 @@ namespace {
 // weekend or holiday to the next business day.
 const char* const kReason = R"SQL(case when s.data <> s.data_vencimento then
            substr(case when s.dias_floating > 0
-                       then ' + floating de ' || to_char(s.dias_floating) || ' dia(s)' end
+                       then ' + floating ' || to_char(s.dias_floating)
+                            || case when s.dias_floating = 1 then ' dia' else ' dias' end end
                   || case when s.dias_prorrogacao > 0
-                          then ' + prorrogação de ' || to_char(s.dias_prorrogacao) || ' dia(s)' end
+                          then ' + prorrogação ' || to_char(s.dias_prorrogacao)
+                               || case when s.dias_prorrogacao = 1 then ' dia' else ' dias' end end
                   || case when s.data <> s.data_vencimento + s.dias_floating + s.dias_prorrogacao
                           then case when to_char(s.data_vencimento + s.dias_floating
                                                  + s.dias_prorrogacao, 'D') in ('1', '7')
@@ -68,7 +70,7 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
  order by secao, s.data, s.razao_social, s.data_emissao, s.numero_documento, s.codigo_entidade,
           s.data_vencimento, s.valor)SQL");
     text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
-    text.replace(QStringLiteral("{REASON}"), QString::fromLatin1(kReason));
+    text.replace(QStringLiteral("{REASON}"), QString::fromUtf8(kReason));
     // Only receipts fall overdue; a source with no routine to spare lists
     // every row it has, so the listing is asked here once more.
     for (const QString& alias : {QStringLiteral("s"), QStringLiteral("f")})

@@ -71,10 +71,10 @@ struct Column {
     Qt::Alignment align;
 };
 const Column kColumns[] = {
-    {"Dia do Fluxo", 0, 0.8, Qt::AlignLeft},  {"Vencimento", 0.85, 0.8, Qt::AlignLeft},
-    {"Motivo", 1.7, 1.75, Qt::AlignLeft},     {"Espécie", 3.5, 1.15, Qt::AlignLeft},
-    {"Emissão", 4.7, 0.75, Qt::AlignLeft},    {"Documento", 5.5, 1.2, Qt::AlignLeft},
-    {"Descrição", 6.75, 2.35, Qt::AlignLeft}, {"Valor", 9.15, 1.05, Qt::AlignRight},
+    {"Dia do Fluxo", 0, 0.75, Qt::AlignLeft}, {"Vencimento", 0.8, 0.75, Qt::AlignLeft},
+    {"Motivo", 1.6, 2.45, Qt::AlignLeft},     {"Espécie", 4.1, 1.1, Qt::AlignLeft},
+    {"Emissão", 5.25, 0.7, Qt::AlignLeft},    {"Documento", 6.0, 1.1, Qt::AlignLeft},
+    {"Descrição", 7.15, 2.0, Qt::AlignLeft},  {"Valor", 9.2, 1.0, Qt::AlignRight},
     {"Aprovação", 10.3, 0.89, Qt::AlignLeft}};
 
 QRectF cell(int c, qreal top, qreal height) {
@@ -129,7 +129,7 @@ void sectionFooter(Group& section) {
     Band& footer = section.footer();
     footer.setHeight(0.3);
     const TextStyle bold8 = TextStyle::arial(8).bold();
-    footer.addLabel("ppLbTotalSecao", "Total", {6.75, 0.05, 2.3, 0.15},
+    footer.addLabel("ppLbTotalSecao", "Total", {7.15, 0.05, 1.95, 0.15},
                     bold8.aligned(Qt::AlignRight));
     footer.addSum("ppTotalSecao", "VALOR", cell(7, 0.05, 0.15), bold8.aligned(Qt::AlignRight),
                   kAmount, &section);

@@ -3,15 +3,20 @@
 // column, and carry its balance; the overdue receipts add up to the
 // "Atrasados" box. Over the hand-made ERP of March 2024 with each scenario of
 // the statement suites, and over the demo database, on both engines.
+#include "cashflow/cashflowreport.h"
 #include "cashflow/documents.h"
 #include "erp/demo/demo.h"
 #include "erp/demo/pgloader.h"
 #include "tests/cashflow/cashflowfixture.h"
+#include "tests/support/golden.h"
+#include "tests/support/pdftext.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace veska::test;
+using veska::cashflow::CashFlowRequest;
 
 namespace {
 
@@ -260,5 +265,107 @@ TEST_P(DocumentsBehindTheLines, EveryDayOfTheDemoAddsUpToItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentsBehindTheLines, ::testing::ValuesIn(allEngines()),
                          engineName);
+
+// Monday 18/03, opened from the synthetic report: a title with the bank's
+// float that lands on the weekend, one due on Saturday, one on Friday's
+// holiday, a cheque with the company's float and extension, an approved and
+// a pending payment. The golden file is the PDF's text
+// (VESKA_UPDATE_GOLDEN=1 writes it anew after a deliberate change).
+class DocumentsReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        erp.exec(
+            {insert(Receivable{.id = 1,
+                               .vencimento = march(14),
+                               .valor = 111.1,
+                               .numero = "R-FLOAT",
+                               .cobranca = 1}),
+             insert(
+                 Receivable{.id = 2, .vencimento = march(16), .valor = 33.33, .numero = "R-SAB"}),
+             insert(Receivable{.id = 3,
+                               .vencimento = march(15),
+                               .valor = 19.19,
+                               .numero = "R-FERIADO",
+                               .cliente = 11}),
+             insert(Receivable{.id = 4, .vencimento = march(18), .valor = 50, .numero = "R-SEG"}),
+             insert(Receivable{.id = 5, .vencimento = march(6), .valor = 70, .numero = "R-6"}),
+             insert(Receivable{.id = 6, .vencimento = march(1), .valor = 15, .numero = "R-VENC"}),
+             "insert into \"veska_fin.feriado\" values (1, " + serial(march(15)) +
+                 ", NULL, 'Feriado municipal')",
+             "insert into \"veska_fin.parametro_fluxo_caixa\" values (1, 1)",
+             "insert into \"veska_fin.prorrogacao_automatica\" values (1, 1, NULL, NULL, 2)",
+             "insert into \"veska_fin.cheque_pre\"(sequencial_cheque_pre, codigo_empresa, "
+             "codigo_empresa_local, codigo_cliente, sequencial_especie_titulo, codigo_empenho, "
+             "numero_cheque, data, vencimento, valor, observacao) values (1, 1, 1, 10, 1, 1, "
+             "'777001', " +
+                 serial(march(1)) + ", " + serial(march(14)) + ", 60, 'Cheque do balcão')",
+             insert(Payable{.id = 1, .vencimento = march(18), .valor = 80, .numero = "P-18"}),
+             insert(Payable{.id = 2,
+                            .vencimento = march(18),
+                            .valor = 30,
+                            .aprovacao = "N",
+                            .numero = "P-18N",
+                            .fornecedor = 21}),
+             insert(Payable{.id = 3, .vencimento = march(7), .valor = 12.5, .numero = "P-7"})});
+    }
+    static CashFlowRequest march2024() {
+        return {.from = march(4), .to = march(31), .baseDate = march(4), .openingBalance = 1000.5};
+    }
+    QStringList print(const CashFlowRequest& request, const QString& name) {
+        veska::cashflow::CashFlowReport report;
+        report.prepare(request);
+        report.layout().setPrintDateTime(QDateTime(QDate(2024, 3, 4), QTime(9, 30)));
+        const QString path = dir.filePath(name);
+        report.writePdf(path);
+        const QString keep = qEnvironmentVariable("VESKA_KEEP_PDF");
+        if (!keep.isEmpty())
+            QFile::copy(path, QDir(keep).filePath(name));
+        return pdfPages(path);
+    }
+    CashFlowFixture erp;
+    QTemporaryDir dir;
+};
+
+TEST_F(DocumentsReport, GoldenTextOfADayWithFloatWeekendHolidayAndPendingPayments) {
+    CashFlowRequest day = march2024();
+    day.layout = veska::cashflow::Layout::Documents;
+    day.firstDay = day.lastDay = march(18);
+    const QStringList pages = print(day, "documentos-18.pdf");
+    ASSERT_EQ(pages.size(), 1);
+    const SyntheticResult s = runSynthetic(ReportParams{.saldoInicial = 1000.5});
+    const DayRow& line = s.days.at(march(18));
+    // 111,10 + 33,33 + 19,19 + 50 and the cheque of 60; 80 paid, 30 pending.
+    EXPECT_DOUBLE_EQ(line.recebimento, 213.62);
+    EXPECT_DOUBLE_EQ(line.cheque, 60);
+    EXPECT_DOUBLE_EQ(line.pendente, 30);
+    for (const char* expected : {"Documentos do dia 18/03/2024", "floating 2 dias + fim de semana",
+                                 "feriado", "floating 1 dia + prorrogação 2 dias + fim de semana",
+                                 "Pagamentos aguardando aprovação - não entram no saldo", "213,62",
+                                 "273,62", "-80,00", "-30,00"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                    << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QLocale().toString(line.saldoFinal, 'f', 2)))
+        << "the balance after the day is the line's\n"
+        << pages[0].toStdString();
+    expectGolden(QStringLiteral(VESKA_SOURCE_DIR "/tests/cashflow/golden/documents-day.txt"),
+                 pages.join(u'\f').toUtf8());
+}
+
+TEST_F(DocumentsReport, ADayWithoutDocumentsAndTheOverdueBoxReadFinished) {
+    CashFlowRequest empty = march2024();
+    empty.layout = veska::cashflow::Layout::Documents;
+    empty.firstDay = empty.lastDay = march(10);
+    const QString none = print(empty, "documentos-10.pdf").join(u'\f');
+    for (const char* expected : {"Documentos do dia 10/03/2024", "Nenhum movimento no período",
+                                 "Empresa:", "< Todas >", "04/03/2024 a 31/03/2024", "Saldo Atual"})
+        EXPECT_TRUE(none.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << none.toStdString();
+    const QString overdue =
+        print(veska::cashflow::overdueRequest(march2024(), 1000.5), "atrasados.pdf").join(u'\f');
+    EXPECT_TRUE(overdue.contains("R-VENC") && overdue.contains("Atrasados") &&
+                overdue.contains("15,00"))
+        << overdue.toStdString();
+    EXPECT_FALSE(overdue.contains("Saldo Atual")) << "the overdue receipts are in no balance";
+}
 
 } // namespace
