@@ -25,7 +25,10 @@ const char* const kReason = R"SQL(case when s.data <> s.data_vencimento then
 } // namespace
 
 // The sources in the synthetic statement's order; the rows listed are those
-// with an amount above 0, as the synthetic statement keeps them.
+// with an amount above 0, as the synthetic statement keeps them. The sources'
+// rows are named once (fontes) and read twice, for the rows and for the
+// balance after the days (a subquery of one value, worked out once): engines
+// then work each row out once, before any filter.
 QStringList documentosSql() {
     QStringList sources;
     for (const QString& s :
@@ -56,15 +59,15 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
        case when s.tipo = 'D' and s.situacao_aprovacao = 'N' then s.valor else 0 end
            valor_despesa_pendente,
        :saldo_anterior saldo_anterior,
-       :saldo_anterior + nvl(k.saldo_dias, 0) saldo_atual,
+       :saldo_anterior
+           + nvl((select sum(case when f.tipo in ('R', 'RC') then f.valor
+                                  when f.situacao_aprovacao <> 'N' then -f.valor else 0 end)
+                    from fontes f
+                   where f.valor > 0
+                     and {LISTED_F}
+                     and :atrasados = 0), 0) saldo_atual,
 {HEADER}
-  from fontes s,
-       (select sum(case when f.tipo in ('R', 'RC') then f.valor
-                        when f.situacao_aprovacao <> 'N' then -f.valor else 0 end) saldo_dias
-          from fontes f
-         where f.valor > 0
-           and {LISTED_F}
-           and :atrasados = 0) k
+  from fontes s
  where s.valor > 0
    and {LISTED_S}
  order by secao, s.data, s.razao_social, s.data_emissao, s.numero_documento, s.codigo_entidade,

@@ -76,6 +76,19 @@ QString amountWhereShown(Layout layout, const QString& date, const QString& amou
                : QStringLiteral("case when %1 <= :data_final then %2 end").arg(date, amount);
 }
 
+// The own due dates of the documents that can count on the asked days: a
+// document never counts before its own due date, so none due after the last
+// asked day (or, for the overdue ones, after the period's start); and it
+// counts at most `latest` days after it (its float, and the weekends and
+// holidays that follow: no run of them lasts a month), so none due long
+// before the first asked day.
+QString documentsWindow(const QString& due, const QString& latest) {
+    return QStringLiteral("%1 between :dia_inicial - case when :atrasados = 1 then 100000 else %2 "
+                          "end\n       and case when :atrasados = 1 then :data_inicial else "
+                          ":dia_final end")
+        .arg(due, latest);
+}
+
 // The documents listed: the overdue receipts (class 'VC'), or those of the
 // asked days inside the period.
 QString listedDocument(const QString& classOf, const QString& date) {
@@ -98,6 +111,17 @@ QString customerJoin(Layout layout, const QString& alias, const QString& indent)
 
 // --- Receivable titles -----------------------------------------------------------
 
+// Every local company's nominal due dates in the documents' window, with every
+// collection float.
+QString receivablePairs(const QString& window) {
+    return QStringLiteral("  from (select distinct t.codigo_empresa_local, t.data_vencimento\n"
+                          "          from veska_fin.titulo_receber t\n         where ") +
+           localCompanyFilter("t.codigo_empresa_local") + QStringLiteral("\n           and ") +
+           window +
+           QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
+                          "        select ec.floating from veska_fin.especie_cobranca ec) fl");
+}
+
 QString receivableTitles(Layout layout) {
     const bool analytic = layout == Layout::Analytic;
     const QString text = QStringLiteral(R"SQL(
@@ -109,8 +133,7 @@ select {OUTER}
   left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero
   left join veska_fin.carteira c on c.codigo_carteira = b.codigo_carteira
   left join veska_fin.especie_cobranca ec on ec.id_especie_cobranca = t.id_especie_cobranca
-  left join ({DUE_DATES}) d
-    on d.empresa = t.codigo_empresa_local and d.vencimento = t.data_vencimento + nvl(ec.floating, 0)
+{DUE_JOIN}
  where nvl(c.deduz_fluxo_caixa, 1) = 1
    and t.data_emissao <= :data_base
    and {SELECTION}
@@ -129,9 +152,15 @@ select {OUTER}
                          QStringLiteral("veska_fin.pkg_titulo_receber.valor_aberto("
                                         "t.sequencial_titulo_receber, :data_base)")) +
         QStringLiteral(" valor, ") + periodClassOf("d.data") + QStringLiteral(" tipo_data");
+    // The titles' bank float is at most the largest of the collection kinds.
+    const QString window = documentsWindow(
+        QStringLiteral("t.data_vencimento"),
+        QStringLiteral("(select nvl(max(ecw.floating), 0) + 31 from veska_fin.especie_cobranca "
+                       "ecw)"));
     const QString extra = analytic ? QStringLiteral("\n   and t.data_vencimento >= :data_inicial\n"
                                                     "   and nvl(:p_receber, 0) = 1")
-                                   : QString();
+                          : layout == Layout::Documents ? QStringLiteral("\n   and ") + window
+                                                        : QString();
     const QString outer =
         analytic ? QStringLiteral("1 ordem, d.data data_vencimento, t.data_emissao, "
                                   "t.numero_titulo numero_documento,\n       "
@@ -154,20 +183,42 @@ select {OUTER}
          // Every local company's nominal due dates with every collection
          // float: the titles' (local company, due date) pairs come from an
          // index alone, and there are few floats.
+         // The documents: only the (local company, due date, float) of the
+         // asked days, from which the engine finds the titles by their index.
+         {"DUE_JOIN",
+          layout == Layout::Documents
+              ? QStringLiteral("  join ({DUE_DATES}) d\n    on d.empresa = t.codigo_empresa_local "
+                               "and d.nominal = t.data_vencimento\n   and d.floating = "
+                               "nvl(ec.floating, 0)")
+              : QStringLiteral("  left join ({DUE_DATES}) d\n    on d.empresa = "
+                               "t.codigo_empresa_local and d.vencimento = t.data_vencimento + "
+                               "nvl(ec.floating, 0)")},
          {"DUE_DATES",
-          dueDates(QStringLiteral("k.codigo_empresa_local"),
-                   QStringLiteral("k.data_vencimento + fl.floating"),
-                   QStringLiteral("  from (select distinct t.codigo_empresa_local, "
-                                  "t.data_vencimento\n          from veska_fin.titulo_receber t\n"
-                                  "         where ") +
-                       localCompanyFilter("t.codigo_empresa_local") +
-                       (analytic ? QStringLiteral("\n           and t.data_vencimento >= "
-                                                  ":data_inicial")
-                                 : QString()) +
-                       QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
-                                      "        select ec.floating from veska_fin.especie_cobranca "
-                                      "ec) fl"),
-                   QString())},
+          layout == Layout::Documents
+              ? QStringLiteral("select q.* from (select k.codigo_empresa_local empresa, "
+                               "k.data_vencimento nominal, fl.floating,\n"
+                               "       veska_fin.pkg_financeiro.vencimento_prorrogado("
+                               "k.codigo_empresa_local, k.data_vencimento + fl.floating) data\n") +
+                    receivablePairs(window) +
+                    QStringLiteral("\n group by k.codigo_empresa_local, k.data_vencimento, "
+                                   "fl.floating) q\n where ") +
+                    listedDocument(periodClassOf("q.data"), QStringLiteral("q.data"))
+              : dueDates(
+                    QStringLiteral("k.codigo_empresa_local"),
+                    QStringLiteral("k.data_vencimento + fl.floating"),
+                    QStringLiteral("  from (select distinct t.codigo_empresa_local, "
+                                   "t.data_vencimento\n          from veska_fin.titulo_receber t\n"
+                                   "         where ") +
+                        localCompanyFilter("t.codigo_empresa_local") +
+                        (analytic ? QStringLiteral("\n           and t.data_vencimento >= "
+                                                   ":data_inicial")
+                         : layout == Layout::Documents
+                             ? QStringLiteral("\n           and ") + window
+                             : QString()) +
+                        QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
+                                       "        select ec.floating from veska_fin.especie_cobranca "
+                                       "ec) fl"),
+                    QString())},
          {"SELECTION", selectionFilter("t")},
          {"PERMISSION", permissionFilter("t")},
          {"LOCAL", localCompanyFilter("t.codigo_empresa_local")},
@@ -528,9 +579,15 @@ select {OUTER}
                           : layout == Layout::Documents
                               ? QStringLiteral("<> 'AV' and ") + listedDocument(classOf, "d.data")
                               : QStringLiteral("<> 'AV'"));
-    const QString extra = analytic ? QStringLiteral("\n   and c.vencimento >= :data_inicial\n"
-                                                    "   and nvl(:p_receber, 0) = 1")
-                                   : QString();
+    // The documents: none due after the asked days (nor, overdue, after the
+    // period's start).
+    const QString extra =
+        analytic ? QStringLiteral("\n   and c.vencimento >= :data_inicial\n"
+                                  "   and nvl(:p_receber, 0) = 1")
+        : layout == Layout::Documents
+            ? QStringLiteral("\n   and c.vencimento <= case when :atrasados = 1 then "
+                             ":data_inicial else :dia_final end")
+            : QString();
     // The documents whose dates are worked out: those of the source's
     // companies issued by the base date.
     const QString cheques =
@@ -552,13 +609,14 @@ select {OUTER}
           : layout == Layout::Documents
               ? QStringLiteral("'Cheque recebido' especie, d.data, c.vencimento "
                                "data_vencimento,\n       nvl(p.floating_cheques, 0) "
-                               "dias_floating,\n       "
-                               "veska_fin.pkg_financeiro.prorrogacao_automatica("
-                               "c.codigo_empresa, null, null) dias_prorrogacao,\n"
-                               "       c.data data_emissao, 'CHQ-' || c.numero_cheque "
-                               "numero_documento,\n       c.codigo_cliente "
-                               "codigo_entidade, cl.razao_social, c.observacao, 'RC' "
-                               "tipo, 'A' situacao_aprovacao,\n       ") +
+                               "dias_floating,\n       case when ") +
+                    listedDocument(classOf, "d.data") +
+                    QStringLiteral(" then veska_fin.pkg_financeiro.prorrogacao_automatica("
+                                   "c.codigo_empresa, null, null) else 0 end dias_prorrogacao,\n"
+                                   "       c.data data_emissao, 'CHQ-' || c.numero_cheque "
+                                   "numero_documento,\n       c.codigo_cliente "
+                                   "codigo_entidade, cl.razao_social, c.observacao, 'RC' "
+                                   "tipo, 'A' situacao_aprovacao,\n       ") +
                     valor
               : QStringLiteral("d.data, 'RC' tipo, 'A' situacao_aprovacao,\n       ") + valor},
          {"FLOAT", floating},
