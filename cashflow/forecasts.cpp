@@ -10,13 +10,27 @@ namespace {
 // What is still to be received of each order, valued at order prices: an
 // item not received at all counts in full, one received in part counts its
 // missing quantity, one received beyond its quantity counts in full.
-const char* const kOpenOrderValue = R"SQL(select i.ano_ordem_compra, i.numero_ordem_compra,
-                       sum(case when i.quantidade_recebida = 0 then i.valor_total
+const char* const kOpenItems = R"SQL(sum(case when i.quantidade_recebida = 0 then i.valor_total
                                 when i.quantidade_recebida <= i.quantidade
                                 then (i.quantidade - i.quantidade_recebida) * i.valor_unitario
-                                else i.valor_total end) valor_aberto
-                  from veska_mat.item_compra i
-                 group by i.ano_ordem_compra, i.numero_ordem_compra)SQL";
+                                else i.valor_total end))SQL";
+
+QString openOrderValue() {
+    return QStringLiteral(
+               "select i.ano_ordem_compra, i.numero_ordem_compra,\n                       ") +
+           QString::fromLatin1(kOpenItems) +
+           QStringLiteral(" valor_aberto\n                  from veska_mat.item_compra i\n"
+                          "                 group by i.ano_ordem_compra, i.numero_ordem_compra");
+}
+
+// The documents of the asked days need the open value of their own orders
+// only: asked order by order.
+QString openValueOfTheOrder() {
+    return QStringLiteral("(select ") + QString::fromLatin1(kOpenItems) +
+           QStringLiteral("\n                  from veska_mat.item_compra i\n"
+                          "                 where i.ano_ordem_compra = o.ano_ordem_compra\n"
+                          "                   and i.numero_ordem_compra = o.numero_ordem_compra)");
+}
 
 QString supplyFamily(const QString& comment, const QString& installments, Layout layout) {
     // The orders still to be forecast, with their installments.
@@ -35,23 +49,36 @@ QString supplyFamily(const QString& comment, const QString& installments, Layout
                         where i.ano_ordem_compra = o.ano_ordem_compra
                           and i.numero_ordem_compra = o.numero_ordem_compra
                           and i.aprovado = 1
-                          and i.quantidade_recebida < i.quantidade))SQL"),
-        {{"LOCAL", localCompanyFilter("o.codigo_empresa")}, {"PERMISSION", permissionFilter("o")}});
+                          and i.quantidade_recebida < i.quantidade){WINDOW})SQL"),
+        {{"LOCAL", localCompanyFilter("o.codigo_empresa")},
+         {"PERMISSION", permissionFilter("o")},
+         // A forecast counts on its date moved past weekends and holidays.
+         {"WINDOW", layout == Layout::Documents
+                        ? QStringLiteral("\n           and ") +
+                              documentsWindow(QStringLiteral("nvl(p.data, o.previsao_entrega + "
+                                                             "f.dias)"),
+                                              QStringLiteral("31"))
+                        : QString()}});
     const QString nominal = QStringLiteral("nvl(p.data, o.previsao_entrega + f.dias)");
+    const bool documents = layout == Layout::Documents;
     return fillTemplate(
         QStringLiteral(R"SQL(/* {COMMENT} */
         select d.data,
-               round(ab.valor_aberto * p.percentual_pagamento / 100, 2) valor,
+               round({OPEN_VALUE} * p.percentual_pagamento / 100, 2) valor,
                o.numero_ordem_compra, o.data_emissao, o.codigo_fornecedor, o.observacao{NOMINAL_COLUMN}
-{TABLES}
-          join ({OPEN}) ab
-            on ab.ano_ordem_compra = o.ano_ordem_compra and ab.numero_ordem_compra = o.numero_ordem_compra
+{TABLES}{OPEN_JOIN}
           left join ({DUE_DATES}) d on d.empresa = o.codigo_empresa and d.vencimento = {NOMINAL}
 {FILTERS})SQL"),
         {{"COMMENT", comment},
          {"TABLES", tables},
          {"FILTERS", filters},
-         {"OPEN", QString::fromLatin1(kOpenOrderValue)},
+         {"OPEN_VALUE", documents ? openValueOfTheOrder() : QStringLiteral("ab.valor_aberto")},
+         {"OPEN_JOIN", documents ? QString()
+                                 : QStringLiteral("\n          join ({OPEN}) ab\n            on "
+                                                  "ab.ano_ordem_compra = o.ano_ordem_compra and "
+                                                  "ab.numero_ordem_compra = "
+                                                  "o.numero_ordem_compra")},
+         {"OPEN", openOrderValue()},
          {"NOMINAL_COLUMN", layout == Layout::Documents
                                 ? QStringLiteral(", ") + nominal + QStringLiteral(" vencimento")
                                 : QString()},

@@ -42,6 +42,9 @@ QString amountWhereShown(Layout layout, const QString& date, const QString& amou
 // the overdue ones (class 'VC'), else those of class 'PR' whose day lies
 // between :dia_inicial and :dia_final.
 QString listedDocument(const QString& classOf, const QString& date);
+// The own due dates `due` of the documents that can count on the asked days,
+// for documents that count at most `latest` days after their due date.
+QString documentsWindow(const QString& due, const QString& latest);
 
 QString receivableTitles(Layout layout);
 QString exportReceivables(Layout layout);
