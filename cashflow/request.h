@@ -86,10 +86,6 @@ struct StatementParameters {
     double saldoAnterior = 0;
 };
 
-// The first day a period may start on: the overdue receipts of a report run
-// from it to the day before the report's period.
-inline const QDate kEarliestDay{1900, 1, 1};
-
 // What opening a day of a synthetic report shows: the documents the
 // synthetic report sums into that day's line, with its period, companies,
 // local company, base date and forecasts; balanceBefore is the balance the
