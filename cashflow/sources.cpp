@@ -180,9 +180,6 @@ select {OUTER}
         text,
         {{"OUTER", outer},
          {"CUSTOMER", customerJoin(layout, QStringLiteral("t"), QStringLiteral("\n  "))},
-         // Every local company's nominal due dates with every collection
-         // float: the titles' (local company, due date) pairs come from an
-         // index alone, and there are few floats.
          // The documents: only the (local company, due date, float) of the
          // asked days, from which the engine finds the titles by their index.
          {"DUE_JOIN",
@@ -193,6 +190,9 @@ select {OUTER}
               : QStringLiteral("  left join ({DUE_DATES}) d\n    on d.empresa = "
                                "t.codigo_empresa_local and d.vencimento = t.data_vencimento + "
                                "nvl(ec.floating, 0)")},
+         // Every local company's nominal due dates with every collection
+         // float: the titles' (local company, due date) pairs come from an
+         // index alone, and there are few floats.
          {"DUE_DATES",
           layout == Layout::Documents
               ? QStringLiteral("select q.* from (select k.codigo_empresa_local empresa, "
@@ -212,9 +212,7 @@ select {OUTER}
                         localCompanyFilter("t.codigo_empresa_local") +
                         (analytic ? QStringLiteral("\n           and t.data_vencimento >= "
                                                    ":data_inicial")
-                         : layout == Layout::Documents
-                             ? QStringLiteral("\n           and ") + window
-                             : QString()) +
+                                  : QString()) +
                         QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
                                        "        select ec.floating from veska_fin.especie_cobranca "
                                        "ec) fl"),
