@@ -1,5 +1,6 @@
 #include "cashflowreport.h"
 
+#include "cashflow/documents.h"
 #include "cashflow/statements.h"
 #include "output/rows/rowfiles.h"
 #include "platform/error.h"
@@ -10,12 +11,18 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace veska::cashflow {
 
 CashFlowReport::CashFlowReport(const QString& databaseName) : databaseName_(databaseName) {
     for (data::Query* q : {&Q_Saldo_Inicial, &Q_Relatorio, &Q_RelatorioAnalitico,
-                           &Q_RelatorioSemMovimento, &Q_RelatorioAnaliticoSemMovimento})
+                           &Q_RelatorioSemMovimento, &Q_RelatorioAnaliticoSemMovimento,
+                           &Q_Documentos})
         q->setDatabaseName(databaseName);
+    Q_Documentos.setSql(documentosSql());
+    for (const auto& [name, type] : documentosFieldTypes())
+        Q_Documentos.setFieldType(name, type);
     Q_Saldo_Inicial.setSql(saldoInicialSql());
     Q_Relatorio.setSql(relatorioSql());
     Q_RelatorioAnalitico.setSql(relatorioAnaliticoSql());
@@ -31,12 +38,13 @@ CashFlowReport::CashFlowReport(const QString& databaseName) : databaseName_(data
     }
     // Whoever opens a statement opens it with the current request.
     Q_Relatorio.beforeOpen = [this](data::Query& q) { bindStatementParameters(q, parameters_); };
-    for (data::Query* q :
-         {&Q_RelatorioAnalitico, &Q_RelatorioSemMovimento, &Q_RelatorioAnaliticoSemMovimento})
+    for (data::Query* q : {&Q_RelatorioAnalitico, &Q_RelatorioSemMovimento,
+                           &Q_RelatorioAnaliticoSemMovimento, &Q_Documentos})
         q->beforeOpen = Q_Relatorio.beforeOpen;
     Q_Relatorio.afterOpen = [](data::Query& q) { setAmountFormats(q); };
     ppReport1 = buildSyntheticLayout(ppRelatorio, *this);
     ppReport3 = buildAnalyticLayout(ppRelatorioAnalitico, *this);
+    ppReport4 = buildDocumentsLayout(ppDocumentos, *this);
     ppReport1->setNoDataPipeline(&ppSemMovimento);
     ppReport3->setNoDataPipeline(&ppAnaliticoSemMovimento);
     ppReport1->onLink = [this](const QString& link) { openLink(link); };
@@ -76,7 +84,7 @@ void CashFlowReport::use(const CashFlowRequest& request, const StatementParamete
     request_ = request;
     parameters_ = parameters;
     if (request.language != 0)
-        for (report::Report* r : {ppReport1.get(), ppReport3.get()})
+        for (report::Report* r : {ppReport1.get(), ppReport3.get(), ppReport4.get()})
             r->setLanguage(static_cast<report::Language>(request.language));
 }
 
@@ -86,14 +94,66 @@ void CashFlowReport::prepare(const CashFlowRequest& request) {
     const double balance =
         request.openingBalance ? *request.openingBalance : computeOpeningBalance(request);
     use(request, statementParameters(request, balance, pendingTitlesFlag(request.localCompany)));
+    if (request.layout == Layout::Documents && !request.overdue && !request.balanceBefore) {
+        request_.balanceBefore = syntheticBalanceBefore(request.firstDay);
+        parameters_.saldoAnterior = *request_.balanceBefore;
+    }
+}
+
+double CashFlowReport::syntheticBalanceBefore(const QDate& day) {
+    Q_Relatorio.close();
+    const auto closed = qScopeGuard([this] { Q_Relatorio.close(); });
+    Q_Relatorio.open();
+    double balance = parameters_.saldoInicial;
+    for (Q_Relatorio.first(); !Q_Relatorio.eof(); Q_Relatorio.next()) {
+        const QDate lineDay =
+            QDate::fromString(Q_Relatorio.fieldByName(QStringLiteral("DATA")).asString().trimmed(),
+                              QStringLiteral("dd/MM/yyyy"));
+        if (!lineDay.isValid() || lineDay >= day)
+            break;
+        balance = Q_Relatorio.fieldByName(QStringLiteral("SALDO_FINAL")).asFloat();
+    }
+    return balance;
+}
+
+DocumentsAsk CashFlowReport::documentsAsk() const {
+    DocumentsAsk ask;
+    ask.firstDay = request_.firstDay;
+    ask.lastDay = request_.lastDay;
+    ask.overdue = request_.overdue;
+    ask.balanceBefore = parameters_.saldoAnterior;
+    ask.from = request_.from;
+    ask.to = request_.to;
+    ask.baseDate = request_.baseDate;
+    if (parameters_.filtrarEmpresa == 1 && !request_.companies.isEmpty()) {
+        QList<int> codes = request_.companies;
+        std::sort(codes.begin(), codes.end());
+        QStringList texts;
+        for (int c : codes)
+            texts << QString::number(c);
+        ask.companies = texts.join(u',');
+    }
+    if (request_.localCompany != 0)
+        ask.localCompany = QString::number(request_.localCompany);
+    return ask;
 }
 
 report::Report& CashFlowReport::layout() {
-    return request_.layout == Layout::Analytic ? *ppReport3 : *ppReport1;
+    switch (request_.layout) {
+    case Layout::Analytic:
+        return *ppReport3;
+    case Layout::Documents:
+        return *ppReport4;
+    case Layout::Synthetic:
+        break;
+    }
+    return *ppReport1;
 }
 
 data::Query& CashFlowReport::statement() {
-    data::Query& q = request_.layout == Layout::Analytic ? Q_RelatorioAnalitico : Q_Relatorio;
+    data::Query& q = request_.layout == Layout::Analytic    ? Q_RelatorioAnalitico
+                     : request_.layout == Layout::Documents ? Q_Documentos
+                                                            : Q_Relatorio;
     if (!q.active())
         q.open();
     return q;
@@ -127,7 +187,7 @@ void CashFlowReport::openLink(const QString& link) {
     // The companies stay as this report stored them; the company's flag and
     // the company filter are this report's.
     StatementParameters parameters =
-        statementParameters(*opened, *opened->openingBalance, parameters_.incluirPendente);
+        statementParameters(*opened, parameters_.saldoInicial, parameters_.incluirPendente);
     parameters.filtrarEmpresa = parameters_.filtrarEmpresa;
     CashFlowReport drilled(databaseName_);
     drilled.use(*opened, parameters);
@@ -181,6 +241,7 @@ void CashFlowReport::close() {
     Q_RelatorioAnalitico.close();
     Q_RelatorioSemMovimento.close();
     Q_RelatorioAnaliticoSemMovimento.close();
+    Q_Documentos.close();
 }
 
 } // namespace veska::cashflow

@@ -19,10 +19,10 @@
 // Every step raises the database's error, or veska::Error, and leaves the
 // statements closed on failure.
 //
-// In the preview of the synthetic report a day's line opens the analytic
-// report of that day, and the "Atrasados" box the analytic report of the
-// overdue receipts (linkRequest says which request a link opens); each opens
-// in a preview of its own, shown the way the synthetic one was.
+// In the preview of the synthetic report a day's line opens the documents
+// the line adds up, and the "Atrasados" box the overdue receipts it adds up
+// (linkRequest says which request a link opens; documents.h); each opens in a
+// preview of its own, shown the way the synthetic one was.
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
 #include "platform/data/query.h"
@@ -49,6 +49,7 @@ public:
     data::Query Q_Saldo_Inicial;
     data::Query Q_Relatorio;
     data::Query Q_RelatorioAnalitico;
+    data::Query Q_Documentos;
     report::QueryPipeline ppRelatorio{Q_Relatorio};
     report::QueryPipeline ppRelatorioAnalitico{Q_RelatorioAnalitico};
     // What a report prints when its statement has no rows (the header, the
@@ -57,8 +58,10 @@ public:
     data::Query Q_RelatorioAnaliticoSemMovimento;
     report::QueryPipeline ppSemMovimento{Q_RelatorioSemMovimento};
     report::QueryPipeline ppAnaliticoSemMovimento{Q_RelatorioAnaliticoSemMovimento};
+    report::QueryPipeline ppDocumentos{Q_Documentos};
     std::unique_ptr<report::Report> ppReport1; // synthetic
     std::unique_ptr<report::Report> ppReport3; // analytic
+    std::unique_ptr<report::Report> ppReport4; // the documents behind days or the overdue box
 
     // ---- the steps of a run
     // Key 2 of the selection-key table: cleared, then one row per code.
@@ -73,8 +76,14 @@ public:
     // statements so that the next output reads the database again.
     void use(const CashFlowRequest& request, const StatementParameters& parameters);
     // All of the above: selection, opening balance (unless the request gives
-    // one), flag, use().
+    // one), flag, use(); for the documents of days without the balance
+    // carried into them, that balance from the synthetic report of the same
+    // request.
     void prepare(const CashFlowRequest& request);
+    // The balance the synthetic report of the current request (its layout
+    // aside) carries into a day: its closing balance on the last day before
+    // it with movement, or the opening balance.
+    double syntheticBalanceBefore(const QDate& day);
 
     const CashFlowRequest& request() const { return request_; }
     const StatementParameters& parameters() const { return parameters_; }
@@ -95,7 +104,7 @@ public:
 
     // ---- the links of the synthetic report's pages
     // The request a link of the current request's report opens: a day's
-    // analytic report or the overdue receipts'; empty for another text.
+    // documents or the overdue receipts'; empty for another text.
     std::optional<CashFlowRequest> linkRequest(const QString& link) const;
     // Opens the link's report in a preview, through the function that is
     // showing this report's preview; nothing happens outside a preview.
@@ -108,6 +117,7 @@ public:
     bool pagar() const override { return parameters_.pagar == 1; }
     double saldoInicial() const override { return parameters_.saldoInicial; }
     bool grafico() const override { return request_.chart; }
+    DocumentsAsk documentsAsk() const override;
 
 private:
     QString databaseName_;

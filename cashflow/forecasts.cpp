@@ -10,15 +10,29 @@ namespace {
 // What is still to be received of each order, valued at order prices: an
 // item not received at all counts in full, one received in part counts its
 // missing quantity, one received beyond its quantity counts in full.
-const char* const kOpenOrderValue = R"SQL(select i.ano_ordem_compra, i.numero_ordem_compra,
-                       sum(case when i.quantidade_recebida = 0 then i.valor_total
+const char* const kOpenItems = R"SQL(sum(case when i.quantidade_recebida = 0 then i.valor_total
                                 when i.quantidade_recebida <= i.quantidade
                                 then (i.quantidade - i.quantidade_recebida) * i.valor_unitario
-                                else i.valor_total end) valor_aberto
-                  from veska_mat.item_compra i
-                 group by i.ano_ordem_compra, i.numero_ordem_compra)SQL";
+                                else i.valor_total end))SQL";
 
-QString supplyFamily(const QString& comment, const QString& installments) {
+QString openOrderValue() {
+    return QStringLiteral(
+               "select i.ano_ordem_compra, i.numero_ordem_compra,\n                       ") +
+           QString::fromLatin1(kOpenItems) +
+           QStringLiteral(" valor_aberto\n                  from veska_mat.item_compra i\n"
+                          "                 group by i.ano_ordem_compra, i.numero_ordem_compra");
+}
+
+// The documents of the asked days need the open value of their own orders
+// only: asked order by order.
+QString openValueOfTheOrder() {
+    return QStringLiteral("(select ") + QString::fromLatin1(kOpenItems) +
+           QStringLiteral("\n                  from veska_mat.item_compra i\n"
+                          "                 where i.ano_ordem_compra = o.ano_ordem_compra\n"
+                          "                   and i.numero_ordem_compra = o.numero_ordem_compra)");
+}
+
+QString supplyFamily(const QString& comment, const QString& installments, Layout layout) {
     // The orders still to be forecast, with their installments.
     const QString tables = fillTemplate(QStringLiteral(R"SQL(          from veska_mat.ordem_compra o
           join {INSTALLMENTS}
@@ -35,25 +49,42 @@ QString supplyFamily(const QString& comment, const QString& installments) {
                         where i.ano_ordem_compra = o.ano_ordem_compra
                           and i.numero_ordem_compra = o.numero_ordem_compra
                           and i.aprovado = 1
-                          and i.quantidade_recebida < i.quantidade))SQL"),
-        {{"LOCAL", localCompanyFilter("o.codigo_empresa")}, {"PERMISSION", permissionFilter("o")}});
+                          and i.quantidade_recebida < i.quantidade){WINDOW})SQL"),
+        {{"LOCAL", localCompanyFilter("o.codigo_empresa")},
+         {"PERMISSION", permissionFilter("o")},
+         // A forecast counts on its date moved past weekends and holidays.
+         {"WINDOW", layout == Layout::Documents
+                        ? QStringLiteral("\n           and ") +
+                              documentsWindow(QStringLiteral("nvl(p.data, o.previsao_entrega + "
+                                                             "f.dias)"),
+                                              QStringLiteral("31"))
+                        : QString()}});
     const QString nominal = QStringLiteral("nvl(p.data, o.previsao_entrega + f.dias)");
-    return fillTemplate(QStringLiteral(R"SQL(/* {COMMENT} */
+    const bool documents = layout == Layout::Documents;
+    return fillTemplate(
+        QStringLiteral(R"SQL(/* {COMMENT} */
         select d.data,
-               round(ab.valor_aberto * p.percentual_pagamento / 100, 2) valor,
-               o.numero_ordem_compra, o.data_emissao, o.codigo_fornecedor, o.observacao
-{TABLES}
-          join ({OPEN}) ab
-            on ab.ano_ordem_compra = o.ano_ordem_compra and ab.numero_ordem_compra = o.numero_ordem_compra
+               round({OPEN_VALUE} * p.percentual_pagamento / 100, 2) valor,
+               o.numero_ordem_compra, o.data_emissao, o.codigo_fornecedor, o.observacao{NOMINAL_COLUMN}
+{TABLES}{OPEN_JOIN}
           left join ({DUE_DATES}) d on d.empresa = o.codigo_empresa and d.vencimento = {NOMINAL}
 {FILTERS})SQL"),
-                        {{"COMMENT", comment},
-                         {"TABLES", tables},
-                         {"FILTERS", filters},
-                         {"OPEN", QString::fromLatin1(kOpenOrderValue)},
-                         {"NOMINAL", nominal},
-                         {"DUE_DATES", dueDates(QStringLiteral("o.codigo_empresa"), nominal,
-                                                tables + u'\n' + filters, QString())}});
+        {{"COMMENT", comment},
+         {"TABLES", tables},
+         {"FILTERS", filters},
+         {"OPEN_VALUE", documents ? openValueOfTheOrder() : QStringLiteral("ab.valor_aberto")},
+         {"OPEN_JOIN", documents ? QString()
+                                 : QStringLiteral("\n          join ({OPEN}) ab\n            on "
+                                                  "ab.ano_ordem_compra = o.ano_ordem_compra and "
+                                                  "ab.numero_ordem_compra = "
+                                                  "o.numero_ordem_compra")},
+         {"OPEN", openOrderValue()},
+         {"NOMINAL_COLUMN", layout == Layout::Documents
+                                ? QStringLiteral(", ") + nominal + QStringLiteral(" vencimento")
+                                : QString()},
+         {"NOMINAL", nominal},
+         {"DUE_DATES", dueDates(QStringLiteral("o.codigo_empresa"), nominal,
+                                tables + u'\n' + filters, QString())}});
 }
 
 // The installments of the cattle orders still to be forecast, one row per
@@ -161,14 +192,25 @@ QString supplyForecast(Layout layout) {
     const QString direct = supplyFamily(
         QStringLiteral("o.c. direta"),
         QStringLiteral("veska_mat.pagamento_ordem p\n            on p.ano_ordem_compra = "
-                       "o.ano_ordem_compra and p.numero_ordem_compra = o.numero_ordem_compra"));
+                       "o.ano_ordem_compra and p.numero_ordem_compra = o.numero_ordem_compra"),
+        layout);
     const QString process = supplyFamily(
         QStringLiteral("o.c. com processo compra"),
         QStringLiteral("veska_mat.pagamento_compra p\n            on p.ano_processo = "
                        "o.ano_processo and p.numero_processo = o.numero_processo\n           and "
-                       "p.codigo_fornecedor = o.codigo_fornecedor"));
+                       "p.codigo_fornecedor = o.codigo_fornecedor"),
+        layout);
+    const QString documents =
+        QStringLiteral("'Previsão suprimentos' especie, x.data, x.vencimento data_vencimento, 0 "
+                       "dias_floating,\n       0 dias_prorrogacao, x.data_emissao,\n       "
+                       "'OC(Supr) ' || to_char(x.numero_ordem_compra, '999999999') "
+                       "numero_documento,\n       x.codigo_fornecedor codigo_entidade, "
+                       "fo.razao_social, x.observacao, 'D' tipo, 'A' situacao_aprovacao,\n"
+                       "       x.valor, ") +
+        periodClassOf("x.data") + QStringLiteral(" tipo_data");
     const QString outer =
-        analytic
+        layout == Layout::Documents ? documents
+        : analytic
             ? QStringLiteral("2 ordem, x.data data_vencimento, x.data_emissao,\n       'OC(Supr) "
                              "' || to_char(x.numero_ordem_compra, '999999999') "
                              "numero_documento,\n       x.codigo_fornecedor codigo_entidade, "
@@ -183,7 +225,10 @@ QString supplyForecast(Layout layout) {
         .arg(outer, direct, process,
              analytic ? QStringLiteral("\n  join veska_mat.fornecedor fo on fo.codigo_fornecedor = "
                                        "x.codigo_fornecedor")
-                      : QString());
+             : layout == Layout::Documents
+                 ? QStringLiteral("\n  left join veska_mat.fornecedor fo on fo.codigo_fornecedor = "
+                                  "x.codigo_fornecedor")
+                 : QString());
 }
 
 // The cattle forecast nets each owner's advances against the foreseen
@@ -199,9 +244,17 @@ QString cattleForecast(Layout layout) {
     const bool analytic = layout == Layout::Analytic;
     // The analytic groups are finer, one per order, so that the allocation runs
     // over the owner's orders one by one.
+    // The documents are finer still: one per order and nominal due date. An
+    // owner's groups in the synthetic report are runs of these in the same
+    // order, and the allocation pays of a run the part of its foreseen sum
+    // above the advance, so the orders' amounts add up to their group's.
+    const bool documents = layout == Layout::Documents;
+    const QString nominal =
+        QStringLiteral("nvl(trunc(i.data_parcela), trunc(i.data_abate) + i.dias)");
     const QString orderKeys =
-        analytic ? QStringLiteral(", i.id_ordem_compra_gado, i.data_emissao, i.observacao")
-                 : QString();
+        analytic || documents
+            ? QStringLiteral(", i.id_ordem_compra_gado, i.data_emissao, i.observacao")
+            : QString();
     const QString text = QStringLiteral(R"SQL(/* Previsões Compra Gado */
 select {OUTER}
   from (select a.*,
@@ -216,7 +269,7 @@ select {OUTER}
                                sum(i.v * i.porcentagem / 100) previsto
                           from ({INSTALLMENTS}) i
                          group by i.passe, i.codigo_empresa, i.nome_empresa, i.d, i.data_abate,
-                                  i.id_entidade_proprietario, i.nome, i.codigo_entidade{KEYS}) g
+                                  i.id_entidade_proprietario, i.nome, i.codigo_entidade{GROUP_KEYS}) g
                   left join ({ADVANCES}) ad
                     on ad.codigo_fornecedor = g.codigo_entidade and ad.codigo_empresa = g.codigo_empresa) a) x
  group by {GROUP})SQL");
@@ -229,10 +282,29 @@ select {OUTER}
                   periodClassOf("x.d") + QStringLiteral(" tipo_data")
             : QStringLiteral("x.d data, 'D' tipo, 'A' situacao_aprovacao, sum(x.valor) valor, ") +
                   periodClassOf("x.d") + QStringLiteral(" tipo_data");
+    if (documents)
+        return fillTemplate(
+            text,
+            {{"OUTER",
+              QStringLiteral("'Previsão gado' especie, x.d data, x.vencimento data_vencimento, 0 "
+                             "dias_floating,\n       0 dias_prorrogacao, x.data_emissao,\n       "
+                             "'OC(Gado) ' || to_char(x.id_ordem_compra_gado, '999999999') "
+                             "numero_documento,\n       x.codigo_entidade, x.nome razao_social, "
+                             "x.observacao, 'D' tipo, 'A' situacao_aprovacao,\n       "
+                             "sum(x.valor) valor, ") +
+                  periodClassOf("x.d") + QStringLiteral(" tipo_data")},
+             {"TIE", QStringLiteral(", a.id_ordem_compra_gado, a.vencimento")},
+             {"KEYS", orderKeys + QStringLiteral(", ") + nominal + QStringLiteral(" vencimento")},
+             {"GROUP_KEYS", orderKeys + QStringLiteral(", ") + nominal},
+             {"INSTALLMENTS", cattleInstallments()},
+             {"ADVANCES", QString::fromLatin1(kAdvances)},
+             {"GROUP", QStringLiteral("x.d, x.vencimento, x.data_emissao, x.id_ordem_compra_gado, "
+                                      "x.codigo_entidade, x.nome, x.observacao")}});
     return fillTemplate(
         text, {{"OUTER", outer},
                {"TIE", analytic ? QStringLiteral(", a.id_ordem_compra_gado") : QString()},
                {"KEYS", orderKeys.isEmpty() ? QString() : orderKeys},
+               {"GROUP_KEYS", orderKeys},
                {"INSTALLMENTS", cattleInstallments()},
                {"ADVANCES", QString::fromLatin1(kAdvances)},
                {"GROUP", analytic ? QStringLiteral("x.d, x.data_emissao, x.id_ordem_compra_gado, "

@@ -8,6 +8,8 @@
 //              Each day's line links to "dia:<yyyy-mm-dd>:<balance before
 //              the day>", the overdue box to "atrasados" (dayLink,
 //              kOverdueLink), for the preview to open;
+//   ppReport4  the documents behind a day's line or the overdue box
+//              (documentslayout.cpp);
 //   ppReport3  analytic: A4 landscape in inches, receipts and payments in
 //              sections on their own pages, documents grouped by due date
 //              (kept together where they fit), the approval and remark
@@ -29,6 +31,18 @@
 
 namespace veska::cashflow {
 
+// What the documents layout prints in its header and summary, from the
+// request rather than from the rows, so that a day without documents reads
+// as finished as any other.
+struct DocumentsAsk {
+    QDate firstDay, lastDay; // the days listed
+    bool overdue = false;    // the "Atrasados" box's receipts instead
+    double balanceBefore = 0;
+    QDate from, to, baseDate;
+    QString companies = QStringLiteral("< Todas >");
+    QString localCompany = QStringLiteral("< Todas >");
+};
+
 class LayoutHost {
 public:
     virtual ~LayoutHost();
@@ -38,6 +52,7 @@ public:
     virtual bool pagar() const = 0;                // "Pagar" checked
     virtual double saldoInicial() const = 0;       // the value of "Saldo Inicial"
     virtual bool grafico() const { return false; } // "Gráfico" checked
+    virtual DocumentsAsk documentsAsk() const { return {}; }
 
     // The opening balance the analytic summary prints: set from the form when
     // the report starts, then from the first row of the result, which carries
@@ -55,5 +70,13 @@ std::unique_ptr<report::Report> buildSyntheticLayout(report::DataPipeline& ppRel
                                                      LayoutHost& form);
 std::unique_ptr<report::Report> buildAnalyticLayout(report::DataPipeline& ppRelatorioAnalitico,
                                                     LayoutHost& form);
+// The documents behind days of the synthetic report (documents.h): A4
+// landscape in inches, a section per kind (titles and cheques received,
+// payments, payments awaiting approval apart), each document with the day it
+// counts on, its own due date and why they differ, and a summary with the
+// line's columns and the balances before and after; the overdue receipts
+// with their total. A day without documents says so under its header.
+std::unique_ptr<report::Report> buildDocumentsLayout(report::DataPipeline& ppDocumentos,
+                                                     LayoutHost& form);
 
 } // namespace veska::cashflow

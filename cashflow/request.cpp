@@ -19,33 +19,34 @@ StatementParameters statementParameters(const CashFlowRequest& request, double o
     p.previsaoGado = request.cattleForecast ? QStringLiteral("S") : QStringLiteral("N");
     p.pagar = !analytic || request.payables ? 1 : 0;
     p.receber = !analytic || request.receivables ? 1 : 0;
+    // Overdue: no day is asked (the first after the last).
+    p.atrasados = request.overdue ? 1 : 0;
+    p.diaInicial = request.overdue ? request.from : request.firstDay;
+    p.diaFinal = request.overdue ? request.from.addDays(-1) : request.lastDay;
+    p.saldoAnterior = request.balanceBefore.value_or(openingBalance);
     return p;
 }
 
 CashFlowRequest dayRequest(const CashFlowRequest& synthetic, const QDate& day,
                            double balanceBefore) {
     CashFlowRequest r = synthetic;
-    r.layout = Layout::Analytic;
-    r.from = day;
-    r.to = day;
-    r.openingBalance = balanceBefore;
-    r.receivables = true;
-    r.payables = true;
+    r.layout = Layout::Documents;
+    r.firstDay = day;
+    r.lastDay = day;
+    r.overdue = false;
+    r.balanceBefore = balanceBefore;
     r.chart = false;
     return r;
 }
 
 CashFlowRequest overdueRequest(const CashFlowRequest& synthetic, double openingBalance) {
     CashFlowRequest r = synthetic;
-    r.layout = Layout::Analytic;
-    r.from = kEarliestDay;
-    r.to = synthetic.from.addDays(-1);
+    r.layout = Layout::Documents;
+    r.firstDay = QDate();
+    r.lastDay = QDate();
+    r.overdue = true;
     r.openingBalance = openingBalance;
-    r.receivables = true;
-    r.payables = false;
-    // Forecasts are purchases still to pay: no receipt of theirs is overdue.
-    r.supplyForecast = false;
-    r.cattleForecast = false;
+    r.balanceBefore = openingBalance;
     r.chart = false;
     return r;
 }
@@ -67,6 +68,10 @@ void bindStatementParameters(data::Query& q, const StatementParameters& p) {
     set("previsao_gado", [&](data::Param& v) { v.setAsString(p.previsaoGado); });
     set("p_pagar", [&](data::Param& v) { v.setAsInteger(p.pagar); });
     set("p_receber", [&](data::Param& v) { v.setAsInteger(p.receber); });
+    set("dia_inicial", [&](data::Param& v) { v.setAsDate(p.diaInicial); });
+    set("dia_final", [&](data::Param& v) { v.setAsDate(p.diaFinal); });
+    set("atrasados", [&](data::Param& v) { v.setAsInteger(p.atrasados); });
+    set("saldo_anterior", [&](data::Param& v) { v.setAsFloat(p.saldoAnterior); });
 }
 
 void bindOpeningBalanceParameters(data::Query& q, const CashFlowRequest& r) {

@@ -30,6 +30,7 @@ namespace veska::cashflow {
 enum class Layout {
     Synthetic, // one line per day, with the running balance
     Analytic,  // one line per document, receipts and payments in sections
+    Documents, // the documents behind days of the synthetic report, or its overdue box
 };
 
 struct CashFlowRequest {
@@ -52,6 +53,15 @@ struct CashFlowRequest {
     bool chart = false;
     // 1 Portuguese, 2 Spanish, 3 English: the report engine's own words.
     int language = 1;
+    // Layout::Documents: the days of the synthetic report whose documents are
+    // listed (firstDay to lastDay, inside the period), or with `overdue` the
+    // receipts its "Atrasados" box adds up; the period and everything else
+    // are the synthetic report's. balanceBefore is the balance the synthetic
+    // report carries into firstDay; empty, it is worked out from the
+    // synthetic report of the same request.
+    QDate firstDay, lastDay;
+    bool overdue = false;
+    std::optional<double> balanceBefore;
 };
 
 // The report statements' parameters, one field each, in the statements' own
@@ -68,24 +78,25 @@ struct StatementParameters {
     QString previsaoGado = QStringLiteral("N");
     int pagar = 1;
     int receber = 1;
+    // The documents statement's own: the asked days, the overdue switch
+    // (1/0) and the balance carried into the first asked day.
+    QDate diaInicial;
+    QDate diaFinal;
+    int atrasados = 0;
+    double saldoAnterior = 0;
 };
 
-// The first day a period may start on: the overdue receipts of a report run
-// from it to the day before the report's period.
-inline const QDate kEarliestDay{1900, 1, 1};
-
-// What opening a day of a synthetic report shows: the analytic report of that
-// day alone, with the synthetic report's companies, local company, base date,
-// sections and forecasts; its opening balance is the balance the synthetic
-// report carries into that day (the one it printed on the day before).
+// What opening a day of a synthetic report shows: the documents the
+// synthetic report sums into that day's line, with its period, companies,
+// local company, base date and forecasts; balanceBefore is the balance the
+// synthetic report carries into that day (the one it printed on the day
+// before).
 CashFlowRequest dayRequest(const CashFlowRequest& synthetic, const QDate& day,
                            double balanceBefore);
 
-// What opening the "Atrasados" box shows: the analytic report of the receipts
-// that fell due before the synthetic report's period and are still open at
-// its base date (receivable titles and received cheques, from the earliest
-// day to the day before the period), with its companies, local company and
-// base date, and its opening balance.
+// What opening the "Atrasados" box shows: the receipts the synthetic report
+// adds up there (receivable titles and received cheques that fell due before
+// its period and are still open at its base date), with its opening balance.
 CashFlowRequest overdueRequest(const CashFlowRequest& synthetic, double openingBalance);
 
 // The parameters of a request, once its opening balance and the company's

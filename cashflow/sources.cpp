@@ -67,13 +67,60 @@ QString dueDates(const QString& company, const QString& nominal, const QString& 
 // analytic report only the period. A row it drops needs no amount, so the
 // amount routine runs only where the row can show (`date` is the class date).
 QString amountWhereShown(Layout layout, const QString& date, const QString& amount) {
+    if (layout == Layout::Documents)
+        return QStringLiteral("case when %1 then %2 end")
+            .arg(listedDocument(periodClassOf(date), date), amount);
     return layout == Layout::Analytic
                ? QStringLiteral("case when %1 between :data_inicial and :data_final then %2 end")
                      .arg(date, amount)
                : QStringLiteral("case when %1 <= :data_final then %2 end").arg(date, amount);
 }
 
+// The own due dates of the documents that can count on the asked days: a
+// document never counts before its own due date, so none due after the last
+// asked day (or, for the overdue ones, after the period's start); and it
+// counts at most `latest` days after it (its float, and the weekends and
+// holidays that follow: no run of them lasts a month), so none due long
+// before the first asked day.
+QString documentsWindow(const QString& due, const QString& latest) {
+    return QStringLiteral("%1 between :dia_inicial - case when :atrasados = 1 then 100000 else %2 "
+                          "end\n       and case when :atrasados = 1 then :data_inicial else "
+                          ":dia_final end")
+        .arg(due, latest);
+}
+
+// The documents listed: the overdue receipts (class 'VC'), or those of the
+// asked days inside the period.
+QString listedDocument(const QString& classOf, const QString& date) {
+    return QStringLiteral("((:atrasados = 1 and %1 = 'VC') or (:atrasados = 0 and %1 = 'PR' "
+                          "and %2 between :dia_inicial and :dia_final))")
+        .arg(classOf, date);
+}
+
+// The customer's name: the analytic report lists only documents whose
+// customer exists; the documents behind the synthetic report list every one
+// the report counts, with the name where there is one.
+QString customerJoin(Layout layout, const QString& alias, const QString& indent) {
+    if (layout == Layout::Synthetic)
+        return QString();
+    return indent +
+           (layout == Layout::Documents ? QStringLiteral("left join") : QStringLiteral("join")) +
+           QStringLiteral(" veska_fin.cliente cl on cl.codigo_cliente = %1.codigo_cliente")
+               .arg(alias);
+}
+
 // --- Receivable titles -----------------------------------------------------------
+
+// Every local company's nominal due dates in the documents' window, with every
+// collection float.
+QString receivablePairs(const QString& window) {
+    return QStringLiteral("  from (select distinct t.codigo_empresa_local, t.data_vencimento\n"
+                          "          from veska_fin.titulo_receber t\n         where ") +
+           localCompanyFilter("t.codigo_empresa_local") + QStringLiteral("\n           and ") +
+           window +
+           QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
+                          "        select ec.floating from veska_fin.especie_cobranca ec) fl");
+}
 
 QString receivableTitles(Layout layout) {
     const bool analytic = layout == Layout::Analytic;
@@ -86,8 +133,7 @@ select {OUTER}
   left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero
   left join veska_fin.carteira c on c.codigo_carteira = b.codigo_carteira
   left join veska_fin.especie_cobranca ec on ec.id_especie_cobranca = t.id_especie_cobranca
-  left join ({DUE_DATES}) d
-    on d.empresa = t.codigo_empresa_local and d.vencimento = t.data_vencimento + nvl(ec.floating, 0)
+{DUE_JOIN}
  where nvl(c.deduz_fluxo_caixa, 1) = 1
    and t.data_emissao <= :data_base
    and {SELECTION}
@@ -106,44 +152,78 @@ select {OUTER}
                          QStringLiteral("veska_fin.pkg_titulo_receber.valor_aberto("
                                         "t.sequencial_titulo_receber, :data_base)")) +
         QStringLiteral(" valor, ") + periodClassOf("d.data") + QStringLiteral(" tipo_data");
+    // The titles' bank float is at most the largest of the collection kinds.
+    const QString window = documentsWindow(
+        QStringLiteral("t.data_vencimento"),
+        QStringLiteral("(select nvl(max(ecw.floating), 0) + 31 from veska_fin.especie_cobranca "
+                       "ecw)"));
     const QString extra = analytic ? QStringLiteral("\n   and t.data_vencimento >= :data_inicial\n"
                                                     "   and nvl(:p_receber, 0) = 1")
-                                   : QString();
+                          : layout == Layout::Documents ? QStringLiteral("\n   and ") + window
+                                                        : QString();
+    const QString outer =
+        analytic ? QStringLiteral("1 ordem, d.data data_vencimento, t.data_emissao, "
+                                  "t.numero_titulo numero_documento,\n       "
+                                  "t.codigo_cliente codigo_entidade, cl.razao_social, "
+                                  "t.observacao, 'R' tipo, 'A' situacao_aprovacao,\n"
+                                  "       ") +
+                       valor
+        : layout == Layout::Documents
+            ? QStringLiteral("'Título a receber' especie, d.data, t.data_vencimento, "
+                             "nvl(ec.floating, 0) dias_floating,\n       0 dias_prorrogacao, "
+                             "t.data_emissao, t.numero_titulo numero_documento,\n       "
+                             "t.codigo_cliente codigo_entidade, cl.razao_social, t.observacao, "
+                             "'R' tipo, 'A' situacao_aprovacao,\n       ") +
+                  valor
+            : QStringLiteral("d.data, 'R' tipo, 'A' situacao_aprovacao,\n       ") + valor;
     return fillTemplate(
         text,
-        {{"OUTER",
-          analytic ? QStringLiteral("1 ordem, d.data data_vencimento, t.data_emissao, "
-                                    "t.numero_titulo numero_documento,\n       "
-                                    "t.codigo_cliente codigo_entidade, cl.razao_social, "
-                                    "t.observacao, 'R' tipo, 'A' situacao_aprovacao,\n"
-                                    "       ") +
-                         valor
-                   : QStringLiteral("d.data, 'R' tipo, 'A' situacao_aprovacao,\n       ") + valor},
-         {"CUSTOMER", analytic ? QStringLiteral("\n  join veska_fin.cliente cl on "
-                                                "cl.codigo_cliente = t.codigo_cliente")
-                               : QString()},
+        {{"OUTER", outer},
+         {"CUSTOMER", customerJoin(layout, QStringLiteral("t"), QStringLiteral("\n  "))},
+         // The documents: only the (local company, due date, float) of the
+         // asked days, from which the engine finds the titles by their index.
+         {"DUE_JOIN",
+          layout == Layout::Documents
+              ? QStringLiteral("  join ({DUE_DATES}) d\n    on d.empresa = t.codigo_empresa_local "
+                               "and d.nominal = t.data_vencimento\n   and d.floating = "
+                               "nvl(ec.floating, 0)")
+              : QStringLiteral("  left join ({DUE_DATES}) d\n    on d.empresa = "
+                               "t.codigo_empresa_local and d.vencimento = t.data_vencimento + "
+                               "nvl(ec.floating, 0)")},
          // Every local company's nominal due dates with every collection
          // float: the titles' (local company, due date) pairs come from an
          // index alone, and there are few floats.
          {"DUE_DATES",
-          dueDates(QStringLiteral("k.codigo_empresa_local"),
-                   QStringLiteral("k.data_vencimento + fl.floating"),
-                   QStringLiteral("  from (select distinct t.codigo_empresa_local, "
-                                  "t.data_vencimento\n          from veska_fin.titulo_receber t\n"
-                                  "         where ") +
-                       localCompanyFilter("t.codigo_empresa_local") +
-                       (analytic ? QStringLiteral("\n           and t.data_vencimento >= "
-                                                  ":data_inicial")
-                                 : QString()) +
-                       QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
-                                      "        select ec.floating from veska_fin.especie_cobranca "
-                                      "ec) fl"),
-                   QString())},
+          layout == Layout::Documents
+              ? QStringLiteral("select q.* from (select k.codigo_empresa_local empresa, "
+                               "k.data_vencimento nominal, fl.floating,\n"
+                               "       veska_fin.pkg_financeiro.vencimento_prorrogado("
+                               "k.codigo_empresa_local, k.data_vencimento + fl.floating) data\n") +
+                    receivablePairs(window) +
+                    QStringLiteral("\n group by k.codigo_empresa_local, k.data_vencimento, "
+                                   "fl.floating) q\n where ") +
+                    listedDocument(periodClassOf("q.data"), QStringLiteral("q.data"))
+              : dueDates(
+                    QStringLiteral("k.codigo_empresa_local"),
+                    QStringLiteral("k.data_vencimento + fl.floating"),
+                    QStringLiteral("  from (select distinct t.codigo_empresa_local, "
+                                   "t.data_vencimento\n          from veska_fin.titulo_receber t\n"
+                                   "         where ") +
+                        localCompanyFilter("t.codigo_empresa_local") +
+                        (analytic ? QStringLiteral("\n           and t.data_vencimento >= "
+                                                   ":data_inicial")
+                                  : QString()) +
+                        QStringLiteral(") k,\n       (select 0 floating from dual\n         union\n"
+                                       "        select ec.floating from veska_fin.especie_cobranca "
+                                       "ec) fl"),
+                    QString())},
          {"SELECTION", selectionFilter("t")},
          {"PERMISSION", permissionFilter("t")},
          {"LOCAL", localCompanyFilter("t.codigo_empresa_local")},
          {"EXTRA", extra}});
 }
+
+QString exportDocuments(const QString& tables);
 
 // Exports: what has moved on the invoice's exchange contracts by the base
 // date comes off its open receivables, in proportion to each group's share.
@@ -153,15 +233,8 @@ QString exportReceivables(Layout layout) {
                              ? QStringLiteral("t.data_emissao, t.numero_titulo, "
                                               "t.codigo_cliente, cl.razao_social, t.observacao")
                              : QStringLiteral("t.codigo_empenho");
-    const QString text = QStringLiteral(R"SQL(
-/* Titulos Receber - Exportação */
-select {OUTER}
-  from (select g.*, sum(g.valor_titulo) over (partition by g.id_invoice) valor_titulo_invoice
-          from (select t.data_vencimento, {KEYS}, c.id_invoice,
-                       sum(veska_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber,
-                           :data_base)) valor_titulo,
-                       max(nvl(a.valor, 0)) valor_aplicacao
-                  from veska_fin.titulo_receber t
+    // The titles of exports, one row per title and container of its order.
+    const QString tables = QStringLiteral(R"SQL(                  from veska_fin.titulo_receber t
                   join veska_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo
                   join veska_ger.empenho m on m.codigo_empenho = t.codigo_empenho
                   join veska_fin.relacionamento_titulo_receber r
@@ -182,7 +255,28 @@ select {OUTER}
                    and {PERMISSION}
                    and {LOCAL}
                    and t.origem <> 'A'
-                   and m.fluxo_caixa = 1{EXTRA}
+                   and m.fluxo_caixa = 1{EXTRA})SQL");
+    const std::vector<std::pair<QString, QString>> filled{
+        {"CUSTOMER",
+         customerJoin(layout, QStringLiteral("t"), QStringLiteral("\n                  "))},
+        {"SELECTION", selectionFilter("t")},
+        {"PERMISSION", permissionFilter("t")},
+        {"LOCAL", localCompanyFilter("t.codigo_empresa_local")},
+        {"EXTRA", analytic ? QStringLiteral("\n                   and t.data_vencimento >= "
+                                            ":data_inicial\n                   and nvl(:p_receber, "
+                                            "0) = 1")
+                           : QString()}};
+    if (layout == Layout::Documents)
+        return exportDocuments(fillTemplate(tables, filled));
+    const QString text = QStringLiteral(R"SQL(
+/* Titulos Receber - Exportação */
+select {OUTER}
+  from (select g.*, sum(g.valor_titulo) over (partition by g.id_invoice) valor_titulo_invoice
+          from (select t.data_vencimento, {KEYS}, c.id_invoice,
+                       sum(veska_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber,
+                           :data_base)) valor_titulo,
+                       max(nvl(a.valor, 0)) valor_aplicacao
+{TABLES}
                  group by t.data_vencimento, {KEYS}, c.id_invoice) g) v)SQL");
     const QString valor = QStringLiteral(
         "case when v.valor_titulo_invoice = 0 then 0 else round(v.valor_titulo - v.valor_aplicacao "
@@ -198,17 +292,65 @@ select {OUTER}
                    : QStringLiteral("v.data_vencimento data, 'R' tipo, 'A' situacao_aprovacao, ") +
                          valor + periodClassOf("v.data_vencimento") + QStringLiteral(" tipo_data")},
          {"KEYS", keys},
-         {"CUSTOMER", analytic ? QStringLiteral("\n                  join veska_fin.cliente cl on "
-                                                "cl.codigo_cliente = t.codigo_cliente")
-                               : QString()},
-         {"SELECTION", selectionFilter("t")},
-         {"PERMISSION", permissionFilter("t")},
-         {"LOCAL", localCompanyFilter("t.codigo_empresa_local")},
-         {"EXTRA", analytic
-                       ? QStringLiteral("\n                   and t.data_vencimento >= "
-                                        ":data_inicial\n                   and nvl(:p_receber, "
-                                        "0) = 1")
-                       : QString()}});
+         {"TABLES", fillTemplate(tables, filled)}});
+}
+
+// The export titles one by one. The synthetic report nets each group of
+// titles (due date, commitment, invoice) as a whole and rounds the group; the
+// group's amount is shared out over its titles in proportion to their open
+// amounts, each share the difference of two rounded running shares, so that
+// the titles of a group add up to the group's amount to the cent. A group
+// whose titles have nothing open puts its amount on its first title.
+QString exportDocuments(const QString& tables) {
+    return fillTemplate(QStringLiteral(R"SQL(
+/* Titulos Receber - Exportação */
+select 'Exportação' especie, v.data_vencimento data, v.data_vencimento, 0 dias_floating,
+       0 dias_prorrogacao, v.data_emissao, v.numero_titulo numero_documento,
+       v.codigo_cliente codigo_entidade, v.razao_social, v.observacao, 'R' tipo,
+       'A' situacao_aprovacao,
+       case when v.valor_grupo > 0 and {LISTED}
+            then case when v.peso_grupo = 0
+                      then case when v.posicao = 1 then v.valor_grupo else 0 end
+                      else round(v.valor_grupo * v.peso_acumulado / v.peso_grupo, 2)
+                           - round(v.valor_grupo * (v.peso_acumulado - v.peso) / v.peso_grupo, 2)
+                 end
+       end valor,
+       {CLASS} tipo_data
+  from (select w.*,
+               case when w.valor_titulo_invoice = 0 then 0
+                    else round(w.valor_titulo - w.valor_aplicacao_grupo
+                               * (w.valor_titulo / w.valor_titulo_invoice), 2) end valor_grupo
+          from (select g.*,
+                       sum(g.valor_documento) over (partition by g.id_invoice) valor_titulo_invoice,
+                       sum(g.valor_documento) over (partition by g.data_vencimento, g.codigo_empenho,
+                                                    g.id_invoice) valor_titulo,
+                       max(g.valor_aplicacao) over (partition by g.data_vencimento, g.codigo_empenho,
+                                                    g.id_invoice) valor_aplicacao_grupo,
+                       greatest(g.valor_documento, 0) peso,
+                       sum(greatest(g.valor_documento, 0))
+                           over (partition by g.data_vencimento, g.codigo_empenho, g.id_invoice)
+                           peso_grupo,
+                       sum(greatest(g.valor_documento, 0))
+                           over (partition by g.data_vencimento, g.codigo_empenho, g.id_invoice
+                                 order by g.sequencial_titulo_receber
+                                 rows between unbounded preceding and current row) peso_acumulado,
+                       row_number()
+                           over (partition by g.data_vencimento, g.codigo_empenho, g.id_invoice
+                                 order by g.sequencial_titulo_receber) posicao
+                  from (select t.data_vencimento, t.codigo_empenho, c.id_invoice,
+                               t.sequencial_titulo_receber, t.data_emissao, t.numero_titulo,
+                               t.codigo_cliente, cl.razao_social, t.observacao,
+                               sum(veska_fin.pkg_titulo_receber.valor_aberto(
+                                   t.sequencial_titulo_receber, :data_base)) valor_documento,
+                               max(nvl(a.valor, 0)) valor_aplicacao
+{TABLES}
+                         group by t.data_vencimento, t.codigo_empenho, c.id_invoice,
+                                  t.sequencial_titulo_receber, t.data_emissao, t.numero_titulo,
+                                  t.codigo_cliente, cl.razao_social, t.observacao) g) w) v)SQL"),
+                        {{"TABLES", tables},
+                         {"LISTED", listedDocument(periodClassOf("v.data_vencimento"),
+                                                   QStringLiteral("v.data_vencimento"))},
+                         {"CLASS", periodClassOf("v.data_vencimento")}});
 }
 
 // --- Payable titles ----------------------------------------------------------------
@@ -260,6 +402,33 @@ QString payableFilters() {
     return QStringLiteral(" where nvl(m.fluxo_caixa, 1) = 1");
 }
 
+// The payable titles one by one, for the days asked: the synthetic report
+// counts each cost share whose amount is above 0, so a title's amount is the
+// sum of those shares.
+QString payableDocuments(const QString& comment, const QString& amount, const QString& joins,
+                         const QString& titleFilter) {
+    return QStringLiteral(
+               "/* %1 */\nselect '%2' especie, x.data_vencimento data, x.data_vencimento, "
+               "0 dias_floating, 0 dias_prorrogacao,\n       x.data_emissao, x.numero_titulo "
+               "numero_documento, x.codigo_fornecedor codigo_entidade,\n       f.razao_social, "
+               "x.observacao, 'D' tipo, x.situacao_aprovacao, x.valor,\n       %3 tipo_data\n"
+               "  from (select t.sequencial_titulo_pagar, t.data_vencimento, t.data_emissao, "
+               "t.numero_titulo,\n               t.codigo_fornecedor, t.observacao, %4 "
+               "situacao_aprovacao,\n               sum(case when %5 > 0 then %5 end) valor\n"
+               "%6%7\n%8\n group by t.sequencial_titulo_pagar, t.data_vencimento, "
+               "t.data_emissao, t.numero_titulo,\n          t.codigo_fornecedor, t.observacao, "
+               "t.situacao_aprovacao) x\n  left join veska_mat.fornecedor f on "
+               "f.codigo_fornecedor = x.codigo_fornecedor")
+        .arg(comment,
+             comment.contains(QLatin1String("Câmbio")) ? QStringLiteral("Contrato de câmbio")
+                                                       : QStringLiteral("Título a pagar"),
+             periodClassOf("x.data_vencimento"), approval(), amount,
+             payableFrom(titleFilter +
+                         QStringLiteral("\n           and :atrasados = 0\n           and "
+                                        "t.data_vencimento between :dia_inicial and :dia_final")),
+             joins, payableFilters());
+}
+
 // One payable source: `amount` is the amount of one share row (t.valor_atualizado
 // the title's updated amount), `joins` what the source adds to the common
 // tables, `titleFilter` what it adds to the titles' filters.
@@ -271,6 +440,8 @@ QString payableSource(Layout layout, const QString& comment, const QString& amou
                    "situacao_aprovacao,\n       %3 valor,\n       %4 tipo_data\n%5%6\n%7%8")
             .arg(comment, approval(), amount, periodClassOf("t.data_vencimento"),
                  payableFrom(titleFilter), joins, payableFilters(), QString());
+    if (layout == Layout::Documents)
+        return payableDocuments(comment, amount, joins, titleFilter);
     // The shares are summed back into one row per document.
     return QStringLiteral(
                "/* %1 */\nselect 2 ordem, x.data_vencimento, x.data_emissao, x.numero_titulo "
@@ -325,7 +496,7 @@ QString exchangeContractPayables(Layout layout) {
 // their (extended) due dates inside the period; the opening balance adds
 // them back. One due on a date outside the period gets no amount, which
 // drops it as the period filter would.
-QString chequesIssued() {
+QString chequesIssued(Layout layout) {
     const QString tables = QStringLiteral(
         "  from veska_fin.movimento_bancario m\n"
         "  join veska_fin.especie_movimento e\n"
@@ -338,20 +509,40 @@ QString chequesIssued() {
                        "   and (m.situacao <> 'C' or (m.situacao = 'C' and m.data_conciliacao > "
                        ":data_base))"),
         {{"LOCAL", localCompanyFilter("c.codigo_empresa")}, {"PERMISSION", permissionFilter("c")}});
-    return fillTemplate(QStringLiteral(R"SQL(
+    // The documents: the cheque's account and its company, for the days asked.
+    const bool documents = layout == Layout::Documents;
+    return fillTemplate(
+        QStringLiteral(R"SQL(
 /* cheques pre-datados a pagar */
-select d.data, 'D' tipo, 'A' situacao_aprovacao,
-       case when d.data between :data_inicial and :data_final
+select {OUTER}
+       case when d.data between :data_inicial and :data_final{LISTED}
             then case when m.data_vencimento < :data_base then 0 else m.valor end end valor,
        'PR' tipo_data
-{TABLES}
+{TABLES}{COMPANY}
   left join ({DUE_DATES}) d on d.empresa = c.codigo_empresa and d.vencimento = m.data_vencimento
 {FILTERS})SQL"),
-                        {{"TABLES", tables},
-                         {"FILTERS", filters},
-                         {"DUE_DATES", dueDates(QStringLiteral("c.codigo_empresa"),
-                                                QStringLiteral("m.data_vencimento"),
-                                                tables + u'\n' + filters, QString())}});
+        {{"OUTER", documents ? QStringLiteral("'Cheque emitido' especie, d.data, "
+                                              "m.data_vencimento, 0 dias_floating, 0 "
+                                              "dias_prorrogacao,\n       m.data data_emissao, "
+                                              "'Conta ' || c.sequencial_conta_corrente "
+                                              "numero_documento,\n       c.codigo_empresa "
+                                              "codigo_entidade, em.razao_social, null "
+                                              "observacao, 'D' tipo,\n       'A' "
+                                              "situacao_aprovacao,")
+                             : QStringLiteral("d.data, 'D' tipo, 'A' "
+                                              "situacao_aprovacao,")},
+         {"LISTED", documents ? QStringLiteral(" and ") +
+                                    listedDocument(QStringLiteral("'PR'"), QStringLiteral("d.data"))
+                              : QString()},
+         {"COMPANY", documents ? QStringLiteral("\n  join veska_fis.empresa em on "
+                                                "em.codigo_empresa = "
+                                                "c.codigo_empresa")
+                               : QString()},
+         {"TABLES", tables},
+         {"FILTERS", filters},
+         {"DUE_DATES",
+          dueDates(QStringLiteral("c.codigo_empresa"), QStringLiteral("m.data_vencimento"),
+                   tables + u'\n' + filters, QString())}});
 }
 
 // Received cheques fall due after the bank's float and the company's automatic
@@ -382,10 +573,19 @@ select {OUTER}
     const QString valor =
         QStringLiteral("case when %1 %2 then veska_fin.pkg_cheque_pre.valor_aberto("
                        "c.sequencial_cheque_pre, :data_base) end valor,\n       %1 tipo_data")
-            .arg(classOf, analytic ? QStringLiteral("= 'PR'") : QStringLiteral("<> 'AV'"));
-    const QString extra = analytic ? QStringLiteral("\n   and c.vencimento >= :data_inicial\n"
-                                                    "   and nvl(:p_receber, 0) = 1")
-                                   : QString();
+            .arg(classOf, analytic ? QStringLiteral("= 'PR'")
+                          : layout == Layout::Documents
+                              ? QStringLiteral("<> 'AV' and ") + listedDocument(classOf, "d.data")
+                              : QStringLiteral("<> 'AV'"));
+    // The documents: none due after the asked days (nor, overdue, after the
+    // period's start).
+    const QString extra =
+        analytic ? QStringLiteral("\n   and c.vencimento >= :data_inicial\n"
+                                  "   and nvl(:p_receber, 0) = 1")
+        : layout == Layout::Documents
+            ? QStringLiteral("\n   and c.vencimento <= case when :atrasados = 1 then "
+                             ":data_inicial else :dia_final end")
+            : QString();
     // The documents whose dates are worked out: those of the source's
     // companies issued by the base date.
     const QString cheques =
@@ -404,7 +604,19 @@ select {OUTER}
                                     "cl.razao_social, c.observacao, 'RC' tipo, 'A' "
                                     "situacao_aprovacao,\n       ") +
                          valor
-                   : QStringLiteral("d.data, 'RC' tipo, 'A' situacao_aprovacao,\n       ") + valor},
+          : layout == Layout::Documents
+              ? QStringLiteral("'Cheque recebido' especie, d.data, c.vencimento "
+                               "data_vencimento,\n       nvl(p.floating_cheques, 0) "
+                               "dias_floating,\n       case when ") +
+                    listedDocument(classOf, "d.data") +
+                    QStringLiteral(" then veska_fin.pkg_financeiro.prorrogacao_automatica("
+                                   "c.codigo_empresa, null, null) else 0 end dias_prorrogacao,\n"
+                                   "       c.data data_emissao, 'CHQ-' || c.numero_cheque "
+                                   "numero_documento,\n       c.codigo_cliente "
+                                   "codigo_entidade, cl.razao_social, c.observacao, 'RC' "
+                                   "tipo, 'A' situacao_aprovacao,\n       ") +
+                    valor
+              : QStringLiteral("d.data, 'RC' tipo, 'A' situacao_aprovacao,\n       ") + valor},
          {"FLOAT", floating},
          {"DUE_DATES", dueDates(QStringLiteral("c.codigo_empresa"),
                                 QStringLiteral("c.vencimento") + floating, cheques,
@@ -415,9 +627,7 @@ select {OUTER}
          {"LOCAL_FLOAT_DATES", dueDates(QStringLiteral("c.codigo_empresa_local"),
                                         QStringLiteral("c.vencimento + nvl(p.floating_cheques, 0)"),
                                         cheques, QString())},
-         {"CUSTOMER", analytic ? QStringLiteral("\n  join veska_fin.cliente cl on "
-                                                "cl.codigo_cliente = c.codigo_cliente")
-                               : QString()},
+         {"CUSTOMER", customerJoin(layout, QStringLiteral("c"), QStringLiteral("\n  "))},
          {"SELECTION", selectionFilter("c")},
          {"PERMISSION", permissionFilter("c")},
          {"LOCAL", localCompanyFilter("c.codigo_empresa_local")},

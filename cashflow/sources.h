@@ -5,14 +5,23 @@
 //   analytic:  ordem, data_vencimento, data_emissao, numero_documento,
 //              codigo_entidade, razao_social, observacao, tipo,
 //              situacao_aprovacao, valor, tipo_data
-// and the filters they share.
+//   documents: especie, data, data_vencimento, dias_floating,
+//              dias_prorrogacao, data_emissao, numero_documento,
+//              codigo_entidade, razao_social, observacao, tipo,
+//              situacao_aprovacao, valor, tipo_data
+// and the filters they share. The documents form is the synthetic one row by
+// row: its rows are the documents the synthetic report sums, each with the
+// day it counts on (data), its own due date (data_vencimento), the days of
+// float and automatic extension between them, and the amount as the report
+// counts it; summed by day they give the synthetic report's lines. Only the
+// documents asked for (listedDocument) have an amount.
 #include <QString>
 #include <utility>
 #include <vector>
 
 namespace veska::cashflow {
 
-enum class Layout { Synthetic, Analytic };
+enum class Layout { Synthetic, Analytic, Documents };
 
 QString selectionFilter(const QString& alias);
 enum class PermissionForm { Exists, List };
@@ -29,12 +38,19 @@ QString dueDates(const QString& company, const QString& nominal, const QString& 
                  const QString& extra);
 // `amount` where the layout can show a row whose class date is `date`, else NULL.
 QString amountWhereShown(Layout layout, const QString& date, const QString& amount);
+// Whether a document of the documents form is asked for: with :atrasados = 1
+// the overdue ones (class 'VC'), else those of class 'PR' whose day lies
+// between :dia_inicial and :dia_final.
+QString listedDocument(const QString& classOf, const QString& date);
+// The own due dates `due` of the documents that can count on the asked days,
+// for documents that count at most `latest` days after their due date.
+QString documentsWindow(const QString& due, const QString& latest);
 
 QString receivableTitles(Layout layout);
 QString exportReceivables(Layout layout);
 QString payableTitles(Layout layout);
 QString exchangeContractPayables(Layout layout);
-QString chequesIssued(); // synthetic only
+QString chequesIssued(Layout layout = Layout::Synthetic); // not in the analytic report
 QString chequesReceived(Layout layout);
 QString supplyForecast(Layout layout);
 QString cattleForecast(Layout layout);

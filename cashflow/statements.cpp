@@ -34,6 +34,8 @@ QString companyList() {
         .arg(kCompanyListWidth - 3);
 }
 
+} // namespace
+
 QString headerColumns() {
     return QStringLiteral(
                "       case when :empresa_local = 0 then '< Todas >' else to_char(:empresa_local) "
@@ -44,6 +46,8 @@ QString headerColumns() {
                "       user p_username, :saldo_inicial p_saldo_inicial")
         .arg(companyList());
 }
+
+namespace {
 
 // The analytic report's title, by the sections asked for.
 QString analyticTitle() {

@@ -46,6 +46,11 @@ QStringList relatorioAnaliticoSql();
 QStringList relatorioSemMovimentoSql();
 QStringList relatorioAnaliticoSemMovimentoSql();
 
+// The header columns every report statement carries: P_EMPRESA_LOCAL,
+// P_EMPRESA, P_DATA_BASE, P_DATA_INICIAL, P_DATA_FINAL, P_USERNAME and
+// P_SALDO_INICIAL, as lines of a select list.
+QString headerColumns();
+
 // Column types that every engine must hand back alike (computed dates above
 // all), to be set on the query as persistent field types.
 using FieldTypes = std::vector<std::pair<QString, data::FieldType>>;

@@ -36,6 +36,7 @@
 // VESKA_BENCH_PG=none leaves PostgreSQL out.
 #include "bench/cashflow/statementbench.h"
 #include "bench/usage.h"
+#include "cashflow/documents.h"
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
 #include "cashflow/statements.h"
@@ -86,6 +87,13 @@ void bind(veska::data::Query& q, Ask ask) {
     }
     if (q.findParam(QStringLiteral("p_pagar")) || q.findParam(QStringLiteral("p_receber")))
         ask.request.layout = Layout::Analytic;
+    // The documents of a day of the report, opened from its line: a weekday
+    // in the middle of the period, with the balance the line carries in.
+    if (q.findParam(QStringLiteral("dia_inicial"))) {
+        ask.request.layout = Layout::Documents;
+        ask.request.firstDay = ask.request.lastDay = kDocumentsDay;
+        ask.request.balanceBefore = 0;
+    }
     bindStatementParameters(q, statementParameters(ask.request, 0.0, ask.pendingTitles));
 }
 
@@ -99,10 +107,11 @@ QString countingDatabaseName(int scale) {
     return databaseName(scale, kPostgres) + QStringLiteral("_Contagem");
 }
 
-const Statement kStatements[3] = {
+const Statement kStatements[4] = {
     {"Relatorio", &veska::cashflow::relatorioSql},
     {"RelatorioAnalitico", &veska::cashflow::relatorioAnaliticoSql},
     {"SaldoInicial", &veska::cashflow::saldoInicialSql},
+    {"Documentos", &veska::cashflow::documentosSql},
 };
 
 int openStatement(const QString& database, const QStringList& sql) {
@@ -648,6 +657,8 @@ int main(int argc, char** argv) {
         false);
     add(
         "BM_SaldoInicial", [](benchmark::State& s) { runStatement(s, kStatements[2]); }, 5, false);
+    add(
+        "BM_Documentos", [](benchmark::State& s) { runStatement(s, kStatements[3]); }, 5, false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printSummary(options, withPostgres);

@@ -13,6 +13,8 @@
 namespace statementbench {
 
 inline const QDate kToday(2026, 12, 15);
+// The day whose documents the documents statement lists: Tuesday 22/12.
+inline const QDate kDocumentsDay = kToday.addDays(7);
 
 // What the benchmark asks of the report: every source, both forecasts, the
 // 30 days from the reference date, every company; and the pending-titles flag
@@ -43,7 +45,7 @@ struct Statement {
     QStringList (*sql)();
 };
 
-extern const Statement kStatements[3];
+extern const Statement kStatements[4];
 
 int openStatement(const QString& database, const QStringList& sql);
 

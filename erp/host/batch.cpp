@@ -122,8 +122,13 @@ QList<QCommandLineOption> batchOptions() {
         return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(help));
     };
     return {
-        value("report", "Batch: render the report without a window: synthetic or analytic.",
+        value("report",
+              "Batch: render the report without a window: synthetic, analytic or documents "
+              "(the documents behind a day of the synthetic report, or its overdue box).",
               "KIND"),
+        value("day", "Batch, documents: the day of the synthetic report whose documents to list.",
+              "DATE"),
+        flag("overdue", "Batch, documents: the receipts the \"Atrasados\" box adds up."),
         value("from", "Batch: first day of the period (dd/mm/yyyy; default today).", "DATE"),
         value("to", "Batch: last day of the period (default today + 30).", "DATE"),
         value("base-date", "Batch: base date (default today).", "DATE"),
@@ -152,15 +157,18 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
     cashflow::CashFlowRequest& r = o.request;
     r.language = language;
     const QString kind = parser.value(QStringLiteral("report"));
-    if (kind != QLatin1String("synthetic") && kind != QLatin1String("analytic")) {
+    if (kind != QLatin1String("synthetic") && kind != QLatin1String("analytic") &&
+        kind != QLatin1String("documents")) {
         *error = say(language, Message::BadReport);
         return std::nullopt;
     }
-    r.layout = kind == QLatin1String("analytic") ? cashflow::Layout::Analytic
-                                                 : cashflow::Layout::Synthetic;
+    r.layout = kind == QLatin1String("analytic")    ? cashflow::Layout::Analytic
+               : kind == QLatin1String("documents") ? cashflow::Layout::Documents
+                                                    : cashflow::Layout::Synthetic;
     const std::optional<QDate> from = readDate(parser, "from", language, error);
     const std::optional<QDate> to = readDate(parser, "to", language, error);
     const std::optional<QDate> base = readDate(parser, "base-date", language, error);
+    const std::optional<QDate> day = readDate(parser, "day", language, error);
     if (!error->isEmpty())
         return std::nullopt;
     r.from = from.value_or(today);
@@ -171,6 +179,28 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
                      .arg(r.from.toString(QStringLiteral("dd/MM/yyyy")),
                           r.to.toString(QStringLiteral("dd/MM/yyyy")));
         return std::nullopt;
+    }
+    // The documents of one day of the synthetic report, or of its overdue box.
+    r.overdue = parser.isSet(QStringLiteral("overdue"));
+    const bool dayGiven = parser.isSet(QStringLiteral("day"));
+    if (r.layout != cashflow::Layout::Documents && (dayGiven || r.overdue)) {
+        *error = say(language, Message::DocumentsOnly);
+        return std::nullopt;
+    }
+    if (r.layout == cashflow::Layout::Documents) {
+        if (dayGiven == r.overdue) {
+            *error = say(language, Message::DocumentsWhat);
+            return std::nullopt;
+        }
+        if (day && (*day < r.from || *day > r.to)) {
+            *error = say(language, Message::DayOutsidePeriod)
+                         .arg(day->toString(QStringLiteral("dd/MM/yyyy")),
+                              r.from.toString(QStringLiteral("dd/MM/yyyy")),
+                              r.to.toString(QStringLiteral("dd/MM/yyyy")));
+            return std::nullopt;
+        }
+        if (day)
+            r.firstDay = r.lastDay = *day;
     }
     for (const QString& code :
          parser.value(QStringLiteral("companies")).split(u',', Qt::SkipEmptyParts)) {

@@ -17,7 +17,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 51> words{{
+constexpr std::array<Words, 54> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -31,8 +31,9 @@ constexpr std::array<Words, 51> words{{
      "--db: la contraseña no va en la dirección; use la variable VESKA_PASSWORD o el archivo de "
      "configuración",
      "--db: the password does not go in the address; use VESKA_PASSWORD or the settings file"},
-    {Message::BadReport, "--report deve ser synthetic ou analytic",
-     "--report debe ser synthetic o analytic", "--report must be synthetic or analytic"},
+    {Message::BadReport, "--report deve ser synthetic, analytic ou documents",
+     "--report debe ser synthetic, analytic o documents",
+     "--report must be synthetic, analytic or documents"},
     {Message::BadDate, "%1: data inválida '%2' (use dd/mm/aaaa)",
      "%1: fecha inválida '%2' (use dd/mm/aaaa)", "%1: invalid date '%2' (use dd/mm/yyyy)"},
     {Message::DateOutOfRange, "%1: a data '%2' está fora do intervalo de 01/01/1900 a 31/12/9999",
@@ -191,6 +192,14 @@ constexpr std::array<Words, 51> words{{
     {Message::StrayArgument, "argumento '%1' sem opção (--help lista as opções)",
      "argumento '%1' sin opción (--help lista las opciones)",
      "argument '%1' belongs to no option (--help lists the options)"},
+    {Message::DocumentsWhat, "--report documents pede --day DATA ou --overdue (um dos dois)",
+     "--report documents pide --day FECHA o --overdue (uno de los dos)",
+     "--report documents needs --day DATE or --overdue (one of them)"},
+    {Message::DayOutsidePeriod, "--day %1 fora do período de %2 a %3",
+     "--day %1 fuera del período de %2 a %3", "--day %1 is outside the period %2 to %3"},
+    {Message::DocumentsOnly, "--day e --overdue valem só com --report documents",
+     "--day y --overdue valen solo con --report documents",
+     "--day and --overdue go with --report documents only"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

@@ -62,6 +62,9 @@ enum class Message {
     RepeatedOption,             // %1 option
     UnexpectedValue,            // %1 option
     StrayArgument,              // %1 the argument
+    DocumentsWhat,              // --report documents without one of --day and --overdue
+    DayOutsidePeriod,           // %1 day, %2 from, %3 to
+    DocumentsOnly,              // --day or --overdue with another report
 };
 
 QString say(int language, Message message);

@@ -648,6 +648,89 @@ TEST_P(BatchTest, AServerStoppedMidRunEndsAtTheRunBound) {
     EXPECT_EQ(snapshot(out()), old) << "an output changed or a stray file was left";
 }
 
+// What a script does to check a line against its documents: the synthetic
+// report's CSV and the documents CSV of each of its days (and of its overdue
+// box), summed by a reader of our own CSV that we did not write.
+TEST_P(BatchTest, EachDaysDocumentsAddUpToItsLineInTheirCsv) {
+    const QStringList common =
+        march2024() + QStringList{"--local-company", "0", "--opening-balance", "1000.5"};
+    ASSERT_EQ(run(common + QStringList{"--report", "synthetic", "--csv", out("s.csv")}).exitCode,
+              0);
+    QStringList days;
+    for (const char* day : {"06/03/2024", "07/03/2024", "12/03/2024", "13/03/2024", "20/03/2024"}) {
+        const QString csv = out(QStringLiteral("d%1.csv").arg(days.size() / 2));
+        const HostRun r = run(common + QStringList{"--report", "documents", "--day", day, "--csv",
+                                                   csv, "--pdf", csv + ".pdf"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        days << QString::fromLatin1(day) << csv;
+    }
+    const HostRun overdue =
+        run(common + QStringList{"--report", "documents", "--overdue", "--csv", out("o.csv")});
+    ASSERT_EQ(overdue.exitCode, 0) << overdue.err.toStdString();
+    QProcess python;
+    python.start(
+        "/usr/bin/python3",
+        QStringList{"-c",
+                    "import csv, sys\n"
+                    "from decimal import Decimal as D\n"
+                    "rows = lambda p: list(csv.DictReader(open(p, encoding='utf-8')))\n"
+                    "lines = {r['DATA']: r for r in rows(sys.argv[1])}\n"
+                    "total = lines and next(iter(lines.values()))['VALOR_TOTAL_ATRASADOS']\n"
+                    "o = sum(D(r['VALOR']) for r in rows(sys.argv[2]))\n"
+                    "print('atrasados', round(o, 2) == round(D(total), 2))\n"
+                    "args = sys.argv[3:]\n"
+                    "for day, path in zip(args[::2], args[1::2]):\n"
+                    "    docs = rows(path)\n"
+                    "    iso = '-'.join(reversed(day.split('/')))\n"
+                    "    assert all(d['DATA_FLUXO'] == iso for d in docs)\n"
+                    "    s = lambda t, a=None: sum(D(d['VALOR']) for d in docs if "
+                    "d['TIPO'] == t and (a is None or d['SITUACAO_APROVACAO'] == a))\n"
+                    "    got = [s('R'), s('RC'), s('D', 'A'), s('D', 'N')]\n"
+                    "    line = lines.get(day)\n"
+                    "    want = [D(line[k]) for k in ('VALOR_RECEBIMENTO', 'VALOR_CHEQUE', "
+                    "'VALOR_DESPESA', 'VALOR_DESPESA_PENDENTE')] if line else [0] * 4\n"
+                    "    same = [round(g, 2) == round(w, 2) for g, w in zip(got, want)]\n"
+                    "    print(day, len(docs), all(same), not docs or not line or "
+                    "round(D(docs[0]['SALDO_ATUAL']), 2) == round(D(line['SALDO_FINAL']), 2))\n"} +
+            QStringList{out("s.csv"), out("o.csv")} + days);
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString said = QString::fromUtf8(python.readAllStandardOutput());
+    EXPECT_EQ(said, "atrasados True\n"
+                    "06/03/2024 1 True True\n"
+                    "07/03/2024 2 True True\n"
+                    "12/03/2024 1 True True\n"
+                    "13/03/2024 1 True True\n"
+                    "20/03/2024 0 True True\n")
+        << said.toStdString() << python.readAllStandardError().toStdString();
+    EXPECT_TRUE(pdfPages(out("d4.csv.pdf")).join('\n').contains("Nenhum movimento no período"));
+
+    // Asked wrongly: one line on stderr and no output.
+    const struct {
+        const char* name;
+        QStringList args;
+        const char* says;
+    } refused[] = {
+        {"neither a day nor the overdue box", {"--report", "documents"}, "--day DATA ou --overdue"},
+        {"both",
+         {"--report", "documents", "--day", "06/03/2024", "--overdue"},
+         "--day DATA ou --overdue"},
+        {"a day outside the period",
+         {"--report", "documents", "--day", "01/04/2024"},
+         "--day 01/04/2024 fora do período de 04/03/2024 a 31/03/2024"},
+        {"a day of another report",
+         {"--report", "analytic", "--day", "06/03/2024"},
+         "--day e --overdue valem só com --report documents"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const HostRun r = run(march2024() + c.args + QStringList{"--csv", out("x.csv")});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out("x.csv")));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BatchTest, ::testing::ValuesIn(allEngines()), engineName);
 
 // --db naming something that is not a database file says what it is, and a

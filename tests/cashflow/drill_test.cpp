@@ -1,10 +1,9 @@
 // Opening the documents behind the synthetic report, in the real preview
 // windows driven with the mouse and the keys: a day's line opens the
-// analytic report of that day over the synthetic preview, the "Atrasados"
-// box the analytic report of the overdue receipts, and each drilled report
-// shows exactly the rows veska-host's batch analytic run gives for the same
-// request. Also the balance chart's page: its values shown when the mouse
-// rests on a day.
+// documents it adds up over the synthetic preview, the "Atrasados" box the
+// overdue receipts it adds up, and each drilled report shows exactly the
+// rows veska-host's batch documents run gives for the same request. Also the balance chart's page:
+// its values shown when the mouse rests on a day.
 #include "cashflow/cashflowreport.h"
 #include "cashflow/layouts.h"
 #include "erp/demo/demo.h"
@@ -61,15 +60,18 @@ QByteArray shownRows(TF_Preview& w) {
     return buffer.data();
 }
 
-// veska-host's analytic run of a request, its rows as CSV.
+// veska-host's run of a request, its rows as CSV: a documents request as
+// the documents report of its day (or its overdue box) over the period of
+// the synthetic report it came from.
 QByteArray batchRows(const QString& database, const CashFlowRequest& r, const QString& csv) {
     const auto day = [](const QDate& d) { return d.toString("dd/MM/yyyy"); };
+    const bool documents = r.layout == veska::cashflow::Layout::Documents;
     QStringList args{"--db",
                      database,
                      "--user",
                      "VESKA",
                      "--report",
-                     "analytic",
+                     documents ? "documents" : "analytic",
                      "--from",
                      day(r.from),
                      "--to",
@@ -80,6 +82,10 @@ QByteArray batchRows(const QString& database, const CashFlowRequest& r, const QS
                      QString::number(r.localCompany),
                      "--csv",
                      csv};
+    if (documents && r.overdue)
+        args << "--overdue";
+    else if (documents)
+        args << "--day" << day(r.firstDay);
     if (!r.companies.isEmpty()) {
         QStringList codes;
         for (int c : r.companies)
@@ -88,9 +94,9 @@ QByteArray batchRows(const QString& database, const CashFlowRequest& r, const QS
     }
     if (r.openingBalance)
         args << "--opening-balance" << veska::sql::decimalDigits(*r.openingBalance);
-    if (r.receivables)
+    if (r.receivables && !documents)
         args << "--receivables";
-    if (r.payables)
+    if (r.payables && !documents)
         args << "--payables";
     if (r.supplyForecast)
         args << "--supply-forecast";
@@ -316,9 +322,11 @@ TEST_F(HandMadeDay, DayAndOverdueBoxOpenTheirDocumentsOverTheSyntheticPreview) {
               EXPECT_TRUE(text.contains("12/03/2024")) << text.toStdString();
               EXPECT_TRUE(text.contains("R-12B") && text.contains("CHQ-654321"))
                   << text.toStdString();
-              // The payments start a page of their own, with their remarks.
+              // The payments follow, the one awaiting approval in a section
+              // of its own that says it stays out of the balance.
               const QString payments = w.ppViewer1->pages().back().texts().join(' ');
-              EXPECT_TRUE(payments.contains("P-12N") && payments.contains("OC(Gado)"))
+              EXPECT_TRUE(payments.contains("P-12N") && payments.contains("OC(Gado)") &&
+                          payments.contains("não entram no saldo"))
                   << payments.toStdString();
               // The synthetic preview waits below, where it was.
               ASSERT_TRUE(synthetic && synthetic->isVisible());
@@ -358,7 +366,7 @@ TEST_F(HandMadeDay, DayAndOverdueBoxOpenTheirDocumentsOverTheSyntheticPreview) {
           [&](TF_Preview& w) {
               EXPECT_EQ(shownRows(w), overdueRows);
               const QString text = w.ppViewer1->pages()[0].texts().join(' ');
-              EXPECT_TRUE(text.contains("Fluxo de Caixa Analítico - Receber"));
+              EXPECT_TRUE(text.contains("Recebimentos atrasados"));
               EXPECT_TRUE(text.contains("R-VENC") && text.contains("R-FEV"));
               // What the box adds up is what the drilled report lists.
               const double total = runSynthetic(ReportParams{.filtrarEmpresa = 1}).totalAtrasados;
@@ -492,7 +500,7 @@ TEST_F(HandMadeDay, RestingOnADayOfTheChartShowsItsValues) {
 }
 
 // The demo database: a busy day of the synthetic report opened from its
-// preview lists what the batch analytic run of that day lists.
+// preview lists what the batch documents run of that day lists.
 TEST_F(DrillDown, OnTheDemoDatabaseADayShowsWhatTheBatchRunGives) {
     installErpRoutinesOnEveryConnection();
     const QDate today(2026, 12, 15);

@@ -1,0 +1,117 @@
+#include "documents.h"
+
+#include "sources.h"
+
+namespace veska::cashflow {
+
+namespace {
+
+// Why the day a document counts on is not its own due date: the bank's
+// float, the company's automatic extension of cheques, and the move from a
+// weekend or holiday to the next business day.
+const char* const kReason = R"SQL(case when s.data <> s.data_vencimento then
+           substr(case when s.dias_floating > 0
+                       then ' + floating ' || to_char(s.dias_floating)
+                            || case when s.dias_floating = 1 then ' dia' else ' dias' end end
+                  || case when s.dias_prorrogacao > 0
+                          then ' + prorrogação ' || to_char(s.dias_prorrogacao)
+                               || case when s.dias_prorrogacao = 1 then ' dia' else ' dias' end end
+                  || case when s.data <> s.data_vencimento + s.dias_floating + s.dias_prorrogacao
+                          then case when to_char(s.data_vencimento + s.dias_floating
+                                                 + s.dias_prorrogacao, 'D') in ('1', '7')
+                                    then ' + fim de semana' else ' + feriado' end end, 4)
+       end)SQL";
+
+} // namespace
+
+// The sources in the synthetic statement's order; the rows listed are those
+// with an amount above 0, as the synthetic statement keeps them. The sources'
+// rows are named once (fontes) and read twice, for the rows and for the
+// balance after the days (a subquery of one value, worked out once): engines
+// then work each row out once, before any filter.
+QStringList documentosSql() {
+    QStringList sources;
+    for (const QString& s :
+         {receivableTitles(Layout::Documents), payableTitles(Layout::Documents),
+          exportReceivables(Layout::Documents), exchangeContractPayables(Layout::Documents),
+          chequesIssued(Layout::Documents), chequesReceived(Layout::Documents),
+          supplyForecast(Layout::Documents), cattleForecast(Layout::Documents)})
+        sources << s.trimmed();
+    QString text = QStringLiteral(R"SQL(
+with /*PRG #8142 */ fontes as (
+{SOURCES}
+)
+select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
+            when s.situacao_aprovacao = 'N' then 4 else 3 end secao,
+       case when s.tipo = 'R' then 'Recebimentos - Títulos'
+            when s.tipo = 'RC' then 'Recebimentos - Cheques'
+            when s.situacao_aprovacao = 'N'
+            then 'Pagamentos aguardando aprovação - não entram no saldo'
+            else 'Pagamentos' end descricao_secao,
+       s.data data_fluxo, s.data_vencimento,
+       {REASON} motivo,
+       s.especie, s.data_emissao, s.numero_documento, s.codigo_entidade, s.razao_social,
+       s.observacao, s.tipo, s.situacao_aprovacao, s.valor,
+       case when s.tipo = 'R' then s.valor else 0 end valor_recebimento,
+       case when s.tipo = 'RC' then s.valor else 0 end valor_cheque,
+       case when s.tipo in ('R', 'RC') then s.valor else 0 end valor_receita,
+       case when s.tipo = 'D' and s.situacao_aprovacao <> 'N' then s.valor else 0 end valor_despesa,
+       case when s.tipo = 'D' and s.situacao_aprovacao = 'N' then s.valor else 0 end
+           valor_despesa_pendente,
+       :saldo_anterior saldo_anterior,
+       :saldo_anterior
+           + nvl((select sum(case when f.tipo in ('R', 'RC') then f.valor
+                                  when f.situacao_aprovacao <> 'N' then -f.valor else 0 end)
+                    from fontes f
+                   where f.valor > 0
+                     and {LISTED_F}
+                     and :atrasados = 0), 0) saldo_atual,
+{HEADER}
+  from fontes s
+ where s.valor > 0
+   and {LISTED_S}
+ order by secao, s.data, s.razao_social, s.data_emissao, s.numero_documento, s.codigo_entidade,
+          s.data_vencimento, s.valor)SQL");
+    text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
+    text.replace(QStringLiteral("{REASON}"), QString::fromUtf8(kReason));
+    // Only receipts fall overdue; a source with no routine to spare lists
+    // every row it has, so the listing is asked here once more.
+    for (const QString& alias : {QStringLiteral("s"), QStringLiteral("f")})
+        text.replace(
+            QStringLiteral("{LISTED_%1}").arg(alias.toUpper()),
+            listedDocument(alias + QStringLiteral(".tipo_data"), alias + QStringLiteral(".data")) +
+                QStringLiteral(" and (:atrasados = 0 or %1.tipo in ('R', 'RC'))").arg(alias));
+    text.replace(QStringLiteral("{HEADER}"), headerColumns());
+    return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
+}
+
+FieldTypes documentosFieldTypes() {
+    using T = data::FieldType;
+    FieldTypes types{{"SECAO", T::Integer},
+                     {"DESCRICAO_SECAO", T::Text},
+                     {"DATA_FLUXO", T::Date},
+                     {"DATA_VENCIMENTO", T::Date},
+                     {"MOTIVO", T::Text},
+                     {"ESPECIE", T::Text},
+                     {"DATA_EMISSAO", T::Date},
+                     {"NUMERO_DOCUMENTO", T::Text},
+                     {"CODIGO_ENTIDADE", T::Integer},
+                     {"RAZAO_SOCIAL", T::Text},
+                     {"OBSERVACAO", T::Text},
+                     {"TIPO", T::Text},
+                     {"SITUACAO_APROVACAO", T::Text},
+                     {"P_EMPRESA_LOCAL", T::Text},
+                     {"P_EMPRESA", T::Text},
+                     {"P_DATA_BASE", T::Date},
+                     {"P_DATA_INICIAL", T::Date},
+                     {"P_DATA_FINAL", T::Date},
+                     {"P_USERNAME", T::Text},
+                     {"P_SALDO_INICIAL", T::Float}};
+    for (const char* amount :
+         {"VALOR", "VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA",
+          "VALOR_DESPESA_PENDENTE", "SALDO_ANTERIOR", "SALDO_ATUAL"})
+        types.emplace_back(QLatin1String(amount), T::Float);
+    return types;
+}
+
+} // namespace veska::cashflow

@@ -1,0 +1,33 @@
+#pragma once
+// The documents behind lines of the synthetic report (Q_Documentos): every
+// movement row the synthetic statement sums into the asked days, one row per
+// document, built from the synthetic statement's own sources in their
+// documents form (sources.h), so that a day's documents add up to its line:
+//
+//   SECAO 1 receivable titles ('R'), 2 received cheques ('RC'), 3 approved
+//   payments ('D', 'A'), 4 payments awaiting approval ('D', 'N'), which the
+//   line shows apart and leaves out of its balance;
+//   DATA_FLUXO the day the document counts on, DATA_VENCIMENTO its own due
+//   date and MOTIVO why they differ (float, automatic extension, weekend or
+//   holiday); VALOR the amount as the line counts it, and the same amount
+//   again in the column of its kind: VALOR_RECEBIMENTO, VALOR_CHEQUE (both
+//   in VALOR_RECEITA), VALOR_DESPESA, VALOR_DESPESA_PENDENTE;
+//   SALDO_ANTERIOR the balance the synthetic report carries into the first
+//   asked day, SALDO_ATUAL the balance after the last one.
+//
+// Summed over a day, VALOR_RECEBIMENTO, VALOR_CHEQUE, VALOR_RECEITA,
+// VALOR_DESPESA and VALOR_DESPESA_PENDENTE are the line's columns of the
+// same names. With :atrasados = 1 the rows are the overdue receipts instead,
+// which add up to VALOR_TOTAL_ATRASADOS.
+//
+// Parameters: those of the synthetic statement, plus dia_inicial and
+// dia_final (the asked days, inside the period), atrasados (1/0) and
+// saldo_anterior.
+#include "cashflow/statements.h"
+
+namespace veska::cashflow {
+
+QStringList documentosSql();
+FieldTypes documentosFieldTypes();
+
+} // namespace veska::cashflow
