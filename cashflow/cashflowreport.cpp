@@ -16,9 +16,9 @@
 namespace veska::cashflow {
 
 CashFlowReport::CashFlowReport(const QString& databaseName) : databaseName_(databaseName) {
-    for (data::Query* q : {&Q_Saldo_Inicial, &Q_Relatorio, &Q_RelatorioAnalitico,
-                           &Q_RelatorioSemMovimento, &Q_RelatorioAnaliticoSemMovimento,
-                           &Q_Documentos})
+    for (data::Query* q :
+         {&Q_Saldo_Inicial, &Q_Relatorio, &Q_RelatorioAnalitico, &Q_RelatorioSemMovimento,
+          &Q_RelatorioAnaliticoSemMovimento, &Q_Documentos})
         q->setDatabaseName(databaseName);
     Q_Documentos.setSql(documentosSql());
     for (const auto& [name, type] : documentosFieldTypes())
@@ -83,6 +83,7 @@ void CashFlowReport::use(const CashFlowRequest& request, const StatementParamete
     close();
     request_ = request;
     parameters_ = parameters;
+    sessionUser_.reset();
     if (request.language != 0)
         for (report::Report* r : {ppReport1.get(), ppReport3.get(), ppReport4.get()})
             r->setLanguage(static_cast<report::Language>(request.language));
@@ -135,6 +136,16 @@ DocumentsAsk CashFlowReport::documentsAsk() const {
     }
     if (request_.localCompany != 0)
         ask.localCompany = QString::number(request_.localCompany);
+    if (Q_Documentos.active() && Q_Documentos.isEmpty()) {
+        if (!sessionUser_) {
+            data::Query q;
+            q.setDatabaseName(databaseName_);
+            q.setSql(QStringLiteral("select /*PRG #8142*/ user p_username from dual"));
+            q.open();
+            sessionUser_ = q.field(0).asString();
+        }
+        ask.user = *sessionUser_;
+    }
     return ask;
 }
 

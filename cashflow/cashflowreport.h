@@ -125,6 +125,9 @@ private:
     StatementParameters parameters_;
     // The preview's show function while preview() runs.
     const std::function<void(report::Report&)>* showing_ = nullptr;
+    // The database's user, asked once per request when a report without rows
+    // has no row to read it from.
+    mutable std::optional<QString> sessionUser_;
 };
 
 } // namespace veska::cashflow

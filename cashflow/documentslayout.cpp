@@ -138,7 +138,8 @@ void sectionFooter(Group& section) {
 
 // The line's columns and the balances; the overdue receipts' total; or, for a
 // day without documents, a word that there are none.
-void summary(Band& band, LayoutHost& form) {
+void summary(Report& report, LayoutHost& form) {
+    Band& band = report.summary();
     const TextStyle text8 = TextStyle::arial(8);
     const TextStyle amount8 = text8.bold().aligned(Qt::AlignRight);
     band.setHeight(1.55);
@@ -198,10 +199,9 @@ void summary(Band& band, LayoutHost& form) {
     DBCalc* count = band.addSum("ppContagem", "VALOR", {0, 0, 0.01, 0.01}, text8, kAmount);
     count->setCalcType(CalcType::Count);
     count->setVisible(false);
-    band.beforePrint = [&form, none, count, dayOnly, receiptsCaption] {
+    band.beforePrint = [&report, &form, none, count, dayOnly, receiptsCaption] {
         const bool overdue = form.documentsAsk().overdue;
-        none->setCaption(overdue ? QStringLiteral("Nenhum recebimento atrasado")
-                                 : QStringLiteral("Nenhum movimento no período"));
+        none->setCaption(noMovementText(report.language()));
         none->setVisible(count->value().toLongLong() == 0);
         for (Component* c : dayOnly)
             c->setVisible(!overdue);
@@ -211,13 +211,18 @@ void summary(Band& band, LayoutHost& form) {
 }
 
 // Who printed it, when, and the page.
-void pageFooter(Band& footer) {
+void pageFooter(Band& footer, DataPipeline& rows, LayoutHost& form) {
     const TextStyle text9 = TextStyle::arial(9);
     const TextStyle text10 = TextStyle::arial(10);
     footer.setHeight(0.25);
     footer.addRule("ppRegraRodape", {0, 0, kWidth, 0.02});
     footer.addLabel("ppLbVeska", "Veska - Sistemas Corporativos", {0, 0.05, 2.5, 0.17}, text9);
-    footer.addField("ppUsuario", "P_USERNAME", {2.6, 0.05, 1.5, 0.17}, text9);
+    Variable* user = footer.addVariable("ppUsuario", {2.6, 0.05, 1.5, 0.17});
+    user->setStyle(text9);
+    user->onCalc = [&rows, &form](QVariant& value) {
+        const QString fromRows = rows.value(QStringLiteral("P_USERNAME")).toString();
+        value = fromRows.isEmpty() ? form.documentsAsk().user : fromRows;
+    };
     footer.addLabel("ppLbEmissao", "Emissão:", {7.2, 0.05, 0.7, 0.17}, text10);
     footer
         .addSystemVariable("ppEmissao", SystemVariableKind::PrintDateTime, {7.9, 0.05, 1.8, 0.17})
@@ -241,8 +246,8 @@ std::unique_ptr<Report> buildDocumentsLayout(DataPipeline& ppDocumentos, LayoutH
     sectionHeader(section);
     detailLine(r.detail(), rows);
     sectionFooter(section);
-    summary(r.summary(), form);
-    pageFooter(r.pageFooter());
+    summary(r, form);
+    pageFooter(r.pageFooter(), rows, form);
     return report;
 }
 

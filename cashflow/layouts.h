@@ -41,6 +41,7 @@ struct DocumentsAsk {
     QDate from, to, baseDate;
     QString companies = QStringLiteral("< Todas >");
     QString localCompany = QStringLiteral("< Todas >");
+    QString user; // the database's user, when there are no rows to read it from
 };
 
 class LayoutHost {

@@ -11,10 +11,12 @@ namespace veska::cashflow {
 
 namespace {
 
+// The days a report may ask for, as the batch mode accepts them.
+const QDate kFirstDay{1900, 1, 1};
 const QDate kLastDay{9999, 12, 31};
 
 bool possibleDay(const QDate& d) {
-    return d.isValid() && d >= kEarliestDay && d <= kLastDay;
+    return d.isValid() && d >= kFirstDay && d <= kLastDay;
 }
 
 RequestRefusal refusalOf(RequestProblem problem, RequestField field, int company = 0) {

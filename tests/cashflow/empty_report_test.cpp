@@ -175,14 +175,20 @@ const Case kCases[] = {
      1,
      {"Fluxo de Caixa Analítico - Receber"},
      {"Saldo Inicial", "1.234,56"}},
-    {"DayOpenedFromTheSynthetic", Kind::Day, 1, {"Fluxo de Caixa Analítico", "1.234,56"}, {}},
-    {"DayInEnglish", Kind::Day, 3, {"Fluxo de Caixa Analítico", "1.234,56"}, {}},
+    // A day and the overdue box open the documents behind them; with none,
+    // the balance carried into the day is still there.
+    {"DayOpenedFromTheSynthetic",
+     Kind::Day,
+     1,
+     {"Fluxo de Caixa - Documentos", "Documentos do dia 20/03/2024", "Saldo Anterior", "1.234,56"},
+     {}},
+    {"DayInEnglish", Kind::Day, 3, {"Documentos do dia 20/03/2024", "1.234,56"}, {}},
     {"OverdueOpenedFromTheSynthetic",
      Kind::Overdue,
      1,
-     {"Fluxo de Caixa Analítico - Receber", "01/01/1900", "29/02/2024"},
-     {"Saldo Inicial"}},
-    {"OverdueInSpanish", Kind::Overdue, 2, {"Fluxo de Caixa Analítico - Receber"}, {}},
+     {"Fluxo de Caixa - Documentos", "Recebimentos atrasados (vencidos antes de 01/03/2024)"},
+     {"Saldo Anterior"}},
+    {"OverdueInSpanish", Kind::Overdue, 2, {"Recebimentos atrasados"}, {}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<EmptyReport::ParamType>& info) {
