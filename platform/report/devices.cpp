@@ -1,16 +1,13 @@
 #include "platform/report/devices.h"
 
-#include "platform/report/pagepainter.h"
+#include "platform/report/pdfdocument.h"
 #include "platform/report/reporterror.h"
 
-#include <QPdfWriter>
 #include <QSaveFile>
 
 namespace veska::report {
 
 namespace {
-
-constexpr int pdfResolution = 1200;
 
 PrinterTarget& defaultTarget() {
     static PrinterTarget target;
@@ -42,45 +39,34 @@ PdfFileDevice::~PdfFileDevice() {
 }
 
 void PdfFileDevice::beginDocument(const DocumentInfo& info) {
+    abortDocument();
     file_ = std::make_unique<QSaveFile>(path_);
     if (!file_->open(QIODevice::WriteOnly)) {
         file_.reset();
         throw ReportError(text(language_, Text::PdfFailed).arg(path_));
     }
-    writer_ = std::make_unique<QPdfWriter>(file_.get());
-    writer_->setResolution(pdfResolution);
-    writer_->setPageLayout(pageLayoutFor(info.pageSize));
-    writer_->setTitle(info.title);
-    writer_->setCreator(QStringLiteral("VESKA"));
-    if (!painter_.begin(writer_.get())) {
-        abortDocument();
-        throw ReportError(text(language_, Text::PdfFailed).arg(path_));
-    }
+    document_ = std::make_unique<PdfDocument>(file_.get(), info.title);
     pages_ = 0;
 }
 
 void PdfFileDevice::addPage(Page&& page) {
-    if (pages_ > 0) {
-        writer_->setPageLayout(pageLayoutFor(page.size));
-        writer_->newPage();
-    }
-    paintPage(painter_, page, pdfResolution / 72.0);
+    document_->addPage(page);
     ++pages_;
 }
 
 void PdfFileDevice::endDocument() {
-    painter_.end();
-    writer_.reset();
-    const bool written = file_->commit();
+    const bool complete = document_->finish();
+    document_.reset();
+    const bool written = complete && file_->commit();
+    if (!written)
+        abortDocument();
     file_.reset();
     if (!written)
         throw ReportError(text(language_, Text::PdfFailed).arg(path_));
 }
 
 void PdfFileDevice::abortDocument() noexcept {
-    if (painter_.isActive())
-        painter_.end();
-    writer_.reset();
+    document_.reset();
     if (file_) {
         file_->cancelWriting();
         file_.reset();
