@@ -55,9 +55,8 @@ void PdfDocument::addPage(const Page& page) {
     // other PDF writers give it; the page's items are placed from its top.
     const QSizeF paper = pageLayoutFor(page.size).fullRectPoints().size();
     auto stream = std::make_shared<std::string>(content_->paint(page, paper.height()));
-    auto task = std::make_shared<std::packaged_task<QByteArray()>>([stream] {
-        return pdfDeflate(stream->data(), stream->size(), pageCompression);
-    });
+    auto task = std::make_shared<std::packaged_task<QByteArray()>>(
+        [stream] { return pdfDeflate(stream->data(), stream->size(), pageCompression); });
     PendingPage pending{out_->reserve(), out_->reserve(), paper, task->get_future()};
     pending_.push_back(std::move(pending));
     workers_->start([task] { (*task)(); });
@@ -84,9 +83,11 @@ bool PdfDocument::finish() {
         writeOldest();
 
     std::string fonts;
-    for (const auto& face : fonts_->faces())
-        for (const auto& [name, object] : face->write(*out_))
-            fonts += " /" + name + " " + pdfReference(object);
+    for (const auto& face : fonts_->faces()) {
+        const int object = out_->reserve();
+        face->write(*out_, object);
+        fonts += " /" + face->resourceName() + " " + pdfReference(object);
+    }
     std::string states;
     for (const auto& [fill, stroke] : states_->used()) {
         states += " " + PdfGraphicsStates::name(fill, stroke) + " << /ca ";

@@ -136,14 +136,25 @@ std::uint16_t PdfFontFace::glyphOf(char32_t c) {
     return glyph;
 }
 
-std::string PdfFontFace::resourceName(qreal size) {
-    if (std::find(sizes_.begin(), sizes_.end(), size) == sizes_.end())
-        sizes_.push_back(size);
-    return "F" + std::to_string(number_) + "s" + pdfNumber(size);
+std::vector<std::uint16_t> PdfFontFace::glyphs(QStringView text) {
+    std::vector<std::uint16_t> glyphs;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        glyphs.push_back(glyphOf(c));
+    }
+    return glyphs;
 }
 
-qreal PdfFontFace::encode(QStringView text, std::string& hex, qreal size) {
+qreal PdfFontFace::encode(QStringView text, std::string& out, qreal size,
+                          const std::vector<qreal>* placed) {
     qint64 total = 0;
+    qreal placedTotal = 0;
+    std::size_t index = 0;
+    out += '<';
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         qsizetype length = 1;
@@ -155,11 +166,27 @@ qreal PdfFontFace::encode(QStringView text, std::string& hex, qreal size) {
         std::u16string& unicode = unicodeOf_[glyph];
         if (unicode.empty())
             unicode.assign(reinterpret_cast<const char16_t*>(text.data() + i), std::size_t(length));
-        appendHex16(hex, glyph);
-        total += advance64(glyph, size);
+        appendHex16(out, glyph);
+        const qint64 advance64th = advance64(glyph, size);
+        total += advance64th;
+        qreal advance = advance64th / 64.0;
+        if (placed && index < placed->size()) {
+            advance = (*placed)[index++];
+            placedTotal += advance;
+        }
         i += length - 1;
+        if (i + 1 < text.size()) {
+            // TJ moves the next glyph back by a positive shift.
+            const qreal shift = width(glyph) - advance * 1000.0 / size;
+            if (std::abs(shift) >= 0.0005) {
+                out += '>';
+                appendPdfNumber(out, shift);
+                out += '<';
+            }
+        }
     }
-    return total / 64.0;
+    out += '>';
+    return placed ? placedTotal : total / 64.0;
 }
 
 qreal PdfFontFace::advance(QStringView text, qreal size) {
@@ -259,17 +286,24 @@ QByteArray PdfFontFace::subset() const {
 
     QByteArray head = head_;
     if (head.size() >= 54) {
-        set32(head, 8, 0); // checkSumAdjustment: not kept up to date
+        set32(head, 8, 0);  // checkSumAdjustment: not kept up to date
         set16(head, 50, 1); // long loca offsets
     }
     QByteArray post = post_.left(32);
     if (post.size() == 32)
         set32(post, 0, 0x00030000); // no glyph names
     std::map<std::string, QByteArray> tables{
-        {"cvt ", raw_.fontTable("cvt ")}, {"fpgm", raw_.fontTable("fpgm")},
-        {"glyf", glyf},  {"head", head},  {"hhea", hhea_},
-        {"hmtx", hmtx_}, {"loca", loca},  {"maxp", maxp_},
-        {"name", name_}, {"OS/2", os2_},  {"post", post},
+        {"cvt ", raw_.fontTable("cvt ")},
+        {"fpgm", raw_.fontTable("fpgm")},
+        {"glyf", glyf},
+        {"head", head},
+        {"hhea", hhea_},
+        {"hmtx", hmtx_},
+        {"loca", loca},
+        {"maxp", maxp_},
+        {"name", name_},
+        {"OS/2", os2_},
+        {"post", post},
         {"prep", raw_.fontTable("prep")},
     };
     for (auto it = tables.begin(); it != tables.end();)
@@ -329,7 +363,8 @@ QByteArray PdfFontFace::toUnicodeMap() const {
     return QByteArray(map.data(), qsizetype(map.size()));
 }
 
-std::vector<std::pair<std::string, int>> PdfFontFace::write(PdfObjectWriter& out) const {
+void PdfFontFace::write(PdfObjectWriter& out, int fontObject) const {
+    const int cidFont = out.reserve();
     const int descriptor = out.reserve();
     const int fontFile = out.reserve();
     const int toUnicode = out.reserve();
@@ -341,55 +376,44 @@ std::vector<std::pair<std::string, int>> PdfFontFace::write(PdfObjectWriter& out
     const std::string baseFont = tag + "+" + postScriptName();
     const auto perMille = [this](int units) { return pdfNumber(units * 1000.0 / unitsPerEm_); };
 
-    std::vector<std::pair<std::string, int>> fonts;
-    for (qreal size : sizes_) {
-        const int font = out.reserve();
-        const int cidFont = out.reserve();
-        fonts.emplace_back("F" + std::to_string(number_) + "s" + pdfNumber(size), font);
-        out.writeObject(font, "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseFont +
-                                  " /Encoding /Identity-H /DescendantFonts [" +
-                                  pdfReference(cidFont) + "] /ToUnicode " +
-                                  pdfReference(toUnicode) + " >>");
-        // The advances of the glyphs at this size, in thousandths of the size.
-        const auto width = [&](int g) {
-            return pdfNumber(advance64(std::uint16_t(g), size) / 64.0 * 1000.0 / size);
-        };
-        std::string widths = "[";
-        for (int g = 0; g < glyphCount_;) {
-            if (unicodeOf_[std::size_t(g)].empty()) {
-                ++g;
-                continue;
-            }
-            widths += std::to_string(g) + " [";
-            for (; g < glyphCount_ && !unicodeOf_[std::size_t(g)].empty(); ++g)
-                widths += width(g) + " ";
-            widths.back() = ']';
-            widths += ' ';
+    out.writeObject(fontObject, "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseFont +
+                                    " /Encoding /Identity-H /DescendantFonts [" +
+                                    pdfReference(cidFont) + "] /ToUnicode " +
+                                    pdfReference(toUnicode) + " >>");
+    std::string widths = "[";
+    for (int g = 0; g < glyphCount_;) {
+        if (unicodeOf_[std::size_t(g)].empty()) {
+            ++g;
+            continue;
         }
-        widths += "]";
-        out.writeObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseFont +
-                                     " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
-                                     "/Supplement 0 >> /FontDescriptor " +
-                                     pdfReference(descriptor) + " /DW " + width(0) + " /W " +
-                                     widths + " /CIDToGIDMap /Identity >>");
+        widths += std::to_string(g) + " [";
+        for (; g < glyphCount_ && !unicodeOf_[std::size_t(g)].empty(); ++g)
+            widths += std::to_string(width(std::uint16_t(g))) + " ";
+        widths.back() = ']';
+        widths += ' ';
     }
+    widths += "]";
+    out.writeObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseFont +
+                                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+                                 "/Supplement 0 >> /FontDescriptor " +
+                                 pdfReference(descriptor) + " /DW " + std::to_string(width(0)) +
+                                 " /W " + widths + " /CIDToGIDMap /Identity >>");
 
     const bool italic = post_.size() >= 8 && u32(post_, 4) != 0;
     const int capHeight = os2_.size() >= 90 && u16(os2_, 0) >= 2 ? s16(os2_, 88) : s16(hhea_, 4);
-    out.writeObject(descriptor,
-                    "<< /Type /FontDescriptor /FontName /" + baseFont + " /Flags " +
-                        std::to_string(italic ? 4 + 64 : 4) + " /FontBBox [" +
-                        perMille(s16(head_, 36)) + " " + perMille(s16(head_, 38)) + " " +
-                        perMille(s16(head_, 40)) + " " + perMille(s16(head_, 42)) +
-                        "] /ItalicAngle " + pdfNumber(std::int32_t(u32(post_, 4)) / 65536.0) +
-                        " /Ascent " + perMille(s16(hhea_, 4)) + " /Descent " +
-                        perMille(s16(hhea_, 6)) + " /CapHeight " + perMille(capHeight) +
-                        " /StemV 80 /FontFile2 " + pdfReference(fontFile) + " >>");
+    out.writeObject(descriptor, "<< /Type /FontDescriptor /FontName /" + baseFont + " /Flags " +
+                                    std::to_string(italic ? 4 + 64 : 4) + " /FontBBox [" +
+                                    perMille(s16(head_, 36)) + " " + perMille(s16(head_, 38)) +
+                                    " " + perMille(s16(head_, 40)) + " " +
+                                    perMille(s16(head_, 42)) + "] /ItalicAngle " +
+                                    pdfNumber(std::int32_t(u32(post_, 4)) / 65536.0) + " /Ascent " +
+                                    perMille(s16(hhea_, 4)) + " /Descent " +
+                                    perMille(s16(hhea_, 6)) + " /CapHeight " + perMille(capHeight) +
+                                    " /StemV 80 /FontFile2 " + pdfReference(fontFile) + " >>");
 
     const QByteArray file = subset();
     out.writeStream(fontFile, "/Length1 " + std::to_string(file.size()), file);
     out.writeStream(toUnicode, std::string(), toUnicodeMap());
-    return fonts;
 }
 
 // ---------------------------------------------------------------- the set
@@ -421,12 +445,14 @@ const PdfFontSize& PdfFontSet::use(const QFont& font) {
     const QFontMetricsF metrics(deviceFont, &referenceDevice());
     PdfFontSize size;
     size.face = faceFor(font);
-    size.size = font.pointSizeF();
-    size.resource = size.face->resourceName(size.size);
+    // QPainter draws at whole pixels of that font, a whole number of
+    // points: a 7.5 pt text prints at 8 pt on every device.
+    size.size = std::max<qreal>(1, std::round(deviceFont.pointSizeF() * referenceDpi / 72.0));
+    size.resource = size.face->resourceName();
     size.ascent = metrics.ascent();
+    size.descent = metrics.descent();
     size.underlinePos = metrics.underlinePos();
     size.lineWidth = metrics.lineWidth();
-    size.strikeOutPos = metrics.strikeOutPos();
     size.underline = font.underline();
     size.strikeOut = font.strikeOut();
     sizes_.emplace_back(font, size);

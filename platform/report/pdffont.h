@@ -5,13 +5,17 @@
 // reader can search and copy the texts.
 //
 // A text is drawn as the glyph indexes of the face, two bytes each (the
-// Identity-H encoding); its advance is the sum of the widths of its glyphs,
-// as Qt adds them without kerning:
+// Identity-H encoding); its advance is the sum of the advances of its
+// glyphs as Qt adds them, without kerning. The widths a reader is given are
+// the font's own in whole thousandths of the size, as Qt gives them; a
+// glyph whose advance at the size differs is shifted by the difference, so
+// the glyphs sit where QPainter sets them:
 //
 //   PdfFontSet fonts;
 //   const PdfFontSize& f = fonts.use(reportFont("Arial", 8));  // 8 pt Liberation Sans
 //   std::string glyphs;
 //   const qreal width = f.face->encode(u"Saldo", glyphs, f.size);  // points
+//   // glyphs: "<0036>-0.25<0044004F>0.5<00470052>", the operand of TJ
 #include <QFont>
 #include <QRawFont>
 #include <QString>
@@ -31,22 +35,24 @@ class PdfFontFace {
 public:
     PdfFontFace(QRawFont raw, int resourceNumber);
 
-    // Appends the text's glyphs as hex digits (four per glyph) and returns
-    // its advance at `size` points. Characters the font does not hold draw
-    // its missing-glyph box, as they would in another PDF reader.
-    qreal encode(QStringView text, std::string& hex, qreal size);
+    // Appends the text's glyphs (hex strings, four digits per glyph, with
+    // the shifts between them) and returns its advance at `size` points.
+    // Characters the font does not hold draw its missing-glyph box.
+    // With `placed`, the glyphs' advances (points, one per character) are
+    // those given, as Qt's shaping gave them with kerning.
+    qreal encode(QStringView text, std::string& hex, qreal size,
+                 const std::vector<qreal>* placed = nullptr);
+    // The glyphs the text draws, one per character.
+    std::vector<std::uint16_t> glyphs(QStringView text);
     // The advance of the text at `size` points without drawing it.
     qreal advance(QStringView text, qreal size);
 
-    // The name in the pages' resources of the face at a size: "F1s8",
-    // "F2s10.5". Each size is a font of its own, so that the widths it
-    // gives a reader are the advances Qt adds at that size.
-    std::string resourceName(qreal size);
+    // The name of the face in the pages' resources: "F1", "F2", ...
+    std::string resourceName() const { return "F" + std::to_string(number_); }
     bool sameFile(const QRawFont& raw) const;
 
-    // Writes the font's objects: the font file and its Unicode map once,
-    // a font for each size. Returns the fonts by resource name.
-    std::vector<std::pair<std::string, int>> write(PdfObjectWriter& out) const;
+    // Writes the font's objects (the Type0 font object must be `fontObject`).
+    void write(PdfObjectWriter& out, int fontObject) const;
 
 private:
     std::uint16_t glyphOf(char32_t c);
@@ -59,14 +65,18 @@ private:
     QByteArray toUnicodeMap() const;
     std::string postScriptName() const;
 
+    // The width a reader is given, in thousandths of the size.
+    int width(std::uint16_t glyph) const {
+        return int(std::lround(advances_[glyph] * 1000.0 / unitsPerEm_));
+    }
+
     QRawFont raw_;
     int number_;
-    std::vector<qreal> sizes_;
     QByteArray head_, hhea_, maxp_, hmtx_, loca_, glyf_, post_, os2_, name_;
     int unitsPerEm_ = 2048;
     int glyphCount_ = 0;
     bool longLoca_ = false;
-    std::vector<std::uint16_t> advances_; // per glyph, font units
+    std::vector<std::uint16_t> advances_;  // per glyph, font units
     std::vector<std::uint16_t> bmpGlyphs_; // per BMP character; 0xffff: not looked up yet
     // Per glyph drawn: the text it stands for (the first one seen); empty
     // when the glyph has not been drawn.
@@ -77,14 +87,14 @@ private:
 // way QPainter does.
 struct PdfFontSize {
     PdfFontFace* face = nullptr;
-    std::string resource;    // the face at this size in the pages' resources
-    qreal size = 0;          // points
-    qreal ascent = 0;        // points, from the top of the line to the baseline
-    qreal underlinePos = 0;  // points below the baseline
-    qreal lineWidth = 0;     // points
+    std::string resource;   // the face at this size in the pages' resources
+    qreal size = 0;         // points
+    qreal ascent = 0;       // points, from the top of the line to the baseline
+    qreal descent = 0;      // points below the baseline
+    qreal underlinePos = 0; // points below the baseline
+    qreal lineWidth = 0;    // points
     bool underline = false;
     bool strikeOut = false;
-    qreal strikeOutPos = 0;  // points above the baseline
 };
 
 // The faces and sizes of one document.

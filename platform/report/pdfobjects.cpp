@@ -91,15 +91,15 @@ void PdfObjectWriter::writeObject(int object, std::string_view body) {
 
 void PdfObjectWriter::writeStream(int object, const std::string& dictionary,
                                   const QByteArray& data) {
-    writeDeflatedStream(object, dictionary, pdfDeflate(data.constData(), std::size_t(data.size()), 6));
+    writeDeflatedStream(object, dictionary,
+                        pdfDeflate(data.constData(), std::size_t(data.size()), 6));
 }
 
 void PdfObjectWriter::writeDeflatedStream(int object, const std::string& dictionary,
                                           const QByteArray& deflated) {
     offsets_[std::size_t(object)] = offset_;
-    write(std::to_string(object) + " 0 obj\n<< " + dictionary +
-          (dictionary.empty() ? "" : " ") + "/Filter /FlateDecode /Length " +
-          std::to_string(deflated.size()) + " >>\nstream\n");
+    write(std::to_string(object) + " 0 obj\n<< " + dictionary + (dictionary.empty() ? "" : " ") +
+          "/Filter /FlateDecode /Length " + std::to_string(deflated.size()) + " >>\nstream\n");
     write(std::string_view(deflated.constData(), std::size_t(deflated.size())));
     write("\nendstream\nendobj\n");
 }
@@ -113,7 +113,8 @@ void PdfObjectWriter::finish(int catalog, int info) {
         if (offsets_[i] < 0)
             std::snprintf(entry, sizeof entry, "0000000000 65535 f \n");
         else
-            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", (long long)(offsets_[i] % 10000000000LL));
+            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n",
+                          (long long)(offsets_[i] % 10000000000LL));
         table += entry;
     }
     write(table);

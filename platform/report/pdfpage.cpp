@@ -3,11 +3,13 @@
 #include "platform/report/pdffont.h"
 #include "platform/report/pdfobjects.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextItem>
+#include <QTextLayout>
 
 #include <cmath>
 #include <optional>
@@ -15,6 +17,12 @@
 namespace veska::report {
 
 namespace {
+
+// A picture paints on a device of the resolution QPainter's PDF pages have,
+// so that what it lays out for that device (text documents) comes out the
+// same; device units are then scaled back to points.
+constexpr qreal pictureDpi = 1200;
+constexpr qreal pointsPerDeviceUnit = 72.0 / pictureDpi;
 
 // Four cubic Béziers make a circle with this distance of the control points
 // from the ends, relative to the radius.
@@ -94,8 +102,7 @@ void appendPath(std::string& out, const QPainterPath& path) {
         // A subpath that comes back to its start is closed, as QPainter strokes it.
         const bool last = i + 1 >= path.elementCount() ||
                           path.elementAt(i + 1).type == QPainterPath::MoveToElement;
-        if (last && e.type != QPainterPath::MoveToElement &&
-            QPointF(path.elementAt(i)) == start)
+        if (last && e.type != QPainterPath::MoveToElement && QPointF(path.elementAt(i)) == start)
             out += "h\n";
     }
 }
@@ -131,8 +138,9 @@ public:
 
     void updateState(const QPaintEngineState& state) override {
         const DirtyFlags flags = state.state();
+        const QTransform toPage = state.transform() * deviceToPage_;
         if (flags & DirtyTransform)
-            transform_ = state.transform();
+            transform_ = toPage;
         if (flags & DirtyPen)
             pen_ = state.pen();
         if (flags & DirtyBrush)
@@ -146,10 +154,10 @@ public:
         if (flags & DirtyClipRegion) {
             QPainterPath path;
             path.addRegion(state.clipRegion());
-            clip(state.transform().map(path), state.clipOperation());
+            clip(toPage.map(path), state.clipOperation());
         }
         if (flags & DirtyClipPath)
-            clip(state.transform().map(state.clipPath()), state.clipOperation());
+            clip(toPage.map(state.clipPath()), state.clipOperation());
     }
 
     void drawPath(const QPainterPath& path) override {
@@ -181,10 +189,15 @@ public:
         if (text.isEmpty())
             return;
         const QFont font = textItem.font();
-        const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
-        const PdfFontSize& f = page_.fonts().use(font, size);
+        const qreal size =
+            font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * pictureDpi / 72.0;
+        PdfFontSize f = page_.fonts().use(font, size);
+        f.underline = font.underline();
+        f.strikeOut = font.strikeOut();
         std::string glyphs;
-        const qreal advance = f.face->encode(text, glyphs, size);
+        const std::vector<qreal> placed = shapedAdvances(text, font, *f.face);
+        const qreal advance =
+            f.face->encode(text, glyphs, size, placed.empty() ? nullptr : &placed);
         std::string& out = page_.out();
         begin(alphaOf(pen_.color(), opacity_), 255);
         appendColor(out, pen_.color());
@@ -192,25 +205,47 @@ public:
         appendPdfNumber(out, size);
         out += " Tf 1 0 0 -1 ";
         appendPoint(out, QPointF(onGlyphGrid(p.x()), onGlyphGrid(p.y())));
-        out += " Tm <" + glyphs + "> Tj ET\n";
-        const auto rule = [&](qreal y) {
-            appendPdfNumber(out, p.x());
-            out += ' ';
-            appendPdfNumber(out, p.y() + y - f.lineWidth * size / f.size / 2);
-            out += ' ';
-            appendPdfNumber(out, advance);
-            out += ' ';
-            appendPdfNumber(out, f.lineWidth * size / f.size);
-            out += " re f\n";
-        };
-        if (font.underline())
-            rule(f.underlinePos * size / f.size);
-        if (font.strikeOut())
-            rule(-f.strikeOutPos * size / f.size);
+        out += " Tm [" + glyphs + "] TJ ET\n";
+        if (f.underline || f.strikeOut)
+            page_.decorate(f, onGlyphGrid(p.x()), onGlyphGrid(p.y()), advance);
         out += "Q\n";
     }
 
 private:
+    // The advances of the text's glyphs as Qt's shaping places them, with
+    // the font's kerning where it has it on (pictures do not turn it off);
+    // empty when Qt drew other glyphs than the font's own for the characters.
+    std::vector<qreal> shapedAdvances(const QString& text, const QFont& font, PdfFontFace& face) {
+        if (!font.kerning())
+            return {};
+        QTextLayout layout(text, font, paintDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            return {};
+        line.setLineWidth(1e9);
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1)
+            return {};
+        const QList<quint32> indexes = runs.front().glyphIndexes();
+        const QList<QPointF> positions = runs.front().positions();
+        const std::vector<std::uint16_t> ours = face.glyphs(text);
+        if (std::size_t(indexes.size()) != ours.size() || positions.size() != indexes.size() ||
+            !std::equal(ours.begin(), ours.end(), indexes.begin()))
+            return {};
+        std::vector<qreal> advances(ours.size());
+        for (qsizetype i = 0; i + 1 < positions.size(); ++i)
+            advances[std::size_t(i)] = positions[i + 1].x() - positions[i].x();
+        if (!advances.empty())
+            advances.back() =
+                line.naturalTextWidth() - (positions.back().x() - positions.front().x());
+        return advances;
+    }
+
     void clip(const QPainterPath& path, Qt::ClipOperation operation) {
         if (operation == Qt::NoClip) {
             clip_.reset();
@@ -287,7 +322,9 @@ private:
     }
 
     PdfPageContent& page_;
-    QTransform transform_;
+    const QTransform deviceToPage_ =
+        QTransform::fromScale(pointsPerDeviceUnit, pointsPerDeviceUnit);
+    QTransform transform_ = deviceToPage_;
     QPen pen_;
     QBrush brush_;
     QFont font_;
@@ -296,7 +333,7 @@ private:
     bool clipEnabled_ = false;
 };
 
-// A page as a paint device of one unit per point, at 72 dpi.
+// A page as a paint device at the resolution of QPainter's PDF pages.
 class PictureDevice final : public QPaintDevice {
 public:
     PictureDevice(PdfPageContent& page, QSizeF size) : engine_(page), size_(size) {}
@@ -308,9 +345,9 @@ protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
         case PdmWidth:
-            return qRound(size_.width());
+            return qRound(size_.width() / pointsPerDeviceUnit);
         case PdmHeight:
-            return qRound(size_.height());
+            return qRound(size_.height() / pointsPerDeviceUnit);
         case PdmWidthMM:
             return qRound(size_.width() * 25.4 / 72);
         case PdmHeightMM:
@@ -323,7 +360,7 @@ protected:
         case PdmDpiY:
         case PdmPhysicalDpiX:
         case PdmPhysicalDpiY:
-            return 72;
+            return int(pictureDpi);
         case PdmDevicePixelRatio:
             return 1;
         case PdmDevicePixelRatioScaled:
@@ -485,26 +522,39 @@ void PdfPageContent::text(const DisplayItem& item) {
     number(x);
     out_ += ' ';
     number(baseline);
-    out_ += " Tm<";
+    out_ += " Tm[";
     out_ += glyphs_;
-    out_ += ">Tj\n";
+    out_ += "]TJ\n";
     if (f.underline || f.strikeOut) {
         endText();
-        const auto rule = [&](qreal y) {
-            number(x);
-            out_ += ' ';
-            number(baseline + y - f.lineWidth / 2);
-            out_ += ' ';
-            number(advance);
-            out_ += ' ';
-            number(f.lineWidth);
-            out_ += " re f\n";
-        };
-        if (f.underline)
-            rule(f.underlinePos);
-        if (f.strikeOut)
-            rule(-f.strikeOutPos);
+        decorate(f, x, baseline, advance);
     }
+}
+
+void PdfPageContent::decorate(const PdfFontSize& f, qreal x, qreal baseline, qreal advance) {
+    // As QPainter draws them: from whole units, the underline at least half
+    // a unit under the baseline but inside the descent, the strike-out a
+    // third of the ascent above the baseline.
+    const qreal left = std::floor(x);
+    const qreal right = std::floor(x + advance);
+    const auto rule = [&](qreal middle) {
+        number(left);
+        out_ += ' ';
+        number(middle - f.lineWidth / 2);
+        out_ += ' ';
+        number(right - left);
+        out_ += ' ';
+        number(f.lineWidth);
+        out_ += " re f\n";
+    };
+    if (f.underline) {
+        qreal offset = std::ceil(f.underlinePos) + 0.5;
+        if (f.underlinePos <= f.descent)
+            offset = std::min(offset, f.descent - 0.5);
+        rule(baseline + offset);
+    }
+    if (f.strikeOut)
+        rule(baseline - f.ascent / 3);
 }
 
 void PdfPageContent::shape(const DisplayItem& item) {
@@ -558,8 +608,10 @@ void PdfPageContent::picture(const DisplayItem& item) {
     if (!item.picture)
         return;
     endText();
+    alpha(255, 255); // the picture's primitives set a transparency of their own only
     PictureDevice device(*this, pageSize_);
     QPainter painter(&device);
+    painter.scale(1 / pointsPerDeviceUnit, 1 / pointsPerDeviceUnit); // one unit per point
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     item.picture->paint(painter, item.rect);

@@ -48,6 +48,8 @@ public:
     std::string& out() { return out_; }
     PdfFontSet& fonts() { return fonts_; }
     PdfGraphicsStates& states() { return states_; }
+    // The underline and strike-out of a text, in the fill colour.
+    void decorate(const PdfFontSize& font, qreal x, qreal baseline, qreal advance);
 
 private:
     void text(const DisplayItem& item);
