@@ -149,8 +149,62 @@ std::vector<std::uint16_t> PdfFontFace::glyphs(QStringView text) {
     return glyphs;
 }
 
+PdfFontFace::Sized& PdfFontFace::sized(qreal size) {
+    if (lastSize_ < sizes_.size() && sizes_[lastSize_].size == size)
+        return sizes_[lastSize_];
+    for (lastSize_ = 0; lastSize_ < sizes_.size(); ++lastSize_)
+        if (sizes_[lastSize_].size == size)
+            return sizes_[lastSize_];
+    sizes_.push_back({size, std::vector<std::int32_t>(std::size_t(glyphCount_), -1),
+                      std::vector<std::string>(std::size_t(glyphCount_))});
+    return sizes_.back();
+}
+
+void PdfFontFace::makePiece(Sized& sized, std::uint16_t glyph) const {
+    const qint64 advance = advance64(glyph, sized.size);
+    sized.advance64[glyph] = std::int32_t(advance);
+    std::string& piece = sized.piece[glyph];
+    appendHex16(piece, glyph);
+    // TJ moves the next glyph back by a positive shift.
+    const qreal shift = width(glyph) - advance / 64.0 * 1000.0 / sized.size;
+    if (std::abs(shift) >= 0.0005) {
+        piece += '>';
+        appendPdfNumber(piece, shift);
+        piece += '<';
+    }
+}
+
 qreal PdfFontFace::encode(QStringView text, std::string& out, qreal size,
                           const std::vector<qreal>* placed) {
+    if (!placed) {
+        Sized& at = sized(size);
+        qint64 total = 0;
+        out += '<';
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            qsizetype length = 1;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                length = 2;
+            }
+            const std::uint16_t glyph = glyphOf(c);
+            std::u16string& unicode = unicodeOf_[glyph];
+            if (unicode.empty())
+                unicode.assign(reinterpret_cast<const char16_t*>(text.data() + i),
+                               std::size_t(length));
+            if (at.advance64[glyph] < 0)
+                makePiece(at, glyph);
+            total += at.advance64[glyph];
+            i += length - 1;
+            const std::string& piece = at.piece[glyph];
+            if (i + 1 < text.size())
+                out += piece;
+            else
+                out.append(piece, 0, 4); // the last glyph shifts nothing
+        }
+        out += '>';
+        return total / 64.0;
+    }
     qint64 total = 0;
     qreal placedTotal = 0;
     std::size_t index = 0;

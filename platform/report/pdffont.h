@@ -70,8 +70,20 @@ private:
         return int(std::lround(advances_[glyph] * 1000.0 / unitsPerEm_));
     }
 
+    // A face at one size: per glyph, Qt's advance and what TJ writes for it
+    // (its hex digits and the shift to the next glyph), made at first use.
+    struct Sized {
+        qreal size;
+        std::vector<std::int32_t> advance64; // -1: not made yet
+        std::vector<std::string> piece;
+    };
+    Sized& sized(qreal size);
+    void makePiece(Sized& sized, std::uint16_t glyph) const;
+
     QRawFont raw_;
     int number_;
+    std::vector<Sized> sizes_;
+    std::size_t lastSize_ = 0;
     QByteArray head_, hhea_, maxp_, hmtx_, loca_, glyf_, post_, os2_, name_;
     int unitsPerEm_ = 2048;
     int glyphCount_ = 0;
