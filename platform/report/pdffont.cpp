@@ -136,19 +136,6 @@ std::uint16_t PdfFontFace::glyphOf(char32_t c) {
     return glyph;
 }
 
-std::vector<std::uint16_t> PdfFontFace::glyphs(QStringView text) {
-    std::vector<std::uint16_t> glyphs;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        glyphs.push_back(glyphOf(c));
-    }
-    return glyphs;
-}
-
 PdfFontFace::Sized& PdfFontFace::sized(qreal size) {
     if (lastSize_ < sizes_.size() && sizes_[lastSize_].size == size)
         return sizes_[lastSize_];
@@ -174,40 +161,40 @@ void PdfFontFace::makePiece(Sized& sized, std::uint16_t glyph) const {
     }
 }
 
-qreal PdfFontFace::encode(QStringView text, std::string& out, qreal size,
-                          const std::vector<qreal>* placed) {
-    if (!placed) {
-        Sized& at = sized(size);
-        qint64 total = 0;
-        out += '<';
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t c = text[i].unicode();
-            qsizetype length = 1;
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                length = 2;
+void PdfFontFace::mapGlyph(quint32 glyph, QStringView text) {
+    if (glyph >= quint32(glyphCount_) || text.isEmpty())
+        return;
+    std::u16string& unicode = unicodeOf_[glyph];
+    if (unicode.empty() || unicode == u"\uFFFD")
+        unicode.assign(reinterpret_cast<const char16_t*>(text.data()), std::size_t(text.size()));
+}
+
+void PdfFontFace::encodeGlyphs(const QList<quint32>& glyphs, const QList<QPointF>& positions,
+                               qreal size, std::string& out) {
+    out += '<';
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const auto glyph = std::uint16_t(glyphs[i] < quint32(glyphCount_) ? glyphs[i] : 0);
+        if (unicodeOf_[glyph].empty())
+            unicodeOf_[glyph] = u"\uFFFD"; // drawn, standing for nothing known
+        appendHex16(out, glyph);
+        if (i + 1 < glyphs.size() && i + 1 < positions.size()) {
+            const qreal shift =
+                width(glyph) - (positions[i + 1].x() - positions[i].x()) * 1000.0 / size;
+            if (std::abs(shift) >= 0.0005) {
+                out += '>';
+                appendPdfNumber(out, shift);
+                out += '<';
             }
-            const std::uint16_t glyph = glyphOf(c);
-            std::u16string& unicode = unicodeOf_[glyph];
-            if (unicode.empty())
-                unicode.assign(reinterpret_cast<const char16_t*>(text.data() + i),
-                               std::size_t(length));
-            if (at.advance64[glyph] < 0)
-                makePiece(at, glyph);
-            total += at.advance64[glyph];
-            i += length - 1;
-            const std::string& piece = at.piece[glyph];
-            if (i + 1 < text.size())
-                out += piece;
-            else
-                out.append(piece, 0, 4); // the last glyph shifts nothing
         }
-        out += '>';
-        return total / 64.0;
     }
+    out += '>';
+}
+
+qreal PdfFontFace::encode(QStringView text, std::string& out, qreal size, bool* missing) {
+    if (missing)
+        *missing = false;
+    Sized& at = sized(size);
     qint64 total = 0;
-    qreal placedTotal = 0;
-    std::size_t index = 0;
     out += '<';
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
@@ -217,42 +204,22 @@ qreal PdfFontFace::encode(QStringView text, std::string& out, qreal size,
             length = 2;
         }
         const std::uint16_t glyph = glyphOf(c);
+        if (glyph == 0 && missing)
+            *missing = true;
         std::u16string& unicode = unicodeOf_[glyph];
-        if (unicode.empty())
+        if (unicode.empty() && glyph != 0)
             unicode.assign(reinterpret_cast<const char16_t*>(text.data() + i), std::size_t(length));
-        appendHex16(out, glyph);
-        const qint64 advance64th = advance64(glyph, size);
-        total += advance64th;
-        qreal advance = advance64th / 64.0;
-        if (placed && index < placed->size()) {
-            advance = (*placed)[index++];
-            placedTotal += advance;
-        }
+        if (at.advance64[glyph] < 0)
+            makePiece(at, glyph);
+        total += at.advance64[glyph];
         i += length - 1;
-        if (i + 1 < text.size()) {
-            // TJ moves the next glyph back by a positive shift.
-            const qreal shift = width(glyph) - advance * 1000.0 / size;
-            if (std::abs(shift) >= 0.0005) {
-                out += '>';
-                appendPdfNumber(out, shift);
-                out += '<';
-            }
-        }
+        const std::string& piece = at.piece[glyph];
+        if (i + 1 < text.size())
+            out += piece;
+        else
+            out.append(piece, 0, 4); // the last glyph shifts nothing
     }
     out += '>';
-    return placed ? placedTotal : total / 64.0;
-}
-
-qreal PdfFontFace::advance(QStringView text, qreal size) {
-    qint64 total = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        total += advance64(glyphOf(c), size);
-    }
     return total / 64.0;
 }
 
@@ -475,8 +442,7 @@ void PdfFontFace::write(PdfObjectWriter& out, int fontObject) const {
 PdfFontSet::PdfFontSet() = default;
 PdfFontSet::~PdfFontSet() = default;
 
-PdfFontFace* PdfFontSet::faceFor(const QFont& font) {
-    const QRawFont raw = QRawFont::fromFont(font);
+PdfFontFace* PdfFontSet::face(const QRawFont& raw) {
     for (const auto& face : faces_)
         if (face->sameFile(raw))
             return face.get();
@@ -498,7 +464,7 @@ const PdfFontSize& PdfFontSet::use(const QFont& font) {
     deviceFont.setPointSizeF(font.pointSizeF() * 72.0 / referenceDpi);
     const QFontMetricsF metrics(deviceFont, &referenceDevice());
     PdfFontSize size;
-    size.face = faceFor(font);
+    size.face = face(QRawFont::fromFont(font));
     // QPainter draws at whole pixels of that font, a whole number of
     // points: a 7.5 pt text prints at 8 pt on every device.
     size.size = std::max<qreal>(1, std::round(deviceFont.pointSizeF() * referenceDpi / 72.0));

@@ -37,15 +37,14 @@ public:
 
     // Appends the text's glyphs (hex strings, four digits per glyph, with
     // the shifts between them) and returns its advance at `size` points.
-    // Characters the font does not hold draw its missing-glyph box.
-    // With `placed`, the glyphs' advances (points, one per character) are
-    // those given, as Qt's shaping gave them with kerning.
-    qreal encode(QStringView text, std::string& hex, qreal size,
-                 const std::vector<qreal>* placed = nullptr);
-    // The glyphs the text draws, one per character.
-    std::vector<std::uint16_t> glyphs(QStringView text);
-    // The advance of the text at `size` points without drawing it.
-    qreal advance(QStringView text, qreal size);
+    // Characters the font does not hold draw its missing-glyph box;
+    // `missing` (when given) tells whether there was one.
+    qreal encode(QStringView text, std::string& hex, qreal size, bool* missing = nullptr);
+    // The same for glyphs Qt shaped: its glyph indexes and positions (in
+    // points at `size`); what they stand for comes from mapGlyph().
+    void encodeGlyphs(const QList<quint32>& glyphs, const QList<QPointF>& positions, qreal size,
+                      std::string& out);
+    void mapGlyph(quint32 glyph, QStringView text);
 
     // The name of the face in the pages' resources: "F1", "F2", ...
     std::string resourceName() const { return "F" + std::to_string(number_); }
@@ -122,10 +121,10 @@ public:
     const PdfFontSize& use(const QFont& font, qreal size);
 
     const std::vector<std::unique_ptr<PdfFontFace>>& faces() const { return faces_; }
+    // The face of a font file Qt drew with (a fallback font, say).
+    PdfFontFace* face(const QRawFont& raw);
 
 private:
-    PdfFontFace* faceFor(const QFont& font);
-
     std::vector<std::unique_ptr<PdfFontFace>> faces_;
     std::vector<std::pair<QFont, PdfFontSize>> sizes_;
     std::size_t last_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/report/pdffont.h"
 #include "platform/report/pdfobjects.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -184,68 +185,31 @@ public:
     // than turned into an image of the page.
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
 
+    // The text as Qt shapes it for this device: its kerning (pictures do not
+    // turn it off) and its fallback fonts, glyph for glyph.
     void drawTextItem(const QPointF& p, const QTextItem& textItem) override {
         const QString text = textItem.text();
         if (text.isEmpty())
             return;
         const QFont font = textItem.font();
-        const qreal size =
-            font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * pictureDpi / 72.0;
-        PdfFontSize f = page_.fonts().use(font, size);
-        f.underline = font.underline();
-        f.strikeOut = font.strikeOut();
-        std::string glyphs;
-        const std::vector<qreal> placed = shapedAdvances(text, font, *f.face);
-        const qreal advance =
-            f.face->encode(text, glyphs, size, placed.empty() ? nullptr : &placed);
         std::string& out = page_.out();
         begin(alphaOf(pen_.color(), opacity_), 255);
         appendColor(out, pen_.color());
-        out += " rg\nBT /" + f.resource + ' ';
-        appendPdfNumber(out, size);
-        out += " Tf 1 0 0 -1 ";
-        appendPoint(out, QPointF(onGlyphGrid(p.x()), onGlyphGrid(p.y())));
-        out += " Tm [" + glyphs + "] TJ ET\n";
-        if (f.underline || f.strikeOut)
+        out += " rg\nBT\n";
+        const qreal advance = page_.shapedText(text, font, paintDevice(), p);
+        out += "ET\n";
+        if (font.underline() || font.strikeOut()) {
+            const qreal size =
+                font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * pictureDpi / 72.0;
+            PdfFontSize f = page_.fonts().use(font, size);
+            f.underline = font.underline();
+            f.strikeOut = font.strikeOut();
             page_.decorate(f, onGlyphGrid(p.x()), onGlyphGrid(p.y()), advance);
+        }
         out += "Q\n";
     }
 
 private:
-    // The advances of the text's glyphs as Qt's shaping places them, with
-    // the font's kerning where it has it on (pictures do not turn it off);
-    // empty when Qt drew other glyphs than the font's own for the characters.
-    std::vector<qreal> shapedAdvances(const QString& text, const QFont& font, PdfFontFace& face) {
-        if (!font.kerning())
-            return {};
-        QTextLayout layout(text, font, paintDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            return {};
-        line.setLineWidth(1e9);
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (runs.size() != 1)
-            return {};
-        const QList<quint32> indexes = runs.front().glyphIndexes();
-        const QList<QPointF> positions = runs.front().positions();
-        const std::vector<std::uint16_t> ours = face.glyphs(text);
-        if (std::size_t(indexes.size()) != ours.size() || positions.size() != indexes.size() ||
-            !std::equal(ours.begin(), ours.end(), indexes.begin()))
-            return {};
-        std::vector<qreal> advances(ours.size());
-        for (qsizetype i = 0; i + 1 < positions.size(); ++i)
-            advances[std::size_t(i)] = positions[i + 1].x() - positions[i].x();
-        if (!advances.empty())
-            advances.back() =
-                line.naturalTextWidth() - (positions.back().x() - positions.front().x());
-        return advances;
-    }
-
     void clip(const QPainterPath& path, Qt::ClipOperation operation) {
         if (operation == Qt::NoClip) {
             clip_.reset();
@@ -390,7 +354,54 @@ std::string PdfGraphicsStates::use(int fill, int stroke) {
 // ---------------------------------------------------------------- page
 
 PdfPageContent::PdfPageContent(PdfFontSet& fonts, PdfGraphicsStates& states)
-    : fonts_(fonts), states_(states) {}
+    : fonts_(fonts), states_(states), reference_(1, 1, QImage::Format_RGB32) {
+    const int dotsPerMetre = qRound(pictureDpi / 0.0254);
+    reference_.setDotsPerMeterX(dotsPerMetre);
+    reference_.setDotsPerMeterY(dotsPerMetre);
+}
+
+qreal PdfPageContent::shapedText(const QString& text, const QFont& font, QPaintDevice* device,
+                                 QPointF origin) {
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid())
+        return 0;
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    // What each glyph stands for: the runs of one character at a time.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        for (const QGlyphRun& run : layout.glyphRuns(int(i), int(length)))
+            for (quint32 glyph : run.glyphIndexes())
+                fonts_.face(run.rawFont())->mapGlyph(glyph, QStringView(text).mid(i, length));
+        i += length - 1;
+    }
+    origin = QPointF(onGlyphGrid(origin.x()), onGlyphGrid(origin.y()));
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<QPointF> positions = run.positions();
+        if (positions.isEmpty())
+            continue;
+        PdfFontFace* face = fonts_.face(run.rawFont());
+        const qreal size = run.rawFont().pixelSize();
+        out_ += '/';
+        out_ += face->resourceName();
+        out_ += ' ';
+        number(size);
+        out_ += " Tf 1 0 0 -1 ";
+        number(origin.x() + positions.front().x());
+        out_ += ' ';
+        number(origin.y() + positions.front().y() - line.ascent());
+        out_ += " Tm[";
+        face->encodeGlyphs(run.glyphIndexes(), positions, size, out_);
+        out_ += "]TJ\n";
+    }
+    textFont_ = nullptr;
+    return line.naturalTextWidth();
+}
 
 std::string PdfPageContent::paint(const Page& page, qreal paperHeight) {
     out_.clear();
@@ -500,7 +511,15 @@ void PdfPageContent::text(const DisplayItem& item) {
         return;
     const PdfFontSize& f = fonts_.use(item.font);
     glyphs_.clear();
-    const qreal advance = f.face->encode(item.text, glyphs_, f.size);
+    bool missing = false;
+    qreal advance = f.face->encode(item.text, glyphs_, f.size, &missing);
+    QFont deviceFont;
+    if (missing) {
+        // Characters the font lacks: Qt draws them in a fallback font.
+        deviceFont = item.font;
+        deviceFont.setPointSizeF(item.font.pointSizeF() * 72.0 / pictureDpi);
+        advance = QFontMetricsF(deviceFont, &reference_).horizontalAdvance(item.text);
+    }
     qreal x = item.rect.left();
     if (item.alignment & Qt::AlignRight)
         x = item.rect.right() - advance;
@@ -510,7 +529,9 @@ void PdfPageContent::text(const DisplayItem& item) {
     const qreal baseline = onGlyphGrid(item.rect.top() + f.ascent);
     beginText();
     fillColor(item.color);
-    if (textFont_ != &f) {
+    if (missing) {
+        shapedText(item.text, deviceFont, &reference_, {x, baseline});
+    } else if (textFont_ != &f) {
         textFont_ = &f;
         out_ += '/';
         out_ += f.resource;
@@ -518,13 +539,15 @@ void PdfPageContent::text(const DisplayItem& item) {
         number(f.size);
         out_ += " Tf\n";
     }
-    out_ += "1 0 0 -1 ";
-    number(x);
-    out_ += ' ';
-    number(baseline);
-    out_ += " Tm[";
-    out_ += glyphs_;
-    out_ += "]TJ\n";
+    if (!missing) {
+        out_ += "1 0 0 -1 ";
+        number(x);
+        out_ += ' ';
+        number(baseline);
+        out_ += " Tm[";
+        out_ += glyphs_;
+        out_ += "]TJ\n";
+    }
     if (f.underline || f.strikeOut) {
         endText();
         decorate(f, x, baseline, advance);

@@ -14,6 +14,7 @@
 //   std::string content = PdfPageContent(fonts, states).paint(page, 842);
 #include "platform/report/displaylist.h"
 
+#include <QImage>
 #include <QRgb>
 
 #include <set>
@@ -48,6 +49,10 @@ public:
     std::string& out() { return out_; }
     PdfFontSet& fonts() { return fonts_; }
     PdfGraphicsStates& states() { return states_; }
+    // Writes a text as Qt shapes it, each run of glyphs in the font Qt drew
+    // it with (a fallback font for characters the font lacks), its baseline
+    // starting at `origin`; inside a text object. Returns its advance.
+    qreal shapedText(const QString& text, const QFont& font, QPaintDevice* device, QPointF origin);
     // The underline and strike-out of a text, in the fill colour.
     void decorate(const PdfFontSize& font, qreal x, qreal baseline, qreal advance);
 
@@ -67,6 +72,7 @@ private:
 
     PdfFontSet& fonts_;
     PdfGraphicsStates& states_;
+    QImage reference_; // a device of the PDF pages' resolution
     std::string out_;
     std::string glyphs_;
     QSizeF pageSize_;

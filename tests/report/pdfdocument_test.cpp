@@ -59,7 +59,7 @@ public:
         font.setPixelSize(9);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(8, 28), QStringLiteral("Saldo por dia – março"));
+        painter.drawText(QPointF(8, 28), QStringLiteral("Saldo por dia – março ✓"));
         painter.save();
         painter.translate(8, rect.height() - 8);
         painter.rotate(-90);
@@ -85,8 +85,7 @@ Page everyKindOfItem() {
         page.items.push_back(std::move(item));
     };
     const auto shape = [&page](DisplayItem::Kind kind, QRectF rect, QColor outline, QColor fill,
-                               qreal width, qreal radius = 0,
-                               Qt::PenStyle style = Qt::SolidLine) {
+                               qreal width, qreal radius = 0, Qt::PenStyle style = Qt::SolidLine) {
         DisplayItem item;
         item.kind = kind;
         item.rect = rect;
@@ -106,10 +105,15 @@ Page everyKindOfItem() {
     text("-1.234.567,89", {300, 80, 255, 12}, reportFont("Arial", 9, true), Qt::AlignRight,
          QColor(200, 0, 0));
     text("Courier: 0123456789", {40, 100, 300, 12}, reportFont("Courier New", 8), Qt::AlignLeft);
+    // A sign the report font lacks: Qt draws it in a fallback font.
+    text("Conferido ✓ por MARIA", {300, 100, 255, 12}, reportFont("Arial", 8), Qt::AlignRight);
     text("Times: Observação, ação, €, “aspas”", {40, 115, 400, 12},
          reportFont("Times New Roman", 11), Qt::AlignLeft, QColor(0, 0, 160));
     for (int i = 0; i < 30; ++i)
-        text(QString("%1/03/2024  NF %2  CLIENTE %3 COMÉRCIO LTDA").arg(i + 1).arg(1000 + i * 7).arg(i),
+        text(QString("%1/03/2024  NF %2  CLIENTE %3 COMÉRCIO LTDA")
+                 .arg(i + 1)
+                 .arg(1000 + i * 7)
+                 .arg(i),
              {40, 140.0 + i * 9.5, 300, 9}, reportFont("Arial", 7 + (i % 3) * 0.5), Qt::AlignLeft);
     for (int i = 0; i < 30; ++i)
         text(QString::number(150.25 * (i + 1) * (i % 2 ? -1 : 1), 'f', 2).replace('.', ','),
@@ -175,8 +179,8 @@ TEST_P(PdfAgainstQPdfWriter, ReadsBackAsQtsOwnPdfDoes) {
     // misplaced glyph or rule.
     for (int page = 1; page <= std::min<int>(2, int(pages.size())); ++page) {
         SCOPED_TRACE(page);
-        const auto c = comparePages(ours, qt, page, 110,
-                                    samplePath(name + "-" + QString::number(page)));
+        const auto c =
+            comparePages(ours, qt, page, 110, samplePath(name + "-" + QString::number(page)));
         ASSERT_TRUE(c.rendered);
         EXPECT_LT(c.differingShare(), 0.001) << c.differing << " of " << c.pixels << " pixels";
     }
@@ -194,24 +198,25 @@ TEST_P(PdfAgainstQPdfWriter, ReadsBackAsQtsOwnPdfDoes) {
             << row.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PdfAgainstQPdfWriter,
-    ::testing::Values(PagesCase{"every-kind-of-item", [] { return std::vector{everyKindOfItem()}; }},
-                      PagesCase{"daily-cash-flow",
-                                [] {
-                                    DailyCashFlowSample sample;
-                                    return generate(sample.report());
-                                }},
-                      PagesCase{"landscape-document-list",
-                                [] {
-                                    DocumentListSample sample(DocumentListSample::month(), true,
-                                                              true);
-                                    return generate(sample.report());
-                                }}),
-    [](const auto& info) {
-        QString name = info.param.name;
-        return name.remove('-').toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Pages, PdfAgainstQPdfWriter,
+                         ::testing::Values(PagesCase{"every-kind-of-item",
+                                                     [] { return std::vector{everyKindOfItem()}; }},
+                                           PagesCase{"daily-cash-flow",
+                                                     [] {
+                                                         DailyCashFlowSample sample;
+                                                         return generate(sample.report());
+                                                     }},
+                                           PagesCase{"landscape-document-list",
+                                                     [] {
+                                                         DocumentListSample sample(
+                                                             DocumentListSample::month(), true,
+                                                             true);
+                                                         return generate(sample.report());
+                                                     }}),
+                         [](const auto& info) {
+                             QString name = info.param.name;
+                             return name.remove('-').toStdString();
+                         });
 
 // A reader finds the words of the page, accents and signs included, and the
 // texts of a picture too.
@@ -219,9 +224,9 @@ TEST(PdfFileWriter, TextsAreSearchableWithTheirAccentsAndSigns) {
     const QString path = samplePath("searchable.pdf");
     writeThroughDevice({everyKindOfItem()}, path);
     const QString text = pdfPages(path).join('\n');
-    for (const char* words : {"Fluxo de Caixa Analítico", "Observação, ação, €, “aspas”",
-                              "-1.234.567,89", "COMÉRCIO LTDA", "Saldo por dia – março",
-                              "Página 1 de 1"})
+    for (const char* words :
+         {"Fluxo de Caixa Analítico", "Observação, ação, €, “aspas”", "-1.234.567,89",
+          "COMÉRCIO LTDA", "Saldo por dia – março ✓", "Página 1 de 1", "Conferido ✓ por MARIA"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << "\n" << text.toStdString();
     const auto [exit, info] = runTool("pdfinfo", {path});
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Relatório\n"))) << info.toStdString();

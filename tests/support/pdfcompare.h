@@ -76,9 +76,9 @@ inline PixelComparison comparePages(const QString& a, const QString& b, int page
         const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
         for (int x = 0; x < first.width(); ++x) {
-            const int d = std::max({std::abs(qRed(p[x]) - qRed(q[x])),
-                                    std::abs(qGreen(p[x]) - qGreen(q[x])),
-                                    std::abs(qBlue(p[x]) - qBlue(q[x]))});
+            const int d =
+                std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                          std::abs(qBlue(p[x]) - qBlue(q[x]))});
             c.largest = std::max(c.largest, d);
             c.differing += d > tolerance;
         }
