@@ -26,7 +26,7 @@ class PdfFontSet;
 struct PdfFontSize;
 
 // The transparencies the pages used: each is a graphics state of the
-// document's resources, named by pdfAlphaName().
+// document's resources, named by name() ("/A255x80": fill, stroke alpha).
 class PdfGraphicsStates {
 public:
     // fill and stroke alpha, 0 to 255

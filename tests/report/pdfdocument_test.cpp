@@ -7,8 +7,10 @@
 
 #include "platform/report/devices.h"
 #include "platform/report/pagepainter.h"
+#include "platform/report/pdfdocument.h"
 #include "platform/report/reportengine.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -247,6 +249,48 @@ TEST(PdfFileWriter, EachPageKeepsItsPaper) {
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+2 size:\\s+842 x 595")))
         << info.toStdString();
+}
+
+// A device that takes so many bytes and refuses the rest, as a full disk does.
+class FillingDevice final : public QIODevice {
+public:
+    explicit FillingDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override {
+        if (length > room_)
+            return -1;
+        room_ -= length;
+        return length;
+    }
+
+private:
+    qint64 room_;
+};
+
+// A write that fails anywhere in the file, in a page, a font or the closing
+// table, makes the document fail: it is never reported as written.
+TEST(PdfFileWriter, AFailedWriteAnywhereFailsTheDocument) {
+    DocumentListSample sample(DocumentListSample::month(), true, true);
+    const std::vector<Page> pages = generate(sample.report());
+    QBuffer whole;
+    whole.open(QIODevice::WriteOnly);
+    {
+        PdfDocument pdf(&whole, "Relatório");
+        for (const Page& page : pages)
+            pdf.addPage(page);
+        ASSERT_TRUE(pdf.finish());
+    }
+    const qint64 size = whole.size();
+    for (const qint64 room : {qint64(0), qint64(100), size / 3, size - 300, size - 1}) {
+        SCOPED_TRACE(room);
+        FillingDevice device(room);
+        PdfDocument pdf(&device, "Relatório");
+        for (const Page& page : pages)
+            pdf.addPage(page);
+        EXPECT_FALSE(pdf.finish());
+    }
 }
 
 } // namespace
