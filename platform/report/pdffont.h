@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,7 +127,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<PdfFontFace>> faces_;
-    std::vector<std::pair<QFont, PdfFontSize>> sizes_;
+    // A deque: the pages hold on to the sizes they use while fonts are added.
+    std::deque<std::pair<QFont, PdfFontSize>> sizes_;
     std::size_t last_ = 0;
 };
 
