@@ -13,9 +13,10 @@ namespace veska::report {
 
 namespace {
 
-// Page streams are text operators that repeat a lot: a fast level packs
-// them nearly as well as the default one.
-constexpr int pageCompression = 3;
+// Page streams are text operators that repeat a lot: the fastest level
+// packs them to a sixth, and on two cores level 3 already took more than
+// twice as long as building them (the file still smaller than QPdfWriter's).
+constexpr int pageCompression = 1;
 
 std::string pdfDate(const QDateTime& when) {
     const int offset = when.offsetFromUtc() / 60;
