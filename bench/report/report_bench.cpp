@@ -1,15 +1,23 @@
 // How fast the engine lays out and writes a long report: a detail report of
 // about 500 pages (one line per document, a group per day with sums in its
 // footer, "Página n de m" on every page), from a SQLite query to a PDF file.
+// The PDF part alone runs twice on the same pages laid out beforehand: drawn
+// by QPainter on QPdfWriter (what Qt's own PDF path costs) and written by
+// the PDF device's own writer (PdfDocument).
 //
 //   build/bin/report_bench --benchmark_counters_tabular=true
 #include "bench/usage.h"
 #include "platform/report/devices.h"
+#include "platform/report/pagepainter.h"
+#include "platform/report/pdfdocument.h"
 #include "platform/report/report.h"
 #include "platform/report/reportengine.h"
 #include "tests/support/sqlquerypipeline.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -178,11 +186,79 @@ void BM_DetailReportCachedPages(benchmark::State& state) {
 }
 BENCHMARK(BM_DetailReportCachedPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The pages of the detail report, laid out once for the PDF benchmarks.
+const std::vector<Page>& detailPages() {
+    static const std::vector<Page> pages = [] {
+        DetailReport layout;
+        PageCollector collector;
+        ReportEngine(layout.report).generate(collector);
+        return collector.pages();
+    }();
+    return pages;
+}
+
+std::size_t textItems(const std::vector<Page>& pages) {
+    std::size_t texts = 0;
+    for (const Page& page : pages)
+        for (const DisplayItem& item : page.items)
+            texts += item.kind == DisplayItem::Kind::Text;
+    return texts;
+}
+
+// The pages painted by QPainter on QPdfWriter at the 1200 dpi the PDF device
+// used before it wrote its own PDF: Qt's PDF path, text shaping included.
+void BM_PagesThroughQPdfWriter(benchmark::State& state) {
+    const std::vector<Page>& pages = detailPages();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qpdfwriter.pdf");
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageLayout(pageLayoutFor(pages.front().size));
+        QPainter painter(&writer);
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayoutFor(pages[i].size));
+                writer.newPage();
+            }
+            paintPage(painter, pages[i], 1200 / 72.0);
+        }
+        painter.end();
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["texts"] = double(textItems(pages));
+    state.counters["pdf_MB"] = QFileInfo(path).size() / 1e6;
+}
+BENCHMARK(BM_PagesThroughQPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same pages through the PDF device's writer: content streams built on
+// this thread, compressed in worker threads, fonts embedded once as subsets.
+void BM_PagesThroughPdfDocument(benchmark::State& state) {
+    const std::vector<Page>& pages = detailPages();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pdfdocument.pdf");
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        PdfDocument pdf(&file, QStringLiteral("Movimento"));
+        for (const Page& page : pages)
+            pdf.addPage(page);
+        pdf.finish();
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["texts"] = double(textItems(pages));
+    state.counters["pdf_MB"] = QFileInfo(path).size() / 1e6;
+}
+BENCHMARK(BM_PagesThroughPdfDocument)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 } // namespace
 
 constexpr const char* kUsage =
     "usage: report_bench [benchmark options]\n"
-    "The report engine laying out and writing a report of about 500 pages to PDF.\n";
+    "The report engine laying out and writing a report of about 500 pages to PDF,\n"
+    "and the PDF part alone: QPdfWriter against the PDF device's own writer.\n";
 
 int main(int argc, char** argv) {
     if (veska::bench::helpAsked(argc, argv, kUsage))

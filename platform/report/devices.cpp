@@ -1,20 +1,16 @@
 #include "platform/report/devices.h"
 
 #include "platform/i18n/systemerrors.h"
-
-#include "platform/report/pagepainter.h"
+#include "platform/report/pdfdocument.h"
 #include "platform/report/reporterror.h"
 
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <cerrno>
 
 namespace veska::report {
 
 namespace {
-
-constexpr int pdfResolution = 1200;
 
 PrinterTarget& defaultTarget() {
     static PrinterTarget target;
@@ -46,6 +42,7 @@ PdfFileDevice::~PdfFileDevice() {
 }
 
 void PdfFileDevice::beginDocument(const DocumentInfo& info) {
+    abortDocument();
     // The file is written beside its target and renamed over it: over a
     // device or a pipe that would put a file in its place.
     if (const QFileInfo target(path_); target.exists() && !target.isFile())
@@ -55,35 +52,25 @@ void PdfFileDevice::beginDocument(const DocumentInfo& info) {
         file_.reset();
         throw ReportError(text(language_, Text::PdfFailed).arg(path_));
     }
-    writer_ = std::make_unique<QPdfWriter>(file_.get());
-    writer_->setResolution(pdfResolution);
-    writer_->setPageLayout(pageLayoutFor(info.pageSize));
-    writer_->setTitle(info.title);
-    writer_->setCreator(QStringLiteral("VESKA"));
-    if (!painter_.begin(writer_.get())) {
-        abortDocument();
-        throw ReportError(text(language_, Text::PdfFailed).arg(path_));
-    }
+    document_ = std::make_unique<PdfDocument>(file_.get(), info.title);
     pages_ = 0;
 }
 
 void PdfFileDevice::addPage(Page&& page) {
-    if (pages_ > 0) {
-        writer_->setPageLayout(pageLayoutFor(page.size));
-        writer_->newPage();
-    }
-    paintPage(painter_, page, pdfResolution / 72.0);
+    document_->addPage(page);
     ++pages_;
 }
 
 void PdfFileDevice::endDocument() {
-    painter_.end();
-    writer_.reset();
     errno = 0;
-    const bool written = file_->commit();
+    const bool complete = document_->finish();
+    document_.reset();
+    const bool written = complete && file_->commit();
     // The file's own text says "Unknown error" for a full disk; the
     // system's reason is still in errno.
     const int error = errno;
+    if (!written)
+        abortDocument();
     file_.reset();
     if (!written && error != 0)
         throw ReportError(
@@ -94,9 +81,7 @@ void PdfFileDevice::endDocument() {
 }
 
 void PdfFileDevice::abortDocument() noexcept {
-    if (painter_.isActive())
-        painter_.end();
-    writer_.reset();
+    document_.reset();
     if (file_) {
         file_->cancelWriting();
         file_.reset();

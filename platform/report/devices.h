@@ -1,10 +1,11 @@
 #pragma once
 // The output devices of generated pages besides the screen viewer.
 //
-// PdfFileDevice writes a PDF through QPdfWriter with the texts kept as text (a
-// PDF reader can search and copy them). It writes to a temporary file and
-// replaces the target only when the whole report was written, so a failed or
-// cancelled generation leaves an existing file as it was.
+// PdfFileDevice writes a PDF of its own (PdfDocument) with the texts kept as
+// text in the embedded report fonts (a PDF reader can search and copy them),
+// placed where QPainter places them on the screen and the printer. It writes to a temporary file
+// and replaces the target only when the whole report was written, so a failed or cancelled
+// generation leaves an existing file as it was.
 //
 //   PdfFileDevice pdf("/tmp/fluxo.pdf", Language::Portuguese);
 //   ReportEngine(report).generate(pdf);
@@ -27,10 +28,11 @@
 #include <functional>
 #include <memory>
 
-class QPdfWriter;
 class QSaveFile;
 
 namespace veska::report {
+
+class PdfDocument;
 
 // Where printed pages go.
 struct PrinterTarget {
@@ -64,8 +66,7 @@ private:
     QString path_;
     Language language_;
     std::unique_ptr<QSaveFile> file_;
-    std::unique_ptr<QPdfWriter> writer_;
-    QPainter painter_;
+    std::unique_ptr<PdfDocument> document_;
     int pages_ = 0;
 };
 

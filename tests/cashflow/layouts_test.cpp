@@ -3,8 +3,10 @@
 // golden file (tests/cashflow/golden/*.txt; VESKA_UPDATE_GOLDEN=1 writes them
 // anew after a deliberate change).
 #include "cashflow/cashflowreport.h"
+#include "platform/report/reportengine.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/pdfcompare.h"
 #include "tests/support/pdftext.h"
 
 #include <QDir>
@@ -141,6 +143,41 @@ TEST_F(LayoutsTest, GoldenTextOfBothLayouts) {
                                       QLatin1String(c.golden),
                                   text.toUtf8());
     }
+}
+
+// The synthetic report with its chart, written by the PDF device and by
+// QPainter on QPdfWriter: the same words and, within anti-aliasing, the same
+// pixels, the chart's page included.
+TEST_F(LayoutsTest, ChartPageDrawsAsQtsOwnPdf) {
+    CashFlowReport report;
+    report.use({.chart = true}, parameters({.saldoInicial = -50}));
+    veska::report::PageCollector pages;
+    ASSERT_EQ(veska::report::ReportEngine(report.layout()).generate(pages),
+              veska::report::ReportEngine::Outcome::Completed);
+    ASSERT_GE(pages.pages().size(), 2u);
+    const QString ours = dir.filePath("grafico.pdf");
+    const QString qt = dir.filePath("grafico-qt.pdf");
+    {
+        veska::report::PdfFileDevice device(ours, veska::report::Language::Portuguese);
+        device.beginDocument(pages.info());
+        for (veska::report::Page page : pages.pages())
+            device.addPage(std::move(page));
+        device.endDocument();
+    }
+    ASSERT_TRUE(writeThroughQPdfWriter(pages.pages(), qt));
+    EXPECT_EQ(pdfPages(ours), pdfPages(qt));
+    const int last = int(pages.pages().size());
+    for (int page : {1, last}) {
+        SCOPED_TRACE(page);
+        const auto c =
+            comparePages(ours, qt, page, 110, dir.filePath(QString("grafico-%1").arg(page)));
+        ASSERT_TRUE(c.rendered);
+        EXPECT_LT(c.differingShare(), 0.002) << c.differing << " of " << c.pixels << " pixels";
+    }
+    const QString keep = qEnvironmentVariable("VESKA_KEEP_PDF");
+    if (!keep.isEmpty())
+        for (const QString& name : QDir(dir.path()).entryList({"grafico*"}))
+            QFile::copy(dir.filePath(name), QDir(keep).filePath(name));
 }
 
 } // namespace
