@@ -15,6 +15,8 @@
 // The report window maps its controls to a request and back; the batch mode
 // of the host stand-in builds one from its command line; both hand it to
 // CashFlowReport.
+#include "cashflow/periods.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -62,6 +64,11 @@ struct CashFlowRequest {
     QDate firstDay, lastDay;
     bool overdue = false;
     std::optional<double> balanceBefore;
+    // The synthetic report by day, week or month: a week's or a month's line
+    // sums the daily lines it covers (periods.h).
+    Periodicity periodicity = Periodicity::Daily;
+    // The balance the company must keep; empty: no guard.
+    std::optional<double> minimumBalance;
 };
 
 // The report statements' parameters, one field each, in the statements' own
