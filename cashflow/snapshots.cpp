@@ -153,7 +153,14 @@ QString SnapshotStore::defaultPath() {
 
 SnapshotStore::SnapshotStore(const QString& path, int keepDays, int language)
     : path_(path), keepDays_(std::max(1, keepDays)), language_(language) {
-    open();
+    try {
+        open();
+    } catch (...) {
+        // SQLite hands back a connection to close even when it could not open.
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
 }
 
 SnapshotStore::~SnapshotStore() {
@@ -236,8 +243,6 @@ void SnapshotStore::open() {
         exec("commit");
     } catch (...) {
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
         throw;
     }
 }

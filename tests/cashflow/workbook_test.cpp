@@ -195,8 +195,10 @@ TEST(CashFlowWorkbook, ReadsAsTheReportWithTypedCellsLinksAndTheMinimumMarked) {
     EXPECT_EQ(late[1].toArray()[7].toDouble(), 25);
     EXPECT_EQ(book[QLatin1String("freeze")].toString(), QStringLiteral("B8"));
     EXPECT_EQ(book[QLatin1String("filter")].toString(), QStringLiteral("A7:G9"));
-    EXPECT_EQ(book[QLatin1String("rules")].toArray(),
-              QJsonArray({QJsonArray({"A8:G9", "$G8<$B$5"})}));
+    // One rule over the lines: the balance column against the minimum's cell.
+    QJsonArray rules;
+    rules.append(QJsonArray{"A8:G9", "$G8<$B$5"});
+    EXPECT_EQ(book[QLatin1String("rules")].toArray(), rules);
 }
 
 TEST(CashFlowWorkbook, WeeksAndMonthsAreNamedLines) {
