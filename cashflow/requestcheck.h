@@ -4,7 +4,7 @@
 //
 //   - every date between 01/01/1900 and 31/12/9999;
 //   - the period's first day not after its last;
-//   - an opening balance that is a finite number within ±1e15;
+//   - an opening balance that is a finite number within ±1e13;
 //   - every company code, and the local company unless it is 0 (all), a
 //     company that exists and that the session's user may see.
 //
@@ -24,8 +24,11 @@
 
 namespace veska::cashflow {
 
-// The largest opening balance either way.
-inline constexpr double kLargestOpeningBalance = 1e15;
+// The largest opening balance either way: ten trillion. The report's
+// amounts are doubles on their way from the engine to the page, and a double
+// holds every cent exactly only below about 7e13 (2^46 hundredths); this
+// leaves the running balance room to grow and every cent printed exact.
+inline constexpr double kLargestOpeningBalance = 1e13;
 
 // The request's part that a refusal is about.
 enum class RequestField { From, To, BaseDate, OpeningBalance, Companies, LocalCompany };
@@ -34,7 +37,7 @@ enum class RequestProblem {
     ImpossibleDate,     // a date typed that no calendar has (31/02/2024); `typed` says it
     DateOutOfRange,     // before 01/01/1900 or after 31/12/9999, or no date at all
     PeriodReversed,     // from > to; `from` and `to` say them
-    BalanceOutOfRange,  // not finite, or beyond ±1e15
+    BalanceOutOfRange,  // not finite, or beyond ±1e13
     CompanyMissing,     // `company` is no company of the ERP
     CompanyNotPermitted // the user may not see `company`
 };

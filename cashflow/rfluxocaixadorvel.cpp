@@ -83,8 +83,8 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     NumEdit1->setDecimals(2);
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(0);
-    // Within what the report takes (±1e15): no more integer digits than 15.
-    NumEdit1->setMaxIntegerDigits(15);
+    // Within what the report takes (±1e13): no more integer digits than 13.
+    NumEdit1->setMaxIntegerDigits(13);
 
     // One font for every label and edit; the options group's caption and the
     // "all companies" caption in bold.

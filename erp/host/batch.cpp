@@ -6,6 +6,7 @@
 #include "stagedoutputs.h"
 
 #include "cashflow/cashflowreport.h"
+#include "cashflow/requestcheck.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
 #include "platform/i18n/systemerrors.h"
@@ -27,7 +28,7 @@ namespace veska::host {
 
 namespace {
 
-constexpr double kLargestBalance = 1e15;
+constexpr double kLargestBalance = cashflow::kLargestOpeningBalance;
 
 // What the run refuses to do, in the user's words.
 struct Refusal {
@@ -136,7 +137,7 @@ QList<QCommandLineOption> batchOptions() {
         value("local-company", "Batch: local company code, 0 for all (default the current one).",
               "N"),
         value("opening-balance",
-              "Batch: opening balance, within ±1e15 (default computed at the base date).", "X"),
+              "Batch: opening balance, within ±1e13 (default computed at the base date).", "X"),
         flag("receivables", "Batch, analytic: receipts (with --payables: both; default both)."),
         flag("payables", "Batch, analytic: payments."),
         flag("supply-forecast", "Batch: include supply purchase forecasts."),

@@ -7,7 +7,7 @@
 //
 // Everything the command line says is checked before any work: the dates
 // (dd/mm/yyyy, 01/01/1900 to 31/12/9999, the period in order), the opening
-// balance (a finite number within ±1e15), the outputs (never the database,
+// balance (a finite number within ±1e13), the outputs (never the database,
 // never one path twice, never over something that is not a regular file),
 // then, on the database, the user and the companies (they exist and the user
 // may see them). A date left out defaults as the window does (today,

@@ -214,8 +214,11 @@ TEST_P(BatchTest, RefusedRunsChangeNothing) {
          2},
         {"balance that is not a number", s + QStringList{"--opening-balance", "nan"} + pdf, "'nan'",
          2},
-        {"infinite balance", s + QStringList{"--opening-balance", "inf"} + pdf, "1e15", 2},
-        {"balance beyond 1e15", s + QStringList{"--opening-balance", "1e20"} + pdf, "1e15", 2},
+        {"infinite balance", s + QStringList{"--opening-balance", "inf"} + pdf, "1e13", 2},
+        {"balance beyond 1e13", s + QStringList{"--opening-balance", "1e20"} + pdf, "1e13", 2},
+        // Past ten trillion a cent is no longer sure to reach the page.
+        {"balance whose cents a double may lose",
+         s + QStringList{"--opening-balance", "12345678901234.56"} + pdf, "1e13", 2},
         {"balance with a comma", s + QStringList{"--opening-balance", "10,5"} + pdf, "10,5", 2},
         {"nothing to write", s, "--pdf", 2},
         {"printer without print", s + QStringList{"--printer", "fila"} + pdf, "--print", 2},

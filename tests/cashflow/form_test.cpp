@@ -464,10 +464,10 @@ TEST_F(FormTest, TheCalendarPopupSetsTheBaseDate) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
-TEST_F(FormTest, TheOpeningBalanceTakesNoMoreThanFifteenIntegerDigits) {
+TEST_F(FormTest, TheOpeningBalanceTakesNoMoreThanThirteenIntegerDigits) {
     form->NumEdit1->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(form->NumEdit1, QString(26, u'9'));
-    EXPECT_EQ(form->NumEdit1->text(), QString(15, u'9'));
+    EXPECT_EQ(form->NumEdit1->text(), QString(13, u'9'));
 }
 
 // At Visualiza and Imprime the window refuses what the batch mode refuses,
@@ -507,8 +507,8 @@ TEST_F(FormTest, TheWindowRefusesWhatBatchRefuses) {
              return f.NumEdit1;
          },
          1,
-         "O saldo inicial deve estar entre -1.000.000.000.000.000,00 e "
-         "1.000.000.000.000.000,00."},
+         "O saldo inicial deve estar entre -10.000.000.000.000,00 e "
+         "10.000.000.000.000,00."},
         {"a company that does not exist",
          [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
              f.edtEmpresa->setPlainText("1\n99");
@@ -549,7 +549,7 @@ TEST_F(FormTest, TheWindowRefusesWhatBatchRefuses) {
     }
     // What passes the checks still runs.
     form->edtEmpresa->setPlainText("1\n2");
-    form->NumEdit1->setValue(999999999999999.0);
+    form->NumEdit1->setValue(9999999999999.99);
     messages.clear();
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
