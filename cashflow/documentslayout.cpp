@@ -212,24 +212,13 @@ void summary(Report& report, LayoutHost& form) {
 
 // Who printed it, when, and the page.
 void pageFooter(Band& footer, DataPipeline& rows, LayoutHost& form) {
-    const TextStyle text9 = TextStyle::arial(9);
-    const TextStyle text10 = TextStyle::arial(10);
-    footer.setHeight(0.25);
-    footer.addRule("ppRegraRodape", {0, 0, kWidth, 0.02});
-    footer.addLabel("ppLbVeska", "Veska - Sistemas Corporativos", {0, 0.05, 2.5, 0.17}, text9);
-    Variable* user = footer.addVariable("ppUsuario", {2.6, 0.05, 1.5, 0.17});
-    user->setStyle(text9);
+    const FooterUser at = landscapePageFooter(footer, kWidth);
+    Variable* user = footer.addVariable("ppUsuario", at.userAt);
+    user->setStyle(at.userStyle);
     user->onCalc = [&rows, &form](QVariant& value) {
         const QString fromRows = rows.value(QStringLiteral("P_USERNAME")).toString();
         value = fromRows.isEmpty() ? form.documentsAsk().user : fromRows;
     };
-    footer.addLabel("ppLbEmissao", "Emissão:", {7.2, 0.05, 0.7, 0.17}, text10);
-    footer
-        .addSystemVariable("ppEmissao", SystemVariableKind::PrintDateTime, {7.9, 0.05, 1.8, 0.17})
-        ->setStyle(text10);
-    footer.addLabel("ppLbPagina", "Pag.:", {10.3, 0.05, 0.45, 0.17}, text10);
-    footer.addSystemVariable("ppPagina", SystemVariableKind::PageNumber, {10.75, 0.05, 0.44, 0.17})
-        ->setStyle(text10.aligned(Qt::AlignRight));
 }
 
 } // namespace

@@ -34,4 +34,13 @@ QString noMovementText(report::Language language);
 // language the report prints in, centred across `width` (layout units).
 void noMovementLine(report::Report& report, qreal width, qreal height, qreal textHeight);
 
+// The footer of the landscape layouts (analytic, documents), `width` inches
+// wide: the rule, "Veska - Sistemas Corporativos", when it was printed and the
+// page. The user who printed it goes at userAt in userStyle; the caller adds it.
+struct FooterUser {
+    QRectF userAt;
+    report::TextStyle userStyle;
+};
+FooterUser landscapePageFooter(report::Band& footer, qreal width);
+
 } // namespace veska::cashflow::layout

@@ -86,6 +86,22 @@ void noMovementLine(Report& report, qreal width, qreal height, qreal textHeight)
     band.beforePrint = [&report, line] { line->setCaption(noMovementText(report.language())); };
 }
 
+FooterUser landscapePageFooter(Band& footer, qreal width) {
+    const TextStyle text9 = TextStyle::arial(9);
+    const TextStyle text10 = TextStyle::arial(10);
+    footer.setHeight(0.25);
+    footer.addRule("ppRegraRodape", {0, 0, width, 0.02});
+    footer.addLabel("ppLbVeska", "Veska - Sistemas Corporativos", {0, 0.05, 2.5, 0.17}, text9);
+    footer.addLabel("ppLbEmissao", "Emissão:", {7.2, 0.05, 0.7, 0.17}, text10);
+    footer
+        .addSystemVariable("ppEmissao", SystemVariableKind::PrintDateTime, {7.9, 0.05, 1.8, 0.17})
+        ->setStyle(text10);
+    footer.addLabel("ppLbPagina", "Pag.:", {10.3, 0.05, 0.45, 0.17}, text10);
+    footer.addSystemVariable("ppPagina", SystemVariableKind::PageNumber, {10.75, 0.05, 0.44, 0.17})
+        ->setStyle(text10.aligned(Qt::AlignRight));
+    return {{2.6, 0.05, 1.5, 0.17}, text9};
+}
+
 } // namespace layout
 
 } // namespace veska::cashflow

@@ -418,7 +418,8 @@ void XlsxFile::writeString(int index, int row, int column, const QString& text, 
     put(index, row, column, std::move(cell));
 }
 
-void XlsxFile::writeNumber(int index, int row, int column, double value, int format) {
+XlsxFile::Cell XlsxFile::numberCell(int index, int row, int column, double value,
+                                    int format) const {
     sheet(index);
     checkCell(row, column);
     if (!std::isfinite(value))
@@ -428,25 +429,21 @@ void XlsxFile::writeNumber(int index, int row, int column, double value, int for
     Cell cell;
     cell.style = std::max(kGeneral, checkedFormat(format));
     cell.number = value;
-    put(index, row, column, std::move(cell));
+    return cell;
+}
+
+void XlsxFile::writeNumber(int index, int row, int column, double value, int format) {
+    put(index, row, column, numberCell(index, row, column, value, format));
 }
 
 void XlsxFile::writeFormula(int index, int row, int column, const QString& formula, double value,
                             int format) {
-    sheet(index);
-    checkCell(row, column);
+    Cell cell = numberCell(index, row, column, value, format);
     const QString text = formula.startsWith(u'=') ? formula.mid(1) : formula;
     if (text.trimmed().isEmpty() || text.size() > 8192)
         throw Error(QStringLiteral("A fórmula da célula %1 deve ter de 1 a 8192 caracteres.")
                         .arg(cellName(row, column)));
-    if (!std::isfinite(value))
-        throw Error(QStringLiteral("A célula %1 não comporta o valor %2.")
-                        .arg(cellName(row, column))
-                        .arg(value));
-    Cell cell;
-    cell.style = std::max(kGeneral, checkedFormat(format));
     cell.isFormula = true;
-    cell.number = value;
     cell.text = text.toStdString();
     put(index, row, column, std::move(cell));
     hasFormulas_ = true;

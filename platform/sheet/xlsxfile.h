@@ -127,6 +127,8 @@ private:
     Sheet& sheet(int index) const;
     void put(int sheet, int row, int column, Cell&& cell);
     int checkedFormat(int format) const;
+    // A number cell, checked: the sheet, the cell's place, a finite value.
+    Cell numberCell(int sheet, int row, int column, double value, int format) const;
     void writeArchive();
 
     Mode mode_;
