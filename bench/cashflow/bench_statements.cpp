@@ -650,6 +650,15 @@ int main(int argc, char** argv) {
         "BM_RenderSynthetic", [](benchmark::State& s) { render(s, false); }, 2, true);
     add(
         "BM_RenderAnalytic", [](benchmark::State& s) { render(s, true); }, 2, true);
+    add("BM_PreviewAnalytic", previewAnalytic, 2, false);
+    for (int scale : options.scales) {
+        const QString file = files[scale];
+        benchmark::RegisterBenchmark(
+            QStringLiteral("BM_BatchAnalyticPdfXlsx/scale:%1").arg(scale).toStdString().c_str(),
+            [file](benchmark::State& s) { batchAnalytic(s, file); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+    }
     add(
         "BM_Relatorio", [](benchmark::State& s) { runStatement(s, kStatements[0]); }, 3, false);
     add(

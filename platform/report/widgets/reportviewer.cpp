@@ -24,17 +24,18 @@ public:
     Sink(ReportViewer* viewer, std::shared_ptr<bool> alive)
         : viewer_(viewer), alive_(std::move(alive)) {}
 
-    void beginDocument(const DocumentInfo& info) override {
-        if (!*alive_)
-            return;
-        viewer_->knownPageCount_ = info.pageCount;
-        viewer_->setStatus(text(viewer_->language(), Text::Generating).arg(1));
+    void beginDocument(const DocumentInfo&) override {
+        if (*alive_)
+            viewer_->setStatus(text(viewer_->language(), Text::Generating).arg(1));
     }
     void addPage(Page&& page) override {
         if (*alive_)
             viewer_->pageArrived(std::move(page));
     }
-    void endDocument() override {}
+    void endDocument() override {
+        if (*alive_)
+            viewer_->pageCountArrived();
+    }
 
 private:
     ReportViewer* viewer_;
@@ -82,7 +83,6 @@ void ReportViewer::setReport(Report* report) {
 void ReportViewer::clearPages() {
     pages_.clear();
     current_ = 0;
-    knownPageCount_ = 0;
     cache_ = QImage();
     cachePage_ = -1;
     selectedLink_ = -1;
@@ -100,7 +100,7 @@ Language ReportViewer::language() const {
 }
 
 int ReportViewer::pageCount() const {
-    return std::max(int(pages_.size()), busy_ ? knownPageCount_ : 0);
+    return int(pages_.size());
 }
 
 // ---------------------------------------------------------------- generation
@@ -117,13 +117,12 @@ bool ReportViewer::generate() {
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     const Language words = language();
-    setStatus(text(words, report_->twoPasses() ? Text::Calculating : Text::Generating).arg(1));
+    setStatus(text(words, Text::Generating).arg(1));
     const ProgressHandler progress = [this, alive, &sinceEvents,
                                       words](const GenerationProgress& p) {
         if (!*alive)
             return false;
-        const bool counting = p.pass < p.passCount;
-        setStatus(text(words, counting ? Text::Calculating : Text::Generating).arg(p.page + 1));
+        setStatus(text(words, Text::Generating).arg(p.page + 1));
         // Keep the window responsive, without paying for it on every page.
         if (p.page == 1 || sinceEvents.elapsed() >= 40) {
             QCoreApplication::processEvents();
@@ -178,6 +177,19 @@ void ReportViewer::pageArrived(Page&& page) {
         viewport()->update();
     }
     emit findChanged();
+}
+
+// The last page is there: the texts that name the page count get it, and the
+// page shown is painted again with it.
+void ReportViewer::pageCountArrived() {
+    bool changed = false;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].resolvePageCount(int(pages_.size())) && int(i) == current_)
+            changed = true;
+    if (changed) {
+        cachePage_ = -1;
+        viewport()->update();
+    }
 }
 
 bool ReportViewer::print() {
