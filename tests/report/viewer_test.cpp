@@ -252,6 +252,24 @@ TEST_F(ReportViewerWidget, StaysResponsiveAndShowsProgressWhileGenerating) {
     EXPECT_EQ(statuses.last(), QString("Página 1 de %1").arg(viewer.pageCount()));
 }
 
+// A search typed on page 1, while its footer still waits for the page count,
+// finds the count in every footer once the last page is known.
+TEST_F(ReportViewerWidget, FindMadeBeforeTheCountIsKnownFindsItAfterwards) {
+    DailyCashFlowSample sample; // two pages
+    sample.report().setDeviceType(DeviceType::Screen);
+    viewer.setReport(&sample.report());
+    int hitsWhileGenerating = -1;
+    QTimer::singleShot(0, [&] {
+        if (viewer.isBusy())
+            hitsWhileGenerating = viewer.find("Página 1 de 2");
+    });
+    ASSERT_TRUE(viewer.generate());
+    ASSERT_EQ(viewer.pageCount(), 2);
+    EXPECT_EQ(hitsWhileGenerating, 0) << "page 1 did not wait for the count";
+    EXPECT_EQ(viewer.hitCount(), 1);
+    EXPECT_EQ(viewer.find("de 2"), 2);
+}
+
 TEST_F(ReportViewerWidget, ClosingTheViewerWhileItGeneratesStopsCleanly) {
     DailyCashFlowSample sample(2000);
     sample.report().setDeviceType(DeviceType::Screen);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace veska::report {
 
@@ -179,17 +181,42 @@ void ReportViewer::pageArrived(Page&& page) {
     emit findChanged();
 }
 
-// The last page is there: the texts that name the page count get it, and the
-// page shown is painted again with it.
+// The last page is there: the texts that name the page count get it, the
+// page shown is painted again with it, and a search made meanwhile looks
+// again in the texts that changed, staying on the hit it was on.
 void ReportViewer::pageCountArrived() {
-    bool changed = false;
-    for (std::size_t i = 0; i < pages_.size(); ++i)
-        if (pages_[i].resolvePageCount(int(pages_.size())) && int(i) == current_)
-            changed = true;
-    if (changed) {
+    bool shownChanged = false;
+    bool anyChanged = false;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i].resolvePageCount(int(pages_.size()))) {
+            anyChanged = true;
+            shownChanged = shownChanged || int(i) == current_;
+        }
+    }
+    if (shownChanged) {
         cachePage_ = -1;
         viewport()->update();
     }
+    if (!anyChanged || finder_.isEmpty())
+        return;
+    const auto place = [](const TextHit& h) { return std::tuple(h.page, h.item, h.start); };
+    const std::optional<TextHit> was =
+        hits_.empty() ? std::nullopt : std::optional<TextHit>(hits_[currentHit_]);
+    hits_.clear();
+    for (int p = 0; p < int(pages_.size()); ++p) {
+        std::vector<TextHit> found = finder_.find(pages_[p], p);
+        hits_.insert(hits_.end(), found.begin(), found.end());
+    }
+    currentHit_ = 0;
+    if (was) {
+        const auto at = std::find_if(hits_.begin(), hits_.end(),
+                                     [&](const TextHit& h) { return place(h) >= place(*was); });
+        currentHit_ = at == hits_.end() ? 0 : int(at - hits_.begin());
+    } else if (!hits_.empty()) {
+        showHit(0);
+    }
+    viewport()->update();
+    emit findChanged();
 }
 
 bool ReportViewer::print() {
