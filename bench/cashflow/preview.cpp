@@ -131,7 +131,7 @@ void batchAnalytic(benchmark::State& state, const QString& databaseFile) {
         int status = 0;
         if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
             WEXITSTATUS(status) != 0) {
-            state.SkipWithError("veska-host failed");
+            state.SkipWithError("veska-host, run through /usr/bin/time, failed");
             break;
         }
         QFile peak(peakFile);
