@@ -1,7 +1,10 @@
 // The report statements on the demo database at scale 100 (about 100,000 open
 // titles), with every source and both forecasts on, on SQLite and on
 // PostgreSQL in the same run (the engine:0 and engine:1 variants), and the
-// routine calls each statement makes on each engine.
+// routine calls each statement makes on each engine. BM_PreviewAnalytic
+// times the analytic report in the preview once its statement's rows are
+// there (first page on screen, all pages); BM_BatchAnalyticPdfXlsx runs
+// veska-host writing its PDF and XLSX, with that process's peak memory.
 //
 //   build/bin/bench_cashflow_statements [--scales 100,200] [--data DIR]
 //                                       [--no-counts] [--explain] [benchmark options]
@@ -406,6 +409,8 @@ constexpr const char* kUsage =
     "                                 [--reuse-pg] [benchmark options]\n"
     "The report statements on the demo database (scale 100: about 100,000 open\n"
     "titles) on SQLite and PostgreSQL in one run, with the routine calls each makes.\n"
+    "Also the analytic report in the preview (first page, all pages) and in batch\n"
+    "mode (PDF and XLSX, with the peak memory of veska-host).\n"
     "  --scales     demo scales to measure (default 100)\n"
     "  --data       where the demo files bench-demo-<scale>.db are kept (default: here)\n"
     "  --no-counts  leave out the count of routine calls\n"
@@ -650,6 +655,15 @@ int main(int argc, char** argv) {
         "BM_RenderSynthetic", [](benchmark::State& s) { render(s, false); }, 2, true);
     add(
         "BM_RenderAnalytic", [](benchmark::State& s) { render(s, true); }, 2, true);
+    add("BM_PreviewAnalytic", previewAnalytic, 2, false);
+    for (int scale : options.scales) {
+        const QString file = files[scale];
+        benchmark::RegisterBenchmark(
+            QStringLiteral("BM_BatchAnalyticPdfXlsx/scale:%1").arg(scale).toStdString().c_str(),
+            [file](benchmark::State& s) { batchAnalytic(s, file); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+    }
     add(
         "BM_Relatorio", [](benchmark::State& s) { runStatement(s, kStatements[0]); }, 3, false);
     add(

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace benchmark {
+class State;
+}
+
 namespace statementbench {
 
 inline const QDate kToday(2026, 12, 15);
@@ -52,6 +56,13 @@ int openStatement(const QString& database, const QStringList& sql);
 // --explain: each statement's plan on one engine (on PostgreSQL, in the
 // server's log); sqlFile, when given, replaces the report's statements.
 void explain(int scale, int engine, const QString& sqlFile);
+
+// The analytic report in the preview, from the statement's rows to its first
+// page on screen and to the last (preview.cpp).
+void previewAnalytic(benchmark::State& state);
+// veska-host writing the analytic PDF and XLSX of one run from the SQLite
+// file, end to end, with the peak memory of that process.
+void batchAnalytic(benchmark::State& state, const QString& databaseFile);
 
 // --dump: every row of each statement, under a few sets of parameters, into
 // dir, one file per statement, scale and engine.

@@ -36,16 +36,16 @@ QString nextConnectionName() {
 
 // A report reads most pages of the ERP's file, many through an index in no
 // particular page order (titles by company and due date). SQLite's default
-// page cache (2 MB) would read such pages again and again: the file is mapped
-// into memory instead, and the cache holds the whole file, both with room for
-// it to grow (capped, for a very large file, at what a workstation spares).
+// page cache (2 MB) would read such pages again and again; a cache of 16 MB
+// holds what one statement goes back to, and the system's file cache the
+// rest. The file is not mapped into memory: mapped and cached, every page
+// read stayed in the process, whose memory then grew with the ERP's file
+// (a report of 33 lines took 100 MB of a 70 MB file).
 // The sorts and the intermediate results of a report (a hundred thousand rows
 // and more) stay in memory instead of spilling into temporary files.
-void tuneSqliteConnection(const QSqlDatabase& db, qint64 fileSize) {
-    constexpr qint64 kMiB = 1024 * 1024;
-    const qint64 room = std::clamp(fileSize + fileSize / 2, 64 * kMiB, 1024 * kMiB);
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = %1").arg(room));
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(room / 1024));
+void tuneSqliteConnection(const QSqlDatabase& db) {
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 0"));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -16384"));
     QSqlQuery(db).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
 }
 
@@ -301,7 +301,7 @@ void Database::open() {
         sql::installSqliteFunctions(native);
         sql::SqliteSession::of(native).user = user.toUpper();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        tuneSqliteConnection(db, QFileInfo(server).size());
+        tuneSqliteConnection(db);
         // With the write-ahead log of an ERP file a commit need not wait for
         // the disk (the log is synced at checkpoints); a crash loses at most
         // the last commits, never the file.

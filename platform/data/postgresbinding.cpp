@@ -275,6 +275,15 @@ public:
                 QVariant v;
                 if (!readable || !readValue(*pq, result, row, c, types[c], v))
                     v = query.value(c);
+                // A report's rows repeat their section, the parameters and
+                // the names of the row above: the same text shares its copy.
+                if (!rows.empty() && v.typeId() == QMetaType::QString && !v.isNull()) {
+                    const QVariant& above = rows.back()[c];
+                    if (above.typeId() == QMetaType::QString && !above.isNull() &&
+                        *static_cast<const QString*>(above.constData()) ==
+                            *static_cast<const QString*>(v.constData()))
+                        v = above;
+                }
                 values << std::move(v);
             }
             rows.push_back(std::move(values));

@@ -80,8 +80,15 @@ public:
         while (step == SQLITE_ROW) {
             QVariantList row;
             row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
+            for (int c = 0; c < columns; ++c) {
+                // A report's rows repeat their section, the parameters and the
+                // names of the row above: the same text shares its copy.
+                if (!rows.empty() && sameTextAsAbove(native, c, rows.back()[c])) {
+                    row << rows.back()[c];
+                    continue;
+                }
                 row << columnValue(native, c);
+            }
             rows.push_back(std::move(row));
             step = sqlite3_step(native);
         }
@@ -94,6 +101,16 @@ public:
     }
 
 private:
+    static bool sameTextAsAbove(sqlite3_stmt* native, int column, const QVariant& above) {
+        if (sqlite3_column_type(native, column) != SQLITE_TEXT ||
+            above.typeId() != QMetaType::QString || above.isNull())
+            return false;
+        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(native, column));
+        const qsizetype length = sqlite3_column_bytes16(native, column) / qsizetype(sizeof(QChar));
+        const QString& same = *static_cast<const QString*>(above.constData());
+        return same.size() == length && QStringView(same) == QStringView(text, length);
+    }
+
     static QVariant columnValue(sqlite3_stmt* native, int column) {
         switch (sqlite3_column_type(native, column)) {
         case SQLITE_INTEGER:

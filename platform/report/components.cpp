@@ -231,6 +231,39 @@ QString Variable::text(const LayoutContext& context) const {
 
 // ---------------------------------------------------------------- SystemVariable
 
+namespace {
+
+class PageTotalText final : public PageCountText {
+public:
+    PageTotalText(SystemVariableKind variable, Language language, int page)
+        : variable_(variable), language_(language), page_(page) {}
+    QString text(int pageCount) const override {
+        if (variable_ == SystemVariableKind::PageCount)
+            return QString::number(pageCount);
+        return pageOfText(language_, page_, pageCount);
+    }
+
+private:
+    SystemVariableKind variable_;
+    Language language_;
+    int page_;
+};
+
+} // namespace
+
+void SystemVariable::layout(LayoutContext& context, BandItems& out) const {
+    const std::size_t before = out.items.size();
+    TextComponent::layout(context, out);
+    if (!context.countsPages || (variable_ != SystemVariableKind::PageCount &&
+                                 variable_ != SystemVariableKind::PageSetDesc))
+        return;
+    auto total =
+        std::make_shared<const PageTotalText>(variable_, context.language, context.pageNumber);
+    for (std::size_t i = before; i < out.items.size(); ++i)
+        if (out.items[i].kind == DisplayItem::Kind::Text)
+            out.items[i].pageCountText = total;
+}
+
 SystemVariable::SystemVariable(Band& band, QString name, const QRectF& geometry,
                                SystemVariableKind variable)
     : TextComponent(band, std::move(name), geometry), variable_(variable) {}
@@ -245,9 +278,10 @@ QString SystemVariable::text(const LayoutContext& context) const {
     case SystemVariableKind::PageNumber:
         return QString::number(context.pageNumber);
     case SystemVariableKind::PageCount:
-        return context.pageCount > 0 ? QString::number(context.pageCount) : QString();
+        return context.countsPages ? pageCountPending() : QString();
     case SystemVariableKind::PageSetDesc:
-        return pageOfText(context.language, context.pageNumber, context.pageCount);
+        return context.countsPages ? pageOfPendingText(context.language, context.pageNumber)
+                                   : pageOfText(context.language, context.pageNumber, 0);
     case SystemVariableKind::PageNumberDesc:
         return pageOfText(context.language, context.pageNumber, 0);
     case SystemVariableKind::PrintDate:

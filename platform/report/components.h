@@ -40,7 +40,9 @@ struct LayoutContext {
     QLocale locale;
     Language language = Language::Portuguese;
     int pageNumber = 1;
-    int pageCount = 0; // 0 while not known (first of two passes, or one pass)
+    // The report prints its page count (a report of "two passes"): page-count
+    // texts wait for it; without, "Página 3" names no total.
+    bool countsPages = false;
     QDateTime printDateTime;
     Units units = Units::Millimetres;
     TextMetrics* metrics = nullptr;
@@ -274,7 +276,10 @@ public:
     Kind kind() const override { return Kind::SystemVariable; }
     SystemVariableKind variable() const { return variable_; }
     void setVariable(SystemVariableKind variable) { variable_ = variable; }
+    // The page count and "Página 3 de 12" are laid out before the last page
+    // is known: they read "…" for the count until the sink writes it in.
     QString text(const LayoutContext& context) const override;
+    void layout(LayoutContext& context, BandItems& out) const override;
 
 private:
     SystemVariableKind variable_;

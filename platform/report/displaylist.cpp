@@ -10,6 +10,25 @@ PageSink::~PageSink() = default;
 
 PagePicture::~PagePicture() = default;
 
+PageCountText::~PageCountText() = default;
+
+bool Page::awaitsPageCount() const {
+    return std::any_of(items.begin(), items.end(),
+                       [](const DisplayItem& item) { return item.pageCountText != nullptr; });
+}
+
+bool Page::resolvePageCount(int pageCount) {
+    bool changed = false;
+    for (DisplayItem& item : items) {
+        if (!item.pageCountText)
+            continue;
+        item.text = item.pageCountText->text(pageCount);
+        item.pageCountText.reset();
+        changed = true;
+    }
+    return changed;
+}
+
 QString PagePicture::toolTip(const QRectF&, const QPointF&) const {
     return {};
 }
@@ -62,6 +81,12 @@ void PageCollector::beginDocument(const DocumentInfo& info) {
     info_ = info;
     pages_.clear();
     complete_ = false;
+}
+
+void PageCollector::endDocument() {
+    for (Page& page : pages_)
+        page.resolvePageCount(int(pages_.size()));
+    complete_ = true;
 }
 
 } // namespace veska::report

@@ -36,6 +36,16 @@ public:
     virtual QString toolTip(const QRectF& rect, const QPointF& at) const;
 };
 
+// The text of an item that names the report's page count ("Página 3 de 12"):
+// pages are laid out once, before the last one is known, so such a text is
+// written with "…" for the count and completed when the count arrives.
+class PageCountText {
+public:
+    virtual ~PageCountText();
+    // The item's text once the report has `pageCount` pages.
+    virtual QString text(int pageCount) const = 0;
+};
+
 struct DisplayItem {
     // Link: an area that is not drawn; the viewer opens `text`, the link's
     // target, when the area is double-clicked. Picture: `picture` fills rect.
@@ -55,6 +65,8 @@ struct DisplayItem {
     Qt::PenStyle penStyle = Qt::SolidLine;
     QString component; // name of the component that drew it
     std::shared_ptr<const PagePicture> picture;
+    // Set while the text waits for the page count (see PageCountText).
+    std::shared_ptr<const PageCountText> pageCountText;
 };
 
 struct Page {
@@ -70,18 +82,23 @@ struct Page {
     QStringList texts() const;
     // The links of the page, top to bottom, left to right.
     std::vector<const DisplayItem*> links() const;
+    // True while a text of the page waits for the page count.
+    bool awaitsPageCount() const;
+    // Writes the count into the texts that wait for it; true when one changed.
+    bool resolvePageCount(int pageCount);
 };
 
 struct DocumentInfo {
-    QString title;     // the spool name
-    QSizeF pageSize;   // points
-    int pageCount = 0; // 0 when the count is not known beforehand (one pass)
+    QString title;   // the spool name
+    QSizeF pageSize; // points
 };
 
 // Where generated pages go. The engine calls beginDocument once, addPage for
-// every page in order, then endDocument; when the generation fails or is
-// cancelled it calls abortDocument instead of endDocument, and the sink must
-// then leave nothing half-written behind.
+// every page in order, as soon as it is laid out, then endDocument; when the
+// generation fails or is cancelled it calls abortDocument instead of
+// endDocument, and the sink must then leave nothing half-written behind.
+// The report's page count is the number of pages added: a sink that shows
+// texts naming it (Page::awaitsPageCount) completes them at endDocument.
 class PageSink {
 public:
     virtual ~PageSink();
@@ -91,12 +108,12 @@ public:
     virtual void abortDocument() noexcept {}
 };
 
-// Keeps every page in memory.
+// Keeps every page in memory; at the end their page counts are written in.
 class PageCollector final : public PageSink {
 public:
     void beginDocument(const DocumentInfo& info) override;
     void addPage(Page&& page) override { pages_.push_back(std::move(page)); }
-    void endDocument() override { complete_ = true; }
+    void endDocument() override;
     void abortDocument() noexcept override { complete_ = false; }
 
     const std::vector<Page>& pages() const { return pages_; }

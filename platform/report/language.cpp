@@ -16,11 +16,9 @@ struct Words {
 };
 
 // One row per text; the order of the rows is the order of the enum.
-constexpr std::array<Words, 28> words{{
+constexpr std::array<Words, 27> words{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
-    {Text::Calculating, "Calculando página %1...", "Calculando página %1...",
-     "Calculating page %1..."},
     {Text::Generating, "Gerando página %1...", "Generando página %1...", "Generating page %1..."},
     {Text::Cancelled, "Geração do relatório cancelada", "Generación del informe cancelada",
      "Report generation cancelled"},
@@ -123,6 +121,14 @@ QString pageOfText(Language language, int page, int pageCount) {
     if (pageCount <= 0)
         return text(language, Text::PageOnly).arg(page);
     return text(language, Text::PageOf).arg(page).arg(pageCount);
+}
+
+QString pageOfPendingText(Language language, int page) {
+    return text(language, Text::PageOf).arg(page).arg(pageCountPending());
+}
+
+QString pageCountPending() {
+    return QStringLiteral("…");
 }
 
 QString findStatusText(Language language, const QString& pattern, int hit, int hitCount,

@@ -21,8 +21,7 @@ Language activeLanguage();
 
 enum class Text {
     PageOf,          // "Página %1 de %2"
-    PageOnly,        // "Página %1", when the page count is not known (one pass)
-    Calculating,     // viewer status during the counting pass
+    PageOnly,        // "Página %1", in a report that prints no page count
     Generating,      // viewer status while pages are laid out
     Cancelled,       // viewer status after the generation was stopped
     Failed,          // viewer status after the generation failed
@@ -57,6 +56,10 @@ inline QString text(Text id) {
 
 // "Página 3 de 12" / "Page 3 of 12"; with pageCount 0 (not known) "Página 3".
 QString pageOfText(Language language, int page, int pageCount);
+// "Página 3 de …": the page of a report whose last page is not laid out yet.
+QString pageOfPendingText(Language language, int page);
+// "…": a page count not known yet.
+QString pageCountPending();
 
 // The find status once the report is whole: "Ocorrência 2 de 15" / "Hit 2 of
 // 15", "Nenhuma ocorrência de "x"" when there is none. While the report still

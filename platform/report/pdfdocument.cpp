@@ -33,7 +33,8 @@ std::string pdfDate(const QDateTime& when) {
 PdfDocument::PdfDocument(QIODevice* device, QString title)
     : title_(std::move(title)), out_(std::make_unique<PdfObjectWriter>(device)),
       fonts_(std::make_unique<PdfFontSet>()), states_(std::make_unique<PdfGraphicsStates>()),
-      content_(std::make_unique<PdfPageContent>(*fonts_, *states_)),
+      countTexts_(std::make_unique<PdfPageCountTexts>()),
+      content_(std::make_unique<PdfPageContent>(*fonts_, *states_, countTexts_.get())),
       workers_(std::make_unique<QThreadPool>()) {
     const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 8);
     workers_->setMaxThreadCount(threads);
@@ -79,9 +80,33 @@ void PdfDocument::writeOldest() {
     pages_.push_back(page.pageObject);
 }
 
+std::string PdfDocument::writePageCountTexts() {
+    std::string forms;
+    const int pageCount = int(pages_.size());
+    for (const PdfPageCountTexts::Text& text : countTexts_->texts()) {
+        DisplayItem item = text.item;
+        item.text = item.pageCountText->text(pageCount);
+        const int object = out_->reserve();
+        // The form draws in the space of the page that draws it, which its
+        // content stream turned to Qt's (y down from the paper's top).
+        std::string dictionary = "/Type /XObject /Subtype /Form /BBox [0 0 ";
+        appendPdfNumber(dictionary, text.paper.width());
+        dictionary += ' ';
+        appendPdfNumber(dictionary, text.paper.height());
+        dictionary += "] /Resources " + pdfReference(resources_);
+        const std::string content = content_->paintForm(item);
+        out_->writeStream(object, dictionary,
+                          QByteArray(content.data(), qsizetype(content.size())));
+        forms += " " + text.name + " " + pdfReference(object);
+    }
+    return forms;
+}
+
 bool PdfDocument::finish() {
     while (!pending_.empty())
         writeOldest();
+    // Before the fonts: the forms' glyphs belong to their subsets.
+    const std::string forms = writePageCountTexts();
 
     std::string fonts;
     for (const auto& face : fonts_->faces()) {
@@ -97,8 +122,9 @@ bool PdfDocument::finish() {
         appendPdfNumber(states, stroke / 255.0);
         states += " >>";
     }
-    out_->writeObject(resources_, "<< /ProcSet [/PDF /Text] /Font <<" + fonts +
-                                      " >> /ExtGState <<" + states + " >> >>");
+    out_->writeObject(resources_,
+                      "<< /ProcSet [/PDF /Text] /Font <<" + fonts + " >> /ExtGState <<" + states +
+                          " >>" + (forms.empty() ? "" : " /XObject <<" + forms + " >>") + " >>");
 
     std::string kids;
     for (int page : pages_)

@@ -3,7 +3,8 @@
 // streams are built on the calling thread (a picture paints with QPainter
 // there) and compressed in worker threads; they reach the file in order.
 // The fonts are embedded once each, at the end, as subsets of the glyphs
-// the pages drew.
+// the pages drew. Texts that name the page count ("Página 3 de 12") are
+// forms the pages draw, written at the end with the count of pages added.
 //
 //   QSaveFile file(path);
 //   file.open(QIODevice::WriteOnly);
@@ -30,6 +31,7 @@ class PdfFontSet;
 class PdfGraphicsStates;
 class PdfObjectWriter;
 class PdfPageContent;
+class PdfPageCountTexts;
 
 class PdfDocument {
 public:
@@ -51,11 +53,14 @@ private:
         std::future<QByteArray> content;
     };
     void writeOldest();
+    // The forms of the texts that name the page count, as resources.
+    std::string writePageCountTexts();
 
     QString title_;
     std::unique_ptr<PdfObjectWriter> out_;
     std::unique_ptr<PdfFontSet> fonts_;
     std::unique_ptr<PdfGraphicsStates> states_;
+    std::unique_ptr<PdfPageCountTexts> countTexts_;
     std::unique_ptr<PdfPageContent> content_;
     std::unique_ptr<QThreadPool> workers_;
     std::deque<PendingPage> pending_;

@@ -346,6 +346,12 @@ std::string PdfGraphicsStates::name(int fill, int stroke) {
     return "/A" + std::to_string(fill) + "x" + std::to_string(stroke);
 }
 
+std::string PdfPageCountTexts::use(const DisplayItem& item, const QSizeF& paper) {
+    std::string name = "/Pc" + std::to_string(texts_.size() + 1);
+    texts_.push_back({name, item, paper});
+    return name;
+}
+
 std::string PdfGraphicsStates::use(int fill, int stroke) {
     used_.emplace(fill, stroke);
     return name(fill, stroke);
@@ -353,8 +359,10 @@ std::string PdfGraphicsStates::use(int fill, int stroke) {
 
 // ---------------------------------------------------------------- page
 
-PdfPageContent::PdfPageContent(PdfFontSet& fonts, PdfGraphicsStates& states)
-    : fonts_(fonts), states_(states), reference_(1, 1, QImage::Format_RGB32) {
+PdfPageContent::PdfPageContent(PdfFontSet& fonts, PdfGraphicsStates& states,
+                               PdfPageCountTexts* countTexts)
+    : fonts_(fonts), states_(states), countTexts_(countTexts),
+      reference_(1, 1, QImage::Format_RGB32) {
     const int dotsPerMetre = qRound(pictureDpi / 0.0254);
     reference_.setDotsPerMeterX(dotsPerMetre);
     reference_.setDotsPerMeterY(dotsPerMetre);
@@ -403,11 +411,8 @@ qreal PdfPageContent::shapedText(const QString& text, const QFont& font, QPaintD
     return line.naturalTextWidth();
 }
 
-std::string PdfPageContent::paint(const Page& page, qreal paperHeight) {
+void PdfPageContent::reset() {
     out_.clear();
-    out_.reserve(page.items.size() * 48 + 64);
-    pageSize_ = page.size;
-    height_ = paperHeight;
     inText_ = false;
     textFont_ = nullptr;
     fill_ = stroke_ = -1;
@@ -415,6 +420,13 @@ std::string PdfPageContent::paint(const Page& page, qreal paperHeight) {
     lineWidth_ = -1;
     cap_ = -1;
     dash_ = Qt::SolidLine;
+}
+
+std::string PdfPageContent::paint(const Page& page, qreal paperHeight) {
+    reset();
+    out_.reserve(page.items.size() * 48 + 64);
+    pageSize_ = page.size;
+    height_ = paperHeight;
     // Qt's coordinates: y down from the paper's top.
     out_ += "1 0 0 -1 0 ";
     number(height_);
@@ -422,7 +434,15 @@ std::string PdfPageContent::paint(const Page& page, qreal paperHeight) {
     for (const DisplayItem& item : page.items) {
         switch (item.kind) {
         case DisplayItem::Kind::Text:
-            text(item);
+            if (item.pageCountText && countTexts_) {
+                // A form's painting saves and restores the graphics state,
+                // so the state written so far still holds after it.
+                endText();
+                out_ += countTexts_->use(item, {pageSize_.width(), height_});
+                out_ += " Do\n";
+            } else {
+                text(item);
+            }
             break;
         case DisplayItem::Kind::Rectangle:
         case DisplayItem::Kind::Ellipse:
@@ -438,6 +458,13 @@ std::string PdfPageContent::paint(const Page& page, qreal paperHeight) {
             break;
         }
     }
+    endText();
+    return std::move(out_);
+}
+
+std::string PdfPageContent::paintForm(const DisplayItem& item) {
+    reset();
+    text(item);
     endText();
     return std::move(out_);
 }

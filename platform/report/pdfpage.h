@@ -19,6 +19,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace veska::report {
 
@@ -38,12 +39,36 @@ private:
     std::set<std::pair<int, int>> used_;
 };
 
+// The texts that name the page count (DisplayItem::pageCountText): a page
+// draws each as a form XObject of the document's resources ("/Pc3 Do"),
+// written when the last page is known, so the text stays text where it was.
+class PdfPageCountTexts {
+public:
+    struct Text {
+        std::string name; // "/Pc3"
+        DisplayItem item;
+        QSizeF paper; // points, of the page that draws it
+    };
+    // The name of the form the page draws in the item's place.
+    std::string use(const DisplayItem& item, const QSizeF& paper);
+    const std::vector<Text>& texts() const { return texts_; }
+
+private:
+    std::vector<Text> texts_;
+};
+
 class PdfPageContent {
 public:
-    PdfPageContent(PdfFontSet& fonts, PdfGraphicsStates& states);
+    // Without `countTexts`, a text waiting for the page count is drawn as it
+    // reads now.
+    PdfPageContent(PdfFontSet& fonts, PdfGraphicsStates& states,
+                   PdfPageCountTexts* countTexts = nullptr);
 
     // The page's content; y runs down from the top of a paper this tall.
     std::string paint(const Page& page, qreal paperHeight);
+    // The content of a form that draws one item, in the page's space as its
+    // content stream has turned it.
+    std::string paintForm(const DisplayItem& item);
 
     // For the picture engine: the stream being written and its helpers.
     std::string& out() { return out_; }
@@ -62,6 +87,7 @@ private:
     void line(const DisplayItem& item);
     void picture(const DisplayItem& item);
 
+    void reset();
     void beginText();
     void endText();
     void fillColor(const QColor& color);
@@ -72,6 +98,7 @@ private:
 
     PdfFontSet& fonts_;
     PdfGraphicsStates& states_;
+    PdfPageCountTexts* countTexts_;
     QImage reference_; // a device of the PDF pages' resolution
     std::string out_;
     std::string glyphs_;

@@ -9,7 +9,7 @@
 //   report.setPaperSize(PaperSize::A4);
 //   report.setMargins(8, 6.35, 6.35, 6.35);
 //   report.setSpoolName("Relatório");
-//   report.setTwoPasses(true);               // "Página 1 de 3" known on page 1
+//   report.setTwoPasses(true);               // "Página 1 de 3": the total on every page
 //   report.setPipeline(&rows);
 //
 //   report.pageHeader().setHeight(20);
@@ -63,10 +63,7 @@ DeviceType deviceTypeFromName(const QString& name);
 
 // Where generation stands; handlers return false to stop it.
 struct GenerationProgress {
-    int pass = 1;      // 1 or 2
-    int passCount = 1; // 2 for reports with two passes
-    int page = 0;      // pages finished so far in this pass
-    int pageCount = 0; // the total, known in the last of two passes
+    int page = 0; // pages finished so far
 };
 using ProgressHandler = std::function<bool(const GenerationProgress&)>;
 
@@ -104,6 +101,9 @@ public:
     // ---- generation settings
     QString spoolName() const { return spoolName_; }
     void setSpoolName(const QString& name) { spoolName_ = name; }
+    // The name the layouts know it by: a report of "two passes" prints its
+    // page count ("Página 3 de 12"). Its pages are still laid out once; the
+    // count is written into them when the last page is known.
     bool twoPasses() const { return twoPasses_; }
     void setTwoPasses(bool on) { twoPasses_ = on; }
     // Generated pages are kept for the viewer to page through. The viewer

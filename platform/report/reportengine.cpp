@@ -41,11 +41,11 @@ struct LaidOutBand {
 
 class Generator {
 public:
-    Generator(Report& report, DataPipeline& pipeline, PageSink* sink,
-              const ProgressHandler& progress, LayoutContext context, int pass, int passCount)
+    Generator(Report& report, DataPipeline& pipeline, PageSink& sink,
+              const ProgressHandler& progress, LayoutContext context)
         : report_(report), pipeline_(pipeline), sink_(sink), progress_(progress),
-          context_(std::move(context)), pass_(pass), passCount_(passCount),
-          pageSize_(report.pageSizeInPoints()), margins_(report.marginsInPoints()) {}
+          context_(std::move(context)), pageSize_(report.pageSizeInPoints()),
+          margins_(report.marginsInPoints()) {}
 
     int run() {
         report_.setPrintingAppendix(false);
@@ -369,9 +369,8 @@ private:
         LaidOutBand footer = layoutBand(report_.pageFooter());
         if (footer.printed)
             append(footer.content, pageSize_.height() - margins_.bottom() - footer.height);
-        if (sink_)
-            sink_->addPage(std::move(page_));
-        if (progress_ && !progress_({pass_, passCount_, pageNumber_, context_.pageCount}))
+        sink_.addPage(std::move(page_));
+        if (progress_ && !progress_({pageNumber_}))
             throw GenerationCancelled{};
     }
 
@@ -519,11 +518,9 @@ private:
 
     Report& report_;
     DataPipeline& pipeline_;
-    PageSink* sink_;
+    PageSink& sink_;
     const ProgressHandler& progress_;
     LayoutContext context_;
-    int pass_;
-    int passCount_;
     QSizeF pageSize_;
     QMarginsF margins_;
 
@@ -572,6 +569,7 @@ ReportEngine::Outcome ReportEngine::generate(PageSink& sink, const ProgressHandl
     context.printDateTime = report_.printDateTime().value_or(QDateTime::currentDateTime());
     context.units = report_.units();
     context.metrics = &metrics;
+    context.countsPages = report_.twoPasses();
 
     if (report_.beforePrint)
         report_.beforePrint();
@@ -580,16 +578,11 @@ ReportEngine::Outcome ReportEngine::generate(PageSink& sink, const ProgressHandl
     pipeline.open();
     context.pipeline = &pipeline;
 
-    const int passCount = report_.twoPasses() ? 2 : 1;
     bool begun = false;
     try {
-        if (passCount == 2) {
-            Generator counting(report_, pipeline, nullptr, progress, context, 1, 2);
-            context.pageCount = counting.run();
-        }
-        sink.beginDocument({report_.spoolName(), report_.pageSizeInPoints(), context.pageCount});
+        sink.beginDocument({report_.spoolName(), report_.pageSizeInPoints()});
         begun = true;
-        Generator generator(report_, pipeline, &sink, progress, context, passCount, passCount);
+        Generator generator(report_, pipeline, sink, progress, context);
         const int pages = generator.run();
         sink.endDocument();
         begun = false;

@@ -23,9 +23,11 @@
 //  - a report whose pipeline has no rows prints its page header, the no-data
 //    band and the summary, reading their fields from the report's no-data
 //    pipeline when it has one (no group header or footer prints).
-// With two passes the first pass only counts the pages, so page-count system
-// variables know the total on every page; the First event of the pipeline
-// then fires once per pass.
+// Every page is laid out once and handed to the sink as soon as it is
+// complete. A report of two passes prints its page count: those texts are
+// laid out with "…" for the count, and the sink writes the total in once the
+// last page is known (a PDF fills it in at the end of the file, the viewer
+// repaints it, the printer holds the pages that name it until then).
 //
 // Cancelling (the progress handler returned false) and errors make the sink
 // abort: nothing half-written stays behind. Errors (database, bad field

@@ -145,6 +145,36 @@ TEST_P(QueryTest, EveryRowOfALargeResultReadsValueForValue) {
     EXPECT_TRUE(q.eof());
 }
 
+// Texts that repeat the row above, and texts that almost do: each row reads
+// its own (a reader that shares a repeated text must not share a near one).
+TEST_P(QueryTest, TextsThatRepeatTheRowAboveReadAsStored) {
+    const std::vector<const char*> texts = {"Aço",   "Aço", "Aç",  "aço",     "Aço ",
+                                            nullptr, "Aço", "Aço", "Açougue", "Aço"};
+    QStringList values;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        values << QStringLiteral("(%1, %2, NULL, NULL, 'S')")
+                      .arg(100 + int(i))
+                      .arg(texts[i] ? "'" + QString::fromUtf8(texts[i]) + "'"
+                                    : QStringLiteral("NULL"));
+    const QString insert =
+        "insert into \"veska_fin.cliente\" values " + values.join(QStringLiteral(", "));
+    GetParam() == veska::sql::Engine::Postgres ? pg->exec(insert) : db->exec(insert);
+
+    Query q;
+    q.setSql({"select razao_social, ativo from veska_fin.cliente",
+              "where codigo_cliente >= 100 order by codigo_cliente"});
+    q.open();
+    ASSERT_EQ(q.recordCount(), int(texts.size()));
+    for (std::size_t i = 0; i < texts.size(); ++i, q.next()) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(q.fieldByName("razao_social").isNull(), texts[i] == nullptr);
+        if (texts[i]) {
+            EXPECT_EQ(q.fieldByName("razao_social").asString(), QString::fromUtf8(texts[i]));
+        }
+        EXPECT_EQ(q.fieldByName("ativo").asString(), "S");
+    }
+}
+
 // A value that fails on a later row fails the whole open, in the engine's
 // words, and leaves nothing half read.
 TEST_P(QueryTest, AnErrorOnALaterRowFailsTheOpen) {

@@ -165,32 +165,21 @@ TEST_F(PreviewWindow, FindWhileTheReportGeneratesSaysHowFarItSearched) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
-// Typed while the pages are still being counted, the search has nothing to
-// look in yet: it says it is searching, never that there is no hit; as the
-// pages arrive it counts in them, and once the report is whole it gives the
-// final count.
-TEST_F(PreviewWindow, FindDuringTheCountingPassSearchesOnAsPagesArrive) {
+// Typed while the first pages are on screen and the rest is still being
+// laid out, the search says it is searching, never that there is no hit; as
+// the pages arrive it counts in them, and once the report is whole it gives
+// the final count.
+TEST_F(PreviewWindow, FindTypedOnTheFirstPagesSearchesOnAsPagesArrive) {
     DailyCashFlowSample sample(manyPages);
     const QString searching = QString::fromUtf8("Procurando \"/2024\"...");
     int firstCount = 0;
     int firstPages = 0;
     const auto status = [](TF_Preview& w) { return w.pnlLocalizar->lblOcorrencias->text(); };
     preview(sample.report(),
-            {{[](TF_Preview& w) {
-                  return w.ppViewer1->isBusy() && w.ppViewer1->pages().empty() &&
-                         w.L_Status->text().startsWith("Calculando");
-              },
+            {{[](TF_Preview& w) { return w.ppViewer1->isBusy() && !w.ppViewer1->pages().empty(); },
               [&](TF_Preview& w) {
                   press(w.NumEdit1, Qt::Key_F, Qt::ControlModifier);
                   QTest::keyClicks(w.pnlLocalizar->edtLocalizar, "/2024");
-                  ASSERT_TRUE(w.ppViewer1->pages().empty()) << "the counting pass went on";
-                  EXPECT_EQ(status(w), searching);
-                  EXPECT_TRUE(w.L_Status->text().startsWith(searching + QString::fromUtf8(" · ")))
-                      << w.L_Status->text().toStdString();
-                  EXPECT_FALSE(w.L_Status->text().contains("Nenhuma"));
-              }},
-             {[](TF_Preview& w) { return w.ppViewer1->isBusy() && !w.ppViewer1->pages().empty(); },
-              [&](TF_Preview& w) {
                   firstCount = w.ppViewer1->hitCount();
                   firstPages = int(w.ppViewer1->pages().size());
                   EXPECT_GT(firstCount, 0);
@@ -199,6 +188,9 @@ TEST_F(PreviewWindow, FindDuringTheCountingPassSearchesOnAsPagesArrive) {
                                                        .arg(w.ppViewer1->currentHit())
                                                        .arg(firstCount)
                                                        .arg(firstPages));
+                  EXPECT_TRUE(w.L_Status->text().startsWith(searching + QString::fromUtf8(" ")))
+                      << w.L_Status->text().toStdString();
+                  EXPECT_FALSE(w.L_Status->text().contains("Nenhuma"));
               }},
              {generated, [&](TF_Preview& w) {
                   EXPECT_GT(w.ppViewer1->hitCount(), firstCount) << "the later pages were searched";

@@ -407,8 +407,8 @@ TEST_F(PreviewWindow, ClosesWhileTheReportGenerates) {
     }
 }
 
-// Before the first page exists (the window just opened, the pages still
-// being counted) the viewer shows a blank page of the report's size with the
+// Before the first page exists (the window just opened, the statement still
+// to run) the viewer shows a blank page of the report's size with the
 // progress on it, and the status line says the report is being made: never
 // an empty grey area over "...".
 TEST_F(PreviewWindow, FromTheFirstMomentABlankPageSaysTheReportIsBeingMade) {
@@ -442,12 +442,12 @@ TEST_F(PreviewWindow, FromTheFirstMomentABlankPageSaysTheReportIsBeingMade) {
         onPage(*w).save(shotPath("visualizacao-primeiro-momento.png"));
     });
     preview(sample.report(),
-            {{[](TF_Preview& w) { return w.ppViewer1->isBusy() && w.ppViewer1->pages().empty(); },
+            {{[](TF_Preview& w) { return w.ppViewer1->isBusy() && !w.ppViewer1->pages().empty(); },
               [&](TF_Preview& w) {
-                  EXPECT_TRUE(w.L_Status->text().startsWith("Calculando página"))
+                  // Page 1 is on screen while the rest is laid out.
+                  EXPECT_TRUE(w.L_Status->text().startsWith("Gerando página"))
                       << w.L_Status->text().toStdString();
-                  onPage(w);
-                  EXPECT_TRUE(w.grab().save(shotPath("visualizacao-calculando.png")));
+                  EXPECT_TRUE(w.grab().save(shotPath("visualizacao-gerando.png")));
               }},
              {generated, [&](TF_Preview& w) {
                   EXPECT_EQ(w.L_Status->text(),

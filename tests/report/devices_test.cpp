@@ -159,7 +159,7 @@ TEST(ReportPdfFileDevice, FailedGenerationLeavesAnExistingFileAsItWas) {
     DailyCashFlowSample sample;
     int footers = 0;
     sample.report().pageFooter().beforePrint = [&] {
-        if (++footers == 3) // the second page of the printing pass
+        if (++footers == 2) // the second page, the first one already written
             throw ReportError("falha no meio do relatório");
     };
     sample.report().setDeviceType(DeviceType::PdfFile);

@@ -268,21 +268,25 @@ TEST_F(ReportMovement, ErrorInAHandlerAbortsTheSinkAndPropagates) {
     EXPECT_FALSE(report.isGenerating());
 }
 
-TEST_F(ReportMovement, ProgressReportsEachPageOfEachPassAndCanStop) {
+// Pages are laid out once, also where the page count is printed: progress
+// comes after each page, and the sink has every page up to it already.
+TEST_F(ReportMovement, ProgressReportsEachPageAsItIsLaidOutAndCanStop) {
     addDays(1, 120);
     usePipeline();
     plainList();
     report.setTwoPasses(true);
-    std::vector<std::pair<int, int>> seen; // (pass, page)
+    std::vector<std::pair<int, int>> seen; // (page, pages in the sink)
     PageCollector pages;
     const auto outcome = ReportEngine(report).generate(pages, [&](const GenerationProgress& p) {
-        seen.emplace_back(p.pass, p.page);
-        return !(p.pass == 2 && p.page == 2);
+        seen.emplace_back(p.page, int(pages.pages().size()));
+        return p.page < 2;
     });
     EXPECT_EQ(outcome, ReportEngine::Outcome::Cancelled);
     EXPECT_FALSE(pages.complete());
-    const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}};
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 2}};
     EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(pages.pages()[0].findText(u"Página 1 de …"))
+        << "a cancelled report never learns its page count";
     EXPECT_FALSE(report.isGenerating());
 }
 
@@ -383,8 +387,8 @@ TEST_F(ReportMovement, AppendixPrintsOnAPageOfItsOwnAfterTheSummary) {
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_NEAR(pictures[0]->rect.width(), asked.width(), 1e-6);
     EXPECT_NEAR(pictures[0]->rect.left(), toPoints(10, Units::Millimetres), 1e-6);
-    // Both passes start without the appendix: page 1 of the second pass has its headings.
-    EXPECT_EQ(appendixAtHeader, (std::vector<bool>{false, true, false, true}));
+    // The generation starts without the appendix: page 1 has its headings.
+    EXPECT_EQ(appendixAtHeader, (std::vector<bool>{false, true}));
 
     // Hidden, or without components, it takes no page.
     report.appendix().beforePrint = [&] { report.appendix().setVisible(false); };

@@ -116,7 +116,8 @@ TEST_F(ReportMovement, FootersPrintWithThePipelineOnTheGroupsLastRow) {
     EXPECT_EQ(last[1]->text, "DOC-2-2");
 }
 
-TEST_F(ReportMovement, FirstEventSeesTheFirstRowOncePerPass) {
+// A report that prints its page count reads its rows once all the same.
+TEST_F(ReportMovement, FirstEventSeesTheFirstRowOnce) {
     addDays(1, 2);
     usePipeline();
     plainList();
@@ -125,7 +126,7 @@ TEST_F(ReportMovement, FirstEventSeesTheFirstRowOncePerPass) {
 
     report.setTwoPasses(true);
     generate(report);
-    EXPECT_EQ(firsts, QStringList({"DOC-1-1", "DOC-1-1"}));
+    EXPECT_EQ(firsts, QStringList({"DOC-1-1"}));
 }
 
 // ---------------------------------------------------------------- pages

@@ -163,6 +163,20 @@ struct PagesCase {
     std::function<std::vector<Page>()> pages;
 };
 
+// The pages as the engine hands them to a device: the texts that name the
+// page count still wait for it.
+std::vector<Page> pagesAsTheyCome(Report& report) {
+    class Keeper final : public PageSink {
+    public:
+        void beginDocument(const DocumentInfo&) override {}
+        void addPage(Page&& page) override { pages.push_back(std::move(page)); }
+        void endDocument() override {}
+        std::vector<Page> pages;
+    } keeper;
+    ReportEngine(report).generate(keeper);
+    return std::move(keeper.pages);
+}
+
 class PdfAgainstQPdfWriter : public ::testing::TestWithParam<PagesCase> {};
 
 TEST_P(PdfAgainstQPdfWriter, ReadsBackAsQtsOwnPdfDoes) {
@@ -172,7 +186,12 @@ TEST_P(PdfAgainstQPdfWriter, ReadsBackAsQtsOwnPdfDoes) {
     const QString ours = samplePath(name + ".pdf");
     const QString qt = samplePath(name + "-qt.pdf");
     writeThroughDevice(pages, ours);
-    ASSERT_TRUE(writeThroughQPdfWriter(pages, qt));
+    // Qt paints each page once: the page count is written into its pages
+    // beforehand; ours writes it at the end of the file.
+    std::vector<Page> complete = pages;
+    for (Page& page : complete)
+        page.resolvePageCount(int(complete.size()));
+    ASSERT_TRUE(writeThroughQPdfWriter(complete, qt));
 
     // The same text, column for column.
     EXPECT_EQ(pdfPages(ours), pdfPages(qt));
@@ -207,6 +226,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, PdfAgainstQPdfWriter,
                                                      [] {
                                                          DailyCashFlowSample sample;
                                                          return generate(sample.report());
+                                                     }},
+                                           PagesCase{"page-count-filled-in-at-the-end",
+                                                     [] {
+                                                         DailyCashFlowSample sample(400);
+                                                         return pagesAsTheyCome(sample.report());
                                                      }},
                                            PagesCase{"landscape-document-list",
                                                      [] {

@@ -233,15 +233,41 @@ TEST_F(ReportViewerWidget, StaysResponsiveAndShowsProgressWhileGenerating) {
     QObject::connect(&viewer, &ReportViewer::statusChanged,
                      [&](const QString& s) { statuses << s; });
     int pagesSeenByATimer = -1;
+    QString firstPageWhileGenerating;
     QTimer::singleShot(0, [&] {
-        if (viewer.isBusy())
-            pagesSeenByATimer = viewer.pageCount();
+        if (!viewer.isBusy())
+            return;
+        pagesSeenByATimer = viewer.pageCount();
+        if (pagesSeenByATimer > 0)
+            firstPageWhileGenerating = viewer.pages()[0].itemsOf(u"ppPagina")[0]->text;
     });
     ASSERT_TRUE(viewer.generate());
-    EXPECT_GE(pagesSeenByATimer, 0) << "no event ran while generating";
-    EXPECT_TRUE(statuses.contains("Calculando página 1..."));
+    EXPECT_GE(pagesSeenByATimer, 1) << "page 1 was not shown while the rest was laid out";
+    EXPECT_LT(pagesSeenByATimer, viewer.pageCount());
+    // The page shown before the last page was known, and again once it was.
+    EXPECT_EQ(firstPageWhileGenerating, QString::fromUtf8("Página 1 de …"));
+    EXPECT_EQ(viewer.pages()[0].itemsOf(u"ppPagina")[0]->text,
+              QString("Página 1 de %1").arg(viewer.pageCount()));
     EXPECT_TRUE(statuses.contains("Gerando página 2..."));
     EXPECT_EQ(statuses.last(), QString("Página 1 de %1").arg(viewer.pageCount()));
+}
+
+// A search typed on page 1, while its footer still waits for the page count,
+// finds the count in every footer once the last page is known.
+TEST_F(ReportViewerWidget, FindMadeBeforeTheCountIsKnownFindsItAfterwards) {
+    DailyCashFlowSample sample; // two pages
+    sample.report().setDeviceType(DeviceType::Screen);
+    viewer.setReport(&sample.report());
+    int hitsWhileGenerating = -1;
+    QTimer::singleShot(0, [&] {
+        if (viewer.isBusy())
+            hitsWhileGenerating = viewer.find("Página 1 de 2");
+    });
+    ASSERT_TRUE(viewer.generate());
+    ASSERT_EQ(viewer.pageCount(), 2);
+    EXPECT_EQ(hitsWhileGenerating, 0) << "page 1 did not wait for the count";
+    EXPECT_EQ(viewer.hitCount(), 1);
+    EXPECT_EQ(viewer.find("de 2"), 2);
 }
 
 TEST_F(ReportViewerWidget, ClosingTheViewerWhileItGeneratesStopsCleanly) {

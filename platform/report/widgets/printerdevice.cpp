@@ -73,6 +73,8 @@ void PrinterDevice::beginDocument(const DocumentInfo& info) {
         throw ReportError(text(language_, Text::PrinterFailed).arg(where()));
     }
     printed_ = 0;
+    added_ = 0;
+    held_.clear();
 }
 
 QString PrinterDevice::where() const {
@@ -87,8 +89,19 @@ bool PrinterDevice::wanted(int pageNumber) const {
 }
 
 void PrinterDevice::addPage(Page&& page) {
+    ++added_;
     if (!wanted(page.number))
         return;
+    // Paper cannot be painted again: a page that names the page count waits
+    // for it, and the pages after it wait with it.
+    if (!held_.empty() || page.awaitsPageCount()) {
+        held_.push_back(std::move(page));
+        return;
+    }
+    printPage(page);
+}
+
+void PrinterDevice::printPage(const Page& page) {
     if (printed_ > 0)
         printer_->newPage();
     paintPage(painter_, page, printer_->resolution() / 72.0);
@@ -96,11 +109,17 @@ void PrinterDevice::addPage(Page&& page) {
 }
 
 void PrinterDevice::endDocument() {
+    for (Page& page : held_) {
+        page.resolvePageCount(added_);
+        printPage(page);
+    }
+    held_.clear();
     if (!painter_.end())
         throw ReportError(text(language_, Text::PrinterFailed).arg(where()));
 }
 
 void PrinterDevice::abortDocument() noexcept {
+    held_.clear();
     if (!painter_.isActive())
         return;
     printer_->abort();

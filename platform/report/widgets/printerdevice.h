@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPrinter;
 
@@ -58,6 +59,7 @@ public:
 
 private:
     bool wanted(int pageNumber) const;
+    void printPage(const Page& page);
     QString where() const;
 
     Language language_;
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     int printed_ = 0;
+    int added_ = 0;          // pages the report laid out, printed or not
+    std::vector<Page> held_; // waiting for the page count
 };
 
 } // namespace veska::report

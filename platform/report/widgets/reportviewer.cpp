@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace veska::report {
 
@@ -24,17 +26,18 @@ public:
     Sink(ReportViewer* viewer, std::shared_ptr<bool> alive)
         : viewer_(viewer), alive_(std::move(alive)) {}
 
-    void beginDocument(const DocumentInfo& info) override {
-        if (!*alive_)
-            return;
-        viewer_->knownPageCount_ = info.pageCount;
-        viewer_->setStatus(text(viewer_->language(), Text::Generating).arg(1));
+    void beginDocument(const DocumentInfo&) override {
+        if (*alive_)
+            viewer_->setStatus(text(viewer_->language(), Text::Generating).arg(1));
     }
     void addPage(Page&& page) override {
         if (*alive_)
             viewer_->pageArrived(std::move(page));
     }
-    void endDocument() override {}
+    void endDocument() override {
+        if (*alive_)
+            viewer_->pageCountArrived();
+    }
 
 private:
     ReportViewer* viewer_;
@@ -82,7 +85,6 @@ void ReportViewer::setReport(Report* report) {
 void ReportViewer::clearPages() {
     pages_.clear();
     current_ = 0;
-    knownPageCount_ = 0;
     cache_ = QImage();
     cachePage_ = -1;
     selectedLink_ = -1;
@@ -100,7 +102,7 @@ Language ReportViewer::language() const {
 }
 
 int ReportViewer::pageCount() const {
-    return std::max(int(pages_.size()), busy_ ? knownPageCount_ : 0);
+    return int(pages_.size());
 }
 
 // ---------------------------------------------------------------- generation
@@ -117,13 +119,12 @@ bool ReportViewer::generate() {
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     const Language words = language();
-    setStatus(text(words, report_->twoPasses() ? Text::Calculating : Text::Generating).arg(1));
+    setStatus(text(words, Text::Generating).arg(1));
     const ProgressHandler progress = [this, alive, &sinceEvents,
                                       words](const GenerationProgress& p) {
         if (!*alive)
             return false;
-        const bool counting = p.pass < p.passCount;
-        setStatus(text(words, counting ? Text::Calculating : Text::Generating).arg(p.page + 1));
+        setStatus(text(words, Text::Generating).arg(p.page + 1));
         // Keep the window responsive, without paying for it on every page.
         if (p.page == 1 || sinceEvents.elapsed() >= 40) {
             QCoreApplication::processEvents();
@@ -177,6 +178,44 @@ void ReportViewer::pageArrived(Page&& page) {
     } else if (index == current_) {
         viewport()->update();
     }
+    emit findChanged();
+}
+
+// The last page is there: the texts that name the page count get it, the
+// page shown is painted again with it, and a search made meanwhile looks
+// again in the texts that changed, staying on the hit it was on.
+void ReportViewer::pageCountArrived() {
+    bool shownChanged = false;
+    bool anyChanged = false;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i].resolvePageCount(int(pages_.size()))) {
+            anyChanged = true;
+            shownChanged = shownChanged || int(i) == current_;
+        }
+    }
+    if (shownChanged) {
+        cachePage_ = -1;
+        viewport()->update();
+    }
+    if (!anyChanged || finder_.isEmpty())
+        return;
+    const auto place = [](const TextHit& h) { return std::tuple(h.page, h.item, h.start); };
+    const std::optional<TextHit> was =
+        hits_.empty() ? std::nullopt : std::optional<TextHit>(hits_[currentHit_]);
+    hits_.clear();
+    for (int p = 0; p < int(pages_.size()); ++p) {
+        std::vector<TextHit> found = finder_.find(pages_[p], p);
+        hits_.insert(hits_.end(), found.begin(), found.end());
+    }
+    currentHit_ = 0;
+    if (was) {
+        const auto at = std::find_if(hits_.begin(), hits_.end(),
+                                     [&](const TextHit& h) { return place(h) >= place(*was); });
+        currentHit_ = at == hits_.end() ? 0 : int(at - hits_.begin());
+    } else if (!hits_.empty()) {
+        showHit(0);
+    }
+    viewport()->update();
     emit findChanged();
 }
 

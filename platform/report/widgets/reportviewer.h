@@ -84,7 +84,7 @@ public:
     void lastPage();
     void gotoPage(int absolutePageNo);
     int absolutePageNo() const { return pages_.empty() ? 0 : current_ + 1; }
-    // The pages generated so far; the known total while the last pass runs.
+    // The pages generated so far.
     int pageCount() const;
     const std::vector<Page>& pages() const { return pages_; }
     QString statusText() const { return status_; }
@@ -177,6 +177,7 @@ private:
     friend class Sink;
 
     void pageArrived(Page&& page);
+    void pageCountArrived();
     void showPage(int index);
     void setStatus(const QString& text);
     void updatePageStatus();
@@ -198,7 +199,6 @@ private:
     Report* report_ = nullptr;
     std::vector<Page> pages_;
     int current_ = 0;
-    int knownPageCount_ = 0;
     bool busy_ = false;
     // A report is bound or generating and its first page is not there yet.
     bool awaitingPages_ = false;
