@@ -43,8 +43,8 @@ protected:
     }
     static CashFlowRequest request(std::optional<double> minimum,
                                    Periodicity periodicity = Periodicity::Daily) {
-        CashFlowRequest r{.from = march(4), .to = march(31), .baseDate = march(4),
-                          .openingBalance = 1000};
+        CashFlowRequest r{
+            .from = march(4), .to = march(31), .baseDate = march(4), .openingBalance = 1000};
         r.minimumBalance = minimum;
         r.periodicity = periodicity;
         return r;
@@ -81,7 +81,11 @@ TEST_P(GuardedReport, TheHeaderSaysWhenAndHowFarTheBalanceGoesBelowTheMinimum) {
           "maiores pagamentos do dia:", "P-7A " + amount(1200) + "; P-7B " + amount(300)},
          {"07/03/2024", "12/03/2024", "19/03/2024"}},
         {"never crossed", -1000, std::nullopt, -400, 0, {amount(-1000) + ": " + above}, {}},
-        {"negative and crossed", -100, march(12), -400, 8,
+        {"negative and crossed",
+         -100,
+         march(12),
+         -400,
+         8,
          {"(*) Saldo abaixo do mínimo de " + amount(-100) + " a partir de 12/03/2024:"},
          {"12/03/2024"}},
     };
@@ -128,10 +132,10 @@ TEST_P(GuardedReport, WeeksAndMonthsCloseOnTheDailyBalanceAndOpenTheirDocuments)
         Periodicity periodicity;
         QStringList labels;
     };
-    for (const Case& c : std::vector<Case>{
-             {Periodicity::Weekly,
-              {"04/03 a 09/03/2024", "10/03 a 16/03/2024", "17/03 a 23/03/2024"}},
-             {Periodicity::Monthly, {QStringLiteral("Março/2024")}}}) {
+    for (const Case& c :
+         std::vector<Case>{{Periodicity::Weekly,
+                            {"04/03 a 09/03/2024", "10/03 a 16/03/2024", "17/03 a 23/03/2024"}},
+                           {Periodicity::Monthly, {QStringLiteral("Março/2024")}}}) {
         SCOPED_TRACE(c.labels.first().toStdString());
         CashFlowReport report;
         report.prepare(request(100, c.periodicity));
@@ -147,8 +151,7 @@ TEST_P(GuardedReport, WeeksAndMonthsCloseOnTheDailyBalanceAndOpenTheirDocuments)
         double before = 0;
         for (; !report.ppPeriodos.eof(); report.ppPeriodos.next()) {
             closing = report.ppPeriodos.value(QStringLiteral("SALDO_FINAL")).toDouble();
-            if (!first.isValid() &&
-                report.ppPeriodos.value(kLineLastDay).toDate() >= march(7)) {
+            if (!first.isValid() && report.ppPeriodos.value(kLineLastDay).toDate() >= march(7)) {
                 first = report.ppPeriodos.value(kLineFirstDay).toDate();
                 last = report.ppPeriodos.value(kLineLastDay).toDate();
                 before = report.ppPeriodos.value(kLineBalanceBefore).toDouble();
