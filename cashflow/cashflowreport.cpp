@@ -5,6 +5,7 @@
 #include "cashflow/workbook.h"
 #include "output/rows/rowfiles.h"
 #include "platform/error.h"
+#include "platform/report/exportoffer.h"
 #include "platform/sheet/xlsxworkbook.h"
 #include "platform/sql/decimal.h"
 #include "session/shareddb.h"
@@ -194,6 +195,13 @@ void CashFlowReport::preview(const std::function<void(report::Report&)>& show) {
     const auto* before = showing_;
     showing_ = &show;
     const auto restore = qScopeGuard([this, before] { showing_ = before; });
+    // The preview's Exportar: the statement's rows, the report as PDF and,
+    // for the synthetic report, the workbook.
+    report::ExportOffer offer;
+    offer.rows = &statement();
+    if (request_.layout == Layout::Synthetic)
+        offer.workbook = [this](const QString& path) { writeWorkbook(path); };
+    const report::ExportScope offered(r, std::move(offer));
     show(r);
 }
 
@@ -434,7 +442,7 @@ QStringList CashFlowReport::workGuardLines() {
             continue;
         const double value = docs.fieldByName(QStringLiteral("VALOR")).asFloat();
         const QString number =
-            docs.fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString().trimmed();
+            docs.fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString().simplified();
         payments.push_back({QStringLiteral("%1 %2").arg(number, amount(std::abs(value))).trimmed(),
                             std::abs(value)});
     }

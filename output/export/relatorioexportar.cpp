@@ -80,6 +80,10 @@ void TF_RelatorioExportar::FormCreate(QObject*) {
 
 void TF_RelatorioExportar::FormShow(QObject* Sender) {
     TF_Consult_Form5::FormShow(Sender);
+    while (cxComboFormaExportar->count() > 2)
+        cxComboFormaExportar->removeItem(2);
+    if (writeWorkbook)
+        cxComboFormaExportar->addItem(QStringLiteral("Planilha de trabalho"));
     cxComboFormaExportar->setCurrentIndex(0);
 }
 
@@ -104,7 +108,12 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     }
     if (!printForm_)
         throw veska::Error(QStringLiteral("O formulário de exportação não está disponível."));
-    if (cxComboFormaExportar->currentIndex() != 0) {
+    if (cxComboFormaExportar->currentIndex() == 2 && writeWorkbook) {
+        writeWorkbook(caminho->text());
+        Application::instance().messageBox(veska::exporting::messages::exportadoComSucesso(),
+                                           QCoreApplication::applicationName(), {veska::app::Ok},
+                                           veska::app::MessageIcon::Information);
+    } else if (cxComboFormaExportar->currentIndex() != 0) {
         if (!ppRelatorio)
             throw veska::Error(QStringLiteral("Não há relatório para exportar em PDF."));
         printForm_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
