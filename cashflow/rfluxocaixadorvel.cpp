@@ -80,6 +80,8 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     pnlOpcaoSintetica = ui_->pnlOpcaoSintetica;
     cbGrafico = ui_->cbGrafico;
     cbPeriodicidade = ui_->cbPeriodicidade;
+    cbPeriodicidade->addItems(
+        {QStringLiteral("Diária"), QStringLiteral("Semanal"), QStringLiteral("Mensal")});
     cbComprasSuprimentos = ui_->cbComprasSuprimentos;
     cbComprasGado = ui_->cbComprasGado;
 

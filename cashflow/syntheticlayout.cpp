@@ -55,12 +55,13 @@ double balanceBefore(const DataPipeline& rows) {
 // Every row of the result, for the chart; the pipeline returns to the row it
 // was on. A period without movement has the opening balance and the overdue
 // receipts of what was asked for, which the report prints from then.
-BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context,
-                           double openingBalance) {
+BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context, double openingBalance,
+                           std::optional<double> minimum) {
     BalanceChartData data;
     data.language = context.language;
     data.locale = context.locale;
     data.openingBalance = openingBalance;
+    data.minimum = minimum;
     if (context.pipeline && context.pipeline != &rows) {
         const QVariant opening = context.pipeline->value(QStringLiteral("P_SALDO_INICIAL"));
         if (!opening.isNull())
@@ -251,7 +252,8 @@ void chartPage(Band& appendix, DataPipeline& rows, LayoutHost& form) {
     appendix.beforePrint = [&appendix, &form] { appendix.setVisible(form.grafico()); };
     appendix.addPaintBox("ppGrafico", {0, 2, kPortraitWidth, 224})->picture =
         [&rows, &form](const LayoutContext& context, const QRectF&) {
-            return balanceChart(chartData(rows, context, form.saldoInicial()));
+            return balanceChart(
+                chartData(rows, context, form.saldoInicial(), form.minimumBalance()));
         };
 }
 
