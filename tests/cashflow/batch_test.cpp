@@ -269,6 +269,34 @@ TEST_P(BatchTest, TheWorkbookHoldsTheLinesTheirDocumentsAndTheOverdueReceipts) {
     for (const QJsonValue& link : links)
         linked += link.toString().contains(QStringLiteral("!A"));
     EXPECT_EQ(linked, 2) << QJsonDocument(links).toJson().toStdString();
+
+    // Calculated again by LibreOffice, the balances of the formulas are the
+    // report's: 940,50 after the week of the 4th (+100 on the 6th, -80 twice
+    // on the 7th, at both companies) and 2175,00 after the week of the 10th.
+    QTemporaryDir profile;
+    QDir(profile.path()).mkpath("user");
+    writeFile(profile.filePath("user/registrymodifications.xcu"),
+              R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)");
+    const QString calculated = profile.filePath("out");
+    QProcess office;
+    office.start("soffice", {"-env:UserInstallation=file://" + profile.path(), "--headless",
+                             "--convert-to", "xlsx", "--outdir", calculated, out("f.xlsx")});
+    ASSERT_TRUE(office.waitForFinished(180000) && office.exitCode() == 0)
+        << office.readAllStandardError().toStdString();
+    QProcess read;
+    read.start("/usr/bin/python3",
+               {"-c",
+                "import openpyxl, sys\n"
+                "ws = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]\n"
+                "print(' '.join('%.2f' % ws.cell(r, 7).value for r in range(8, 10)))\n",
+                QDir(calculated).filePath("f.xlsx")});
+    ASSERT_TRUE(read.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(), "940.50 2175.00")
+        << read.readAllStandardError().toStdString();
 }
 
 // What the batch refuses: one line on stderr in the session's language, a
