@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -109,6 +110,14 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     if (!printForm_)
         throw veska::Error(QStringLiteral("O formulário de exportação não está disponível."));
     if (cxComboFormaExportar->currentIndex() == 2 && writeWorkbook) {
+        // A workbook is where the user keeps working: replaced only when asked.
+        Application& app = Application::instance();
+        const QFileInfo target(caminho->text());
+        if (target.exists() && !target.isDir() &&
+            app.messageBox(veska::exporting::messages::arquivoExiste(),
+                           QCoreApplication::applicationName(), {veska::app::Yes, veska::app::No},
+                           veska::app::MessageIcon::Warning) != veska::app::Yes)
+            return;
         writeWorkbook(caminho->text());
         Application::instance().messageBox(veska::exporting::messages::exportadoComSucesso(),
                                            QCoreApplication::applicationName(), {veska::app::Ok},

@@ -637,13 +637,24 @@ TEST_F(HandMadeDay, ThePreviewExportsTheReportOnScreen) {
                           pending = answer(choices[i]);
                           QTest::mouseClick(w.B_Exportar, Qt::LeftButton);
                       }
+                      // The workbook again at the same path: the user is asked
+                      // first, and "No" leaves it as it was.
+                      QFile kept(choices[0].path);
+                      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                      const QByteArray before = kept.readAll();
+                      kept.close();
+                      pending = answer(choices[0]);
+                      QTest::mouseClick(w.B_Exportar, Qt::LeftButton);
+                      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                      EXPECT_EQ(kept.readAll(), before);
                       EXPECT_EQ(w.ppViewer1->report()->deviceType(),
                                 veska::report::DeviceType::Screen);
                       EXPECT_GT(w.ppViewer1->pageCount(), 0);
                       QTest::keyClick(w.NumEdit1, Qt::Key_Escape);
                   }}});
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    EXPECT_EQ(messages.size(), 3) << messages.join('\n').toStdString();
+    ASSERT_EQ(messages.size(), 4) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[3].contains("existe")) << messages[3].toStdString();
     for (const Choice& c : choices) {
         const QString written = c.written.isEmpty() ? c.path : c.written;
         EXPECT_GT(QFileInfo(written).size(), 0) << written.toStdString();
