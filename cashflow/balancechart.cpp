@@ -35,7 +35,7 @@ struct Words {
     const char* english;
 };
 
-constexpr std::array<Words, 9> words{{
+constexpr std::array<Words, 11> words{{
     {ChartText::Title, "Saldo por dia", "Saldo por día", "Balance per day"},
     {ChartText::Balance, "Saldo", "Saldo", "Balance"},
     {ChartText::Receipts, "Recebimentos", "Cobros", "Receipts"},
@@ -46,6 +46,8 @@ constexpr std::array<Words, 9> words{{
     {ChartText::Opening, "Inicial", "Inicial", "Opening"},
     {ChartText::Overdue, "Atrasados (fora do saldo): %1", "Atrasados (fuera del saldo): %1",
      "Overdue (not in the balance): %1"},
+    {ChartText::BelowMinimum, "Abaixo do mínimo", "Por debajo del mínimo", "Below the minimum"},
+    {ChartText::Minimum, "Saldo mínimo", "Saldo mínimo", "Minimum balance"},
 }};
 
 // The scene is laid out in quarter points, so that fonts (whole pixels in a
@@ -56,6 +58,7 @@ const QColor kReceipts(46, 139, 87);
 const QColor kPayments(200, 70, 50);
 const QColor kBalance(20, 60, 160);
 const QColor kBelowZero(230, 0, 0, 45);
+const QColor kMinimum(200, 0, 0);
 
 QFont chartFont(qreal points, bool bold = false) {
     QFont font(QStringLiteral("Arial"));
@@ -208,23 +211,27 @@ private:
         std::vector<LegendEntry> legend;
 
         const int count = int(data_.days.size()) + 1; // the opening balance, then each day
-        double low = std::min(0.0, data_.openingBalance);
-        double high = std::max(0.0, data_.openingBalance);
+        // Days are shaded below the minimum when one is kept, else below zero.
+        const double floor = data_.minimum.value_or(0);
+        double low = std::min({0.0, floor, data_.openingBalance});
+        double high = std::max({0.0, floor, data_.openingBalance});
         for (const BalanceDay& d : data_.days) {
             low = std::min({low, d.balance, -d.payments});
             high = std::max({high, d.balance, d.receipts});
         }
         const auto [axisLow, axisHigh, axisTicks] = niceRange(low, high, 9);
 
-        // Days below zero, shaded over the whole height of the plot.
+        // Days below zero (or the minimum), shaded over the whole height of the plot.
+        const QString belowWord =
+            word(data_.minimum ? ChartText::BelowMinimum : ChartText::BelowZero);
         bool legendShown = false;
         for (int i = 0; i < int(data_.days.size());) {
-            if (data_.days[i].balance >= 0) {
+            if (data_.days[i].balance >= floor) {
                 ++i;
                 continue;
             }
             int j = i;
-            while (j + 1 < int(data_.days.size()) && data_.days[j + 1].balance < 0)
+            while (j + 1 < int(data_.days.size()) && data_.days[j + 1].balance < floor)
                 ++j;
             auto* upper = new QLineSeries;
             auto* lower = new QLineSeries;
@@ -235,12 +242,12 @@ private:
             auto* shade = new QAreaSeries(upper, lower);
             upper->setParent(shade);
             lower->setParent(shade);
-            shade->setName(word(ChartText::BelowZero));
+            shade->setName(belowWord);
             shade->setBrush(kBelowZero);
             shade->setPen(Qt::NoPen);
             chart->addSeries(shade);
             if (!legendShown)
-                legend.push_back({word(ChartText::BelowZero), kBelowZero});
+                legend.push_back({belowWord, kBelowZero});
             legendShown = true;
             i = j + 1;
         }
@@ -268,6 +275,15 @@ private:
         zero->append(count - 0.5, 0);
         zero->setPen(chartPen(Qt::black, 0.6));
         chart->addSeries(zero);
+        if (data_.minimum) {
+            auto* minimum = new QLineSeries;
+            minimum->setName(word(ChartText::Minimum));
+            minimum->append(-0.5, *data_.minimum);
+            minimum->append(count - 0.5, *data_.minimum);
+            minimum->setPen(chartPen(kMinimum, 1.0, Qt::DashLine));
+            chart->addSeries(minimum);
+            legend.push_back({word(ChartText::Minimum), kMinimum, true});
+        }
 
         auto* balance = new QLineSeries;
         balance->setName(word(ChartText::Balance));

@@ -2,7 +2,9 @@
 // The balance chart that closes the synthetic report when it is asked for:
 // the running balance per day as a line that starts at the opening balance,
 // the day's receipts (up) and payments (down) as bars, a zero line, the days
-// whose balance is below zero shaded red, and the overdue receipts (which
+// whose balance is below zero shaded red (with a minimum balance: the
+// minimum as a dashed line, and the days below it shaded), and the overdue
+// receipts (which
 // the balance leaves out) noted at the top. Titles, axes and numbers follow
 // the report's language and locale.
 //
@@ -21,6 +23,7 @@
 #include <QLocale>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace veska::cashflow {
@@ -34,8 +37,9 @@ struct BalanceDay {
 
 struct BalanceChartData {
     double openingBalance = 0;
-    std::vector<BalanceDay> days; // in date order
-    double overdue = 0;           // receipts overdue before the period
+    std::vector<BalanceDay> days;  // in date order
+    double overdue = 0;            // receipts overdue before the period
+    std::optional<double> minimum; // the balance the company must keep, when guarded
     report::Language language = report::Language::Portuguese;
     QLocale locale;
 };
@@ -52,7 +56,9 @@ enum class ChartText {
     Day,
     Amount,
     Opening,
-    Overdue
+    Overdue,
+    BelowMinimum,
+    Minimum
 };
 QString chartText(report::Language language, ChartText id);
 

@@ -2,12 +2,16 @@
 
 #include "cashflow/documents.h"
 #include "cashflow/statements.h"
+#include "cashflow/workbook.h"
 #include "output/rows/rowfiles.h"
 #include "platform/error.h"
+#include "platform/report/exportoffer.h"
 #include "platform/sheet/xlsxworkbook.h"
+#include "platform/sql/decimal.h"
 #include "session/shareddb.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -48,6 +52,9 @@ CashFlowReport::CashFlowReport(const QString& databaseName) : databaseName_(data
     ppReport1->setNoDataPipeline(&ppSemMovimento);
     ppReport3->setNoDataPipeline(&ppAnaliticoSemMovimento);
     ppReport1->onLink = [this](const QString& link) { openLink(link); };
+    ppReport1Periodos = buildSyntheticLayout(ppPeriodos, *this, /*periods*/ true);
+    ppReport1Periodos->setNoDataPipeline(&ppSemMovimento);
+    ppReport1Periodos->onLink = ppReport1->onLink;
 }
 
 CashFlowReport::~CashFlowReport() = default;
@@ -84,8 +91,11 @@ void CashFlowReport::use(const CashFlowRequest& request, const StatementParamete
     request_ = request;
     parameters_ = parameters;
     sessionUser_.reset();
+    guardLines_.clear();
+    periodsFilled_ = false;
     if (request.language != 0)
-        for (report::Report* r : {ppReport1.get(), ppReport3.get(), ppReport4.get()})
+        for (report::Report* r :
+             {ppReport1.get(), ppReport3.get(), ppReport4.get(), ppReport1Periodos.get()})
             r->setLanguage(static_cast<report::Language>(request.language));
 }
 
@@ -150,6 +160,15 @@ DocumentsAsk CashFlowReport::documentsAsk() const {
 }
 
 report::Report& CashFlowReport::layout() {
+    if (request_.layout == Layout::Synthetic) {
+        if (request_.minimumBalance && guardLines_.isEmpty())
+            guardLines_ = workGuardLines();
+        if (request_.periodicity != Periodicity::Daily) {
+            if (!periodsFilled_)
+                fillPeriodLines();
+            return *ppReport1Periodos;
+        }
+    }
     switch (request_.layout) {
     case Layout::Analytic:
         return *ppReport3;
@@ -176,16 +195,28 @@ void CashFlowReport::preview(const std::function<void(report::Report&)>& show) {
     const auto* before = showing_;
     showing_ = &show;
     const auto restore = qScopeGuard([this, before] { showing_ = before; });
+    // The preview's Exportar: the statement's rows, the report as PDF and,
+    // for the synthetic report, the workbook.
+    report::ExportOffer offer;
+    offer.rows = &statement();
+    if (request_.layout == Layout::Synthetic)
+        offer.workbook = [this](const QString& path) { writeWorkbook(path); };
+    const report::ExportScope offered(r, std::move(offer));
     show(r);
 }
 
 std::optional<CashFlowRequest> CashFlowReport::linkRequest(const QString& link) const {
     if (request_.layout != Layout::Synthetic)
         return std::nullopt;
-    QDate day;
+    QDate day, last;
     double balance = 0;
     if (readDayLink(link, &day, &balance))
         return dayRequest(request_, day, balance);
+    if (readDaysLink(link, &day, &last, &balance)) {
+        CashFlowRequest r = dayRequest(request_, std::max(day, request_.from), balance);
+        r.lastDay = std::min(last, request_.to);
+        return r;
+    }
     if (link == kOverdueLink)
         return overdueRequest(request_, parameters_.saldoInicial);
     return std::nullopt;
@@ -247,12 +278,235 @@ void CashFlowReport::writeXlsx(const QString& path) {
     book.save();
 }
 
+std::vector<FlowLine> CashFlowReport::dayLines() {
+    if (!Q_Relatorio.active())
+        Q_Relatorio.open();
+    return cashflow::dayLines(Q_Relatorio);
+}
+
+std::vector<FlowLine> CashFlowReport::syntheticLines() {
+    return periodLines(dayLines(), request_.periodicity, request_.from, request_.to);
+}
+
+BalanceGuard CashFlowReport::balanceGuard() {
+    return guardBalance(dayLines(), parameters_.saldoInicial, request_.minimumBalance.value_or(0),
+                        request_.from, request_.to);
+}
+
+namespace {
+
+// The documents statement's rows as the workbook lists them.
+std::vector<WorkbookDocument> workbookDocuments(data::Query& q) {
+    std::vector<WorkbookDocument> documents;
+    const auto text = [&q](const char* name) {
+        return q.fieldByName(QLatin1String(name)).asString().trimmed();
+    };
+    for (q.first(); !q.eof(); q.next()) {
+        WorkbookDocument d;
+        d.dataFluxo = q.fieldByName(QStringLiteral("DATA_FLUXO")).asDate();
+        d.dataVencimento = q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDate();
+        d.tipo = text("TIPO");
+        d.documento = text("NUMERO_DOCUMENTO");
+        const QString code = text("CODIGO_ENTIDADE");
+        const QString name = text("RAZAO_SOCIAL");
+        d.entidade = code.isEmpty()   ? name
+                     : name.isEmpty() ? code
+                                      : code + QLatin1String(" - ") + name;
+        d.aprovacao = text("SITUACAO_APROVACAO");
+        d.reason = text("MOTIVO");
+        d.valor = q.fieldByName(QStringLiteral("VALOR")).asFloat();
+        documents.push_back(d);
+    }
+    return documents;
+}
+
+} // namespace
+
+void CashFlowReport::openDocuments(data::Query& docs, const QDate& first, const QDate& last,
+                                   bool overdue) {
+    docs.close();
+    docs.setDatabaseName(databaseName_);
+    docs.setSql(documentosSql());
+    for (const auto& [name, type] : documentosFieldTypes())
+        docs.setFieldType(name, type);
+    StatementParameters p = parameters_;
+    p.diaInicial = first;
+    p.diaFinal = last;
+    p.atrasados = overdue ? 1 : 0;
+    p.saldoAnterior = parameters_.saldoInicial;
+    bindStatementParameters(docs, p);
+    docs.open();
+}
+
+void CashFlowReport::fillPeriodLines() {
+    const std::vector<FlowLine> lines = syntheticLines();
+    ppRelatorio.open();
+    QStringList fields = Q_Relatorio.fieldNames();
+    const int statementFields = int(fields.size());
+    fields << kLineFirstDay << kLineLastDay << kLineBalanceBefore;
+    ppPeriodos.close();
+    ppPeriodos.clearRows();
+    ppPeriodos.setFields(fields);
+    for (int i = 0; i < statementFields; ++i) {
+        ppPeriodos.setFieldType(fields[i], ppRelatorio.fieldType(i));
+        ppPeriodos.setDisplayFormat(fields[i], ppRelatorio.displayFormat(i));
+    }
+    ppPeriodos.setFieldType(kLineFirstDay, report::FieldType::Date);
+    ppPeriodos.setFieldType(kLineLastDay, report::FieldType::Date);
+    ppPeriodos.setFieldType(kLineBalanceBefore, report::FieldType::Float);
+    // Each line starts from the statement's row of its first day with
+    // movement (the header's fields, the week's number), then takes the sums.
+    std::vector<std::pair<QDate, QList<QVariant>>> rows;
+    for (Q_Relatorio.first(); !Q_Relatorio.eof(); Q_Relatorio.next()) {
+        QList<QVariant> row;
+        for (int i = 0; i < statementFields; ++i)
+            row << ppRelatorio.value(i);
+        rows.emplace_back(
+            QDate::fromString(Q_Relatorio.fieldByName(QStringLiteral("DATA")).asString().trimmed(),
+                              QStringLiteral("dd/MM/yyyy")),
+            row);
+    }
+    Q_Relatorio.first();
+    const auto set = [&fields](QList<QVariant>& row, const char* name, const QVariant& value) {
+        const int i = int(fields.indexOf(QLatin1String(name)));
+        if (i >= 0)
+            row[i] = value;
+    };
+    for (const FlowLine& line : lines) {
+        const auto from = std::find_if(rows.begin(), rows.end(), [&line](const auto& r) {
+            return r.first.isValid() && r.first >= line.first && r.first <= line.last;
+        });
+        if (from == rows.end())
+            continue;
+        QList<QVariant> row = from->second;
+        const auto value = [&](const char* name) {
+            const int i = int(fields.indexOf(QLatin1String(name)));
+            return i >= 0 ? row[i].toDouble() : 0.0;
+        };
+        sql::DecimalSum before;
+        before.add(value("SALDO_FINAL"));
+        before.subtract(value("VALOR_RECEITA"));
+        before.add(value("VALOR_DESPESA_BRUTA"));
+        set(row, "DATA", lineLabel(line, request_.periodicity, request_.language));
+        if (request_.periodicity != Periodicity::Weekly)
+            set(row, "SEMANA", QString());
+        set(row, "DOMINGO", line.first);
+        set(row, "VALOR_RECEBIMENTO", line.recebimento);
+        set(row, "VALOR_CHEQUE", line.cheque);
+        set(row, "VALOR_RECEITA", line.receita);
+        set(row, "VALOR_DESPESA", line.despesa);
+        set(row, "VALOR_DESPESA_PENDENTE", line.pendente);
+        set(row, "VALOR_DESPESA_BRUTA", QVariant());
+        set(row, "SALDO_DIA", line.saldoDia);
+        set(row, "SALDO_FINAL", line.saldoFinal);
+        row << line.first << line.last << before.value();
+        ppPeriodos.appendRow(row);
+    }
+    periodsFilled_ = true;
+}
+
+QStringList CashFlowReport::workGuardLines() {
+    const BalanceGuard guard = balanceGuard();
+    const int language = request_.language;
+    // The amounts as the report's own fields print them.
+    const QLocale locale;
+    const auto amount = [&locale](double v) { return locale.toString(v, 'f', 2); };
+    const auto date = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    const auto words = [language](const char* pt, const char* es, const char* en) {
+        return QString::fromUtf8(language == 2 ? es : language == 3 ? en : pt);
+    };
+    if (!guard.breached())
+        return {words("Saldo mínimo de %1: o saldo fica acima dele em todo o período.",
+                      "Saldo mínimo de %1: el saldo queda por encima de él en todo el período.",
+                      "Minimum balance of %1: the balance stays above it over the whole period.")
+                    .arg(amount(guard.minimum))};
+    QStringList lines{words("(*) Saldo abaixo do mínimo de %1 a partir de %2:",
+                            "(*) Saldo por debajo del mínimo de %1 desde %2:",
+                            "(*) Balance below the minimum of %1 from %2:")
+                          .arg(amount(guard.minimum), date(*guard.firstDayBelow))};
+    QStringList items{words("menor saldo %1 em %2, %3 dia(s) abaixo;",
+                            "menor saldo %1 el %2, %3 día(s) por debajo;",
+                            "lowest balance %1 on %2, %3 day(s) below;")
+                          .arg(amount(guard.lowest), date(guard.lowestDay))
+                          .arg(guard.daysBelow)};
+    // The approved payments of the first day below, the largest first.
+    data::Query docs;
+    openDocuments(docs, *guard.firstDayBelow, *guard.firstDayBelow, false);
+    struct Payment {
+        QString text;
+        double value;
+    };
+    std::vector<Payment> payments;
+    for (docs.first(); !docs.eof(); docs.next()) {
+        if (docs.fieldByName(QStringLiteral("SECAO")).asInteger() != 3)
+            continue;
+        const double value = docs.fieldByName(QStringLiteral("VALOR")).asFloat();
+        const QString number =
+            docs.fieldByName(QStringLiteral("NUMERO_DOCUMENTO")).asString().simplified();
+        payments.push_back({QStringLiteral("%1 %2").arg(number, amount(std::abs(value))).trimmed(),
+                            std::abs(value)});
+    }
+    docs.close();
+    std::stable_sort(payments.begin(), payments.end(),
+                     [](const Payment& a, const Payment& b) { return a.value > b.value; });
+    if (payments.size() > 5)
+        payments.resize(5);
+    if (!payments.empty())
+        items << words(
+            "maiores pagamentos do dia:", "mayores pagos del día:", "largest payments of the day:");
+    for (std::size_t i = 0; i < payments.size(); ++i)
+        items << payments[i].text + (i + 1 < payments.size() ? QStringLiteral(";") : QString());
+    // Two more lines of what fits left of the opening balance's box.
+    constexpr int kLineWidth = 84;
+    QString line;
+    for (const QString& item : items) {
+        if (!line.isEmpty() && line.size() + 1 + item.size() > kLineWidth) {
+            lines << line;
+            line.clear();
+            if (lines.size() == 3)
+                break;
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + item;
+    }
+    if (!line.isEmpty() && lines.size() < 3)
+        lines << line;
+    return lines;
+}
+
+void CashFlowReport::writeWorkbook(const QString& path) {
+    const std::vector<FlowLine> lines = syntheticLines();
+    // The documents of every day of the period, then the overdue receipts,
+    // through a statement of their own so that the current request's stays
+    // as it is.
+    data::Query docs;
+    openDocuments(docs, request_.from, request_.to, false);
+    const std::vector<WorkbookDocument> documents = workbookDocuments(docs);
+    openDocuments(docs, request_.from, request_.to, true);
+    const std::vector<WorkbookDocument> overdue = workbookDocuments(docs);
+    docs.close();
+
+    const DocumentsAsk ask = documentsAsk();
+    WorkbookHeader header;
+    header.companies = ask.companies;
+    header.localCompany = ask.localCompany;
+    header.from = request_.from;
+    header.to = request_.to;
+    header.baseDate = request_.baseDate;
+    header.openingBalance = parameters_.saldoInicial;
+    header.minimumBalance = request_.minimumBalance.value_or(0);
+    header.periodicity = request_.periodicity;
+    header.language = request_.language != 0 ? request_.language : 1;
+    writeCashFlowWorkbook(path, header, lines, documents, overdue);
+}
+
 void CashFlowReport::close() {
     Q_Relatorio.close();
     Q_RelatorioAnalitico.close();
     Q_RelatorioSemMovimento.close();
     Q_RelatorioAnaliticoSemMovimento.close();
     Q_Documentos.close();
+    ppPeriodos.close();
+    periodsFilled_ = false;
 }
 
 } // namespace veska::cashflow

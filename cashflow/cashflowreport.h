@@ -26,6 +26,7 @@
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
 #include "platform/data/query.h"
+#include "platform/report/datapipeline.h"
 #include "platform/report/devices.h"
 #include "platform/report/querypipeline.h"
 #include "platform/report/report.h"
@@ -62,6 +63,10 @@ public:
     std::unique_ptr<report::Report> ppReport1; // synthetic
     std::unique_ptr<report::Report> ppReport3; // analytic
     std::unique_ptr<report::Report> ppReport4; // the documents behind days or the overdue box
+    // The synthetic report by week or by month: the same layout over the
+    // period lines, summed from the daily statement's rows.
+    report::MemoryPipeline ppPeriodos;
+    std::unique_ptr<report::Report> ppReport1Periodos;
 
     // ---- the steps of a run
     // Key 2 of the selection-key table: cleared, then one row per code.
@@ -100,7 +105,20 @@ public:
     void writePdf(const QString& path);
     void writeCsv(const QString& path);
     void writeXlsx(const QString& path);
+    // The synthetic report as a workbook a finance user keeps working in
+    // (workbook.h): its lines by the request's periodicity, the documents
+    // behind them over the whole period and the overdue receipts.
+    void writeWorkbook(const QString& path);
     void close();
+
+    // ---- the synthetic report's lines and its minimum-balance guard, from
+    // the daily statement's rows (run at the first ask, as for an output)
+    // The daily lines of the current request.
+    std::vector<FlowLine> dayLines();
+    // The lines by the request's periodicity.
+    std::vector<FlowLine> syntheticLines();
+    // The balance against the request's minimum (0 when it has none).
+    BalanceGuard balanceGuard();
 
     // ---- the links of the synthetic report's pages
     // The request a link of the current request's report opens: a day's
@@ -118,6 +136,8 @@ public:
     double saldoInicial() const override { return parameters_.saldoInicial; }
     bool grafico() const override { return request_.chart; }
     DocumentsAsk documentsAsk() const override;
+    std::optional<double> minimumBalance() const override { return request_.minimumBalance; }
+    QStringList guardLines() const override { return guardLines_; }
 
 private:
     QString databaseName_;
@@ -128,6 +148,14 @@ private:
     // The database's user, asked once per request when a report without rows
     // has no row to read it from.
     mutable std::optional<QString> sessionUser_;
+    // Worked out when the synthetic report is about to print.
+    QStringList guardLines_;
+    bool periodsFilled_ = false;
+    void fillPeriodLines();
+    QStringList workGuardLines();
+    // The documents statement's rows of the current request for days (or
+    // the overdue receipts), through a statement of their own.
+    void openDocuments(data::Query& docs, const QDate& first, const QDate& last, bool overdue);
 };
 
 } // namespace veska::cashflow

@@ -28,6 +28,28 @@ bool readDayLink(const QString& link, QDate* day, double* balanceBefore) {
     return true;
 }
 
+QString daysLink(const QDate& first, const QDate& last, double balanceBefore) {
+    return QStringLiteral("dias:%1:%2:%3")
+        .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate),
+             sql::decimalDigits(balanceBefore));
+}
+
+bool readDaysLink(const QString& link, QDate* first, QDate* last, double* balanceBefore) {
+    const QStringList parts = link.split(u':');
+    if (parts.size() != 4 || parts[0] != QLatin1String("dias"))
+        return false;
+    const QDate from = QDate::fromString(parts[1], Qt::ISODate);
+    const QDate to = QDate::fromString(parts[2], Qt::ISODate);
+    bool ok = false;
+    const double balance = parts[3].toDouble(&ok);
+    if (!from.isValid() || !to.isValid() || from > to || !ok)
+        return false;
+    *first = from;
+    *last = to;
+    *balanceBefore = balance;
+    return true;
+}
+
 namespace layout {
 
 std::unique_ptr<Report> a4Layout(DataPipeline& rows, Units units, Orientation orientation,

@@ -28,6 +28,7 @@
 #include "platform/report/report.h"
 
 #include <memory>
+#include <optional>
 
 namespace veska::cashflow {
 
@@ -54,6 +55,10 @@ public:
     virtual double saldoInicial() const = 0;       // the value of "Saldo Inicial"
     virtual bool grafico() const { return false; } // "Gráfico" checked
     virtual DocumentsAsk documentsAsk() const { return {}; }
+    // The balance the company must keep (empty: no guard), and what the
+    // synthetic report's header says of it: a line each.
+    virtual std::optional<double> minimumBalance() const { return std::nullopt; }
+    virtual QStringList guardLines() const { return {}; }
 
     // The opening balance the analytic summary prints: set from the form when
     // the report starts, then from the first row of the result, which carries
@@ -66,9 +71,21 @@ inline const QString kOverdueLink = QStringLiteral("atrasados");
 QString dayLink(const QDate& day, double balanceBefore);
 // The day and the balance before it, from a day's link; false for another text.
 bool readDayLink(const QString& link, QDate* day, double* balanceBefore);
+// A week's or a month's line: "dias:<first>:<last>:<balance before first>".
+QString daysLink(const QDate& first, const QDate& last, double balanceBefore);
+bool readDaysLink(const QString& link, QDate* first, QDate* last, double* balanceBefore);
 
+// The hidden fields of a week's or a month's line in the synthetic layout's
+// rows (its DATA holds the line's name): the days it covers and the balance
+// carried into the first.
+inline const QString kLineFirstDay = QStringLiteral("LINHA_PRIMEIRO_DIA");
+inline const QString kLineLastDay = QStringLiteral("LINHA_ULTIMO_DIA");
+inline const QString kLineBalanceBefore = QStringLiteral("LINHA_SALDO_ANTERIOR");
+
+// With `periods`, the rows are weeks or months (kLineFirstDay...): the line's
+// name takes the week and day columns.
 std::unique_ptr<report::Report> buildSyntheticLayout(report::DataPipeline& ppRelatorio,
-                                                     LayoutHost& form);
+                                                     LayoutHost& form, bool periods = false);
 std::unique_ptr<report::Report> buildAnalyticLayout(report::DataPipeline& ppRelatorioAnalitico,
                                                     LayoutHost& form);
 // The documents behind days of the synthetic report (documents.h): A4

@@ -18,7 +18,11 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QShowEvent>
+
+#include <algorithm>
+#include <cmath>
 
 using veska::app::Application;
 using veska::data::Query;
@@ -55,7 +59,7 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     auto* content = new QWidget(this);
     ui_->setupUi(content);
     setClientWidget(content);
-    setClientSize(508, 404);
+    setClientSize(508, 436);
     setWindowTitle(QStringLiteral("Relatório Fluxo de Caixa"));
 
     DBLookupComboBox2 = ui_->DBLookupComboBox2;
@@ -66,6 +70,7 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     AdrockDateTimeEdit2 = ui_->AdrockDateTimeEdit2;
     AdrockDateTimeEdit1 = ui_->AdrockDateTimeEdit1;
     NumEdit1 = ui_->NumEdit1;
+    NumEdit2 = ui_->NumEdit2;
     gbOpcaoDeImpressao = ui_->gbOpcaoDeImpressao;
     RadioButton1 = ui_->RadioButton1;
     rbtAnalitico = ui_->rbtAnalitico;
@@ -74,6 +79,9 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     ckbPagar = ui_->ckbPagar;
     pnlOpcaoSintetica = ui_->pnlOpcaoSintetica;
     cbGrafico = ui_->cbGrafico;
+    cbPeriodicidade = ui_->cbPeriodicidade;
+    cbPeriodicidade->addItems(
+        {QStringLiteral("Diária"), QStringLiteral("Semanal"), QStringLiteral("Mensal")});
     cbComprasSuprimentos = ui_->cbComprasSuprimentos;
     cbComprasGado = ui_->cbComprasGado;
 
@@ -85,6 +93,11 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     NumEdit1->setValue(0);
     // Within what the report takes (±1e13): no more integer digits than 13.
     NumEdit1->setMaxIntegerDigits(13);
+    NumEdit2->setAlignment(Qt::AlignRight);
+    NumEdit2->setDecimals(2);
+    NumEdit2->setShowSeparator(true);
+    NumEdit2->setValue(0);
+    NumEdit2->setMaxIntegerDigits(13);
 
     // One font for every label and edit; the options group's caption and the
     // "all companies" caption in bold.
@@ -97,7 +110,8 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     veska::forms::setFontColour(lblCaptionEmpresa, veska::forms::kCaptionNavy);
 
     // The toolbar takes its place between the opening balance and the options.
-    QWidget::setTabOrder(NumEdit1, B_Visualiza);
+    QWidget::setTabOrder(NumEdit1, NumEdit2);
+    QWidget::setTabOrder(NumEdit2, B_Visualiza);
     QWidget::setTabOrder(B_Sair, RadioButton1);
 
     Q_EmpresaLocal.setSql(veska::cashflow::empresaLocalSql());
@@ -115,6 +129,11 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
             Application::guarded(this, &TF_RFluxoCaixaDorvel::ckbReceberClick));
     connect(ckbPagar, &QCheckBox::clicked, this,
             Application::guarded(this, &TF_RFluxoCaixaDorvel::ckbPagarClick));
+    // Each local company has the minimum it was last run with.
+    connect(DBLookupComboBox2, &QComboBox::currentIndexChanged, this, [this] {
+        if (isVisible())
+            NumEdit2->setValue(storedMinimumBalance(empresaLocal()));
+    });
     edtEmpresa->installEventFilter(this);
     // Leaving the base date computes the opening balance, and only when it
     // holds a possible date: an impossible one is refused and the focus stays.
@@ -160,6 +179,35 @@ void TF_RFluxoCaixaDorvel::FormShow(QObject* Sender) {
             Q_EmpresaLocal.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
             Q_EmpresaLocal.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
     setEmpresaLocal(veska::session::EmpresaAtual().toInt());
+    NumEdit2->setValue(storedMinimumBalance(empresaLocal()));
+}
+
+namespace {
+
+// The cash-flow report's part of the user's own settings file.
+constexpr const char* kMinimumGroup = "saldo_minimo";
+
+QString minimumKey(int localCompany) {
+    return QStringLiteral("%1/empresa_local_%2")
+        .arg(QLatin1String(kMinimumGroup))
+        .arg(localCompany);
+}
+
+} // namespace
+
+double TF_RFluxoCaixaDorvel::storedMinimumBalance(int localCompany) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("veska"),
+                       QStringLiteral("fluxocaixa"));
+    bool ok = false;
+    const double value = settings.value(minimumKey(localCompany)).toString().toDouble(&ok);
+    return ok && std::isfinite(value) && std::abs(value) <= 1e15 ? value : 0;
+}
+
+void TF_RFluxoCaixaDorvel::storeMinimumBalance(int localCompany, double minimum) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("veska"),
+                       QStringLiteral("fluxocaixa"));
+    settings.setValue(minimumKey(localCompany), QString::number(minimum, 'f', 2));
+    settings.sync();
 }
 
 int TF_RFluxoCaixaDorvel::empresaLocal() const {
@@ -316,6 +364,7 @@ void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
     // Every run reads the database again with the controls as they are then.
     const auto closeQueries = qScopeGuard([this] { cashFlow.close(); });
     cashFlow.use(request(), controlParameters());
+    storeMinimumBalance(empresaLocal(), NumEdit2->value());
     if (Sender == B_Visualiza)
         cashFlow.preview([&](veska::report::Report& r) { Preview(Sender, r); });
     else
@@ -336,6 +385,11 @@ veska::cashflow::CashFlowRequest TF_RFluxoCaixaDorvel::periodRequest() const {
     r.supplyForecast = cbComprasSuprimentos->isChecked();
     r.cattleForecast = cbComprasGado->isChecked();
     r.chart = !rbtAnalitico->isChecked() && cbGrafico->isChecked();
+    if (!rbtAnalitico->isChecked()) {
+        r.minimumBalance = NumEdit2->value();
+        r.periodicity = static_cast<veska::cashflow::Periodicity>(
+            std::clamp(cbPeriodicidade->currentIndex(), 0, 2));
+    }
     r.language = 0; // the session's
     return r;
 }
@@ -369,6 +423,8 @@ void TF_RFluxoCaixaDorvel::setRequest(const veska::cashflow::CashFlowRequest& r)
     cbComprasSuprimentos->setChecked(r.supplyForecast);
     cbComprasGado->setChecked(r.cattleForecast);
     cbGrafico->setChecked(r.chart);
+    NumEdit2->setValue(r.minimumBalance.value_or(0));
+    cbPeriodicidade->setCurrentIndex(static_cast<int>(r.periodicity));
 }
 
 veska::cashflow::StatementParameters TF_RFluxoCaixaDorvel::controlParameters() const {

@@ -44,6 +44,7 @@ public:
     TDateEdit* AdrockDateTimeEdit2; // last day of the period
     TDateEdit* AdrockDateTimeEdit1; // base date
     TNumEdit* NumEdit1;             // opening balance
+    TNumEdit* NumEdit2;             // minimum balance (empty: 0), kept per local company
     QGroupBox* gbOpcaoDeImpressao;
     QRadioButton* RadioButton1; // Sintético
     QRadioButton* rbtAnalitico;
@@ -52,7 +53,8 @@ public:
     QCheckBox* ckbPagar;
     // The synthetic layout's own option, in the row the analytic one uses.
     QWidget* pnlOpcaoSintetica;
-    QCheckBox* cbGrafico; // "Gráfico": a closing page with the balance chart
+    QCheckBox* cbGrafico;       // "Gráfico": a closing page with the balance chart
+    QComboBox* cbPeriodicidade; // Diária / Semanal / Mensal
     QCheckBox* cbComprasSuprimentos;
     QCheckBox* cbComprasGado;
 
@@ -82,6 +84,11 @@ public:
     // Sets the controls to the request (the opening balance only when it
     // gives one); nothing is stored or computed.
     void setRequest(const veska::cashflow::CashFlowRequest& request);
+
+    // The minimum balance last used for a local company (0: all), from the
+    // user's own settings file (never the ERP's database); 0 when none.
+    static double storedMinimumBalance(int localCompany);
+    static void storeMinimumBalance(int localCompany, double minimum);
 
     // ---- handlers
     void FormCreate(QObject* Sender);

@@ -25,6 +25,11 @@ QRectF columnCell(int c, qreal top, qreal height) {
     return {kColumns[c] + 1.2, top, kColumns[c + 1] - kColumns[c] - 2.4, height};
 }
 
+// A week's or a month's name, across the week and day columns.
+QRectF lineNameCell(qreal top, qreal height) {
+    return {kColumns[0] + 1.2, top, kColumns[2] - kColumns[0] - 2.4, height};
+}
+
 // Week and day are centred, the amounts right-justified.
 Qt::Alignment columnAlignment(int c) {
     return c < 2 ? Qt::AlignHCenter : Qt::AlignRight;
@@ -50,12 +55,13 @@ double balanceBefore(const DataPipeline& rows) {
 // Every row of the result, for the chart; the pipeline returns to the row it
 // was on. A period without movement has the opening balance and the overdue
 // receipts of what was asked for, which the report prints from then.
-BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context,
-                           double openingBalance) {
+BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context, double openingBalance,
+                           std::optional<double> minimum) {
     BalanceChartData data;
     data.language = context.language;
     data.locale = context.locale;
     data.openingBalance = openingBalance;
+    data.minimum = minimum;
     if (context.pipeline && context.pipeline != &rows) {
         const QVariant opening = context.pipeline->value(QStringLiteral("P_SALDO_INICIAL"));
         if (!opening.isNull())
@@ -71,7 +77,8 @@ BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context,
             data.overdue = rows.value(QStringLiteral("VALOR_TOTAL_ATRASADOS")).toDouble();
             first = false;
         }
-        const QDate day = rowDay(rows);
+        const QVariant lastDay = rows.value(kLineLastDay);
+        const QDate day = lastDay.isValid() ? lastDay.toDate() : rowDay(rows);
         if (!day.isValid())
             continue;
         data.days.push_back({day, rows.value(QStringLiteral("VALOR_RECEITA")).toDouble(),
@@ -81,6 +88,27 @@ BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context,
     if (!first) // an empty result has no row to return to
         rows.gotoBookmark(where);
     return data;
+}
+
+// What the header says of the minimum balance, left of the opening balance's
+// box: up to three lines, none without a minimum.
+void guardNote(Band& header, LayoutHost& form) {
+    std::vector<Label*> lines;
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(header.addLabel(
+            QStringLiteral("ppSaldoMinimo%1").arg(i), QString(), {0, 24.6 + 3.5 * i, 115, 3.4},
+            i == 0 ? TextStyle::arial(7).bold() : TextStyle::arial(6.5)));
+    const auto shown = header.beforePrint;
+    header.beforePrint = [shown, lines, &form] {
+        if (shown)
+            shown();
+        const QStringList text = form.guardLines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const bool has = int(i) < text.size();
+            lines[i]->setCaption(has ? text[int(i)] : QString());
+            lines[i]->setVisible(has);
+        }
+    };
 }
 
 // The title, what was asked for and the opening balance.
@@ -114,20 +142,23 @@ ForecastBoxes pageHeader(Band& header) {
 
 // The headings of the columns between two rules, with the columns' rules;
 // the chart's page has no columns.
-void columnHeads(Report& r) {
+void columnHeads(Report& r, bool periods) {
     Band& header = r.pageHeader();
     std::vector<Component*> heads{header.addRule("ppRegraColunas1", {0, 36, kPortraitWidth, 1}),
                                   header.addRule("ppRegraColunas2", {0, 42, kPortraitWidth, 1})};
     const char* headings[] = {"Sem",       "Data",       "Recebimento", "Cheque", "Total a Receber",
                               "Pagamento", "Saldo Atual"};
-    for (int c = 0; c < 7; ++c)
-        heads.push_back(header.addLabel(QStringLiteral("ppTitulo%1").arg(c),
-                                        QString::fromUtf8(headings[c]), columnCell(c, 37.6, 4),
-                                        TextStyle::arial(7).bold().aligned(columnAlignment(c))));
+    for (int c = periods ? 1 : 0; c < 7; ++c)
+        heads.push_back(header.addLabel(
+            QStringLiteral("ppTitulo%1").arg(c),
+            periods && c == 1 ? QStringLiteral("Período") : QString::fromUtf8(headings[c]),
+            periods && c == 1 ? lineNameCell(37.6, 4) : columnCell(c, 37.6, 4),
+            TextStyle::arial(7).bold().aligned(columnAlignment(c))));
     for (int c = 0; c < 8; ++c)
-        heads.push_back(header.addRule(QStringLiteral("ppColunaTitulo%1").arg(c),
-                                       {kColumns[c], 36, 0.2, 6.2},
-                                       RulePen(0.75, LinePosition::Left)));
+        if (!periods || c != 1)
+            heads.push_back(header.addRule(QStringLiteral("ppColunaTitulo%1").arg(c),
+                                           {kColumns[c], 36, 0.2, 6.2},
+                                           RulePen(0.75, LinePosition::Left)));
     header.beforePrint = [&r, heads] {
         for (Component* c : heads)
             c->setVisible(!r.printingAppendix());
@@ -135,19 +166,38 @@ void columnHeads(Report& r) {
 }
 
 // A day's line, which opens the day's documents in the preview.
-void dayLine(Band& detail, DataPipeline& rows) {
+// A line whose balance ends below the minimum carries a mark that prints in
+// black: a star before its balance, which is bold.
+void dayLine(Band& detail, DataPipeline& rows, LayoutHost& form, bool periods) {
     detail.setHeight(4.2);
-    for (int c = 0; c < 7; ++c) {
+    DBText* balance = nullptr;
+    for (int c = periods ? 1 : 0; c < 7; ++c) {
         const QString format = c == 5 ? kPayment : c >= 2 ? kAmount : QString();
-        detail.addField(QStringLiteral("ppDetalhe%1").arg(QLatin1String(kFields[c])),
-                        QLatin1String(kFields[c]), columnCell(c, 0.5, 3.5),
-                        TextStyle::arial(7).aligned(columnAlignment(c)), format);
+        DBText* field = detail.addField(
+            QStringLiteral("ppDetalhe%1").arg(QLatin1String(kFields[c])), QLatin1String(kFields[c]),
+            periods && c == 1 ? lineNameCell(0.5, 3.5) : columnCell(c, 0.5, 3.5),
+            TextStyle::arial(7).aligned(columnAlignment(c)), format);
+        if (c == 6)
+            balance = field;
     }
+    Label* below = detail.addLabel("ppAbaixoMinimo", QStringLiteral("*"),
+                                   {kColumns[6] + 1.2, 0.5, 3, 3.5}, TextStyle::arial(7).bold());
+    below->setVisible(false);
+    detail.beforePrint = [&rows, &form, balance, below] {
+        const std::optional<double> minimum = form.minimumBalance();
+        const bool isBelow =
+            minimum && rows.value(QStringLiteral("SALDO_FINAL")).toDouble() < *minimum;
+        if (!minimum && !below->isVisible())
+            return; // no guard: the line as it always printed
+        below->setVisible(isBelow);
+        balance->setFontStyles(isBelow ? FontStyles(FontStyle::Bold) : FontStyles());
+    };
     for (int c = 0; c < 8; ++c)
-        detail
-            .addRule(QStringLiteral("ppColuna%1").arg(c), {kColumns[c], 0, 0.2, 4.2},
-                     RulePen(0.75, LinePosition::Left))
-            ->setStretchWithParent(true);
+        if (!periods || c != 1)
+            detail
+                .addRule(QStringLiteral("ppColuna%1").arg(c), {kColumns[c], 0, 0.2, 4.2},
+                         RulePen(0.75, LinePosition::Left))
+                ->setStretchWithParent(true);
     detail
         .addRule("ppSublinha", {0, 0, kPortraitWidth, 4.2},
                  RulePen(0.25, LinePosition::Bottom, QColor(170, 170, 170)))
@@ -155,6 +205,10 @@ void dayLine(Band& detail, DataPipeline& rows) {
     Hotspot* openDay = detail.addHotspot("ppAbreDia", {0, 0, kPortraitWidth, 4.2});
     openDay->setStretchWithParent(true);
     openDay->target = [&rows] {
+        const QVariant first = rows.value(kLineFirstDay);
+        if (first.isValid())
+            return daysLink(first.toDate(), rows.value(kLineLastDay).toDate(),
+                            rows.value(kLineBalanceBefore).toDouble());
         const QDate day = rowDay(rows);
         return day.isValid() ? dayLink(day, balanceBefore(rows)) : QString();
     };
@@ -198,7 +252,8 @@ void chartPage(Band& appendix, DataPipeline& rows, LayoutHost& form) {
     appendix.beforePrint = [&appendix, &form] { appendix.setVisible(form.grafico()); };
     appendix.addPaintBox("ppGrafico", {0, 2, kPortraitWidth, 224})->picture =
         [&rows, &form](const LayoutContext& context, const QRectF&) {
-            return balanceChart(chartData(rows, context, form.saldoInicial()));
+            return balanceChart(
+                chartData(rows, context, form.saldoInicial(), form.minimumBalance()));
         };
 }
 
@@ -219,14 +274,16 @@ void pageFooter(Band& footer) {
 
 } // namespace
 
-std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHost& form) {
+std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHost& form,
+                                             bool periods) {
     // A4 portrait in millimetres.
     std::unique_ptr<Report> report =
         a4Layout(ppRelatorio, Units::Millimetres, Orientation::Portrait, {8, 6.35, 6.35, 6.35},
                  QStringLiteral("Relatório"));
     Report& r = *report;
     const ForecastBoxes boxes = pageHeader(r.pageHeader());
-    columnHeads(r);
+    columnHeads(r, periods);
+    guardNote(r.pageHeader(), form);
     // ppReport1BeforePrint: the header's check boxes show the form's forecasts.
     r.beforePrint = [&form, boxes] {
         boxes.supplies->setChecked(form.comprasSuprimentos());
@@ -236,7 +293,7 @@ std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHo
     // report and its footer prints once at the end.
     Group& company = r.addGroup("ppGroupEmpresa", "P_EMPRESA");
     Group& week = r.addGroup("ppGroupDomingo", "DOMINGO");
-    dayLine(r.detail(), ppRelatorio);
+    dayLine(r.detail(), ppRelatorio, form, periods);
     weekFooter(week.footer());
     totals(company);
     noMovementLine(r, kPortraitWidth, 14, 5);

@@ -1,9 +1,12 @@
 #include "output/preview.h"
 
 #include "forms/formstyle.h"
+#include "forms/glyphs.h"
+#include "output/export/relatorioexportar.h"
 #include "output/previewglyphs.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
+#include "platform/report/exportoffer.h"
 #include "platform/report/report.h"
 
 #include <QContextMenuEvent>
@@ -11,9 +14,11 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 #include <memory>
 
@@ -53,6 +58,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(Imprime1);
+    setUpExport();
+    PopupMenu1->addAction(Exportar1);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(Irparapgina1);
     PopupMenu1->addAction(Zoom1);
@@ -64,8 +71,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
     PopupMenu1->addAction(Sair1);
     // The menu's shortcuts work wherever the focus is in the window.
-    addActions(
-        {Imprime1, Irparapgina1, Zoom1, Localizar1, LocalizarProxima1, LocalizarAnterior1, Sair1});
+    addActions({Imprime1, Exportar1, Irparapgina1, Zoom1, Localizar1, LocalizarProxima1,
+                LocalizarAnterior1, Sair1});
 
     NumEdit1->installEventFilter(this);
     bindHandlers();
@@ -115,6 +122,50 @@ void TF_Preview::setUpLook() {
     ppViewer1->setDeadSpace(30);
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setZoomSetting(ReportViewer::ZoomSetting::PageWidth);
+}
+
+void TF_Preview::setUpExport() {
+    // After the print button; what stood after it moves one button along.
+    B_Exportar = new QToolButton(B_Imprime->parentWidget());
+    B_Exportar->setObjectName(QStringLiteral("B_Exportar"));
+    const QRect at = B_Imprime->geometry().translated(B_Imprime->width(), 0);
+    for (QWidget* w : B_Imprime->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != B_Exportar && w->x() >= at.x())
+            w->move(w->x() + at.width(), w->y());
+    B_Exportar->setGeometry(at);
+    B_Exportar->setFocusPolicy(Qt::NoFocus);
+    B_Exportar->setToolTip(QStringLiteral("Exportar o relatório (Ctrl+E)"));
+    B_Exportar->setText(QStringLiteral("&Exportar"));
+    B_Exportar->setAutoRaise(true);
+    B_Exportar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    B_Exportar->setIcon(veska::forms::glyphIcon(veska::forms::Glyph::Exportar));
+    B_Exportar->setIconSize(QSize(24, 24));
+    B_Exportar->setFont(windowFont(11, true));
+    setTextColour(B_Exportar, QPalette::ButtonText, kNavy);
+    Exportar1 = new QAction(QStringLiteral("Exportar..."), this);
+    Exportar1->setObjectName(QStringLiteral("Exportar1"));
+    Exportar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(Exportar1, &QAction::triggered, B_Exportar, &QToolButton::click);
+    connect(B_Exportar, &QToolButton::clicked, this,
+            [this] { Application::guard(B_Exportar, [this] { B_ExportarClick(B_Exportar); }); });
+}
+
+void TF_Preview::B_ExportarClick(QObject*) {
+    veska::report::Report* report = ppViewer1->report();
+    if (!report || ppViewer1->isBusy())
+        return;
+    const veska::report::ExportOffer* offer = veska::report::exportOffer(*report);
+    const veska::report::DeviceType device = report->deviceType();
+    const auto restore = qScopeGuard([report, device] { report->setDeviceType(device); });
+    TF_RelatorioExportar* dialog = Application::instance().createForm<TF_RelatorioExportar>();
+    const auto release = qScopeGuard([dialog] { delete dialog; });
+    F_RelatorioExportar = dialog;
+    dialog->ppRelatorio = report;
+    if (offer) {
+        dialog->Q_Registro = offer->rows;
+        dialog->writeWorkbook = offer->workbook;
+    }
+    dialog->exec();
 }
 
 void TF_Preview::setUpFind() {

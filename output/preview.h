@@ -1,7 +1,9 @@
 #pragma once
 // TF_Preview: the window in which a report is read on screen before it is
 // printed. It wraps the report viewer (ppViewer1, filling the window) with a
-// toolbar: close (B_Sair), print (B_Imprime), the page navigation group
+// toolbar: close (B_Sair), print (B_Imprime), export (B_Exportar: the report
+// export dialog for the report on screen, its PDF, the rows and the workbook
+// its caller offers, report/exportoffer.h), the page navigation group
 // (first, prior, the page box NumEdit1, next, last) and the zoom list
 // (AdrockComboBox1); the status line (L_Status) shows the viewer's status.
 //
@@ -20,7 +22,7 @@
 // and cross to the neighbouring page at the top or bottom edge; Ctrl+Home and
 // Ctrl+End go to the first and last page, Home and End to the top and bottom
 // of the page; the arrows scroll one step. Anywhere in the window: Ctrl+P
-// prints, Ctrl+G goes to the page box, Ctrl+Z to the zoom list, Esc closes.
+// prints, Ctrl+E exports, Ctrl+G goes to the page box, Ctrl+Z to the zoom list, Esc closes.
 // The same commands are in the window's context menu (PopupMenu1).
 //
 // Finding text: Ctrl+F opens the find bar (pnlLocalizar) above the status
@@ -41,6 +43,7 @@
 #include <QDialog>
 
 class QMenu;
+class QToolButton;
 
 namespace veska::report {
 class Report;
@@ -62,6 +65,8 @@ public:
     // The window's context menu: Imprime1, Irparapgina1, Zoom1, Localizar1,
     // LocalizarProxima1, LocalizarAnterior1, Sair1.
     QMenu* PopupMenu1;
+    QToolButton* B_Exportar;
+    QAction* Exportar1;
     QAction* Localizar1;
     QAction* LocalizarProxima1;
     QAction* LocalizarAnterior1;
@@ -71,6 +76,9 @@ public:
     void FormShow(QObject* Sender);
     void B_SairClick(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
+    // Refused while the report still generates, as printing is; the
+    // report's device is restored afterwards.
+    void B_ExportarClick(QObject* Sender);
     // Print and close as well; no button of this window is bound to them.
     void SpeedButton1Click(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
@@ -109,6 +117,7 @@ private:
     void placeOnScreen();
     bool isPopupShortcut(const QKeyEvent* event) const;
     void setUpFind();
+    void setUpExport();
     void showFindStatus();
 
     bool placed_ = false;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -143,9 +144,22 @@ QList<QCommandLineOption> batchOptions() {
         flag("supply-forecast", "Batch: include supply purchase forecasts."),
         flag("cattle-forecast", "Batch: include cattle purchase forecasts."),
         flag("chart", "Batch, synthetic: end the report with a page of its balance chart."),
+        value("minimum-balance",
+              "Batch, synthetic: the balance the company must keep, within ±1e15; a balance "
+              "below it is stated in the report, and the run says so on stderr and exits with "
+              "status 3 after writing every output.",
+              "X"),
+        value("periodicity",
+              "Batch, synthetic: one line per day, week (Sunday to Saturday) or month "
+              "(default day).",
+              "day|week|month"),
         value("pdf", "Batch: write the report to this PDF file.", "FILE"),
         value("csv", "Batch: write the report statement's rows to this CSV file.", "FILE"),
         value("xlsx", "Batch: write the report statement's rows to this XLSX file.", "FILE"),
+        value("workbook",
+              "Batch, synthetic: write the report as a workbook to keep working in (XLSX: the "
+              "lines with formulas, their documents, the overdue receipts).",
+              "FILE"),
         flag("print", "Batch: print the report (on the default printer unless --printer)."),
         value("printer", "Batch: the printer (a CUPS queue) for --print.", "NAME"),
     };
@@ -251,6 +265,37 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
         *error = say(language, Message::ChartNotSynthetic);
         return std::nullopt;
     }
+    const bool synthetic = r.layout == cashflow::Layout::Synthetic;
+    for (const char* option : {"minimum-balance", "periodicity", "workbook"})
+        if (parser.isSet(QLatin1String(option)) && !synthetic) {
+            *error = say(language, Message::SyntheticOnly)
+                         .arg(QStringLiteral("--") + QLatin1String(option));
+            return std::nullopt;
+        }
+    if (parser.isSet(QStringLiteral("minimum-balance"))) {
+        const QString text = parser.value(QStringLiteral("minimum-balance"));
+        bool ok = false;
+        const double minimum = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(minimum) || std::abs(minimum) > kLargestBalance) {
+            *error = say(language, Message::BadMinimumBalance).arg(text);
+            return std::nullopt;
+        }
+        r.minimumBalance = minimum;
+    }
+    if (parser.isSet(QStringLiteral("periodicity"))) {
+        const QString text = parser.value(QStringLiteral("periodicity"));
+        if (text == QLatin1String("day")) {
+            r.periodicity = cashflow::Periodicity::Daily;
+        } else if (text == QLatin1String("week")) {
+            r.periodicity = cashflow::Periodicity::Weekly;
+        } else if (text == QLatin1String("month")) {
+            r.periodicity = cashflow::Periodicity::Monthly;
+        } else {
+            *error = say(language, Message::BadPeriodicity).arg(text);
+            return std::nullopt;
+        }
+    }
+    o.workbookPath = parser.value(QStringLiteral("workbook"));
     o.pdfPath = parser.value(QStringLiteral("pdf"));
     o.csvPath = parser.value(QStringLiteral("csv"));
     o.xlsxPath = parser.value(QStringLiteral("xlsx"));
@@ -260,7 +305,8 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
         *error = say(language, Message::PrinterWithoutPrint);
         return std::nullopt;
     }
-    if (o.pdfPath.isEmpty() && o.csvPath.isEmpty() && o.xlsxPath.isEmpty() && !o.print) {
+    if (o.pdfPath.isEmpty() && o.csvPath.isEmpty() && o.xlsxPath.isEmpty() &&
+        o.workbookPath.isEmpty() && !o.print) {
         *error = say(language, Message::NoOutput);
         return std::nullopt;
     }
@@ -280,7 +326,7 @@ int runBatch(const BatchOptions& options) {
             if (const std::optional<Message> refusal = notADatabaseFile(o.databasePath))
                 throw Refusal{say(o.language, *refusal).arg(o.databasePath)};
         QStringList targets;
-        for (const QString& path : {o.pdfPath, o.csvPath, o.xlsxPath})
+        for (const QString& path : {o.pdfPath, o.csvPath, o.xlsxPath, o.workbookPath})
             if (!path.isEmpty())
                 targets << path;
         const QString refused =
@@ -357,6 +403,8 @@ int runBatch(const BatchOptions& options) {
             outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });
         if (!o.xlsxPath.isEmpty())
             outputs.write(o.xlsxPath, [&](const QString& path) { report.writeXlsx(path); });
+        if (!o.workbookPath.isEmpty())
+            outputs.write(o.workbookPath, [&](const QString& path) { report.writeWorkbook(path); });
         if (!o.pdfPath.isEmpty())
             outputs.write(o.pdfPath, [&](const QString& path) { report.writePdf(path); });
         if (o.print) {
@@ -367,10 +415,26 @@ int runBatch(const BatchOptions& options) {
         }
         // The last database work comes before the outputs appear, so that a
         // server that stops answering now leaves them as they were.
+        std::optional<cashflow::BalanceGuard> guard;
+        if (o.request.minimumBalance)
+            guard = report.balanceGuard();
         cashflow::CashFlowReport::storeCompanySelection({});
         forgetSelection.dismiss();
         outputs.commit();
         report.close();
+        if (guard && guard->breached()) {
+            const QLocale locale =
+                o.language == 3   ? QLocale(QLocale::English, QLocale::UnitedStates)
+                : o.language == 2 ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                  : QLocale(QLocale::Portuguese, QLocale::Brazil);
+            const auto amount = [&locale](double v) { return locale.toString(v, 'f', 2); };
+            const QString dateFormat = QStringLiteral("dd/MM/yyyy");
+            complain(say(o.language, Message::BelowMinimum)
+                         .arg(amount(guard->minimum), guard->firstDayBelow->toString(dateFormat),
+                              amount(guard->lowest), guard->lowestDay.toString(dateFormat))
+                         .arg(guard->daysBelow));
+            return kBelowMinimumStatus;
+        }
         return 0;
     } catch (const Refusal& refusal) {
         complain(refusal.message);

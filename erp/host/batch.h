@@ -20,6 +20,9 @@
 //
 // Failures are one line on stderr in the session's language and a non-zero
 // exit status: 2 for a command line that is wrong by itself, 1 for the rest.
+// With --minimum-balance, a synthetic report whose balance goes below the
+// minimum writes every output, then says so in one line on stderr and exits
+// with 3, so that a scheduled run can raise an alert.
 #include "cashflow/request.h"
 
 #include <QCommandLineOption>
@@ -40,6 +43,7 @@ struct BatchOptions {
     cashflow::CashFlowRequest request;
     bool localCompanyGiven = false; // else the current company, as the window
     QString pdfPath, csvPath, xlsxPath;
+    QString workbookPath; // the synthetic report as a workbook (cashflow/workbook.h)
     bool print = false;
     QString printerName; // empty: the default printer
     // From the installation's settings: seconds a server may take to answer
@@ -58,7 +62,12 @@ void addBatchOptions(QCommandLineParser& parser);
 std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, int language,
                                              const QDate& today, QString* error);
 
-// Runs the report; 0 on success, else a message on stderr and a non-zero code.
+// The exit status of a run whose outputs are written but whose balance goes
+// below the minimum.
+constexpr int kBelowMinimumStatus = 3;
+
+// Runs the report; 0 on success, kBelowMinimumStatus after every output for
+// a balance below the minimum, else a message on stderr and a non-zero code.
 int runBatch(const BatchOptions& options);
 
 } // namespace veska::host

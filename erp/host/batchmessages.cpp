@@ -17,7 +17,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 54> words{{
+constexpr std::array<Words, 58> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -200,6 +200,19 @@ constexpr std::array<Words, 54> words{{
     {Message::DocumentsOnly, "--day e --overdue valem só com --report documents",
      "--day y --overdue valen solo con --report documents",
      "--day and --overdue go with --report documents only"},
+    {Message::BadMinimumBalance,
+     "--minimum-balance: saldo mínimo inválido '%1' (um número finito dentro de ±1e15)",
+     "--minimum-balance: saldo mínimo no válido '%1' (un número finito dentro de ±1e15)",
+     "--minimum-balance: invalid minimum balance '%1' (a finite number within ±1e15)"},
+    {Message::BadPeriodicity, "--periodicity: periodicidade inválida '%1' (day, week ou month)",
+     "--periodicity: periodicidad no válida '%1' (day, week o month)",
+     "--periodicity: invalid periodicity '%1' (day, week or month)"},
+    {Message::SyntheticOnly, "%1 vale só com --report synthetic",
+     "%1 vale solo con --report synthetic", "%1 goes with --report synthetic only"},
+    {Message::BelowMinimum,
+     "saldo abaixo do mínimo de %1 a partir de %2: o menor é %3 em %4, %5 dia(s) abaixo",
+     "saldo por debajo del mínimo de %1 desde %2: el menor es %3 el %4, %5 día(s) por debajo",
+     "balance below the minimum of %1 from %2: the lowest is %3 on %4, %5 day(s) below"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

@@ -65,6 +65,10 @@ enum class Message {
     DocumentsWhat,              // --report documents without one of --day and --overdue
     DayOutsidePeriod,           // %1 day, %2 from, %3 to
     DocumentsOnly,              // --day or --overdue with another report
+    BadMinimumBalance,          // %1 text
+    BadPeriodicity,             // %1 text
+    SyntheticOnly,              // %1 option: an option of the synthetic report with another
+    BelowMinimum, // %1 minimum, %2 first day below, %3 lowest, %4 its day, %5 days below
 };
 
 QString say(int language, Message message);

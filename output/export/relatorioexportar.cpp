@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -80,6 +81,10 @@ void TF_RelatorioExportar::FormCreate(QObject*) {
 
 void TF_RelatorioExportar::FormShow(QObject* Sender) {
     TF_Consult_Form5::FormShow(Sender);
+    while (cxComboFormaExportar->count() > 2)
+        cxComboFormaExportar->removeItem(2);
+    if (writeWorkbook)
+        cxComboFormaExportar->addItem(QStringLiteral("Planilha de trabalho"));
     cxComboFormaExportar->setCurrentIndex(0);
 }
 
@@ -104,7 +109,20 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     }
     if (!printForm_)
         throw veska::Error(QStringLiteral("O formulário de exportação não está disponível."));
-    if (cxComboFormaExportar->currentIndex() != 0) {
+    if (cxComboFormaExportar->currentIndex() == 2 && writeWorkbook) {
+        // A workbook is where the user keeps working: replaced only when asked.
+        Application& app = Application::instance();
+        const QFileInfo target(caminho->text());
+        if (target.exists() && !target.isDir() &&
+            app.messageBox(veska::exporting::messages::arquivoExiste(),
+                           QCoreApplication::applicationName(), {veska::app::Yes, veska::app::No},
+                           veska::app::MessageIcon::Warning) != veska::app::Yes)
+            return;
+        writeWorkbook(caminho->text());
+        Application::instance().messageBox(veska::exporting::messages::exportadoComSucesso(),
+                                           QCoreApplication::applicationName(), {veska::app::Ok},
+                                           veska::app::MessageIcon::Information);
+    } else if (cxComboFormaExportar->currentIndex() != 0) {
         if (!ppRelatorio)
             throw veska::Error(QStringLiteral("Não há relatório para exportar em PDF."));
         printForm_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));

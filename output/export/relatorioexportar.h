@@ -7,6 +7,7 @@
 //   F_RelatorioExportar = Application::instance().createForm<TF_RelatorioExportar>();
 //   F_RelatorioExportar->Q_Registro = &query;         // rows for the spreadsheet
 //   F_RelatorioExportar->ppRelatorio = &report;       // report for the PDF
+//   F_RelatorioExportar->writeWorkbook = ...;          // a third choice, when given
 //   F_RelatorioExportar->exec();
 //   delete F_RelatorioExportar;
 //
@@ -19,6 +20,8 @@
 #include "forms/print_form5.h"
 
 #include <QPointer>
+
+#include <functional>
 
 #include <memory>
 
@@ -57,6 +60,9 @@ public:
     veska::data::Query* Q_Registro = nullptr;
     veska::report::Report* ppRelatorio = nullptr;
     qint32 NumeroTotalColunas = 0; // handed over; neither format uses it
+    // Set for a report that has a workbook to keep working in: the third
+    // choice, "Planilha de trabalho", writes it at the path as typed.
+    std::function<void(const QString& path)> writeWorkbook;
 
     // The hidden print form whose services write the files.
     TF_Print_Form5* printForm() const { return printForm_; }

@@ -14,6 +14,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -172,6 +176,129 @@ TEST_P(BatchTest, XlsxCellsAreTyped) {
     EXPECT_EQ(lines[3], "5"); // R-1, R-2, P-1, P-2, P-3
 }
 
+// A scheduled run learns of a balance below the minimum from its exit
+// status, once every output is written; without a minimum, or above it, the
+// run ends as always.
+TEST_P(BatchTest, ABalanceBelowTheMinimumExitsWithThreeAfterEveryOutput) {
+    const QStringList synthetic =
+        march2024() +
+        QStringList{"--report", "synthetic", "--local-company", "0", "--opening-balance", "1000.5"};
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QString err;
+    };
+    const Case cases[] = {
+        {"below from the 7th",
+         {"--minimum-balance", "1000"},
+         3,
+         "veska-host: saldo abaixo do mínimo de 1.000,00 a partir de 07/03/2024: o menor é "
+         "940,50 em 07/03/2024, 6 dia(s) abaixo\n"},
+        {"in English",
+         {"--minimum-balance", "1000", "--language", "3"},
+         3,
+         "veska-host: balance below the minimum of 1,000.00 from 07/03/2024: the lowest is "
+         "940.50 on 07/03/2024, 6 day(s) below\n"},
+        {"a negative minimum never reached", {"--minimum-balance", "-5"}, 0, ""},
+        {"by month, the days still count",
+         {"--minimum-balance", "1000", "--periodicity", "month"},
+         3,
+         ""},
+        {"no minimum", {}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out("g.pdf"));
+        QFile::remove(out("g.xlsx"));
+        const HostRun r = run(synthetic + c.args +
+                              QStringList{"--pdf", out("g.pdf"), "--workbook", out("g.xlsx")});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (!c.err.isEmpty() || c.exitCode == 0) {
+            EXPECT_EQ(r.err, c.err);
+        } else {
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(out("g.pdf")).size() > 0) << "every output is written";
+        EXPECT_TRUE(QFileInfo(out("g.xlsx")).size() > 0);
+    }
+}
+
+// The workbook of a batch run: the synthetic report's lines, the documents
+// behind them with each line linked to its first one, and the overdue box.
+TEST_P(BatchTest, TheWorkbookHoldsTheLinesTheirDocumentsAndTheOverdueReceipts) {
+    const HostRun r =
+        run(march2024() + QStringList{"--report", "synthetic", "--local-company", "0",
+                                      "--opening-balance", "1000.5", "--minimum-balance", "1000",
+                                      "--periodicity", "week", "--workbook", out("f.xlsx")});
+    ASSERT_EQ(r.exitCode, 3) << r.err.toStdString();
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import json, openpyxl, sys\n"
+                  "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                  "ws = wb.worksheets[0]\n"
+                  "lines = [[c.value if not hasattr(c.value, 'isoformat') else c.value.isoformat()"
+                  " for c in row] for row in ws.iter_rows(min_row=8, max_col=7)]\n"
+                  "links = [ws.cell(r, 1).hyperlink.location if ws.cell(r, 1).hyperlink else None"
+                  " for r in range(8, ws.max_row + 1)]\n"
+                  "docs = [[c for c in row] for row in wb.worksheets[1].iter_rows("
+                  "values_only=True)]\n"
+                  "late = [[c for c in row] for row in wb.worksheets[2].iter_rows("
+                  "values_only=True)]\n"
+                  "print(json.dumps({'sheets': wb.sheetnames, 'b4': ws['B4'].value, "
+                  "'b5': ws['B5'].value, 'lines': lines, 'links': links, "
+                  "'docs': [[str(c) for c in d] for d in docs], "
+                  "'late': [[str(c) for c in d] for d in late]}, default=str))\n",
+                  out("f.xlsx")});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QJsonObject book = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    ASSERT_FALSE(book.isEmpty()) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(book["sheets"].toArray().size(), 3);
+    EXPECT_EQ(book["b4"].toDouble(), 1000.5);
+    EXPECT_EQ(book["b5"].toDouble(), 1000);
+    const QString docs = QJsonDocument(book["docs"].toArray()).toJson(QJsonDocument::Compact);
+    for (const char* number : {"R-1", "R-2", "P-1", "P-2", "P-3"})
+        EXPECT_TRUE(docs.contains(number)) << number << docs.toStdString();
+    const QString late = QJsonDocument(book["late"].toArray()).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(late.contains("25")) << "R-3 fell due before the period: " << late.toStdString();
+    // Three weeks with movement (4-9, 10-16 and 17-23 March has none), each
+    // linked to the documents sheet.
+    const QJsonArray links = book["links"].toArray();
+    int linked = 0;
+    for (const QJsonValue& link : links)
+        linked += link.toString().contains(QStringLiteral("!A"));
+    EXPECT_EQ(linked, 2) << QJsonDocument(links).toJson().toStdString();
+
+    // Calculated again by LibreOffice, the balances of the formulas are the
+    // report's: 940,50 after the week of the 4th (+100 on the 6th, -80 twice
+    // on the 7th, at both companies) and 2175,00 after the week of the 10th.
+    QTemporaryDir profile;
+    QDir(profile.path()).mkpath("user");
+    writeFile(profile.filePath("user/registrymodifications.xcu"),
+              R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)");
+    const QString calculated = profile.filePath("out");
+    QProcess office;
+    office.start("soffice", {"-env:UserInstallation=file://" + profile.path(), "--headless",
+                             "--convert-to", "xlsx", "--outdir", calculated, out("f.xlsx")});
+    ASSERT_TRUE(office.waitForFinished(180000) && office.exitCode() == 0)
+        << office.readAllStandardError().toStdString();
+    QProcess read;
+    read.start("/usr/bin/python3",
+               {"-c",
+                "import openpyxl, sys\n"
+                "ws = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]\n"
+                "print(' '.join('%.2f' % ws.cell(r, 7).value for r in range(8, 10)))\n",
+                QDir(calculated).filePath("f.xlsx")});
+    ASSERT_TRUE(read.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(), "940.50 2175.00")
+        << read.readAllStandardError().toStdString();
+}
+
 // What the batch refuses: one line on stderr in the session's language, a
 // non-zero exit, and the database and every earlier output byte for byte as
 // they were, with no stray file beside them.
@@ -224,6 +351,17 @@ TEST_P(BatchTest, RefusedRunsChangeNothing) {
         {"printer without print", s + QStringList{"--printer", "fila"} + pdf, "--print", 2},
         {"chart of the analytic report", QStringList{"--report", "analytic", "--chart"} + pdf,
          "--chart só vale com --report synthetic", 2},
+        {"minimum that is not a number", s + QStringList{"--minimum-balance", "mil"} + pdf, "'mil'",
+         2},
+        {"minimum beyond 1e15", s + QStringList{"--minimum-balance", "-1e16"} + pdf, "1e15", 2},
+        {"unknown periodicity", s + QStringList{"--periodicity", "quinzena"} + pdf, "'quinzena'",
+         2},
+        {"minimum of the analytic report",
+         QStringList{"--report", "analytic", "--minimum-balance", "10"} + pdf,
+         "--minimum-balance vale só com --report synthetic", 2},
+        {"workbook of the analytic report",
+         QStringList{"--report", "analytic", "--workbook", out("old.csv")},
+         "--workbook vale só com --report synthetic", 2},
         {"Spanish words for a Spanish session",
          s + QStringList{"--language", "2", "--from", "x"} + pdf, "fecha inválida", 2},
         {"output over the database", s + QStringList{"--pdf", db}, "banco de dados do ERP", 1,
@@ -828,6 +966,8 @@ TEST(HostCommandLine, HelpAndVersionNeedNoDisplay) {
     EXPECT_FALSE(help.crashed);
     EXPECT_TRUE(help.out.contains("--report")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("--xlsx"));
+    for (const char* option : {"--minimum-balance", "--periodicity", "--workbook", "status 3"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
     const HostRun version = runHost({"--version"}, noDisplay);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("veska-host ")) << version.out.toStdString();

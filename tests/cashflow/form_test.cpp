@@ -697,4 +697,44 @@ TEST_F(FormTest, LooksFinishedAtShowAndWithASelection) {
     EXPECT_EQ(unfinishedParts(form.get()), QStringList());
     EXPECT_TRUE(form->grab().save(folder + "/cashflow-form-selection.png"));
 }
+
+// The minimum balance typed under the opening balance guards the synthetic
+// report, comes back for the same local company at the next opening (from
+// the user's settings), and the periodicity turns the days into weeks.
+TEST_F(FormTest, TheMinimumBalanceIsKeptPerLocalCompanyAndTheViewFollowsThePeriodicity) {
+    EXPECT_EQ(form->NumEdit2->value(), 0) << "empty: 0";
+    EXPECT_EQ(form->cbPeriodicidade->currentText(), "Diária");
+    form->NumEdit2->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->NumEdit2, "1500");
+    form->cbPeriodicidade->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->cbPeriodicidade, Qt::Key_Down);
+    EXPECT_EQ(form->cbPeriodicidade->currentText(), "Semanal");
+    const veska::cashflow::CashFlowRequest asked = form->request();
+    EXPECT_DOUBLE_EQ(asked.minimumBalance.value_or(-1), 1500);
+    EXPECT_EQ(asked.periodicity, veska::cashflow::Periodicity::Weekly);
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    ASSERT_EQ(previewPages.size(), 1) << messages.join('\n').toStdString();
+    const QString page = previewPages[0];
+    EXPECT_TRUE(page.contains("(*) Saldo abaixo do mínimo de 1.500,00 a partir de 04/03/2024"))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("03/03 a 09/03/2024") || page.contains("04/03 a 09/03/2024"))
+        << page.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QString folder = QStringLiteral(VESKA_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_EQ(unfinishedParts(form.get()), QStringList());
+    EXPECT_TRUE(form->grab().save(folder + "/cashflow-form-minimum.png"));
+
+    // Kept for company 1, not for another.
+    EXPECT_DOUBLE_EQ(TF_RFluxoCaixaDorvel::storedMinimumBalance(1), 1500);
+    EXPECT_DOUBLE_EQ(TF_RFluxoCaixaDorvel::storedMinimumBalance(2), 0);
+    form.reset();
+    form = std::make_unique<TF_RFluxoCaixaDorvel>();
+    form->show();
+    EXPECT_DOUBLE_EQ(form->NumEdit2->value(), 1500);
+    form->setEmpresaLocal(2);
+    EXPECT_DOUBLE_EQ(form->NumEdit2->value(), 0);
+    TF_RFluxoCaixaDorvel::storeMinimumBalance(1, 0);
+}
+
 } // namespace

@@ -160,6 +160,17 @@ protected:
         after.remove(form.get());
         QSet<QWidget*> was = before;
         was.remove(form.get());
+        // A popup the form owns (a list's drop-down) is part of the form.
+        const auto ownedByTheForm = [this](QWidget* w) {
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (p == form.get())
+                    return true;
+            return false;
+        };
+        if (form) {
+            after.removeIf(ownedByTheForm);
+            was.removeIf(ownedByTheForm);
+        }
         EXPECT_EQ(after.size(), was.size()) << "a window or dialog was left behind";
     }
 

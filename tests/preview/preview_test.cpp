@@ -272,10 +272,10 @@ TEST_F(PreviewWindow, TheContextMenuOffersTheWindowsCommands) {
         for (const QAction* action : w.PopupMenu1->actions())
             items << (action->isSeparator() ? QString("-")
                                             : action->text() + " " + action->shortcut().toString());
-        EXPECT_EQ(items,
-                  QStringList({"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z",
-                               "-", "Localizar... Ctrl+F", "Próxima ocorrência F3",
-                               "Ocorrência anterior Shift+F3", "-", "Sair Esc"}));
+        EXPECT_EQ(items, QStringList({"Imprime Ctrl+P", "Exportar... Ctrl+E", "-",
+                                      "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-",
+                                      "Localizar... Ctrl+F", "Próxima ocorrência F3",
+                                      "Ocorrência anterior Shift+F3", "-", "Sair Esc"}));
         EXPECT_TRUE(w.PopupMenu1->grab().save(shotPath("visualizacao-menu.png")));
         // Esc closes the menu, not the window.
         press(w.PopupMenu1, Qt::Key_Escape);
