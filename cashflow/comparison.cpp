@@ -71,6 +71,11 @@ QString changeCode(Change change) {
 
 Comparison compareSnapshots(const Snapshot& then, const Snapshot& now,
                             const FateOfGone& fateOfGone) {
+    return compareSnapshots(then, now, ErpFacts{fateOfGone, {}});
+}
+
+Comparison compareSnapshots(const Snapshot& then, const Snapshot& now, const ErpFacts& facts) {
+    const FateOfGone& fateOfGone = facts.fateOfGone;
     Comparison c;
     c.then = then;
     c.now = now;
@@ -120,8 +125,12 @@ Comparison compareSnapshots(const Snapshot& then, const Snapshot& now,
         } else if (change.dayThen != change.dayNow) {
             change.change = Change::Redated;
         } else if (!sameAmount(change.amountThen, change.amountNow)) {
-            change.change =
-                change.amountNow < change.amountThen ? Change::Partial : Change::Revalued;
+            // A smaller amount is a part paid only where something was paid:
+            // a payable in a foreign currency also shrinks when its rate falls.
+            change.change = change.amountNow < change.amountThen &&
+                                    (!facts.paidInPart || facts.paidInPart(was->second.document))
+                                ? Change::Partial
+                                : Change::Revalued;
         } else {
             continue; // unchanged
         }

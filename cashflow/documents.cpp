@@ -58,6 +58,7 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
        case when s.tipo = 'D' and s.situacao_aprovacao <> 'N' then s.valor else 0 end valor_despesa,
        case when s.tipo = 'D' and s.situacao_aprovacao = 'N' then s.valor else 0 end
            valor_despesa_pendente,
+       s.chave,
        :saldo_anterior saldo_anterior,
        :saldo_anterior
            + nvl((select sum(case when f.tipo in ('R', 'RC') then f.valor
@@ -99,6 +100,7 @@ FieldTypes documentosFieldTypes() {
                      {"RAZAO_SOCIAL", T::Text},
                      {"OBSERVACAO", T::Text},
                      {"TIPO", T::Text},
+                     {"CHAVE", T::Text},
                      {"SITUACAO_APROVACAO", T::Text},
                      {"P_EMPRESA_LOCAL", T::Text},
                      {"P_EMPRESA", T::Text},
