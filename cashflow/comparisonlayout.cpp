@@ -109,14 +109,15 @@ void fillRows(MemoryPipeline& rows, const Comparison& c) {
                 "", "", amount(d.effect)});
     }
 
-    const QStringList dayHeadings{"Dia",        "",           "Saldo então", "Saldo agora",
-                                  "Diferença",  "Receb. então", "Receb. agora", "Pag. então",
-                                  "Pag. agora"};
+    // The difference last, where the documents have their effect.
+    const QStringList dayHeadings{"Dia",         "",           "Receb. então", "Receb. agora",
+                                  "Pag. então",  "Pag. agora", "Saldo então",  "Saldo agora",
+                                  "Diferença"};
     for (const DayComparison& d : c.days)
         addRow(rows, 1, QStringLiteral("Por dia do período"), dayHeadings,
-               {day(d.day), "", amount(d.balanceThen), amount(d.balanceNow),
-                amount(d.balanceNow - d.balanceThen), amount(d.receiptsThen),
-                amount(d.receiptsNow), amount(d.paymentsThen), amount(d.paymentsNow)});
+               {day(d.day), "", amount(d.receiptsThen), amount(d.receiptsNow),
+                amount(d.paymentsThen), amount(d.paymentsNow), amount(d.balanceThen),
+                amount(d.balanceNow), amount(d.balanceNow - d.balanceThen)});
 
     const QStringList documentHeadings{"Documento",   "Entidade",    "Espécie",
                                        "Dia então",   "Dia agora",   "Valor então",
@@ -244,6 +245,7 @@ ComparisonReport::ComparisonReport(const Comparison& comparison, int language)
         r.setLanguage(static_cast<Language>(language));
     pageHeader(r, comparison);
     Group& section = r.addGroup("ppGroupSecao", "SECAO");
+    section.setReprintHeaderOnNewPage(true);
     sectionHeader(section);
     detailLine(r.detail());
     summary(r, comparison);

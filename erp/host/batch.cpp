@@ -6,6 +6,9 @@
 #include "stagedoutputs.h"
 
 #include "cashflow/cashflowreport.h"
+#include "cashflow/comparisonlayout.h"
+#include "cashflow/runsnapshot.h"
+#include "platform/error.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
 #include "platform/i18n/systemerrors.h"
@@ -107,6 +110,39 @@ void checkCompany(const QHash<int, bool>& companies, int code, const BatchOption
         throw Refusal{say(o.language, Message::CompanyNotPermitted).arg(code).arg(o.user)};
 }
 
+QString storePath(const BatchOptions& o) {
+    return o.snapshotStore.isEmpty() ? cashflow::SnapshotStore::defaultPath() : o.snapshotStore;
+}
+
+// The snapshot --compare-with names: the last one of the run's scope in the
+// user's store or in another store file, or one of the user's by its number.
+cashflow::Snapshot snapshotToCompare(const BatchOptions& o, const cashflow::SnapshotScope& scope) {
+    try {
+        static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+        if (number.match(o.compareWith).hasMatch()) {
+            cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
+            cashflow::Snapshot then = store.load(o.compareWith.toLongLong());
+            if (!(then.scope == scope))
+                throw Refusal{say(o.language, Message::SnapshotOfAnotherScope).arg(o.compareWith)};
+            return then;
+        }
+        QString path = storePath(o);
+        if (o.compareWith != QLatin1String("last")) {
+            path = o.compareWith;
+            // Another store is read, never created.
+            if (!QFileInfo(path).isFile())
+                throw Refusal{say(o.language, Message::CompareStoreMissing).arg(path)};
+        }
+        cashflow::SnapshotStore store(path, o.snapshotDays, o.language);
+        std::optional<cashflow::Snapshot> then = store.last(scope);
+        if (!then)
+            throw Refusal{say(o.language, Message::NoSnapshotToCompare)};
+        return *then;
+    } catch (const cashflow::SnapshotError& e) {
+        throw Refusal{e.message()};
+    }
+}
+
 } // namespace
 
 void addBatchOptions(QCommandLineParser& parser) {
@@ -147,6 +183,13 @@ QList<QCommandLineOption> batchOptions() {
         value("xlsx", "Batch: write the report statement's rows to this XLSX file.", "FILE"),
         flag("print", "Batch: print the report (on the default printer unless --printer)."),
         value("printer", "Batch: the printer (a CUPS queue) for --print.", "NAME"),
+        flag("snapshot", "Batch, synthetic: keep a snapshot of this run in the user's store, to "
+                         "compare a later run with."),
+        value("compare-with",
+              "Batch, synthetic: write what changed since a snapshot instead of the report: "
+              "'last' (the last one of the same companies and local company), a store FILE, or "
+              "a snapshot's ID.",
+              "last|FILE|ID"),
     };
 }
 
@@ -259,6 +302,17 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
         *error = say(language, Message::PrinterWithoutPrint);
         return std::nullopt;
     }
+    o.snapshot = parser.isSet(QStringLiteral("snapshot"));
+    o.compareWith = parser.value(QStringLiteral("compare-with"));
+    if ((o.snapshot || parser.isSet(QStringLiteral("compare-with"))) &&
+        r.layout != cashflow::Layout::Synthetic) {
+        *error = say(language, Message::SnapshotSyntheticOnly);
+        return std::nullopt;
+    }
+    if (!o.compareWith.isEmpty() && !o.xlsxPath.isEmpty()) {
+        *error = say(language, Message::ComparisonNoWorkbook);
+        return std::nullopt;
+    }
     if (o.pdfPath.isEmpty() && o.csvPath.isEmpty() && o.xlsxPath.isEmpty() && !o.print) {
         *error = say(language, Message::NoOutput);
         return std::nullopt;
@@ -351,18 +405,44 @@ int runBatch(const BatchOptions& options) {
             }
         });
         report.prepare(o.request);
+        std::optional<cashflow::Snapshot> now;
+        if (o.snapshot || !o.compareWith.isEmpty())
+            now = cashflow::snapshotOfRun(
+                report, cashflow::scopeOf(o.request, o.databasePath, o.user));
         StagedOutputs outputs(o.language);
-        if (!o.csvPath.isEmpty())
-            outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });
-        if (!o.xlsxPath.isEmpty())
-            outputs.write(o.xlsxPath, [&](const QString& path) { report.writeXlsx(path); });
-        if (!o.pdfPath.isEmpty())
-            outputs.write(o.pdfPath, [&](const QString& path) { report.writePdf(path); });
-        if (o.print) {
+        report::PrinterTarget printer;
+        printer.printerName = o.printerName;
+        if (o.print)
             report::installPrinterDevice();
-            report::PrinterTarget printer;
-            printer.printerName = o.printerName;
-            report.print(printer);
+        if (!o.compareWith.isEmpty()) {
+            const cashflow::Comparison comparison = cashflow::compareSnapshots(
+                snapshotToCompare(o, now->scope), *now, cashflow::erpFacts(*now));
+            cashflow::ComparisonReport printed(comparison, o.language);
+            if (!o.csvPath.isEmpty())
+                outputs.write(o.csvPath, [&](const QString& path) {
+                    QFile file(path);
+                    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        throw Error(file.errorString());
+                    cashflow::writeComparisonCsv(comparison, file);
+                });
+            if (!o.pdfPath.isEmpty())
+                outputs.write(o.pdfPath, [&](const QString& path) { printed.writePdf(path); });
+            if (o.print) {
+                report::Report& r = printed.report();
+                r.setDeviceType(report::DeviceType::Printer);
+                r.setShowPrintDialog(false);
+                r.setPrinterTarget(printer);
+                r.print();
+            }
+        } else {
+            if (!o.csvPath.isEmpty())
+                outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });
+            if (!o.xlsxPath.isEmpty())
+                outputs.write(o.xlsxPath, [&](const QString& path) { report.writeXlsx(path); });
+            if (!o.pdfPath.isEmpty())
+                outputs.write(o.pdfPath, [&](const QString& path) { report.writePdf(path); });
+            if (o.print)
+                report.print(printer);
         }
         // The last database work comes before the outputs appear, so that a
         // server that stops answering now leaves them as they were.
@@ -370,6 +450,16 @@ int runBatch(const BatchOptions& options) {
         forgetSelection.dismiss();
         outputs.commit();
         report.close();
+        // The report is out whatever becomes of its snapshot: a store that
+        // cannot be written is told once, and the run still succeeds.
+        if (o.snapshot) {
+            try {
+                cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
+                store.keep(*now);
+            } catch (const cashflow::SnapshotError& e) {
+                complain(say(o.language, Message::SnapshotNotKept).arg(e.message()));
+            }
+        }
         return 0;
     } catch (const Refusal& refusal) {
         complain(refusal.message);

@@ -17,7 +17,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 54> words{{
+constexpr std::array<Words, 60> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -200,6 +200,29 @@ constexpr std::array<Words, 54> words{{
     {Message::DocumentsOnly, "--day e --overdue valem só com --report documents",
      "--day y --overdue valen solo con --report documents",
      "--day and --overdue go with --report documents only"},
+    {Message::SnapshotSyntheticOnly, "--snapshot e --compare-with valem só com --report synthetic",
+     "--snapshot y --compare-with valen solo con --report synthetic",
+     "--snapshot and --compare-with go with --report synthetic only"},
+    {Message::ComparisonNoWorkbook,
+     "a comparação sai em --pdf, --csv ou --print; --xlsx não vale com --compare-with",
+     "la comparación sale en --pdf, --csv o --print; --xlsx no vale con --compare-with",
+     "the comparison goes to --pdf, --csv or --print; --xlsx does not go with --compare-with"},
+    {Message::SnapshotNotKept, "o relatório foi gerado, mas a comparação não foi guardada: %1",
+     "el informe se generó, pero la comparación no se guardó: %1",
+     "the report was written, but no snapshot was kept: %1"},
+    {Message::NoSnapshotToCompare,
+     "não há comparação guardada destas empresas e empresa local para comparar (use --snapshot "
+     "numa execução anterior)",
+     "no hay comparación guardada de estas empresas y empresa local para comparar (use "
+     "--snapshot en una ejecución anterior)",
+     "there is no snapshot of these companies and local company to compare with (keep one with "
+     "--snapshot first)"},
+    {Message::CompareStoreMissing, "--compare-with %1: o arquivo não existe",
+     "--compare-with %1: el archivo no existe", "--compare-with %1: the file does not exist"},
+    {Message::SnapshotOfAnotherScope,
+     "a comparação guardada %1 é de outro banco, usuário, empresas ou empresa local",
+     "la comparación guardada %1 es de otra base, usuario, empresas o empresa local",
+     "snapshot %1 is of another database, login, companies or local company"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

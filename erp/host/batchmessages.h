@@ -65,6 +65,12 @@ enum class Message {
     DocumentsWhat,              // --report documents without one of --day and --overdue
     DayOutsidePeriod,           // %1 day, %2 from, %3 to
     DocumentsOnly,              // --day or --overdue with another report
+    SnapshotSyntheticOnly,      // --snapshot or --compare-with with another report
+    ComparisonNoWorkbook,       // --compare-with with --xlsx
+    SnapshotNotKept,            // %1 the store's words: the report went out, no snapshot kept
+    NoSnapshotToCompare,        // --compare-with last, and none of the same companies
+    CompareStoreMissing,        // %1 the file --compare-with names
+    SnapshotOfAnotherScope,     // %1 the snapshot's number
 };
 
 QString say(int language, Message message);
