@@ -26,9 +26,9 @@ struct Column {
     Qt::Alignment align;
 };
 const Column kAt[kColumns] = {
-    {0, 1.15, Qt::AlignLeft},     {1.2, 2.05, Qt::AlignLeft},   {3.3, 1.1, Qt::AlignRight},
-    {4.45, 1.1, Qt::AlignRight},  {5.6, 1.1, Qt::AlignRight},   {6.75, 1.1, Qt::AlignRight},
-    {7.9, 1.1, Qt::AlignRight},   {9.05, 1.0, Qt::AlignRight},  {10.09, 1.1, Qt::AlignRight}};
+    {0, 1.15, Qt::AlignLeft},    {1.2, 2.05, Qt::AlignLeft},  {3.3, 1.1, Qt::AlignRight},
+    {4.45, 1.1, Qt::AlignRight}, {5.6, 1.1, Qt::AlignRight},  {6.75, 1.1, Qt::AlignRight},
+    {7.9, 1.1, Qt::AlignRight},  {9.05, 1.0, Qt::AlignRight}, {10.09, 1.1, Qt::AlignRight}};
 
 QRectF cell(int c, qreal top, qreal height) {
     return {kAt[c].left, top, kAt[c].width, height};
@@ -69,9 +69,16 @@ QString kindWords(const QString& tipo, const QString& approval) {
                                           : QStringLiteral("Pagamento");
 }
 
-const QStringList kFields{"SECAO", "DESCRICAO_SECAO", "H1", "H2", "H3", "H4", "H5", "H6",
-                          "H7",    "H8",              "H9", "C1", "C2", "C3", "C4", "C5",
-                          "C6",    "C7",              "C8", "C9"};
+const QStringList kFields{"SECAO", "DESCRICAO_SECAO",
+                          "H1",    "H2",
+                          "H3",    "H4",
+                          "H5",    "H6",
+                          "H7",    "H8",
+                          "H9",    "C1",
+                          "C2",    "C3",
+                          "C4",    "C5",
+                          "C6",    "C7",
+                          "C8",    "C9"};
 
 void addRow(MemoryPipeline& rows, int section, const QString& title, const QStringList& headings,
             const QStringList& cells) {
@@ -87,10 +94,11 @@ void addRow(MemoryPipeline& rows, int section, const QString& title, const QStri
 void fillRows(MemoryPipeline& rows, const Comparison& c) {
     const QStringList headline{"", "", "", "", "", "", "", "", "Valor"};
     const QString top = QStringLiteral("Resumo: o saldo no fim do período");
-    addRow(rows, 0, top, headline,
-           {"Então", day(c.then.takenAt.date()) + QStringLiteral(" (data base ") +
-                         day(c.then.baseDate) + u')',
-            "", "", "", "", "", "", amount(c.closingThen)});
+    addRow(
+        rows, 0, top, headline,
+        {"Então",
+         day(c.then.takenAt.date()) + QStringLiteral(" (data base ") + day(c.then.baseDate) + u')',
+         "", "", "", "", "", "", amount(c.closingThen)});
     addRow(rows, 0, top, headline,
            {"Agora", QStringLiteral("data base ") + day(c.now.baseDate), "", "", "", "", "", "",
             amount(c.closingNow)});
@@ -98,8 +106,9 @@ void fillRows(MemoryPipeline& rows, const Comparison& c) {
            {"Diferença", "", "", "", "", "", "", "", amount(c.closingNow - c.closingThen)});
     if (c.openingEffect != 0)
         addRow(rows, 0, top, headline,
-               {"Saldo inicial", QStringLiteral("de %1 para %2")
-                                     .arg(amount(c.then.openingBalance), amount(c.now.openingBalance)),
+               {"Saldo inicial",
+                QStringLiteral("de %1 para %2")
+                    .arg(amount(c.then.openingBalance), amount(c.now.openingBalance)),
                 "", "", "", "", "", "", amount(c.openingEffect)});
     for (size_t i = 0; i < std::min<size_t>(5, c.changes.size()); ++i) {
         const DocumentChange& d = c.changes[i];
@@ -110,8 +119,8 @@ void fillRows(MemoryPipeline& rows, const Comparison& c) {
     }
 
     // The difference last, where the documents have their effect.
-    const QStringList dayHeadings{"Dia",         "",           "Receb. então", "Receb. agora",
-                                  "Pag. então",  "Pag. agora", "Saldo então",  "Saldo agora",
+    const QStringList dayHeadings{"Dia",        "",           "Receb. então", "Receb. agora",
+                                  "Pag. então", "Pag. agora", "Saldo então",  "Saldo agora",
                                   "Diferença"};
     for (const DayComparison& d : c.days)
         addRow(rows, 1, QStringLiteral("Por dia do período"), dayHeadings,
@@ -119,9 +128,9 @@ void fillRows(MemoryPipeline& rows, const Comparison& c) {
                 amount(d.paymentsThen), amount(d.paymentsNow), amount(d.balanceThen),
                 amount(d.balanceNow), amount(d.balanceNow - d.balanceThen)});
 
-    const QStringList documentHeadings{"Documento",   "Entidade",    "Espécie",
-                                       "Dia então",   "Dia agora",   "Valor então",
-                                       "Valor agora", "Variação",    "Efeito"};
+    const QStringList documentHeadings{"Documento",   "Entidade",  "Espécie",
+                                       "Dia então",   "Dia agora", "Valor então",
+                                       "Valor agora", "Variação",  "Efeito"};
     for (const Change kind : {Change::New, Change::Settled, Change::Partial, Change::Redated,
                               Change::Revalued, Change::Gone}) {
         std::vector<const DocumentChange*> of;
@@ -151,11 +160,11 @@ void pageHeader(Report& r, const Comparison& c) {
     header.setHeight(0.78);
     header.addLabel("ppTituloComparacao", "Fluxo de Caixa - Comparação", {5.19, 0, 6, 0.3},
                     TextStyle::arial(16).bold().aligned(Qt::AlignRight));
-    header.addLabel("ppAssunto",
-                    QStringLiteral("O que mudou desde %1")
-                        .arg(c.then.takenAt.toLocalTime().toString(
-                            QStringLiteral("dd/MM/yyyy hh:mm"))),
-                    {0, 0.08, 5.1, 0.22}, TextStyle::arial(11).bold());
+    header.addLabel(
+        "ppAssunto",
+        QStringLiteral("O que mudou desde %1")
+            .arg(c.then.takenAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))),
+        {0, 0.08, 5.1, 0.22}, TextStyle::arial(11).bold());
     header.addRule("ppRegraTitulo", {0, 0.32, kWidth, 0.02});
     QStringList companies;
     for (int code : c.now.scope.companies)
@@ -195,11 +204,11 @@ void sectionHeader(Group& section) {
 void detailLine(Band& detail) {
     detail.setHeight(0.17);
     for (int c = 0; c < kColumns; ++c)
-        detail.addField(QStringLiteral("ppC%1").arg(c + 1), QStringLiteral("C%1").arg(c + 1),
-                        cell(c, 0.01, 0.15),
-                        (c == 0 || c == kColumns - 1 ? TextStyle::arial(8).bold()
-                                                     : TextStyle::arial(8))
-                            .aligned(kAt[c].align));
+        detail.addField(
+            QStringLiteral("ppC%1").arg(c + 1), QStringLiteral("C%1").arg(c + 1),
+            cell(c, 0.01, 0.15),
+            (c == 0 || c == kColumns - 1 ? TextStyle::arial(8).bold() : TextStyle::arial(8))
+                .aligned(kAt[c].align));
     detail
         .addRule("ppSublinha", {0, 0, kWidth, 0.17},
                  RulePen(0.25, LinePosition::Bottom, QColor(200, 200, 200)))
@@ -234,8 +243,7 @@ void pageFooter(Band& footer) {
 
 } // namespace
 
-ComparisonReport::ComparisonReport(const Comparison& comparison, int language)
-    : rows_(kFields) {
+ComparisonReport::ComparisonReport(const Comparison& comparison, int language) : rows_(kFields) {
     rows_.setFieldType(QStringLiteral("SECAO"), FieldType::Integer);
     fillRows(rows_, comparison);
     report_ = a4Layout(rows_, Units::Inches, Orientation::Landscape, {0.25, 0.25, 0.25, 0.25},

@@ -89,12 +89,11 @@ const SourceTable kSources[] = {
      "         where p.sequencial_titulo_pagar = t.sequencial_titulo_pagar\n"
      "           and p.data <= :data_base) baixas\n"
      "  from veska_fin.titulo_pagar t where t.sequencial_titulo_pagar = :chave"},
-    {"cheque_pre",
-     "select 0 cancelado,\n"
-     "       (select count(*) from veska_fin.baixa_cheque_pre b\n"
-     "         where b.sequencial_cheque_pre = c.sequencial_cheque_pre\n"
-     "           and b.data <= :data_base) baixas\n"
-     "  from veska_fin.cheque_pre c where c.sequencial_cheque_pre = :chave"},
+    {"cheque_pre", "select 0 cancelado,\n"
+                   "       (select count(*) from veska_fin.baixa_cheque_pre b\n"
+                   "         where b.sequencial_cheque_pre = c.sequencial_cheque_pre\n"
+                   "           and b.data <= :data_base) baixas\n"
+                   "  from veska_fin.cheque_pre c where c.sequencial_cheque_pre = :chave"},
     {"movimento_bancario",
      "select 0 cancelado,\n"
      "       case when m.situacao = 'C' and m.data_conciliacao <= :data_base then 1 else 0 end "
@@ -152,8 +151,7 @@ ErpFacts erpFacts(const Snapshot& now, const QString& databaseName) {
 namespace {
 
 QString csvField(QString text) {
-    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
-        text.contains(u'\r'))
+    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
         text = u'"' + text.replace(u'"', QLatin1String("\"\"")) + u'"';
     return text;
 }

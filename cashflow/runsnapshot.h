@@ -39,8 +39,7 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope);
 
 // The ERP's answers about changed documents, asked on the database component
 // `databaseName` at the base date of the run `now`.
-ErpFacts erpFacts(const Snapshot& now,
-                  const QString& databaseName = QStringLiteral("Data_Base"));
+ErpFacts erpFacts(const Snapshot& now, const QString& databaseName = QStringLiteral("Data_Base"));
 
 // The comparison's CSV: one row per changed document (NUMERO_DOCUMENTO, TIPO,
 // MUDANCA, EFEITO and what explains it), largest effect first, so that the

@@ -8,9 +8,9 @@
 #include "cashflow/cashflowreport.h"
 #include "cashflow/comparisonlayout.h"
 #include "cashflow/runsnapshot.h"
-#include "platform/error.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
+#include "platform/error.h"
 #include "platform/i18n/systemerrors.h"
 #include "platform/report/language.h"
 #include "platform/report/widgets/printerdevice.h"
@@ -407,8 +407,8 @@ int runBatch(const BatchOptions& options) {
         report.prepare(o.request);
         std::optional<cashflow::Snapshot> now;
         if (o.snapshot || !o.compareWith.isEmpty())
-            now = cashflow::snapshotOfRun(
-                report, cashflow::scopeOf(o.request, o.databasePath, o.user));
+            now = cashflow::snapshotOfRun(report,
+                                          cashflow::scopeOf(o.request, o.databasePath, o.user));
         StagedOutputs outputs(o.language);
         report::PrinterTarget printer;
         printer.printerName = o.printerName;

@@ -94,10 +94,10 @@ QStringList morningErp() {
             insert(Receivable{.id = 2, .vencimento = march(12), .valor = 150, .numero = "R-12"}),
             insert(Receivable{.id = 3, .vencimento = march(14), .valor = 80, .numero = "R-14"}),
             insert(Receivable{.id = 5, .vencimento = march(25), .valor = 10, .numero = "R-25"}),
-            insert(Payable{.id = 1, .vencimento = march(15), .valor = 20, .numero = "P-USD",
-                           .indice = 2}),
-            insert(Payable{.id = 2, .vencimento = march(18), .valor = 30, .aprovacao = "N",
-                           .numero = "P-N"}),
+            insert(Payable{
+                .id = 1, .vencimento = march(15), .valor = 20, .numero = "P-USD", .indice = 2}),
+            insert(Payable{
+                .id = 2, .vencimento = march(18), .valor = 30, .aprovacao = "N", .numero = "P-N"}),
             scenario::counterCheque()};
 }
 
@@ -175,11 +175,12 @@ TEST_P(RunComparison, TheCsvHasOneRowPerChangedDocumentAndItsEffectsSumToTheDrif
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     veska::cashflow::writeComparisonCsv(c, buffer);
-    const QStringList lines = QString::fromUtf8(buffer.data()).split(QStringLiteral("\r\n"),
-                                                                     Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(buffer.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("NUMERO_DOCUMENTO,TIPO,MUDANCA,EFEITO,"));
-    EXPECT_TRUE(lines[1].startsWith("CHQ-654321,RC,SAIU,-60,cheque_pre:1,")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("CHQ-654321,RC,SAIU,-60,cheque_pre:1,"))
+        << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("\"R,4\",R,NOVO,40.1,titulo_receber:4,"))
         << lines[2].toStdString();
 }
