@@ -2,10 +2,12 @@
 
 #include "cashflow/cashflowreport.h"
 #include "cashflow/documents.h"
+#include "platform/data/database.h"
 #include "platform/error.h"
 #include "platform/sql/decimal.h"
 
 #include <QIODevice>
+#include <QSqlDatabase>
 #include <QUrl>
 
 namespace veska::cashflow {
@@ -22,6 +24,25 @@ SnapshotScope scopeOf(const CashFlowRequest& request, const QString& database,
     scope.companies = request.companies;
     scope.localCompany = request.localCompany;
     return scope;
+}
+
+SnapshotScope sessionScope(const CashFlowRequest& request, const QString& databaseName) {
+    QString database;
+    if (data::Database* db = data::Session::defaultSession().findDatabase(databaseName))
+        if (const data::DbHandle* handle = db->handle()) {
+            const QSqlDatabase c = handle->connection();
+            database = handle->engine() == sql::Engine::Postgres
+                           ? QStringLiteral("postgresql://%1:%2/%3")
+                                 .arg(c.hostName())
+                                 .arg(c.port())
+                                 .arg(c.databaseName())
+                           : c.databaseName();
+        }
+    data::Query user;
+    user.setDatabaseName(databaseName);
+    user.setSql(QStringLiteral("select /*PRG #8142*/ user p_username from dual"));
+    user.open();
+    return scopeOf(request, database, user.field(0).asString());
 }
 
 Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {

@@ -31,6 +31,12 @@ class CashFlowReport;
 SnapshotScope scopeOf(const CashFlowRequest& request, const QString& database,
                       const QString& login);
 
+// The scope of a request run on the database component `databaseName`: the
+// connection's database (file, or server, port and database) and the login
+// the ERP says the session has.
+SnapshotScope sessionScope(const CashFlowRequest& request,
+                           const QString& databaseName = QStringLiteral("Data_Base"));
+
 // The current request's run (a synthetic one, prepared) as a snapshot: its
 // lines, its documents over the whole period, its request. Runs the
 // documents statement once; the synthetic statement's rows are the ones the

@@ -207,9 +207,8 @@ constexpr std::array<Words, 60> words{{
      "a comparação sai em --pdf, --csv ou --print; --xlsx não vale com --compare-with",
      "la comparación sale en --pdf, --csv o --print; --xlsx no vale con --compare-with",
      "the comparison goes to --pdf, --csv or --print; --xlsx does not go with --compare-with"},
-    {Message::SnapshotNotKept, "o relatório foi gerado, mas a comparação não foi guardada: %1",
-     "el informe se generó, pero la comparación no se guardó: %1",
-     "the report was written, but no snapshot was kept: %1"},
+    {Message::SnapshotNotKept, "%1 O relatório foi gerado assim mesmo.",
+     "%1 El informe se generó de todos modos.", "%1 The report was written all the same."},
     {Message::NoSnapshotToCompare,
      "não há comparação guardada destas empresas e empresa local para comparar (use --snapshot "
      "numa execução anterior)",

@@ -37,11 +37,14 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        erp.exec({insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-6"}),
-                  insert(Receivable{.id = 2, .vencimento = march(12), .valor = 150,
-                                    .numero = "R-12"}),
-                  insert(Payable{.id = 1, .vencimento = march(15), .valor = 30, .aprovacao = "N",
-                                 .numero = "P-N"})});
+        erp.exec(
+            {insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-6"}),
+             insert(Receivable{.id = 2, .vencimento = march(12), .valor = 150, .numero = "R-12"}),
+             insert(Payable{.id = 1,
+                            .vencimento = march(15),
+                            .valor = 30,
+                            .aprovacao = "N",
+                            .numero = "P-N"})});
     }
     QString store() const { return dir.filePath("user/snapshots.db"); }
     QString out(const QString& name) const { return dir.filePath(name); }
@@ -52,11 +55,11 @@ protected:
         env.insert("VESKA_SNAPSHOT_STORE", storePath.isEmpty() ? store() : storePath);
         env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
         p.setProcessEnvironment(env);
-        p.start(kHost, QStringList{"--db", erp.serverName(), "--user", user, "--report",
-                                   "synthetic", "--from", "04/03/2024", "--to", "31/03/2024",
-                                   "--base-date", "04/03/2024", "--companies", "1",
-                                   "--opening-balance", "1000"} +
-                           args);
+        p.start(kHost,
+                QStringList{"--db", erp.serverName(), "--user", user, "--report", "synthetic",
+                            "--from", "04/03/2024", "--to", "31/03/2024", "--base-date",
+                            "04/03/2024", "--companies", "1", "--opening-balance", "1000"} +
+                    args);
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
     }
@@ -69,12 +72,12 @@ TEST_P(BatchSnapshots, ALaterRunWritesWhatChangedSinceTheSnapshot) {
     ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
     EXPECT_TRUE(kept.err.isEmpty()) << kept.err.toStdString();
 
-    erp.exec({"insert into \"veska_fin.recebimento_titulo\"(sequencial_recebimento, "
-              "sequencial_titulo_receber, data, valor) values (1, 2, " +
-                  serial(march(4)) + ", 50)",
-              "update \"veska_fin.titulo_pagar\" set situacao_aprovacao = 'A'",
-              insert(Receivable{.id = 3, .vencimento = march(20), .valor = 12.34,
-                                .numero = "R-NOVO"})});
+    erp.exec(
+        {"insert into \"veska_fin.recebimento_titulo\"(sequencial_recebimento, "
+         "sequencial_titulo_receber, data, valor) values (1, 2, " +
+             serial(march(4)) + ", 50)",
+         "update \"veska_fin.titulo_pagar\" set situacao_aprovacao = 'A'",
+         insert(Receivable{.id = 3, .vencimento = march(20), .valor = 12.34, .numero = "R-NOVO"})});
     const HostRun compared =
         run({"--compare-with", "last", "--csv", out("mudou.csv"), "--pdf", out("mudou.pdf")});
     ASSERT_EQ(compared.exitCode, 0) << compared.err.toStdString();
@@ -123,14 +126,16 @@ TEST_P(BatchSnapshotStores, AStoreThatCannotBeWrittenNeverStopsTheReport) {
     const auto newer = [](const QString& path) {
         sqlite3* db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_exec(db, "create table versao(versao integer not null); insert into versao "
-                         "values (99)",
+        sqlite3_exec(db,
+                     "create table versao(versao integer not null); insert into versao "
+                     "values (99)",
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return path;
     };
     const Case cases[] = {
-        {"not a store", [&](const QTemporaryDir& d) { return file(d.filePath("notas.txt"), "x\n"); },
+        {"not a store",
+         [&](const QTemporaryDir& d) { return file(d.filePath("notas.txt"), "x\n"); },
          "não é um arquivo de comparações"},
         {"newer version", [&](const QTemporaryDir& d) { return newer(d.filePath("novo.db")); },
          "versão mais nova"},
@@ -146,9 +151,9 @@ TEST_P(BatchSnapshotStores, AStoreThatCannotBeWrittenNeverStopsTheReport) {
         const HostRun r = run({"--pdf", pdf, "--snapshot"}, path);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(pdfText(pdf).contains("Fluxo de Caixa"));
-        EXPECT_TRUE(r.err.startsWith("veska-host: o relatório foi gerado, mas a comparação não "
-                                     "foi guardada: "))
+        EXPECT_TRUE(r.err.startsWith("veska-host: A comparação não foi guardada: "))
             << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("O relatório foi gerado assim mesmo.\n")) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.why), Qt::CaseInsensitive))
             << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
@@ -178,7 +183,7 @@ TEST_P(BatchSnapshotStores, TwoLoginsNeverSeeEachOthersSnapshots) {
     EXPECT_EQ(run({"--compare-with", "last", "--csv", out("c.csv")}).exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, BatchSnapshotStores,
-                         ::testing::Values(veska::sql::Engine::Sqlite), engineName);
+INSTANTIATE_TEST_SUITE_P(Sqlite, BatchSnapshotStores, ::testing::Values(veska::sql::Engine::Sqlite),
+                         engineName);
 
 } // namespace
