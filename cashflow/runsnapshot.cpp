@@ -63,7 +63,7 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
     p.saldoAnterior = p.saldoInicial;
     data::Query q;
     q.setDatabaseName(report.databaseName());
-    q.setSql(documentosSql());
+    q.setSql(snapshotDocumentsSql());
     for (const auto& [name, type] : documentosFieldTypes())
         q.setFieldType(name, type);
     bindStatementParameters(q, p);
