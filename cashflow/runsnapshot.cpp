@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/sql/decimal.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSqlDatabase>
 #include <QUrl>
@@ -16,10 +17,18 @@ SnapshotScope scopeOf(const CashFlowRequest& request, const QString& database,
                       const QString& login) {
     SnapshotScope scope;
     const QUrl url(database);
-    // A server's address may carry a password; the store never holds one.
-    scope.database = url.scheme().startsWith(QLatin1String("postgres"))
-                         ? url.toString(QUrl::RemovePassword)
-                         : database;
+    // One database is one scope however it was named: a server by its host,
+    // port and database (a login or password in the address is not part of
+    // it, and the store never holds a password), a file by its full path.
+    if (url.scheme().startsWith(QLatin1String("postgres")))
+        scope.database = QStringLiteral("postgresql://%1:%2%3")
+                             .arg(url.host())
+                             .arg(url.port(5432))
+                             .arg(url.path());
+    else if (const QFileInfo file(database); file.exists())
+        scope.database = file.canonicalFilePath();
+    else
+        scope.database = database;
     scope.login = login;
     scope.companies = request.companies;
     scope.localCompany = request.localCompany;
@@ -34,7 +43,7 @@ SnapshotScope sessionScope(const CashFlowRequest& request, const QString& databa
             database = handle->engine() == sql::Engine::Postgres
                            ? QStringLiteral("postgresql://%1:%2/%3")
                                  .arg(c.hostName())
-                                 .arg(c.port())
+                                 .arg(c.port() > 0 ? c.port() : 5432)
                                  .arg(c.databaseName())
                            : c.databaseName();
         }

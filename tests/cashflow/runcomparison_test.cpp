@@ -8,6 +8,10 @@
 #include "tests/cashflow/cashflowfixture.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -183,6 +187,33 @@ TEST_P(RunComparison, TheCsvHasOneRowPerChangedDocumentAndItsEffectsSumToTheDrif
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("\"R,4\",R,NOVO,40.1,titulo_receber:4,"))
         << lines[2].toStdString();
+}
+
+// The window names its database by the connection, the batch mode by its
+// --db: both must find the same snapshots.
+TEST_P(RunComparison, TheWindowAndTheBatchModeGiveOneDatabaseOneScope) {
+    const CashFlowRequest r = march2024();
+    EXPECT_EQ(veska::cashflow::sessionScope(r),
+              veska::cashflow::scopeOf(r, erp.serverName(), QStringLiteral("VESKA")));
+}
+
+TEST(SnapshotScopeOf, NamesADatabaseOneWayAndNeverWithAPassword) {
+    struct Case {
+        const char* given;
+        const char* scope;
+    };
+    const Case cases[] = {
+        {"postgresql://ana@db.example:5433/erp", "postgresql://db.example:5433/erp"},
+        {"postgresql://ana:segredo@db.example/erp", "postgresql://db.example:5432/erp"},
+        {"/nao/existe/erp.db", "/nao/existe/erp.db"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(veska::cashflow::scopeOf({}, c.given, "VESKA").database, c.scope) << c.given;
+    QTemporaryDir dir;
+    QFile(dir.filePath("erp.db")).open(QIODevice::WriteOnly);
+    const QString relative = QDir::current().relativeFilePath(dir.filePath("erp.db"));
+    EXPECT_EQ(veska::cashflow::scopeOf({}, relative, "VESKA").database,
+              QFileInfo(dir.filePath("erp.db")).canonicalFilePath());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunComparison, ::testing::ValuesIn(allEngines()), engineName);
