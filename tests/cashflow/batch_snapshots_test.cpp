@@ -55,10 +55,12 @@ protected:
         env.insert("VESKA_SNAPSHOT_STORE", storePath.isEmpty() ? store() : storePath);
         env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
         p.setProcessEnvironment(env);
+        const QStringList report =
+            args.contains("--report") ? QStringList() : QStringList{"--report", "synthetic"};
         p.start(kHost,
-                QStringList{"--db", erp.serverName(), "--user", user, "--report", "synthetic",
-                            "--from", "04/03/2024", "--to", "31/03/2024", "--base-date",
-                            "04/03/2024", "--companies", "1", "--opening-balance", "1000"} +
+                QStringList{"--db", erp.serverName(), "--user", user} + report +
+                    QStringList{"--from", "04/03/2024", "--to", "31/03/2024", "--base-date",
+                                "04/03/2024", "--companies", "1", "--opening-balance", "1000"} +
                     args);
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
@@ -103,6 +105,43 @@ TEST_P(BatchSnapshots, WithoutASnapshotOfTheSameCompaniesThereIsNothingToCompare
     EXPECT_TRUE(r.err.contains("não há comparação guardada")) << r.err.toStdString();
     EXPECT_EQ(r.err.count('\n'), 1);
     EXPECT_FALSE(QFile::exists(out("c.csv")));
+}
+
+// --compare-with by number or store file, and what the command line refuses.
+TEST_P(BatchSnapshots, ASnapshotIsChosenByNumberOrStoreAndWrongAsksAreRefused) {
+    ASSERT_EQ(run({"--pdf", out("a.pdf"), "--snapshot"}).exitCode, 0);
+    ASSERT_EQ(run({"--pdf", out("b.pdf"), "--snapshot", "--local-company", "0"}).exitCode, 0);
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* said; // empty: the comparison is written
+    };
+    const Case cases[] = {
+        {"by number", {"--compare-with", "1"}, 0, ""},
+        {"by store file", {"--compare-with", store()}, 0, ""},
+        {"another scope's number", {"--compare-with", "2"}, 1, "é de outro banco"},
+        {"no such number", {"--compare-with", "77"}, 1, "não pôde ser lida"},
+        {"a store that is not there", {"--compare-with", out("nada.db")}, 1, "não existe"},
+        {"a workbook", {"--compare-with", "last", "--xlsx", out("c.xlsx")}, 2, "--xlsx"},
+        {"the analytic report",
+         {"--snapshot", "--report", "analytic", "--pdf", out("c.pdf")},
+         2,
+         "--report synthetic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out("c.csv"));
+        const HostRun r = run(c.args + QStringList{"--csv", out("c.csv")});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (*c.said) {
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(out("c.csv")));
+        } else {
+            EXPECT_TRUE(readAll(out("c.csv")).startsWith("NUMERO_DOCUMENTO,TIPO,MUDANCA,EFEITO"));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BatchSnapshots, ::testing::ValuesIn(allEngines()), engineName);
