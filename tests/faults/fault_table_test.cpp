@@ -156,10 +156,18 @@ protected:
             EXPECT_TRUE(form->B_Visualiza->isEnabled());
             EXPECT_TRUE(form->B_Imprime->isEnabled());
         }
+        // The form and what it owns (the hidden popup of a combo box, made
+        // when its font is set) are not left behind.
+        const auto ownedByTheForm = [this](QWidget* w) {
+            for (; w; w = w->parentWidget())
+                if (w == form.get())
+                    return true;
+            return false;
+        };
         QSet<QWidget*> after = topLevels();
-        after.remove(form.get());
+        after.removeIf(ownedByTheForm);
         QSet<QWidget*> was = before;
-        was.remove(form.get());
+        was.removeIf(ownedByTheForm);
         EXPECT_EQ(after.size(), was.size()) << "a window or dialog was left behind";
     }
 
