@@ -266,6 +266,8 @@ void TF_RFluxoCaixaDorvel::rbtAnaliticoClick() {
     pnlOpcaoAnalitica->setVisible(analytic);
     pnlOpcaoSintetica->setEnabled(!analytic);
     pnlOpcaoSintetica->setVisible(!analytic);
+    // Snapshots are of the synthetic report's days.
+    gbComparacao->setEnabled(!analytic);
 }
 
 void TF_RFluxoCaixaDorvel::ckbReceberClick() {

@@ -763,6 +763,16 @@ TEST_F(FormComparison, AStoreThatCannotBeWrittenIsToldOnceAndTheReportStillShows
         << messages[0].toStdString();
 }
 
+TEST_F(FormComparison, TheAnalyticReportKeepsAndComparesNothing) {
+    QTest::mouseClick(form->rbtAnalitico, Qt::LeftButton);
+    EXPECT_FALSE(form->gbComparacao->isEnabled());
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("snapshots.db")));
+    QTest::mouseClick(form->RadioButton1, Qt::LeftButton);
+    EXPECT_TRUE(form->gbComparacao->isEnabled());
+}
+
 TEST_F(FormComparison, ComparingWithoutASnapshotSaysSoAndShowsNothing) {
     form->cbGuardarComparacao->setChecked(false);
     form->cbxCompararCom->setCurrentIndex(1);
