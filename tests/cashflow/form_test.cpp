@@ -746,6 +746,18 @@ TEST_F(FormComparison, EachRunIsKeptAndTheLaterOneShowsWhatChanged) {
     EXPECT_TRUE(text.contains("R-1")) << text.toStdString();
     EXPECT_TRUE(text.contains("QUITADO"));
     EXPECT_TRUE(text.contains("Quitados"));
+
+    // The first run chosen by its date and time: the same change, now that the
+    // comparison run itself was kept too and heads the list.
+    QTest::mouseClick(form->cbxCompararCom, Qt::LeftButton);
+    form->cbxCompararCom->hidePopup();
+    ASSERT_EQ(form->cbxCompararCom->count(), 4);
+    EXPECT_EQ(form->cbxCompararCom->currentIndex(), 1); // the choice kept: "Última"
+    form->cbxCompararCom->setCurrentIndex(3);
+    previewPages.clear();
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(previewPages.join('\n').contains("QUITADO"));
 }
 
 TEST_F(FormComparison, AStoreThatCannotBeWrittenIsToldOnceAndTheReportStillShows) {
