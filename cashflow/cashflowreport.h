@@ -91,6 +91,7 @@ public:
     double syntheticBalanceBefore(const QDate& day);
 
     const CashFlowRequest& request() const { return request_; }
+    const QString& databaseName() const { return databaseName_; }
     const StatementParameters& parameters() const { return parameters_; }
     // The layout and the statement of the current request.
     report::Report& layout();

@@ -2,8 +2,10 @@
 
 #include "platform/sql/decimal.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
+
 #include <map>
 #include <set>
 
@@ -15,20 +17,25 @@ namespace {
 // its cost shares has several) summed, on the day of its first row.
 struct Counted {
     SnapshotDocument document;
+    sql::DecimalSum sum;
     double amount = 0;
 };
 
-std::map<QString, Counted> byKey(const std::vector<SnapshotDocument>& documents) {
-    std::map<QString, Counted> found;
-    std::map<QString, sql::DecimalSum> sums;
+// Hashed: a run has tens of thousands of documents, and an ordered map spent
+// most of a comparison comparing keys.
+QHash<QString, Counted> byKey(const std::vector<SnapshotDocument>& documents) {
+    QHash<QString, Counted> found;
+    found.reserve(qsizetype(documents.size()));
     for (const SnapshotDocument& d : documents) {
-        auto [at, fresh] = found.try_emplace(d.key, Counted{d, 0});
-        if (!fresh && d.dataFluxo < at->second.document.dataFluxo)
-            at->second.document.dataFluxo = d.dataFluxo;
-        sums[d.key].add(d.valor);
+        auto at = found.find(d.key);
+        if (at == found.end())
+            at = found.insert(d.key, Counted{d, {}, 0});
+        else if (d.dataFluxo < at->document.dataFluxo)
+            at->document.dataFluxo = d.dataFluxo;
+        at->sum.add(d.valor);
     }
-    for (auto& [key, counted] : found)
-        counted.amount = sums[key].value();
+    for (Counted& counted : found)
+        counted.amount = counted.sum.value();
     return found;
 }
 
@@ -71,6 +78,11 @@ QString changeCode(Change change) {
 
 Comparison compareSnapshots(const Snapshot& then, const Snapshot& now,
                             const FateOfGone& fateOfGone) {
+    return compareSnapshots(then, now, ErpFacts{fateOfGone, {}});
+}
+
+Comparison compareSnapshots(const Snapshot& then, const Snapshot& now, const ErpFacts& facts) {
+    const FateOfGone& fateOfGone = facts.fateOfGone;
     Comparison c;
     c.then = then;
     c.now = now;
@@ -78,13 +90,17 @@ Comparison compareSnapshots(const Snapshot& then, const Snapshot& now,
     c.closingThen = then.lines.empty() ? then.openingBalance : then.lines.back().saldoFinal;
     c.closingNow = now.lines.empty() ? now.openingBalance : now.lines.back().saldoFinal;
 
-    const std::map<QString, Counted> before = byKey(then.documents);
-    const std::map<QString, Counted> after = byKey(now.documents);
-    std::set<QString> keys;
-    for (const auto& [key, _] : before)
-        keys.insert(key);
-    for (const auto& [key, _] : after)
-        keys.insert(key);
+    const QHash<QString, Counted> before = byKey(then.documents);
+    const QHash<QString, Counted> after = byKey(now.documents);
+    // In the order of their keys, so that changes of the same effect keep one order.
+    std::vector<QString> keys;
+    keys.reserve(size_t(before.size() + after.size()));
+    for (auto k = before.keyBegin(); k != before.keyEnd(); ++k)
+        keys.push_back(*k);
+    for (auto k = after.keyBegin(); k != after.keyEnd(); ++k)
+        if (!before.contains(*k))
+            keys.push_back(*k);
+    std::sort(keys.begin(), keys.end());
     // The effect of the changes on each day they touch.
     std::map<QDate, sql::DecimalSum> dayEffect;
     for (const QString& key : keys) {
@@ -92,36 +108,39 @@ Comparison compareSnapshots(const Snapshot& then, const Snapshot& now,
         const auto is = after.find(key);
         DocumentChange change;
         change.key = key;
-        const SnapshotDocument& any =
-            is != after.end() ? is->second.document : was->second.document;
+        const SnapshotDocument& any = is != after.end() ? is->document : was->document;
         change.tipo = any.tipo;
         change.documento = any.documento;
         change.entidade = any.entidade;
         double contributionThen = 0, contributionNow = 0;
         if (was != before.end()) {
-            change.dayThen = was->second.document.dataFluxo;
-            change.amountThen = was->second.amount;
-            change.approvalThen = was->second.document.aprovacao;
+            change.dayThen = was->document.dataFluxo;
+            change.amountThen = was->amount;
+            change.approvalThen = was->document.aprovacao;
             contributionThen = contribution(change.tipo, change.approvalThen, change.amountThen);
         }
         if (is != after.end()) {
-            change.dayNow = is->second.document.dataFluxo;
-            change.amountNow = is->second.amount;
-            change.approvalNow = is->second.document.aprovacao;
+            change.dayNow = is->document.dataFluxo;
+            change.amountNow = is->amount;
+            change.approvalNow = is->document.aprovacao;
             contributionNow = contribution(change.tipo, change.approvalNow, change.amountNow);
         }
         if (was == before.end()) {
             change.change = Change::New;
         } else if (is == after.end()) {
             change.change =
-                !fateOfGone || fateOfGone(was->second.document) ? Change::Settled : Change::Gone;
+                !fateOfGone || fateOfGone(was->document) ? Change::Settled : Change::Gone;
         } else if (change.approvalThen != change.approvalNow) {
             change.change = Change::Gone; // counted otherwise: the approval changed
         } else if (change.dayThen != change.dayNow) {
             change.change = Change::Redated;
         } else if (!sameAmount(change.amountThen, change.amountNow)) {
-            change.change =
-                change.amountNow < change.amountThen ? Change::Partial : Change::Revalued;
+            // A smaller amount is a part paid only where something was paid:
+            // a payable in a foreign currency also shrinks when its rate falls.
+            change.change = change.amountNow < change.amountThen &&
+                                    (!facts.paidInPart || facts.paidInPart(was->document))
+                                ? Change::Partial
+                                : Change::Revalued;
         } else {
             continue; // unchanged
         }

@@ -66,7 +66,19 @@ struct Comparison {
 // another reason, such as a cancellation (false).
 using FateOfGone = std::function<bool(const SnapshotDocument& then)>;
 
+// Whether a document whose amount went down was paid in part (true), or only
+// re-valued (false), such as a payable in a foreign currency whose rate fell.
+using PaidInPart = std::function<bool(const SnapshotDocument& then)>;
+
+// What the ERP says of the changed documents; either may be empty: a gone
+// document then counts as settled, a smaller amount as paid in part.
+struct ErpFacts {
+    FateOfGone fateOfGone;
+    PaidInPart paidInPart;
+};
+
 Comparison compareSnapshots(const Snapshot& then, const Snapshot& now,
                             const FateOfGone& fateOfGone = {});
+Comparison compareSnapshots(const Snapshot& then, const Snapshot& now, const ErpFacts& facts);
 
 } // namespace veska::cashflow

@@ -58,6 +58,7 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
        case when s.tipo = 'D' and s.situacao_aprovacao <> 'N' then s.valor else 0 end valor_despesa,
        case when s.tipo = 'D' and s.situacao_aprovacao = 'N' then s.valor else 0 end
            valor_despesa_pendente,
+       s.chave,
        :saldo_anterior saldo_anterior,
        :saldo_anterior
            + nvl((select sum(case when f.tipo in ('R', 'RC') then f.valor
@@ -85,6 +86,30 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
     return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
 }
 
+QStringList snapshotDocumentsSql() {
+    QStringList sources;
+    for (const QString& s :
+         {receivableTitles(Layout::Documents), payableTitles(Layout::Documents),
+          exportReceivables(Layout::Documents), exchangeContractPayables(Layout::Documents),
+          chequesIssued(Layout::Documents), chequesReceived(Layout::Documents),
+          supplyForecast(Layout::Documents), cattleForecast(Layout::Documents)})
+        sources << s.trimmed();
+    QString text = QStringLiteral(R"SQL(
+with /*PRG #8142 */ fontes as (
+{SOURCES}
+)
+select s.chave, s.tipo, s.numero_documento, s.razao_social, s.situacao_aprovacao,
+       s.data data_fluxo, s.data_vencimento, s.valor
+  from fontes s
+ where s.valor > 0
+   and {LISTED})SQL");
+    text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
+    text.replace(QStringLiteral("{LISTED}"),
+                 listedDocument(QStringLiteral("s.tipo_data"), QStringLiteral("s.data")) +
+                     QStringLiteral(" and (:atrasados = 0 or s.tipo in ('R', 'RC'))"));
+    return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
+}
+
 FieldTypes documentosFieldTypes() {
     using T = data::FieldType;
     FieldTypes types{{"SECAO", T::Integer},
@@ -99,6 +124,7 @@ FieldTypes documentosFieldTypes() {
                      {"RAZAO_SOCIAL", T::Text},
                      {"OBSERVACAO", T::Text},
                      {"TIPO", T::Text},
+                     {"CHAVE", T::Text},
                      {"SITUACAO_APROVACAO", T::Text},
                      {"P_EMPRESA_LOCAL", T::Text},
                      {"P_EMPRESA", T::Text},

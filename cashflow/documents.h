@@ -28,6 +28,11 @@
 namespace veska::cashflow {
 
 QStringList documentosSql();
+// The same documents for a snapshot of the run: only what finds a document
+// again and what it counted (CHAVE, TIPO, NUMERO_DOCUMENTO, RAZAO_SOCIAL,
+// SITUACAO_APROVACAO, DATA_FLUXO, DATA_VENCIMENTO, VALOR), in no order and
+// without the balances, so that keeping a snapshot costs little.
+QStringList snapshotDocumentsSql();
 FieldTypes documentosFieldTypes();
 
 } // namespace veska::cashflow

@@ -79,9 +79,10 @@ QString supplyFamily(const QString& comment, const QString& installments, Layout
                                                   "ab.numero_ordem_compra = "
                                                   "o.numero_ordem_compra")},
          {"OPEN", openOrderValue()},
-         {"NOMINAL_COLUMN", layout == Layout::Documents
-                                ? QStringLiteral(", ") + nominal + QStringLiteral(" vencimento")
-                                : QString()},
+         {"NOMINAL_COLUMN",
+          layout == Layout::Documents
+              ? QStringLiteral(", ") + nominal + QStringLiteral(" vencimento, o.ano_ordem_compra")
+              : QString()},
          {"NOMINAL", nominal},
          {"DUE_DATES", dueDates(QStringLiteral("o.codigo_empresa"), nominal,
                                 tables + u'\n' + filters, QString())}});
@@ -207,7 +208,9 @@ QString supplyForecast(Layout layout) {
                        "numero_documento,\n       x.codigo_fornecedor codigo_entidade, "
                        "fo.razao_social, x.observacao, 'D' tipo, 'A' situacao_aprovacao,\n"
                        "       x.valor, ") +
-        periodClassOf("x.data") + QStringLiteral(" tipo_data");
+        periodClassOf("x.data") +
+        QStringLiteral(" tipo_data,\n       'ordem_compra:' || x.ano_ordem_compra || '/' || "
+                       "x.numero_ordem_compra chave");
     const QString outer =
         layout == Layout::Documents ? documents
         : analytic
@@ -292,7 +295,9 @@ select {OUTER}
                              "numero_documento,\n       x.codigo_entidade, x.nome razao_social, "
                              "x.observacao, 'D' tipo, 'A' situacao_aprovacao,\n       "
                              "sum(x.valor) valor, ") +
-                  periodClassOf("x.d") + QStringLiteral(" tipo_data")},
+                  periodClassOf("x.d") +
+                  QStringLiteral(" tipo_data,\n       'ordem_compra_gado:' || "
+                                 "x.id_ordem_compra_gado chave")},
              {"TIE", QStringLiteral(", a.id_ordem_compra_gado, a.vencimento")},
              {"KEYS", orderKeys + QStringLiteral(", ") + nominal + QStringLiteral(" vencimento")},
              {"GROUP_KEYS", orderKeys + QStringLiteral(", ") + nominal},

@@ -1,6 +1,8 @@
 #include "rfluxocaixadorvel.h"
 
+#include "cashflow/comparisonlayout.h"
 #include "cashflow/requestcheck.h"
+#include "cashflow/runsnapshot.h"
 #include "cashflow/statements.h"
 #include "controls/dateedit.h"
 #include "controls/numedit.h"
@@ -11,6 +13,7 @@
 #include "platform/app/application.h"
 #include "platform/error.h"
 #include "platform/report/language.h"
+#include "session/installationsettings.h"
 #include "session/shareddb.h"
 #include "ui_rfluxocaixadorvel.h"
 
@@ -59,7 +62,7 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     auto* content = new QWidget(this);
     ui_->setupUi(content);
     setClientWidget(content);
-    setClientSize(508, 436);
+    setClientSize(508, 500);
     setWindowTitle(QStringLiteral("Relatório Fluxo de Caixa"));
 
     DBLookupComboBox2 = ui_->DBLookupComboBox2;
@@ -84,6 +87,11 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
         {QStringLiteral("Diária"), QStringLiteral("Semanal"), QStringLiteral("Mensal")});
     cbComprasSuprimentos = ui_->cbComprasSuprimentos;
     cbComprasGado = ui_->cbComprasGado;
+    gbComparacao = ui_->gbComparacao;
+    cbGuardarComparacao = ui_->cbGuardarComparacao;
+    cbxCompararCom = ui_->cbxCompararCom;
+    cbxCompararCom->addItem(QStringLiteral("Nenhuma"), QVariant());
+    cbxCompararCom->addItem(QStringLiteral("Última"), QVariant(qint64(0)));
 
     btnEmpresa->setIcon(veska::forms::glyphIcon(veska::forms::Glyph::Localiza));
     btnEmpresa->setIconSize(QSize(18, 18));
@@ -106,6 +114,9 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     regular.setBold(false); // said, so that the group's bold is not inherited
     for (QWidget* panel : gbOpcaoDeImpressao->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         panel->setFont(regular);
+    gbComparacao->setFont(veska::forms::formFontBold());
+    for (QWidget* control : gbComparacao->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setFont(regular);
     lblCaptionEmpresa->setFont(veska::forms::formFontBold());
     veska::forms::setFontColour(lblCaptionEmpresa, veska::forms::kCaptionNavy);
 
@@ -134,6 +145,8 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
         if (isVisible())
             NumEdit2->setValue(storedMinimumBalance(empresaLocal()));
     });
+    // The list is read when it opens, for the companies asked for then.
+    cbxCompararCom->installEventFilter(this);
     edtEmpresa->installEventFilter(this);
     // Leaving the base date computes the opening balance, and only when it
     // holds a possible date: an impossible one is refused and the focus stays.
@@ -200,7 +213,9 @@ double TF_RFluxoCaixaDorvel::storedMinimumBalance(int localCompany) {
                        QStringLiteral("fluxocaixa"));
     bool ok = false;
     const double value = settings.value(minimumKey(localCompany)).toString().toDouble(&ok);
-    return ok && std::isfinite(value) && std::abs(value) <= 1e15 ? value : 0;
+    return ok && std::isfinite(value) && std::abs(value) <= veska::cashflow::kLargestOpeningBalance
+               ? value
+               : 0;
 }
 
 void TF_RFluxoCaixaDorvel::storeMinimumBalance(int localCompany, double minimum) {
@@ -233,6 +248,9 @@ bool TF_RFluxoCaixaDorvel::eventFilter(QObject* watched, QEvent* event) {
     }
     if (isExit(event) && watched == edtEmpresa)
         veska::forms::runExitLogic(this, [this] { edtEmpresaExit(); });
+    if (watched == cbxCompararCom &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress))
+        Application::guard(this, [this] { carregaComparacoes(); });
     return TF_Print_Form5::eventFilter(watched, event);
 }
 
@@ -298,6 +316,8 @@ void TF_RFluxoCaixaDorvel::rbtAnaliticoClick() {
     pnlOpcaoAnalitica->setVisible(analytic);
     pnlOpcaoSintetica->setEnabled(!analytic);
     pnlOpcaoSintetica->setVisible(!analytic);
+    // Snapshots are of the synthetic report's days.
+    gbComparacao->setEnabled(!analytic);
 }
 
 void TF_RFluxoCaixaDorvel::ckbReceberClick() {
@@ -365,10 +385,96 @@ void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
     const auto closeQueries = qScopeGuard([this] { cashFlow.close(); });
     cashFlow.use(request(), controlParameters());
     storeMinimumBalance(empresaLocal(), NumEdit2->value());
+    const bool synthetic = !rbtAnalitico->isChecked();
+    const bool comparing = synthetic && cbxCompararCom->currentData().isValid();
+    if (synthetic && (comparing || cbGuardarComparacao->isChecked())) {
+        const veska::cashflow::Snapshot now = veska::cashflow::snapshotOfRun(
+            cashFlow, veska::cashflow::sessionScope(cashFlow.request()));
+        if (comparing)
+            comparaCom(Sender, now); // compared with the store as it was before this run
+        if (cbGuardarComparacao->isChecked())
+            guardaComparacao(now);
+        if (comparing)
+            return;
+    }
     if (Sender == B_Visualiza)
         cashFlow.preview([&](veska::report::Report& r) { Preview(Sender, r); });
     else
         cashFlow.print(veska::report::defaultPrinterTarget());
+}
+
+namespace {
+
+veska::cashflow::SnapshotStore openStore() {
+    const veska::session::InstallationSettings settings =
+        veska::session::InstallationSettings::load();
+    return veska::cashflow::SnapshotStore(
+        settings.snapshotStore.isEmpty() ? veska::cashflow::SnapshotStore::defaultPath()
+                                         : settings.snapshotStore,
+        settings.snapshotDays, static_cast<int>(veska::report::activeLanguage()));
+}
+
+} // namespace
+
+void TF_RFluxoCaixaDorvel::guardaComparacao(const veska::cashflow::Snapshot& now) {
+    try {
+        openStore().keep(now);
+    } catch (const veska::cashflow::SnapshotError& e) {
+        // The report goes on; the user hears why once, not at every run.
+        if (snapshotWarned_)
+            return;
+        snapshotWarned_ = true;
+        Application::instance().messageBox(e.message(), QStringLiteral("Guardar comparação"),
+                                           {veska::app::Ok}, veska::app::MessageIcon::Warning);
+    }
+}
+
+void TF_RFluxoCaixaDorvel::comparaCom(QObject* Sender, const veska::cashflow::Snapshot& now) {
+    std::optional<veska::cashflow::Snapshot> then;
+    try {
+        veska::cashflow::SnapshotStore store = openStore();
+        const qint64 id = cbxCompararCom->currentData().toLongLong();
+        then = id == 0 ? store.last(now.scope) : store.load(id);
+    } catch (const veska::cashflow::SnapshotError& e) {
+        throw veska::Error(e.message());
+    }
+    if (!then || !(then->scope == now.scope))
+        throw veska::Error(QStringLiteral("Não há comparação guardada destas empresas e empresa "
+                                          "local. Marque \"Guardar comparação\" e gere o "
+                                          "relatório para ter com que comparar depois."));
+    veska::cashflow::ComparisonReport printed(
+        veska::cashflow::compareSnapshots(*then, now, veska::cashflow::erpFacts(now)),
+        static_cast<int>(veska::report::activeLanguage()));
+    if (Sender == B_Visualiza) {
+        Preview(Sender, printed.report());
+        return;
+    }
+    veska::report::Report& r = printed.report();
+    r.setDeviceType(veska::report::DeviceType::Printer);
+    r.setShowPrintDialog(false);
+    r.setPrinterTarget(veska::report::defaultPrinterTarget());
+    r.print();
+}
+
+void TF_RFluxoCaixaDorvel::carregaComparacoes() {
+    const QVariant chosen = cbxCompararCom->currentData();
+    while (cbxCompararCom->count() > 2)
+        cbxCompararCom->removeItem(2);
+    std::vector<veska::cashflow::SnapshotSummary> kept;
+    try {
+        veska::cashflow::CashFlowRequest r = request();
+        kept = openStore().list(veska::cashflow::sessionScope(r));
+    } catch (const std::exception&) {
+        return; // a store that cannot be read lists nothing; comparing says why
+    }
+    for (const veska::cashflow::SnapshotSummary& s : kept)
+        cbxCompararCom->addItem(
+            QStringLiteral("%1 (data base %2)")
+                .arg(s.takenAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+                     s.baseDate.toString(QStringLiteral("dd/MM/yyyy"))),
+            QVariant(s.id));
+    const int at = chosen.isValid() ? cbxCompararCom->findData(chosen) : 0;
+    cbxCompararCom->setCurrentIndex(at < 0 ? 1 : at);
 }
 
 veska::cashflow::CashFlowRequest TF_RFluxoCaixaDorvel::periodRequest() const {

@@ -11,6 +11,7 @@
 // The report itself (statements, layouts, outputs) is a CashFlowReport; the
 // window maps its controls to a request and back and drives it.
 #include "cashflow/cashflowreport.h"
+#include "cashflow/snapshots.h"
 #include "forms/print_form5.h"
 #include "platform/data/query.h"
 
@@ -57,6 +58,12 @@ public:
     QComboBox* cbPeriodicidade; // Diária / Semanal / Mensal
     QCheckBox* cbComprasSuprimentos;
     QCheckBox* cbComprasGado;
+    // Snapshots of the synthetic report's runs, kept in the user's own store
+    // when "Guardar comparação" is ticked; "Comparar com" shows what changed
+    // since one of the same companies and local company instead of the report.
+    QGroupBox* gbComparacao;
+    QCheckBox* cbGuardarComparacao;
+    QComboBox* cbxCompararCom; // "Nenhuma", "Última", then the snapshots kept
 
     // ---- data
     veska::data::Query Q_EmpresaLocal;
@@ -108,6 +115,10 @@ public:
     void Q_RelatorioBeforeOpen(veska::data::Query& DataSet);
     void Q_RelatorioAfterOpen(veska::data::Query& DataSet);
     void Q_RelatorioAnaliticoBeforeOpen(veska::data::Query& DataSet);
+    // Fills "Comparar com" with the snapshots of the companies and local
+    // company the controls give now, newest first; the choice is kept where
+    // it is still in the list.
+    void carregaComparacoes();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +126,12 @@ protected:
 
 private:
     int heldLocalCompany_ = 0; // the key set when the list does not hold it
+    // Whether the user was told why a snapshot could not be kept: once.
+    bool snapshotWarned_ = false;
+    // Keeps the run's snapshot, or tells the user (once) why it could not.
+    void guardaComparacao(const veska::cashflow::Snapshot& now);
+    // The report of what changed since the chosen snapshot.
+    void comparaCom(QObject* Sender, const veska::cashflow::Snapshot& now);
     void GravaEmpresas();
     void BuscaSaldo();
     // Refuses, with one message in the session's language, what the batch

@@ -174,7 +174,8 @@ select {OUTER}
                              "t.data_emissao, t.numero_titulo numero_documento,\n       "
                              "t.codigo_cliente codigo_entidade, cl.razao_social, t.observacao, "
                              "'R' tipo, 'A' situacao_aprovacao,\n       ") +
-                  valor
+                  valor +
+                  QStringLiteral(",\n       'titulo_receber:' || t.sequencial_titulo_receber chave")
             : QStringLiteral("d.data, 'R' tipo, 'A' situacao_aprovacao,\n       ") + valor;
     return fillTemplate(
         text,
@@ -315,7 +316,7 @@ select 'Exportação' especie, v.data_vencimento data, v.data_vencimento, 0 dias
                            - round(v.valor_grupo * (v.peso_acumulado - v.peso) / v.peso_grupo, 2)
                  end
        end valor,
-       {CLASS} tipo_data
+       {CLASS} tipo_data, 'titulo_receber:' || v.sequencial_titulo_receber chave
   from (select w.*,
                case when w.valor_titulo_invoice = 0 then 0
                     else round(w.valor_titulo - w.valor_aplicacao_grupo
@@ -411,7 +412,8 @@ QString payableDocuments(const QString& comment, const QString& amount, const QS
                "/* %1 */\nselect '%2' especie, x.data_vencimento data, x.data_vencimento, "
                "0 dias_floating, 0 dias_prorrogacao,\n       x.data_emissao, x.numero_titulo "
                "numero_documento, x.codigo_fornecedor codigo_entidade,\n       f.razao_social, "
-               "x.observacao, 'D' tipo, x.situacao_aprovacao, x.valor,\n       %3 tipo_data\n"
+               "x.observacao, 'D' tipo, x.situacao_aprovacao, x.valor,\n       %3 tipo_data,\n"
+               "       'titulo_pagar:' || x.sequencial_titulo_pagar chave\n"
                "  from (select t.sequencial_titulo_pagar, t.data_vencimento, t.data_emissao, "
                "t.numero_titulo,\n               t.codigo_fornecedor, t.observacao, %4 "
                "situacao_aprovacao,\n               sum(case when %5 > 0 then %5 end) valor\n"
@@ -517,7 +519,7 @@ QString chequesIssued(Layout layout) {
 select {OUTER}
        case when d.data between :data_inicial and :data_final{LISTED}
             then case when m.data_vencimento < :data_base then 0 else m.valor end end valor,
-       'PR' tipo_data
+       'PR' tipo_data{KEY}
 {TABLES}{COMPANY}
   left join ({DUE_DATES}) d on d.empresa = c.codigo_empresa and d.vencimento = m.data_vencimento
 {FILTERS})SQL"),
@@ -538,6 +540,9 @@ select {OUTER}
                                                 "em.codigo_empresa = "
                                                 "c.codigo_empresa")
                                : QString()},
+         {"KEY", documents ? QStringLiteral(",\n       'movimento_bancario:' || "
+                                            "m.sequencial_movimento chave")
+                           : QString()},
          {"TABLES", tables},
          {"FILTERS", filters},
          {"DUE_DATES",
@@ -615,7 +620,8 @@ select {OUTER}
                                    "numero_documento,\n       c.codigo_cliente "
                                    "codigo_entidade, cl.razao_social, c.observacao, 'RC' "
                                    "tipo, 'A' situacao_aprovacao,\n       ") +
-                    valor
+                    valor +
+                    QStringLiteral(",\n       'cheque_pre:' || c.sequencial_cheque_pre chave")
               : QStringLiteral("d.data, 'RC' tipo, 'A' situacao_aprovacao,\n       ") + valor},
          {"FLOAT", floating},
          {"DUE_DATES", dueDates(QStringLiteral("c.codigo_empresa"),

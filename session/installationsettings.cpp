@@ -26,6 +26,18 @@ int seconds(const QString& text, const char* name, int byDefault) {
     return value;
 }
 
+// A whole number of days above 0; an empty text keeps the default.
+int days(const QString& text, const char* name, int byDefault) {
+    if (text.trimmed().isEmpty())
+        return byDefault;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value <= 0)
+        throw Error(QStringLiteral("%1 deve ser um número inteiro de dias maior que 0, não '%2'.")
+                        .arg(QLatin1String(name), text));
+    return value;
+}
+
 } // namespace
 
 QString InstallationSettings::settingsPath() {
@@ -70,6 +82,11 @@ InstallationSettings InstallationSettings::load() {
                                    "ConnectTimeout", s.connectTimeout);
         s.runTimeout =
             seconds(ini.value(QStringLiteral("RunTimeout")).toString(), "RunTimeout", s.runTimeout);
+        ini.endGroup();
+        ini.beginGroup(QStringLiteral("Snapshots"));
+        s.snapshotStore = ini.value(QStringLiteral("Store")).toString();
+        s.snapshotDays =
+            days(ini.value(QStringLiteral("KeepDays")).toString(), "KeepDays", s.snapshotDays);
     }
     auto fromEnv = [](const char* name, QString& target) {
         if (qEnvironmentVariableIsSet(name))
@@ -86,6 +103,10 @@ InstallationSettings InstallationSettings::load() {
     if (qEnvironmentVariableIsSet("VESKA_RUN_TIMEOUT"))
         s.runTimeout =
             seconds(qEnvironmentVariable("VESKA_RUN_TIMEOUT"), "VESKA_RUN_TIMEOUT", s.runTimeout);
+    fromEnv("VESKA_SNAPSHOT_STORE", s.snapshotStore);
+    if (qEnvironmentVariableIsSet("VESKA_SNAPSHOT_DAYS"))
+        s.snapshotDays = days(qEnvironmentVariable("VESKA_SNAPSHOT_DAYS"), "VESKA_SNAPSHOT_DAYS",
+                              s.snapshotDays);
     return s;
 }
 

@@ -43,6 +43,11 @@ struct InstallationSettings {
     // a server that stops answering mid-run (a stopped process, a lost
     // network) would otherwise keep it waiting for ever.
     int runTimeout = 600;
+    // The user's store of report snapshots (empty: the one under the user's
+    // data folder) and the days a snapshot is kept: Store and KeepDays in the
+    // [Snapshots] group, or VESKA_SNAPSHOT_STORE and VESKA_SNAPSHOT_DAYS.
+    QString snapshotStore;
+    int snapshotDays = 90;
 
     // Throws veska::Error when the file exists but is unsafe or unreadable.
     static InstallationSettings load();

@@ -6,9 +6,12 @@
 #include "stagedoutputs.h"
 
 #include "cashflow/cashflowreport.h"
+#include "cashflow/comparisonlayout.h"
 #include "cashflow/requestcheck.h"
+#include "cashflow/runsnapshot.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
+#include "platform/error.h"
 #include "platform/i18n/systemerrors.h"
 #include "platform/report/language.h"
 #include "platform/report/widgets/printerdevice.h"
@@ -109,6 +112,39 @@ void checkCompany(const QHash<int, bool>& companies, int code, const BatchOption
         throw Refusal{say(o.language, Message::CompanyNotPermitted).arg(code).arg(o.user)};
 }
 
+QString storePath(const BatchOptions& o) {
+    return o.snapshotStore.isEmpty() ? cashflow::SnapshotStore::defaultPath() : o.snapshotStore;
+}
+
+// The snapshot --compare-with names: the last one of the run's scope in the
+// user's store or in another store file, or one of the user's by its number.
+cashflow::Snapshot snapshotToCompare(const BatchOptions& o, const cashflow::SnapshotScope& scope) {
+    try {
+        static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+        if (number.match(o.compareWith).hasMatch()) {
+            cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
+            cashflow::Snapshot then = store.load(o.compareWith.toLongLong());
+            if (!(then.scope == scope))
+                throw Refusal{say(o.language, Message::SnapshotOfAnotherScope).arg(o.compareWith)};
+            return then;
+        }
+        QString path = storePath(o);
+        if (o.compareWith != QLatin1String("last")) {
+            path = o.compareWith;
+            // Another store is read, never created.
+            if (!QFileInfo(path).isFile())
+                throw Refusal{say(o.language, Message::CompareStoreMissing).arg(path)};
+        }
+        cashflow::SnapshotStore store(path, o.snapshotDays, o.language);
+        std::optional<cashflow::Snapshot> then = store.last(scope);
+        if (!then)
+            throw Refusal{say(o.language, Message::NoSnapshotToCompare)};
+        return *then;
+    } catch (const cashflow::SnapshotError& e) {
+        throw Refusal{e.message()};
+    }
+}
+
 } // namespace
 
 void addBatchOptions(QCommandLineParser& parser) {
@@ -145,7 +181,7 @@ QList<QCommandLineOption> batchOptions() {
         flag("cattle-forecast", "Batch: include cattle purchase forecasts."),
         flag("chart", "Batch, synthetic: end the report with a page of its balance chart."),
         value("minimum-balance",
-              "Batch, synthetic: the balance the company must keep, within ±1e15; a balance "
+              "Batch, synthetic: the balance the company must keep, within ±1e13; a balance "
               "below it is stated in the report, and the run says so on stderr and exits with "
               "status 3 after writing every output.",
               "X"),
@@ -162,6 +198,13 @@ QList<QCommandLineOption> batchOptions() {
               "FILE"),
         flag("print", "Batch: print the report (on the default printer unless --printer)."),
         value("printer", "Batch: the printer (a CUPS queue) for --print.", "NAME"),
+        flag("snapshot", "Batch, synthetic: keep a snapshot of this run in the user's store, to "
+                         "compare a later run with."),
+        value("compare-with",
+              "Batch, synthetic: write what changed since a snapshot instead of the report: "
+              "'last' (the last one of the same companies and local company), a store FILE, or "
+              "a snapshot's ID.",
+              "last|FILE|ID"),
     };
 }
 
@@ -305,6 +348,17 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
         *error = say(language, Message::PrinterWithoutPrint);
         return std::nullopt;
     }
+    o.snapshot = parser.isSet(QStringLiteral("snapshot"));
+    o.compareWith = parser.value(QStringLiteral("compare-with"));
+    if ((o.snapshot || parser.isSet(QStringLiteral("compare-with"))) &&
+        r.layout != cashflow::Layout::Synthetic) {
+        *error = say(language, Message::SnapshotSyntheticOnly);
+        return std::nullopt;
+    }
+    if (!o.compareWith.isEmpty() && (!o.xlsxPath.isEmpty() || !o.workbookPath.isEmpty())) {
+        *error = say(language, Message::ComparisonNoWorkbook);
+        return std::nullopt;
+    }
     if (o.pdfPath.isEmpty() && o.csvPath.isEmpty() && o.xlsxPath.isEmpty() &&
         o.workbookPath.isEmpty() && !o.print) {
         *error = say(language, Message::NoOutput);
@@ -398,20 +452,47 @@ int runBatch(const BatchOptions& options) {
             }
         });
         report.prepare(o.request);
+        std::optional<cashflow::Snapshot> now;
+        if (o.snapshot || !o.compareWith.isEmpty())
+            now = cashflow::snapshotOfRun(report,
+                                          cashflow::scopeOf(o.request, o.databasePath, o.user));
         StagedOutputs outputs(o.language);
-        if (!o.csvPath.isEmpty())
-            outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });
-        if (!o.xlsxPath.isEmpty())
-            outputs.write(o.xlsxPath, [&](const QString& path) { report.writeXlsx(path); });
-        if (!o.workbookPath.isEmpty())
-            outputs.write(o.workbookPath, [&](const QString& path) { report.writeWorkbook(path); });
-        if (!o.pdfPath.isEmpty())
-            outputs.write(o.pdfPath, [&](const QString& path) { report.writePdf(path); });
-        if (o.print) {
+        report::PrinterTarget printer;
+        printer.printerName = o.printerName;
+        if (o.print)
             report::installPrinterDevice();
-            report::PrinterTarget printer;
-            printer.printerName = o.printerName;
-            report.print(printer);
+        if (!o.compareWith.isEmpty()) {
+            const cashflow::Comparison comparison = cashflow::compareSnapshots(
+                snapshotToCompare(o, now->scope), *now, cashflow::erpFacts(*now));
+            cashflow::ComparisonReport printed(comparison, o.language);
+            if (!o.csvPath.isEmpty())
+                outputs.write(o.csvPath, [&](const QString& path) {
+                    QFile file(path);
+                    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        throw Error(file.errorString());
+                    cashflow::writeComparisonCsv(comparison, file);
+                });
+            if (!o.pdfPath.isEmpty())
+                outputs.write(o.pdfPath, [&](const QString& path) { printed.writePdf(path); });
+            if (o.print) {
+                report::Report& r = printed.report();
+                r.setDeviceType(report::DeviceType::Printer);
+                r.setShowPrintDialog(false);
+                r.setPrinterTarget(printer);
+                r.print();
+            }
+        } else {
+            if (!o.csvPath.isEmpty())
+                outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });
+            if (!o.xlsxPath.isEmpty())
+                outputs.write(o.xlsxPath, [&](const QString& path) { report.writeXlsx(path); });
+            if (!o.workbookPath.isEmpty())
+                outputs.write(o.workbookPath,
+                              [&](const QString& path) { report.writeWorkbook(path); });
+            if (!o.pdfPath.isEmpty())
+                outputs.write(o.pdfPath, [&](const QString& path) { report.writePdf(path); });
+            if (o.print)
+                report.print(printer);
         }
         // The last database work comes before the outputs appear, so that a
         // server that stops answering now leaves them as they were.
@@ -422,6 +503,16 @@ int runBatch(const BatchOptions& options) {
         forgetSelection.dismiss();
         outputs.commit();
         report.close();
+        // The report is out whatever becomes of its snapshot: a store that
+        // cannot be written is told once, and the run still succeeds.
+        if (o.snapshot) {
+            try {
+                cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
+                store.keep(*now);
+            } catch (const cashflow::SnapshotError& e) {
+                complain(say(o.language, Message::SnapshotNotKept).arg(e.message()));
+            }
+        }
         if (guard && guard->breached()) {
             const QLocale locale =
                 o.language == 3   ? QLocale(QLocale::English, QLocale::UnitedStates)

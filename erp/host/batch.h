@@ -50,6 +50,15 @@ struct BatchOptions {
     // a connection, and the bound on the run's database work.
     int connectTimeout = 10;
     int runTimeout = 600;
+    // Keep a snapshot of the run in the user's store; compare the run with
+    // one instead of writing the report: "last" (the last one of the same
+    // companies and local company), a store file (its last one), or a number.
+    bool snapshot = false;
+    QString compareWith;
+    // From the installation's settings: the store (empty: the user's own
+    // under the data folder) and the days a snapshot is kept.
+    QString snapshotStore;
+    int snapshotDays = 90;
 };
 
 // The command-line options of the batch mode, for the host's parser.

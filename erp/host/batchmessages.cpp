@@ -17,7 +17,7 @@ struct Words {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 58> words{{
+constexpr std::array<Words, 64> words{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -201,9 +201,9 @@ constexpr std::array<Words, 58> words{{
      "--day y --overdue valen solo con --report documents",
      "--day and --overdue go with --report documents only"},
     {Message::BadMinimumBalance,
-     "--minimum-balance: saldo mínimo inválido '%1' (um número finito dentro de ±1e15)",
-     "--minimum-balance: saldo mínimo no válido '%1' (un número finito dentro de ±1e15)",
-     "--minimum-balance: invalid minimum balance '%1' (a finite number within ±1e15)"},
+     "--minimum-balance: saldo mínimo inválido '%1' (um número finito dentro de ±1e13)",
+     "--minimum-balance: saldo mínimo no válido '%1' (un número finito dentro de ±1e13)",
+     "--minimum-balance: invalid minimum balance '%1' (a finite number within ±1e13)"},
     {Message::BadPeriodicity, "--periodicity: periodicidade inválida '%1' (day, week ou month)",
      "--periodicity: periodicidad no válida '%1' (day, week o month)",
      "--periodicity: invalid periodicity '%1' (day, week or month)"},
@@ -213,6 +213,31 @@ constexpr std::array<Words, 58> words{{
      "saldo abaixo do mínimo de %1 a partir de %2: o menor é %3 em %4, %5 dia(s) abaixo",
      "saldo por debajo del mínimo de %1 desde %2: el menor es %3 el %4, %5 día(s) por debajo",
      "balance below the minimum of %1 from %2: the lowest is %3 on %4, %5 day(s) below"},
+    {Message::SnapshotSyntheticOnly, "--snapshot e --compare-with valem só com --report synthetic",
+     "--snapshot y --compare-with valen solo con --report synthetic",
+     "--snapshot and --compare-with go with --report synthetic only"},
+    {Message::ComparisonNoWorkbook,
+     "a comparação sai em --pdf, --csv ou --print; --xlsx e --workbook não valem com "
+     "--compare-with",
+     "la comparación sale en --pdf, --csv o --print; --xlsx y --workbook no valen con "
+     "--compare-with",
+     "the comparison goes to --pdf, --csv or --print; --xlsx and --workbook do not go with "
+     "--compare-with"},
+    {Message::SnapshotNotKept, "%1 O relatório foi gerado assim mesmo.",
+     "%1 El informe se generó de todos modos.", "%1 The report was written all the same."},
+    {Message::NoSnapshotToCompare,
+     "não há comparação guardada destas empresas e empresa local para comparar (use --snapshot "
+     "numa execução anterior)",
+     "no hay comparación guardada de estas empresas y empresa local para comparar (use "
+     "--snapshot en una ejecución anterior)",
+     "there is no snapshot of these companies and local company to compare with (keep one with "
+     "--snapshot first)"},
+    {Message::CompareStoreMissing, "--compare-with %1: o arquivo não existe",
+     "--compare-with %1: el archivo no existe", "--compare-with %1: the file does not exist"},
+    {Message::SnapshotOfAnotherScope,
+     "a comparação guardada %1 é de outro banco, usuário, empresas ou empresa local",
+     "la comparación guardada %1 es de otra base, usuario, empresas o empresa local",
+     "snapshot %1 is of another database, login, companies or local company"},
 }};
 
 constexpr bool rowsFollowTheEnum() {

@@ -68,7 +68,13 @@ enum class Message {
     BadMinimumBalance,          // %1 text
     BadPeriodicity,             // %1 text
     SyntheticOnly,              // %1 option: an option of the synthetic report with another
-    BelowMinimum, // %1 minimum, %2 first day below, %3 lowest, %4 its day, %5 days below
+    BelowMinimum,           // %1 minimum, %2 first day below, %3 lowest, %4 its day, %5 days below
+    SnapshotSyntheticOnly,  // --snapshot or --compare-with with another report
+    ComparisonNoWorkbook,   // --compare-with with --xlsx
+    SnapshotNotKept,        // %1 the store's words: the report went out, no snapshot kept
+    NoSnapshotToCompare,    // --compare-with last, and none of the same companies
+    CompareStoreMissing,    // %1 the file --compare-with names
+    SnapshotOfAnotherScope, // %1 the snapshot's number
 };
 
 QString say(int language, Message message);

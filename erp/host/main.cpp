@@ -186,6 +186,8 @@ int main(int argc, char** argv) {
         run->company = options.company;
         run->connectTimeout = settings.connectTimeout;
         run->runTimeout = settings.runTimeout;
+        run->snapshotStore = settings.snapshotStore;
+        run->snapshotDays = settings.snapshotDays;
         return veska::host::runBatch(*run);
     }
 

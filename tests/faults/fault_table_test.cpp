@@ -156,21 +156,18 @@ protected:
             EXPECT_TRUE(form->B_Visualiza->isEnabled());
             EXPECT_TRUE(form->B_Imprime->isEnabled());
         }
-        QSet<QWidget*> after = topLevels();
-        after.remove(form.get());
-        QSet<QWidget*> was = before;
-        was.remove(form.get());
-        // A popup the form owns (a list's drop-down) is part of the form.
+        // The form and what it owns (the hidden popup of a combo box, made
+        // when its font is set) are not left behind.
         const auto ownedByTheForm = [this](QWidget* w) {
-            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-                if (p == form.get())
+            for (; w; w = w->parentWidget())
+                if (w == form.get())
                     return true;
             return false;
         };
-        if (form) {
-            after.removeIf(ownedByTheForm);
-            was.removeIf(ownedByTheForm);
-        }
+        QSet<QWidget*> after = topLevels();
+        after.removeIf(ownedByTheForm);
+        QSet<QWidget*> was = before;
+        was.removeIf(ownedByTheForm);
         EXPECT_EQ(after.size(), was.size()) << "a window or dialog was left behind";
     }
 

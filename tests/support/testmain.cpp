@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LANG", "pt_BR.UTF-8");
     qputenv("LC_ALL", "pt_BR.UTF-8");
+    // The user's own data (snapshots of report runs) goes to a folder of the
+    // run's, never to the home folder of whoever runs the tests.
+    QTemporaryDir userData;
+    qputenv("XDG_DATA_HOME", userData.path().toUtf8());
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // What the windows keep in the user's settings goes to a folder of the

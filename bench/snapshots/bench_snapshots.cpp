@@ -1,0 +1,198 @@
+// Snapshots of the synthetic report on the demo database at scale 100
+// (SQLite): what keeping one adds to a run, and how long comparing two takes.
+//
+//   build/bin/bench_snapshots [--scale 100] [--data DIR] [benchmark options]
+//
+// Goals: keeping a snapshot (the documents of the period read, the store
+// written in one transaction) adds under 10 % to a synthetic run that writes
+// its PDF; comparing two snapshots of that run (both read from the store,
+// compared, written as CSV) takes under 1 s. Each benchmark reports best_ms,
+// the fastest of its iterations, and the run ends with the ratio.
+//
+// --scale  the demo scale (default 100); --data where the demo file,
+//          bench-demo-<scale>.db, is generated once and reused (default: the
+//          working folder).
+#include "bench/usage.h"
+#include "cashflow/cashflowreport.h"
+#include "cashflow/runsnapshot.h"
+#include "erp/demo/demo.h"
+#include "erp/routines/routines.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+const QDate kToday(2026, 12, 15);
+QTemporaryDir* scratch = nullptr;
+double bestRun = 0, bestKeep = 0;
+
+veska::cashflow::CashFlowRequest benchRequest() {
+    veska::cashflow::CashFlowRequest r;
+    r.from = kToday;
+    r.to = kToday.addDays(30);
+    r.baseDate = kToday;
+    r.supplyForecast = true;
+    r.cattleForecast = true;
+    return r;
+}
+
+double bestMs(benchmark::State& state, double best) {
+    state.counters["best_ms"] = best;
+    return best;
+}
+
+// The synthetic run alone: statement and PDF.
+void syntheticRun(benchmark::State& state, bool keep) {
+    veska::cashflow::CashFlowReport report;
+    veska::cashflow::SnapshotStore store(scratch->filePath(keep ? "keep.db" : "none.db"));
+    double best = 1e100;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        report.prepare(benchRequest());
+        report.writePdf(scratch->filePath("fluxo.pdf"));
+        if (keep)
+            store.keep(veska::cashflow::snapshotOfRun(
+                report, veska::cashflow::scopeOf(benchRequest(), "bench", "VESKA")));
+        report.close();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    (keep ? bestKeep : bestRun) = bestMs(state, best);
+}
+
+void BM_SyntheticRun(benchmark::State& state) {
+    syntheticRun(state, false);
+}
+void BM_SyntheticRunKeepingASnapshot(benchmark::State& state) {
+    syntheticRun(state, true);
+}
+
+// The two parts of keeping: the run's documents read, then written to the store.
+void BM_SnapshotParts(benchmark::State& state) {
+    veska::cashflow::CashFlowReport report;
+    veska::cashflow::SnapshotStore store(scratch->filePath("parts.db"));
+    double bestRead = 1e100, bestWrite = 1e100;
+    for (auto _ : state) {
+        report.prepare(benchRequest());
+        report.statement();
+        QElapsedTimer t;
+        t.start();
+        const veska::cashflow::Snapshot s = veska::cashflow::snapshotOfRun(
+            report, veska::cashflow::scopeOf(benchRequest(), "bench", "VESKA"));
+        bestRead = std::min(bestRead, t.nsecsElapsed() / 1e6);
+        t.restart();
+        store.keep(s);
+        bestWrite = std::min(bestWrite, t.nsecsElapsed() / 1e6);
+        report.close();
+    }
+    state.counters["read_ms"] = bestRead;
+    state.counters["write_ms"] = bestWrite;
+}
+
+// Two snapshots of the run, the second with every document a cent less:
+// every document changed, the most work a comparison can have.
+void BM_CompareTwoSnapshots(benchmark::State& state) {
+    veska::cashflow::SnapshotStore store(scratch->filePath("compare.db"));
+    veska::cashflow::CashFlowReport report;
+    report.prepare(benchRequest());
+    veska::cashflow::Snapshot s = veska::cashflow::snapshotOfRun(
+        report, veska::cashflow::scopeOf(benchRequest(), "bench", "VESKA"));
+    report.close();
+    const qint64 first = store.keep(s);
+    for (auto& d : s.documents)
+        d.valor -= 0.01;
+    const qint64 second = store.keep(s);
+    state.counters["documents"] = double(s.documents.size());
+    double best = 1e100;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const veska::cashflow::Comparison c =
+            veska::cashflow::compareSnapshots(store.load(first), store.load(second));
+        QBuffer csv;
+        csv.open(QIODevice::WriteOnly);
+        veska::cashflow::writeComparisonCsv(c, csv);
+        benchmark::DoNotOptimize(c.changes.size());
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    bestMs(state, best);
+}
+
+} // namespace
+
+BENCHMARK(BM_SyntheticRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SyntheticRunKeepingASnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SnapshotParts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompareTwoSnapshots)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const char* const kUsage =
+    "usage: bench_snapshots [--scale N] [--data DIR] [benchmark options]\n"
+    "Keeping a snapshot of the synthetic run on the demo database (goal: under 10 % of the\n"
+    "run) and comparing two snapshots of it (goal: under 1 s). --scale: the demo scale\n"
+    "(default 100); --data: where bench-demo-<scale>.db is generated once and reused.\n";
+
+int main(int argc, char** argv) {
+    if (veska::bench::helpAsked(argc, argv, kUsage))
+        return 0;
+    int scale = 100;
+    QString data = QDir::currentPath();
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if ((a == "--scale" || a == "--data") && i + 1 < argc) {
+            const QString value = QString::fromLocal8Bit(argv[++i]);
+            if (a == "--scale")
+                scale = value.toInt();
+            else
+                data = value;
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    veska::data::Database::registerConnectionHook("erp-routines", [](veska::data::DbHandle& h) {
+        if (sqlite3* db = h.sqliteHandle())
+            erp::installSqliteRoutines(db);
+    });
+    const QString path = QDir(data).filePath(QStringLiteral("bench-demo-%1.db").arg(scale));
+    try {
+        if (!QFileInfo::exists(path)) {
+            erp::demo::Options options;
+            options.scale = scale;
+            options.referenceDate = kToday;
+            erp::demo::generate(path, options);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_snapshots: %s\n", e.what());
+        return 1;
+    }
+    veska::data::Database db;
+    db.setDatabaseName(QStringLiteral("Data_Base"));
+    db.setParams({"SERVER NAME=" + path, "USER NAME=VESKA"});
+    db.open();
+    veska::data::Query company;
+    company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
+    company.execSQL();
+    QTemporaryDir dir;
+    scratch = &dir;
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (bestRun > 0 && bestKeep > 0)
+        std::printf("\nkeeping a snapshot adds %.1f %% to the synthetic run (goal: under 10 %%)\n",
+                    100.0 * (bestKeep - bestRun) / bestRun);
+    return 0;
+}

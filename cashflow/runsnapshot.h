@@ -1,0 +1,57 @@
+#pragma once
+// A run of the synthetic report as a snapshot, and what the ERP says of the
+// documents that changed since one: the bridge between the report service
+// and the user's store of snapshots (snapshots.h, comparison.h).
+//
+//   CashFlowReport report;  report.prepare(request);
+//   Snapshot now = snapshotOfRun(report, scopeOf(request, "/srv/erp.db", "VESKA"));
+//   store.keep(now);
+//   Comparison c = compareSnapshots(*store.last(now.scope), now, erpFacts(now));
+//   writeComparisonCsv(c, file);
+//
+// The documents of a snapshot are those of every day of the period, as the
+// documents statement lists them, each with its key (CHAVE): the source and
+// the source's own primary key, so that a later run finds it again.
+//
+// What became of a document that is gone, and whether an amount that went
+// down was paid in part, the ERP's own tables say: a title's cancellation and
+// its receipts or payments, a cheque's write-offs and its state, a bank
+// movement's clearing. Nothing else is asked of the ERP.
+#include "cashflow/comparison.h"
+#include "cashflow/request.h"
+
+class QIODevice;
+
+namespace veska::cashflow {
+
+class CashFlowReport;
+
+// The scope a request's snapshots belong to; `database` is the ERP's file or
+// server address, from which any password is removed here.
+SnapshotScope scopeOf(const CashFlowRequest& request, const QString& database,
+                      const QString& login);
+
+// The scope of a request run on the database component `databaseName`: the
+// connection's database (file, or server, port and database) and the login
+// the ERP says the session has.
+SnapshotScope sessionScope(const CashFlowRequest& request,
+                           const QString& databaseName = QStringLiteral("Data_Base"));
+
+// The current request's run (a synthetic one, prepared) as a snapshot: its
+// lines, its documents over the whole period, its request. Runs the
+// documents statement once; the synthetic statement's rows are the ones the
+// report's outputs print.
+Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope);
+
+// The ERP's answers about changed documents, asked on the database component
+// `databaseName` at the base date of the run `now`.
+ErpFacts erpFacts(const Snapshot& now, const QString& databaseName = QStringLiteral("Data_Base"));
+
+// The comparison's CSV: one row per changed document (NUMERO_DOCUMENTO, TIPO,
+// MUDANCA, EFEITO and what explains it), largest effect first, so that the
+// sum of EFEITO is the closing balance now less then, less the change of the
+// opening balance, which a last row OPENING gives when it is not zero.
+// Throws veska::Error when the device refuses a write.
+void writeComparisonCsv(const Comparison& comparison, QIODevice& out);
+
+} // namespace veska::cashflow
