@@ -203,6 +203,34 @@ TEST_F(PgOpenAmounts, TheModuleGivesWhatTheSqlRoutinesGive) {
     }
 }
 
+// A report asks for every document at one date: past a number of such calls
+// the module sums the settlements up to the date in one pass. Every document
+// at each date, one date a statement, as a report asks, document by document.
+TEST_F(PgOpenAmounts, EveryDocumentAtOneDateAsAReportAsks) {
+    const char* const days[] = {"2020-01-01",       "2024-03-01", "2024-03-04", "2024-03-04 15:30",
+                                "2024-03-05 12:00", "2024-03-15", "2030-01-01"};
+    for (const Routine& r : kRoutines) {
+        for (const char* day : days) {
+            SCOPED_TRACE(std::string(r.name) + " at " + day);
+            QSqlQuery q =
+                exec(QStringLiteral(
+                         "select count(*), count(*) filter (where modulo is distinct from sql),\n"
+                         "       count(*) filter (where sql::numeric > 0),\n"
+                         "       string_agg(format('%s: %s, not %s', titulo, modulo, sql), '; ')\n"
+                         "         filter (where modulo is distinct from sql)\n"
+                         "  from (select t.%1 titulo,\n"
+                         "               veska_fin.\"%2\"(t.%1, timestamp '%3')::text modulo,\n"
+                         "               conferencia.\"%2\"(t.%1, timestamp '%3')::text sql\n"
+                         "          from veska_fin.%4 t order by t.%1) x")
+                         .arg(QLatin1String(r.key), QLatin1String(r.name), QLatin1String(day),
+                              QLatin1String(r.titles)));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(1).toInt(), 0) << q.value(3).toString().left(2000).toStdString();
+            EXPECT_GT(q.value(0).toInt(), 50);
+        }
+    }
+}
+
 // Every company of the demo (each with holidays of its own), no company and a
 // company that does not exist, every seven hours over a year and a half, and
 // over two months years after the calendar ends (weekends only).

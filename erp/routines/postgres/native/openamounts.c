@@ -27,6 +27,7 @@
 #include "utils/datetime.h"
 #include "utils/datum.h"
 #include "utils/fmgroids.h"
+#include "utils/hsearch.h"
 #include "utils/lsyscache.h"
 #include "utils/memutils.h"
 #include "utils/numeric.h"
@@ -101,7 +102,22 @@ typedef struct Sites {
     AttrNumber rateValue;
     Reader titles, settlements, currencies, rates;
     MemoryContextCallback release;
+    /* A report asks for the open amount of most documents at one date: once
+     * it has asked for enough of them, the settlements up to that date are
+     * read in one pass and summed by document. */
+    AttrNumber settledKey, settledDay;
+    Timestamp day;     /* the date the calls so far asked for */
+    Snapshot snapshot; /* and the snapshot they read under */
+    int64 calls;       /* calls at that date and snapshot */
+    int64 threshold;   /* the calls after which every settlement is read */
+    MemoryContext sumsMemory;
+    HTAB* sums; /* document key -> SettledSum, up to `day` */
 } Sites;
+
+typedef struct SettledSum {
+    int64 key;
+    Datum sum; /* numeric, in sumsMemory */
+} SettledSum;
 
 static Oid relationIn(Oid schema, const char* name) {
     Oid oid = get_relname_relid(name, schema);
@@ -157,6 +173,8 @@ static Sites* sitesFor(FunctionCallInfo fcinfo, Kind kind) {
     if (kKinds[kind].cancellable)
         s->cancelled = column(s->title.table, "data_cancelamento");
     s->settledValue = column(s->settled.table, "valor");
+    s->settledKey = column(s->settled.table, kKinds[kind].key);
+    s->settledDay = column(s->settled.table, "data");
     if (kind == Payable) {
         s->currency = source(schema, "indice", "indice_pkey");
         s->rate = source(schema, "cotacao_indice", "cotacao_indice_pkey");
@@ -363,6 +381,81 @@ static Datum numericZero(void) {
 
 typedef enum Title { NoTitle, Cancelled, Open } Title;
 
+/* Reads every settlement on or before `day` and sums them by document. */
+static void sumSettlements(Sites* s, Timestamp day) {
+    if (s->sumsMemory)
+        MemoryContextReset(s->sumsMemory);
+    else
+        s->sumsMemory = AllocSetContextCreate(s->settlements.memory, "veska settled sums",
+                                              ALLOCSET_DEFAULT_SIZES);
+    HASHCTL ctl;
+    memset(&ctl, 0, sizeof(ctl));
+    ctl.keysize = sizeof(int64);
+    ctl.entrysize = sizeof(SettledSum);
+    ctl.hcxt = s->sumsMemory;
+    s->sums = hash_create("veska settled sums", 1024, &ctl, HASH_ELEM | HASH_BLOBS | HASH_CONTEXT);
+
+    Relation table = table_open(s->settled.table, AccessShareLock);
+    TupleTableSlot* slot = table_slot_create(table, NULL);
+    TableScanDesc scan = table_beginscan(table, GetActiveSnapshot(), 0, NULL);
+    MemoryContext old = MemoryContextSwitchTo(s->sumsMemory);
+    while (table_scan_getnextslot(scan, ForwardScanDirection, slot)) {
+        bool isNull;
+        Datum when = slot_getattr(slot, s->settledDay, &isNull);
+        if (isNull || DatumGetTimestamp(when) > day)
+            continue;
+        Datum key = slot_getattr(slot, s->settledKey, &isNull);
+        if (isNull)
+            continue;
+        Datum v = slot_getattr(slot, s->settledValue, &isNull);
+        if (isNull)
+            continue;
+        const int64 document = DatumGetInt64(key);
+        bool found;
+        SettledSum* entry = hash_search(s->sums, &document, HASH_ENTER, &found);
+        entry->sum = DirectFunctionCall2(numeric_add, found ? entry->sum : numericZero(), v);
+    }
+    MemoryContextSwitchTo(old);
+    table_endscan(scan);
+    ExecDropSingleTupleTableSlot(slot);
+    table_close(table, NoLock);
+}
+
+/* The settlements of a document on or before `day`: from the sums once the
+ * calls at that date have passed the threshold, else through the index. */
+static Datum settledUntil(Sites* s, int64 title, Timestamp day) {
+    Snapshot snapshot = GetActiveSnapshot();
+    if (s->calls == 0 || s->day != day || s->snapshot != snapshot) {
+        s->day = day;
+        s->snapshot = snapshot;
+        s->calls = 0;
+        s->sums = NULL;
+        /* a pass over the settlements costs about as much as a tenth of
+         * their number of look-ups through the index */
+        Relation table = table_open(s->settled.table, AccessShareLock);
+        const float4 rows = table->rd_rel->reltuples;
+        table_close(table, NoLock);
+        s->threshold = Max(200, (int64)(rows / 10));
+    }
+    if (!s->sums && ++s->calls > s->threshold)
+        sumSettlements(s, day);
+    if (s->sums) {
+        bool found;
+        SettledSum* entry = hash_search(s->sums, &title, HASH_FIND, &found);
+        return found ? entry->sum : numericZero();
+    }
+    Datum settled = numericZero();
+    Reader* r = &s->settlements;
+    openReader(r, title, &day);
+    while (readNext(r, ForwardScanDirection)) {
+        bool isNull;
+        Datum v = slot_getattr(r->slot, s->settledValue, &isNull);
+        if (!isNull)
+            settled = DirectFunctionCall2(numeric_add, settled, v);
+    }
+    return settled;
+}
+
 /* round(valor - sum of the settlements on or before the date, 2), at least 0;
  * 0 for a title cancelled on or before the date (whose amount is final),
  * nothing for no such title.
@@ -394,14 +487,7 @@ static Title openAmount(Sites* s, int64 title, Timestamp day, Datum* amount, Dat
         return Open;
     }
 
-    Datum settled = numericZero();
-    r = &s->settlements;
-    openReader(r, title, &day);
-    while (readNext(r, ForwardScanDirection)) {
-        Datum v = slot_getattr(r->slot, s->settledValue, &isNull);
-        if (!isNull)
-            settled = DirectFunctionCall2(numeric_add, settled, v);
-    }
+    Datum settled = settledUntil(s, title, day);
     Datum open = DirectFunctionCall2(
         numeric_round, DirectFunctionCall2(numeric_sub, valor, settled), Int32GetDatum(2));
     /* greatest(0, x) gives its first argument on a tie: 0, not 0.00 */
