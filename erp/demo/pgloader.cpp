@@ -13,34 +13,84 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace erp::demo {
 
 namespace {
 
+// PostgreSQL's client library, loaded the first time the demo goes to a
+// server: every program that links the stand-in (the host among them) would
+// otherwise load it and the score of libraries it needs (Kerberos, LDAP,
+// TLS) at start, for a SQLite file as well.
+struct ClientLibrary {
+    decltype(&PQerrorMessage) errorMessage = nullptr;
+    decltype(&PQconnectdb) connectdb = nullptr;
+    decltype(&PQstatus) status = nullptr;
+    decltype(&PQfinish) finish = nullptr;
+    decltype(&PQexec) exec = nullptr;
+    decltype(&PQresultStatus) resultStatus = nullptr;
+    decltype(&PQclear) clear = nullptr;
+    decltype(&PQputCopyData) putCopyData = nullptr;
+    decltype(&PQputCopyEnd) putCopyEnd = nullptr;
+    decltype(&PQgetResult) getResult = nullptr;
+    decltype(&PQhost) host = nullptr;
+};
+
+const ClientLibrary& pq() {
+    static const ClientLibrary library = [] {
+        void* handle = dlopen("libpq.so.5", RTLD_LAZY | RTLD_LOCAL);
+        if (!handle)
+            throw std::runtime_error(
+                std::string("demo (PostgreSQL): the client library libpq.so.5 cannot be loaded: ") +
+                dlerror());
+        ClientLibrary l;
+        const auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+            if (!fn)
+                throw std::runtime_error(std::string("demo (PostgreSQL): libpq.so.5 has no ") +
+                                         name);
+        };
+        bind(l.errorMessage, "PQerrorMessage");
+        bind(l.connectdb, "PQconnectdb");
+        bind(l.status, "PQstatus");
+        bind(l.finish, "PQfinish");
+        bind(l.exec, "PQexec");
+        bind(l.resultStatus, "PQresultStatus");
+        bind(l.clear, "PQclear");
+        bind(l.putCopyData, "PQputCopyData");
+        bind(l.putCopyEnd, "PQputCopyEnd");
+        bind(l.getResult, "PQgetResult");
+        bind(l.host, "PQhost");
+        return l;
+    }();
+    return library;
+}
+
 [[noreturn]] void fail(const QString& what, PGconn* conn) {
-    QString message = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
+    QString message = conn ? QString::fromUtf8(pq().errorMessage(conn)).trimmed() : QString();
     throw std::runtime_error(("demo (PostgreSQL): " + what +
                               (message.isEmpty() ? QString() : QStringLiteral(": ") + message))
                                  .toStdString());
 }
 
 PGconn* connect(const QString& uri) {
-    PGconn* conn = PQconnectdb(uri.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
+    PGconn* conn = pq().connectdb(uri.toUtf8().constData());
+    if (pq().status(conn) != CONNECTION_OK) {
         // The message names the server and the user, never a password.
-        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQfinish(conn);
+        const QString message = QString::fromUtf8(pq().errorMessage(conn)).trimmed();
+        pq().finish(conn);
         throw std::runtime_error(("demo (PostgreSQL): cannot connect: " + message).toStdString());
     }
     return conn;
 }
 
 void exec(PGconn* conn, const QString& sql, const QString& what) {
-    PGresult* r = PQexec(conn, sql.toUtf8().constData());
-    const ExecStatusType status = PQresultStatus(r);
-    PQclear(r);
+    PGresult* r = pq().exec(conn, sql.toUtf8().constData());
+    const ExecStatusType status = pq().resultStatus(r);
+    pq().clear(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN)
         fail(what, conn);
 }
@@ -134,21 +184,21 @@ qint64 copyTable(sqlite3* db, PGconn* conn, const QString& table) {
         buffer += '\n';
         ++rows;
         if (buffer.size() > (1 << 20)) {
-            if (PQputCopyData(conn, buffer.constData(), static_cast<int>(buffer.size())) != 1)
+            if (pq().putCopyData(conn, buffer.constData(), static_cast<int>(buffer.size())) != 1)
                 fail(QStringLiteral("COPY into ") + target, conn);
             buffer.clear();
         }
     }
     if (!buffer.isEmpty() &&
-        PQputCopyData(conn, buffer.constData(), static_cast<int>(buffer.size())) != 1)
+        pq().putCopyData(conn, buffer.constData(), static_cast<int>(buffer.size())) != 1)
         fail(QStringLiteral("COPY into ") + target, conn);
-    if (PQputCopyEnd(conn, nullptr) != 1)
+    if (pq().putCopyEnd(conn, nullptr) != 1)
         fail(QStringLiteral("COPY into ") + target, conn);
-    PGresult* r = PQgetResult(conn);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    PQclear(r);
-    while ((r = PQgetResult(conn)) != nullptr)
-        PQclear(r);
+    PGresult* r = pq().getResult(conn);
+    const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
+    pq().clear(r);
+    while ((r = pq().getResult(conn)) != nullptr)
+        pq().clear(r);
     if (!ok)
         fail(QStringLiteral("COPY into ") + target, conn);
     return rows;
@@ -191,7 +241,7 @@ namespace {
 
 // A module path on this machine means something only to a server on it.
 bool serverIsLocal(PGconn* conn) {
-    const QString host = QString::fromUtf8(PQhost(conn));
+    const QString host = QString::fromUtf8(pq().host(conn));
     return host.isEmpty() || host.startsWith(u'/') || host == QLatin1String("localhost") ||
            host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
 }
@@ -204,14 +254,14 @@ void installNativeRoutines(PGconn* conn) {
         return;
     QString sql = postgresSchemaText(QStringLiteral(":/erp/routines/postgres/native/install.sql"));
     sql.replace(QStringLiteral("@MODULE@"), QString(module).replace(u'\'', QLatin1String("''")));
-    PQclear(PQexec(conn, sql.toUtf8().constData()));
+    pq().clear(pq().exec(conn, sql.toUtf8().constData()));
 }
 
 } // namespace
 
 void createPostgresSchema(const QString& uri) {
     PGconn* conn = connect(uri);
-    const auto finish = qScopeGuard([&] { PQfinish(conn); });
+    const auto finish = qScopeGuard([&] { pq().finish(conn); });
     exec(conn, QStringLiteral("SET client_min_messages = warning"), QStringLiteral("settings"));
     for (const QString& f : postgresSchemaFiles())
         exec(conn, postgresSchemaText(f), f.section(u'/', -1));
@@ -245,7 +295,7 @@ qint64 loadIntoPostgres(const QString& sqlitePath, const QString& uri) {
     tables.removeAll(QStringLiteral("veska.veska_session"));
 
     PGconn* conn = connect(uri);
-    const auto finish = qScopeGuard([&] { PQfinish(conn); });
+    const auto finish = qScopeGuard([&] { pq().finish(conn); });
     exec(conn, QStringLiteral("SET client_min_messages = warning"), QStringLiteral("settings"));
     exec(conn, QStringLiteral("BEGIN"), QStringLiteral("begin"));
     exec(conn, QStringLiteral("SET CONSTRAINTS ALL DEFERRED"), QStringLiteral("constraints"));

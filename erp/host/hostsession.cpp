@@ -82,7 +82,11 @@ void HostSession::open() {
     const QString path = options_.libraryPath.isEmpty() ? QCoreApplication::applicationDirPath() +
                                                               QStringLiteral("/libfluxocaixa.so")
                                                         : options_.libraryPath;
-    library_ = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily: a run calls a small part of the library, and binding
+    // every call of it and of what it loads first was a good part of a batch
+    // report's start. The library is linked with no undefined symbol against
+    // the same platform libraries, so nothing is left to fail on a call.
+    library_ = dlopen(path.toUtf8().constData(), RTLD_LAZY | RTLD_LOCAL);
     if (!library_)
         throw Error(QStringLiteral("Não foi possível carregar a biblioteca do relatório %1:\n%2")
                         .arg(path, QString::fromLocal8Bit(dlerror())));

@@ -14,6 +14,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -199,6 +203,34 @@ TEST_F(PgOpenAmounts, TheModuleGivesWhatTheSqlRoutinesGive) {
     }
 }
 
+// A report asks for every document at one date: past a number of such calls
+// the module sums the settlements up to the date in one pass. Every document
+// at each date, one date a statement, as a report asks, document by document.
+TEST_F(PgOpenAmounts, EveryDocumentAtOneDateAsAReportAsks) {
+    const char* const days[] = {"2020-01-01",       "2024-03-01", "2024-03-04", "2024-03-04 15:30",
+                                "2024-03-05 12:00", "2024-03-15", "2030-01-01"};
+    for (const Routine& r : kRoutines) {
+        for (const char* day : days) {
+            SCOPED_TRACE(std::string(r.name) + " at " + day);
+            QSqlQuery q =
+                exec(QStringLiteral(
+                         "select count(*), count(*) filter (where modulo is distinct from sql),\n"
+                         "       count(*) filter (where sql::numeric > 0),\n"
+                         "       string_agg(format('%s: %s, not %s', titulo, modulo, sql), '; ')\n"
+                         "         filter (where modulo is distinct from sql)\n"
+                         "  from (select t.%1 titulo,\n"
+                         "               veska_fin.\"%2\"(t.%1, timestamp '%3')::text modulo,\n"
+                         "               conferencia.\"%2\"(t.%1, timestamp '%3')::text sql\n"
+                         "          from veska_fin.%4 t order by t.%1) x")
+                         .arg(QLatin1String(r.key), QLatin1String(r.name), QLatin1String(day),
+                              QLatin1String(r.titles)));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(1).toInt(), 0) << q.value(3).toString().left(2000).toStdString();
+            EXPECT_GT(q.value(0).toInt(), 50);
+        }
+    }
+}
+
 // Every company of the demo (each with holidays of its own), no company and a
 // company that does not exist, every seven hours over a year and a half, and
 // over two months years after the calendar ends (weekends only).
@@ -334,6 +366,122 @@ TEST_F(PgOpenAmounts, ReadingTheTitlesNeedsTheRightToReadThem) {
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("100.01"));
     exec(QStringLiteral("reset role"));
     exec(QStringLiteral("drop owned by %1; drop role %1").arg(role));
+}
+
+// What the module keeps open from one call to the next ends with what it
+// was opened for: a statement that ends or fails, a savepoint released or
+// rolled back, a cursor read in parts or held past its transaction, a
+// PL/pgSQL block that catches an error. Each script runs on one connection;
+// the server must warn of nothing left open (a leaked relation or buffer
+// pin is a WARNING to the client) and the connection must then give the
+// SQL routines' totals.
+TEST_F(PgOpenAmounts, WhatACallKeepsOpenEndsWithItsStatement) {
+    const QString totals = QStringLiteral(
+        "select concat_ws(' ',\n"
+        "  (select sum({S}.\"pkg_titulo_receber.valor_aberto\"(sequencial_titulo_receber,\n"
+        "                  timestamp '2024-03-15')) from veska_fin.titulo_receber),\n"
+        "  (select sum({S}.\"pkg_titulo_pagar.valor_atualizado\"(sequencial_titulo_pagar,\n"
+        "                  timestamp '2024-03-15')) from veska_fin.titulo_pagar),\n"
+        "  (select sum({S}.\"pkg_cheque_pre.valor_aberto\"(sequencial_cheque_pre,\n"
+        "                  timestamp '2024-03-15')) from veska_fin.cheque_pre),\n"
+        "  (select max({S}.\"pkg_financeiro.vencimento_prorrogado\"(codigo_empresa,\n"
+        "                  data_vencimento)) from veska_fin.titulo_receber))");
+    const QString moduleTotals = QString(totals).replace(QLatin1String("{S}"), "veska_fin");
+    // Fails on the last title, after a call for every other one.
+    const std::string failing =
+        "select veska_fin.\"pkg_titulo_receber.valor_aberto\"(t.sequencial_titulo_receber, "
+        "timestamp '2024-03-15') / (case when t.sequencial_titulo_receber = (select "
+        "max(sequencial_titulo_receber) from veska_fin.titulo_receber) then 0 else 1 end) from "
+        "veska_fin.titulo_receber t order by t.sequencial_titulo_receber";
+    const std::string cursor =
+        "declare c cursor{HOLD} for select veska_fin.\"pkg_titulo_receber.valor_aberto\"("
+        "sequencial_titulo_receber, timestamp '2024-03-15'), "
+        "veska_fin.\"pkg_financeiro.vencimento_prorrogado\"(codigo_empresa, data_vencimento) "
+        "from veska_fin.titulo_receber";
+    const std::string held =
+        QString::fromStdString(cursor).replace(QLatin1String("{HOLD}"), " with hold").toStdString();
+    const std::string plain =
+        QString::fromStdString(cursor).replace(QLatin1String("{HOLD}"), "").toStdString();
+    const std::string sums = moduleTotals.toStdString();
+    struct Step {
+        std::string sql;
+        bool fails = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"statements one after another in a transaction", {{"begin"}, {sums}, {sums}, {"commit"}}},
+        {"a statement that fails after many calls", {{failing, true}, {sums}}},
+        {"a failure inside a transaction", {{"begin"}, {sums}, {failing, true}, {"rollback"}}},
+        {"a savepoint rolled back after the calls",
+         {{"begin"}, {"savepoint a"}, {sums}, {"rollback to a"}, {sums}, {"commit"}}},
+        {"a savepoint whose statement failed",
+         {{"begin"}, {"savepoint a"}, {failing, true}, {"rollback to a"}, {sums}, {"commit"}}},
+        {"a savepoint released", {{"begin"}, {"savepoint a"}, {sums}, {"release a"}, {"commit"}}},
+        {"a cursor read in parts between other statements",
+         {{"begin"},
+          {plain},
+          {"fetch 100 from c"},
+          {sums},
+          {"fetch 100 from c"},
+          {"close c"},
+          {"commit"}}},
+        {"a cursor still open at commit", {{"begin"}, {plain}, {"fetch 100 from c"}, {"commit"}}},
+        {"a cursor held past its transaction",
+         {{held}, {"fetch 100 from c"}, {sums}, {"fetch 100 from c"}, {"close c"}}},
+        {"a PL/pgSQL block that catches an error now and then",
+         {{"do $$ declare x numeric; r record; begin\n"
+           "  for r in select sequencial_titulo_receber k from veska_fin.titulo_receber\n"
+           "           order by 1 limit 500 loop\n"
+           "    begin\n"
+           "      x := veska_fin.\"pkg_titulo_receber.valor_aberto\"(r.k, timestamp "
+           "'2024-03-15');\n"
+           "      if r.k % 7 = 0 then raise exception 'again'; end if;\n"
+           "    exception when others then null;\n"
+           "    end;\n"
+           "  end loop; end $$"},
+          {sums}}},
+    };
+    QSqlQuery reference =
+        exec(QString(totals).replace(QLatin1String("{S}"), QLatin1String("conferencia")));
+    ASSERT_TRUE(reference.next());
+    const std::string expected = reference.value(0).toString().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
+            PQconnectdb(database_->url(QStringLiteral("postgres")).toUtf8().constData()),
+            &PQfinish);
+        ASSERT_EQ(PQstatus(conn.get()), CONNECTION_OK) << PQerrorMessage(conn.get());
+        std::vector<std::string> warnings;
+        PQsetNoticeReceiver(
+            conn.get(),
+            [](void* arg, const PGresult* result) {
+                const char* severity = PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+                if (severity && std::string(severity) == "WARNING")
+                    static_cast<std::vector<std::string>*>(arg)->push_back(
+                        PQresultErrorMessage(result));
+            },
+            &warnings);
+        for (const Step& step : c.steps) {
+            std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn.get(), step.sql.c_str()),
+                                                            &PQclear);
+            const ExecStatusType status = PQresultStatus(r.get());
+            const bool failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+            EXPECT_EQ(failed, step.fails)
+                << step.sql.substr(0, 60) << ": " << PQresultErrorMessage(r.get());
+            if (step.sql == sums && !failed) {
+                EXPECT_EQ(std::string(PQgetvalue(r.get(), 0, 0)), expected);
+            }
+        }
+        std::unique_ptr<PGresult, decltype(&PQclear)> after(PQexec(conn.get(), sums.c_str()),
+                                                            &PQclear);
+        ASSERT_EQ(PQresultStatus(after.get()), PGRES_TUPLES_OK)
+            << PQresultErrorMessage(after.get());
+        EXPECT_EQ(std::string(PQgetvalue(after.get(), 0, 0)), expected);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+    }
 }
 
 } // namespace
