@@ -353,7 +353,7 @@ TEST_P(BatchTest, RefusedRunsChangeNothing) {
          "--chart só vale com --report synthetic", 2},
         {"minimum that is not a number", s + QStringList{"--minimum-balance", "mil"} + pdf, "'mil'",
          2},
-        {"minimum beyond 1e15", s + QStringList{"--minimum-balance", "-1e16"} + pdf, "1e15", 2},
+        {"minimum beyond 1e13", s + QStringList{"--minimum-balance", "-1e14"} + pdf, "1e13", 2},
         {"unknown periodicity", s + QStringList{"--periodicity", "quinzena"} + pdf, "'quinzena'",
          2},
         {"minimum of the analytic report",
