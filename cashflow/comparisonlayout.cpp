@@ -227,18 +227,8 @@ void summary(Report& r, const Comparison& c) {
 }
 
 void pageFooter(Band& footer) {
-    const TextStyle text9 = TextStyle::arial(9);
-    const TextStyle text10 = TextStyle::arial(10);
-    footer.setHeight(0.25);
-    footer.addRule("ppRegraRodape", {0, 0, kWidth, 0.02});
-    footer.addLabel("ppLbVeska", "Veska - Sistemas Corporativos", {0, 0.05, 2.5, 0.17}, text9);
-    footer.addLabel("ppLbEmissao", "Emissão:", {7.2, 0.05, 0.7, 0.17}, text10);
-    footer
-        .addSystemVariable("ppEmissao", SystemVariableKind::PrintDateTime, {7.9, 0.05, 1.8, 0.17})
-        ->setStyle(text10);
-    footer.addLabel("ppLbPagina", "Pag.:", {10.3, 0.05, 0.45, 0.17}, text10);
-    footer.addSystemVariable("ppPagina", SystemVariableKind::PageNumber, {10.75, 0.05, 0.44, 0.17})
-        ->setStyle(text10.aligned(Qt::AlignRight));
+    // Two runs by the same user: the footer names none.
+    landscapePageFooter(footer, kWidth);
 }
 
 } // namespace

@@ -6,6 +6,18 @@ namespace veska::cashflow {
 
 namespace {
 
+// The sources in the synthetic statement's order, in their documents form.
+QStringList documentSources() {
+    QStringList sources;
+    for (const QString& s :
+         {receivableTitles(Layout::Documents), payableTitles(Layout::Documents),
+          exportReceivables(Layout::Documents), exchangeContractPayables(Layout::Documents),
+          chequesIssued(Layout::Documents), chequesReceived(Layout::Documents),
+          supplyForecast(Layout::Documents), cattleForecast(Layout::Documents)})
+        sources << s.trimmed();
+    return sources;
+}
+
 // Why the day a document counts on is not its own due date: the bank's
 // float, the company's automatic extension of cheques, and the move from a
 // weekend or holiday to the next business day.
@@ -30,13 +42,7 @@ const char* const kReason = R"SQL(case when s.data <> s.data_vencimento then
 // balance after the days (a subquery of one value, worked out once): engines
 // then work each row out once, before any filter.
 QStringList documentosSql() {
-    QStringList sources;
-    for (const QString& s :
-         {receivableTitles(Layout::Documents), payableTitles(Layout::Documents),
-          exportReceivables(Layout::Documents), exchangeContractPayables(Layout::Documents),
-          chequesIssued(Layout::Documents), chequesReceived(Layout::Documents),
-          supplyForecast(Layout::Documents), cattleForecast(Layout::Documents)})
-        sources << s.trimmed();
+    const QStringList sources = documentSources();
     QString text = QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
 {SOURCES}
@@ -87,13 +93,7 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
 }
 
 QStringList snapshotDocumentsSql() {
-    QStringList sources;
-    for (const QString& s :
-         {receivableTitles(Layout::Documents), payableTitles(Layout::Documents),
-          exportReceivables(Layout::Documents), exchangeContractPayables(Layout::Documents),
-          chequesIssued(Layout::Documents), chequesReceived(Layout::Documents),
-          supplyForecast(Layout::Documents), cattleForecast(Layout::Documents)})
-        sources << s.trimmed();
+    const QStringList sources = documentSources();
     QString text = QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
 {SOURCES}

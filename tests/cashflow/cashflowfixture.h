@@ -3,6 +3,7 @@
 // cash-flow statements, and runners that return what the synthetic and
 // analytic reports show. The period runs from Monday 04/03 to Sunday 31/03;
 // the base date is 04/03 unless a case says otherwise.
+#include "cashflow/periods.h"
 #include "cashflow/request.h"
 #include "cashflow/statements.h"
 #include "platform/data/query.h"
@@ -104,6 +105,17 @@ inline SyntheticResult runSynthetic(const ReportParams& p = {},
         r.pSaldoInicial = q.fieldByName("P_SALDO_INICIAL").asFloat();
     }
     return r;
+}
+
+// The synthetic statement's rows as the report's day lines.
+inline std::vector<cashflow::FlowLine> syntheticDayLines(const ReportParams& p) {
+    data::Query q;
+    q.setSql(cashflow::relatorioSql());
+    for (const auto& [name, type] : cashflow::relatorioFieldTypes())
+        q.setFieldType(name, type);
+    bind(q, p);
+    q.open();
+    return cashflow::dayLines(q);
 }
 
 inline AnalyticResult runAnalytic(const ReportParams& p = {}) {

@@ -249,13 +249,7 @@ TEST_P(WorkbookOnTheStatement, LibreOfficeCalculatesTheReportsBalances) {
     p.saldoInicial = 250000.1;
     p.dataInicial = march(1);
     p.dataFinal = march(31);
-    veska::data::Query q;
-    q.setSql(relatorioSql());
-    for (const auto& [name, type] : relatorioFieldTypes())
-        q.setFieldType(name, type);
-    veska::test::bind(q, p);
-    q.open();
-    const std::vector<FlowLine> days = dayLines(q);
+    const std::vector<FlowLine> days = veska::test::syntheticDayLines(p);
     ASSERT_GT(days.size(), 15u); // weekends move some titles onto the same day
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fluxo.xlsx"));
