@@ -608,11 +608,13 @@ TEST_F(HandMadeDay, ThePreviewExportsTheReportOnScreen) {
     const auto answer = [&](const Choice& choice) {
         auto timer = std::make_shared<QTimer>();
         timer->setInterval(5);
-        QObject::connect(timer.get(), &QTimer::timeout, [&, choice, timer] {
+        // The slot holds the timer by its plain pointer: a shared one would
+        // keep the timer alive through its own connection.
+        QObject::connect(timer.get(), &QTimer::timeout, [&, choice, t = timer.get()] {
             auto* dialog = qobject_cast<TF_RelatorioExportar*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
-            timer->stop();
+            t->stop();
             offered.clear();
             for (int i = 0; i < dialog->cxComboFormaExportar->count(); ++i)
                 offered << dialog->cxComboFormaExportar->itemText(i);
