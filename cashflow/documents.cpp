@@ -125,14 +125,9 @@ FieldTypes documentosFieldTypes() {
                      {"OBSERVACAO", T::Text},
                      {"TIPO", T::Text},
                      {"CHAVE", T::Text},
-                     {"SITUACAO_APROVACAO", T::Text},
-                     {"P_EMPRESA_LOCAL", T::Text},
-                     {"P_EMPRESA", T::Text},
-                     {"P_DATA_BASE", T::Date},
-                     {"P_DATA_INICIAL", T::Date},
-                     {"P_DATA_FINAL", T::Date},
-                     {"P_USERNAME", T::Text},
-                     {"P_SALDO_INICIAL", T::Float}};
+                     {"SITUACAO_APROVACAO", T::Text}};
+    for (auto& column : headerFieldTypes())
+        types.push_back(std::move(column));
     for (const char* amount :
          {"VALOR", "VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA",
           "VALOR_DESPESA_PENDENTE", "SALDO_ANTERIOR", "SALDO_ATUAL"})

@@ -281,14 +281,20 @@ select /*PRG #8142*/ {TITLE},
                               {{"TITLE", analyticTitle()}, {"HEADER", headerColumns()}}));
 }
 
+FieldTypes headerFieldTypes() {
+    using T = data::FieldType;
+    return {{"P_EMPRESA_LOCAL", T::Text}, {"P_EMPRESA", T::Text},    {"P_DATA_BASE", T::Date},
+            {"P_DATA_INICIAL", T::Date},  {"P_DATA_FINAL", T::Date}, {"P_USERNAME", T::Text},
+            {"P_SALDO_INICIAL", T::Float}};
+}
+
 FieldTypes relatorioFieldTypes() {
     using T = data::FieldType;
-    FieldTypes types{
-        {"SEMANA", T::Text},         {"ORDEM", T::Integer},        {"DATA", T::Text},
-        {"TIPO_DATA", T::Text},      {"DOMINGO", T::Date},         {"PRIMEIRA_DATA", T::Text},
-        {"PRIMEIRA_LINHA", T::Text}, {"P_EMPRESA_LOCAL", T::Text}, {"P_EMPRESA", T::Text},
-        {"P_DATA_BASE", T::Date},    {"P_DATA_INICIAL", T::Date},  {"P_DATA_FINAL", T::Date},
-        {"P_USERNAME", T::Text},     {"P_SALDO_INICIAL", T::Float}};
+    FieldTypes types{{"SEMANA", T::Text},        {"ORDEM", T::Integer}, {"DATA", T::Text},
+                     {"TIPO_DATA", T::Text},     {"DOMINGO", T::Date},  {"PRIMEIRA_DATA", T::Text},
+                     {"PRIMEIRA_LINHA", T::Text}};
+    for (auto& column : headerFieldTypes())
+        types.push_back(std::move(column));
     for (const char* amount :
          {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA_BRUTA",
           "VALOR_DESPESA_PENDENTE", "VALOR_ATRASADOS", "VALOR_TOTAL_ATRASADOS", "VALOR_DESPESA",
@@ -309,14 +315,9 @@ FieldTypes relatorioAnaliticoFieldTypes() {
                      {"RAZAO_SOCIAL", T::Text},
                      {"OBSERVACAO", T::Text},
                      {"TIPO", T::Text},
-                     {"SITUACAO_APROVACAO", T::Text},
-                     {"P_EMPRESA_LOCAL", T::Text},
-                     {"P_EMPRESA", T::Text},
-                     {"P_DATA_BASE", T::Date},
-                     {"P_DATA_INICIAL", T::Date},
-                     {"P_DATA_FINAL", T::Date},
-                     {"P_USERNAME", T::Text},
-                     {"P_SALDO_INICIAL", T::Float}};
+                     {"SITUACAO_APROVACAO", T::Text}};
+    for (auto& column : headerFieldTypes())
+        types.push_back(std::move(column));
     for (const char* amount : {"VALOR", "VALOR_DESPESA_PENDENTE", "VALOR_TOTAL_DESPESA",
                                "VALOR_TOTAL_RECEITA", "SALDO_DIA", "SALDO_ATUAL"})
         types.emplace_back(QString::fromLatin1(amount), T::Float);

@@ -54,6 +54,8 @@ QString headerColumns();
 // Column types that every engine must hand back alike (computed dates above
 // all), to be set on the query as persistent field types.
 using FieldTypes = std::vector<std::pair<QString, data::FieldType>>;
+// The types of the columns headerColumns() adds (P_EMPRESA_LOCAL ... P_SALDO_INICIAL).
+FieldTypes headerFieldTypes();
 FieldTypes relatorioFieldTypes();
 FieldTypes relatorioAnaliticoFieldTypes();
 

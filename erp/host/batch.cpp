@@ -32,8 +32,6 @@ namespace veska::host {
 
 namespace {
 
-constexpr double kLargestBalance = cashflow::kLargestOpeningBalance;
-
 // What the run refuses to do, in the user's words.
 struct Refusal {
     QString message;
@@ -69,19 +67,6 @@ std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name
         return std::nullopt;
     }
     return d;
-}
-
-// The companies of the database as the session's user sees them: code →
-// whether the user may see it.
-QHash<int, bool> companiesOfTheUser() {
-    data::Query q;
-    q.setSql(QStringLiteral("select e.codigo_empresa, veska.permissao_empresa(e.codigo_empresa) "
-                            "permitida from veska_fis.empresa e"));
-    q.open();
-    QHash<int, bool> companies;
-    for (q.first(); !q.eof(); q.next())
-        companies.insert(static_cast<int>(q.field(0).asInteger()), q.field(1).asInteger() == 1);
-    return companies;
 }
 
 // What --db names, when it is not a database file: what it is instead.
@@ -291,7 +276,7 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
             *error = say(language, Message::BadOpeningBalance).arg(text);
             return std::nullopt;
         }
-        if (!std::isfinite(balance) || std::abs(balance) > kLargestBalance) {
+        if (!std::isfinite(balance) || std::abs(balance) > cashflow::kLargestOpeningBalance) {
             *error = say(language, Message::BalanceOutOfRange).arg(text);
             return std::nullopt;
         }
@@ -319,7 +304,8 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
         const QString text = parser.value(QStringLiteral("minimum-balance"));
         bool ok = false;
         const double minimum = text.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(minimum) || std::abs(minimum) > kLargestBalance) {
+        if (!ok || !std::isfinite(minimum) ||
+            std::abs(minimum) > cashflow::kLargestOpeningBalance) {
             *error = say(language, Message::BadMinimumBalance).arg(text);
             return std::nullopt;
         }
@@ -416,7 +402,7 @@ int runBatch(const BatchOptions& options) {
 
         QHash<int, bool> companies;
         try {
-            companies = companiesOfTheUser();
+            companies = cashflow::companiesOfTheUser();
         } catch (const data::DatabaseError& e) {
             if (bound.expired() || i18n::failureOf(e) != i18n::Failure::None)
                 throw;

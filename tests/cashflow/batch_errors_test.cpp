@@ -8,6 +8,7 @@
 #include "platform/i18n/systemerrors.h"
 #include "tests/cashflow/cashflowfixture.h"
 
+#include "tests/cashflow/hostrun.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,29 +21,6 @@ using namespace veska::test;
 using veska::i18n::Failure;
 
 namespace {
-
-const QString kHost = QStringLiteral(VESKA_BINARY_DIR "/bin/veska-host");
-
-struct HostRun {
-    int exitCode = -1;
-    bool crashed = false;
-    QString out, err;
-};
-
-HostRun runHost(const QStringList& args) {
-    QProcess p;
-    p.start(kHost, args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.exitStatus() != QProcess::NormalExit,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);

@@ -10,6 +10,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/pdftext.h"
 
+#include "tests/cashflow/hostrun.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,39 +38,7 @@ using namespace veska::test;
 
 namespace {
 
-const QString kHost = QStringLiteral(VESKA_BINARY_DIR "/bin/veska-host");
 const QString kGoldenDir = QStringLiteral(VESKA_SOURCE_DIR "/tests/cashflow/golden/");
-
-struct HostRun {
-    int exitCode = -1;
-    bool crashed = false;
-    QString out, err;
-};
-
-// Runs veska-host with `args`; `environment` adds (or, with an empty value,
-// removes) variables.
-HostRun runHost(const QStringList& args,
-                const QList<std::pair<QString, QString>>& environment = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : environment)
-        if (value.isEmpty())
-            env.remove(name);
-        else
-            env.insert(name, value);
-    p.setProcessEnvironment(env);
-    p.start(kHost, args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.exitStatus() != QProcess::NormalExit,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
 
 // Every file of a folder (hidden ones too) with a digest of its bytes.
 QMap<QString, QByteArray> snapshot(const QString& folder) {
