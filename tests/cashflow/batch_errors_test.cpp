@@ -47,10 +47,7 @@ int closedPort() {
 
 class BatchErrors : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         erp = std::make_unique<CashFlowFixture>();
         erp->exec({insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
                    insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});

@@ -33,10 +33,7 @@ QByteArray readAll(const QString& path) {
 
 class BatchSnapshots : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         erp.exec(
             {insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-6"}),
              insert(Receivable{.id = 2, .vencimento = march(12), .valor = 150, .numero = "R-12"}),

@@ -56,10 +56,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
 
 class BatchTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         erp.exec(
             {insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
              insert(Receivable{.id = 2,

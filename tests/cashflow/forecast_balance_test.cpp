@@ -155,10 +155,7 @@ TEST_P(CattleForecast, SettlementsAndSwitch) {
 // one inactive and one out of the cash flow that never count.
 class OpeningBalance : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         erp.exec(
             {"insert into \"veska_fin.conta_corrente\"(sequencial_conta_corrente, codigo_empresa, "
              "descricao, codigo_indice, incide_fluxo, ativa, valor_limite, data_abertura, "
@@ -243,10 +240,7 @@ protected:
         {15, 4, 400, 0, 0, 0, 0, 0, 0, 0},
         {17, 7, 90000000, 1000, 2000, 3000, 4000, 5000, 700, 300},
     };
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         // Account 1 of company 1 (scenario::marchErp) moves no more.
         erp.exec({"update \"veska_fin.conta_corrente\" set ativa = 'N' where "
                   "sequencial_conta_corrente = 1",

@@ -62,9 +62,7 @@ protected:
                                  .valor = 30,
                                  .aprovacao = "N",
                                  .numero = "P-2"})});
-        Query company;
-        company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
-        company.execSQL();
+        setCurrentCompany(1);
         Application::instance().clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
         Application::instance().messageBoxHandler = [this](const MessageRequest& r) {
             messages << r.text;
@@ -591,9 +589,7 @@ TEST_F(FormTest, RequestMapsTheControlsBothWays) {
 // company stays that company (the field blank) instead of becoming "all",
 // which would widen the report and the balance to every permitted company.
 TEST_F(FormTest, ACurrentCompanyOutsideTheListStaysTheLocalCompany) {
-    Query company;
-    company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(3); END;");
-    company.execSQL();
+    setCurrentCompany(3);
     form->hide();
     form->show(); // the defaults again, for current company 3
     EXPECT_EQ(form->DBLookupComboBox2->currentIndex(), -1);
@@ -622,10 +618,7 @@ TEST_F(FormTest, LocalCompanyAllReadsTheFlagOfTheCurrentCompany) {
     const Case cases[] = {{2, 1, 1}, {0, 1, 0}, {0, 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local);
-        Query company;
-        company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:e); END;");
-        company.paramByName("e").setAsInteger(c.session);
-        company.execSQL();
+        setCurrentCompany(c.session);
         form->setEmpresaLocal(c.local);
         form->Impressao(form->B_Visualiza);
         EXPECT_EQ(form->vIncluirTituloPendenteFluxo, c.expected);

@@ -25,10 +25,7 @@ QString amount(double v) {
 // -400 after the 12th, 1600 after the 20th, until the 31st.
 class GuardedReport : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         erp.exec({insert(Receivable{.id = 1, .vencimento = march(6), .valor = 500}),
                   insert(Payable{.id = 1, .vencimento = march(7), .valor = 300, .numero = "P-7B"}),
                   insert(Payable{.id = 2, .vencimento = march(7), .valor = 1200, .numero = "P-7A"}),

@@ -28,10 +28,7 @@ namespace {
 
 class Money : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         // On 07/03: ten receivables of 10.10 and one of 0.005 (what is left
         // open of a title), which rounds to 0.01; on 12/03 one of
         // 119947189.805, which rounds to 119947189.81.

@@ -150,10 +150,7 @@ TEST(BalanceGuardTest, DaysBeforeTheFirstLineKeepTheOpeningBalance) {
 // calendar week or month, and the last one ends on the daily balance.
 class PeriodsOnTheStatement : public veska::test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         using namespace veska::test;
         QStringList rows = {scenario::marchErp(), scenario::counterCheque(),
                             scenario::issuedCheque(), scenario::pendingPayablesAtCompanyTwo()};

@@ -13,10 +13,7 @@ namespace {
 // receivable (25), one after the period (999).
 class ReportsTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         erp.exec(
             {insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1", .cliente = 10}),
              insert(Receivable{.id = 2,

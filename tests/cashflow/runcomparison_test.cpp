@@ -107,14 +107,9 @@ QStringList morningErp() {
 
 class RunComparison : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         erp.exec(morningErp());
-        veska::data::Query company;
-        company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
-        company.execSQL();
+        setCurrentCompany(1);
     }
     CashFlowFixture erp;
 };

@@ -227,10 +227,7 @@ TEST(CashFlowWorkbook, WeeksAndMonthsAreNamedLines) {
 // balances are the report's, and editing a payment moves what follows.
 class WorkbookOnTheStatement : public veska::test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         using namespace veska::test;
         erp.exec(scenario::marchErp());
         for (int i = 0; i < 12; ++i) {

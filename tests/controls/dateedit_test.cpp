@@ -2,6 +2,7 @@
 // real window under the offscreen platform, in the library's dd/mm/yyyy.
 #include "controls/dateedit.h"
 #include "platform/data/field.h"
+#include "tests/support/windows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +21,8 @@
 void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
+
+using veska::test::showActive;
 
 namespace {
 
@@ -40,9 +43,7 @@ protected:
         after = new QLineEdit(window.get());
         after->setGeometry(10, 78, 120, 24);
         window->resize(200, 120);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(showActive(window.get()));
         edit->setDate(QDate(2024, 3, 4));
         before->setFocus(Qt::OtherFocusReason);
         QObject::connect(edit, &TDateEdit::entered, [this] { ++enters; });
@@ -313,9 +314,7 @@ TEST_F(DateEditWindow, AWindowSwitchIsNoExit) {
     tabIn();
     type("3102"); // half typed: leaving would be refused
     QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(showActive(&other));
     EXPECT_TRUE(refusals.isEmpty());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

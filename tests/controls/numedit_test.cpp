@@ -1,6 +1,7 @@
 // The numeric edit driven as a user drives it: keys, clicks and focus moves on
 // a real window under the offscreen platform, in pt_BR and in en_US.
 #include "controls/numedit.h"
+#include "tests/support/windows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using veska::test::showActive;
 
 namespace {
 
@@ -30,9 +33,7 @@ protected:
         other = new QLineEdit(window.get());
         other->setGeometry(10, 44, 160, 24);
         window->resize(180, 80);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(showActive(window.get()));
         other->setFocus(Qt::OtherFocusReason);
         QObject::connect(edit, &TNumEdit::entered, [this] { ++enters; });
         QObject::connect(edit, &TNumEdit::exited, [this] { ++exits; });
@@ -427,9 +428,7 @@ TEST_F(NumEditWindow, SwitchingWindowsIsNotLeaving) {
     edit->setMaxValue(10);
     enterWith("50");
     QWidget elsewhere;
-    elsewhere.show();
-    elsewhere.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_TRUE(showActive(&elsewhere));
     EXPECT_EQ(beeps, 0);
 
     window->activateWindow();

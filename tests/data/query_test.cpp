@@ -18,10 +18,7 @@ namespace {
 
 class QueryTest : public veska::test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         const char* rows = "insert into \"veska_fin.cliente\" values "
                            "(1, 'Açougue Boi Gordo', 1500.5, 45356, 'S'), "
                            "(2, 'O''Brien Comércio', NULL, 45357.5, 'N'), "

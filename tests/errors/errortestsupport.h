@@ -7,6 +7,7 @@
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "tests/support/erpdatabase.h"
+#include "tests/support/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -161,18 +162,6 @@ inline QString shotPath(const QString& name) {
         folder = QStringLiteral(VESKA_BINARY_DIR "/errors-shots");
     QDir().mkpath(folder);
     return folder + u'/' + name;
-}
-
-// Shows a window and makes it the active one, as a person's click would.
-inline ::testing::AssertionResult showActive(QWidget* window) {
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return ::testing::AssertionFailure() << "window not exposed";
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    if (!QTest::qWaitForWindowActive(window))
-        return ::testing::AssertionFailure() << "window not active";
-    return ::testing::AssertionSuccess();
 }
 
 // Lets the windows released with deleteLater go.

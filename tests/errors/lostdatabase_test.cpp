@@ -56,16 +56,11 @@ struct Shown {
 
 class LostDatabase : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         erp = std::make_unique<CashFlowFixture>();
         erp->exec({insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
                    insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});
-        veska::data::Query company;
-        company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
-        company.execSQL();
+        setCurrentCompany(1);
         auto& app = Application::instance();
         app.clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
         app.messageBoxHandler = [this](const MessageRequest& r) {
@@ -198,9 +193,7 @@ TEST_P(LostDatabase, EveryAttemptEndsInTheErrorDialogInTheSessionsWords) {
     QSqlDatabase connection = db->handle()->connection();
     connection.close();
     ASSERT_TRUE(connection.open()) << connection.lastError().text().toStdString();
-    veska::data::Query company;
-    company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
-    company.execSQL();
+    setCurrentCompany(1);
     const Shown again = clickVisualiza();
     EXPECT_FALSE(again.visible) << again.memo.toStdString() << "\n"
                                 << F_Erro->sMensagemTecnica.toStdString();

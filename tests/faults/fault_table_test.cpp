@@ -95,9 +95,7 @@ protected:
         erp.exec({scenario::pendingPayablesAtCompanyTwo(),
                   insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
                   insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});
-        Query company;
-        company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
-        company.execSQL();
+        setCurrentCompany(1);
         Application::instance().clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
         Application::instance().messageBoxHandler = [this](const MessageRequest& r) {
             messages << r.text;

@@ -17,6 +17,7 @@ using veska::app::Application;
 using veska::app::Cursor;
 using veska::forms::DataGrid;
 using veska::test::ErrorLog;
+using veska::test::nameAndValueArea;
 using veska::test::showActive;
 
 namespace {
@@ -210,15 +211,7 @@ TEST_F(CliqueTituloTest, AFailedReopenIsReportedWithTheCursorRestoredAndTheTextR
 class TF_BuscaValor : public TF_Consult_Form5 {
 public:
     TF_BuscaValor() {
-        auto* content = new QWidget;
-        auto* layout = new QVBoxLayout(content);
-        edtNome = new QLineEdit;
-        edtNome->setObjectName("edtNome");
-        NumEdit1 = new TNumEdit;
-        NumEdit1->setObjectName("NumEdit1");
-        layout->addWidget(edtNome);
-        layout->addWidget(NumEdit1);
-        setClientWidget(content);
+        setClientWidget(nameAndValueArea(edtNome, NumEdit1));
         // The value the search uses is taken when the control is left.
         connect(NumEdit1, &TNumEdit::exited, this, [this] { vValor = NumEdit1->value(); });
     }

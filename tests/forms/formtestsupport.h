@@ -1,14 +1,14 @@
 #pragma once
 // What the form tests share: errors caught from the application's error
 // handling instead of a message box, and windows shown, activated and driven
-// with real key and mouse events.
+// with real key and mouse events (tests/support/windows.h).
+#include "controls/numedit.h"
 #include "platform/app/application.h"
+#include "tests/support/windows.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include <QLineEdit>
 #include <QStringList>
-#include <QTest>
-#include <QWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -41,39 +41,18 @@ public:
     QStringList messages;
 };
 
-// Shows the window and makes it the active one, so focus and shortcuts work
-// as they do for a person at the keyboard.
-inline ::testing::AssertionResult showActive(QWidget* window) {
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return ::testing::AssertionFailure() << "window not exposed";
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    if (!QTest::qWaitForWindowActive(window))
-        return ::testing::AssertionFailure() << "window not active";
-    return ::testing::AssertionSuccess();
-}
-
-// Gives a control the focus the way a Tab or a click would.
-inline ::testing::AssertionResult focusOn(QWidget* control) {
-    control->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    if (QApplication::focusWidget() != control)
-        return ::testing::AssertionFailure()
-               << "focus is on "
-               << (QApplication::focusWidget()
-                       ? QApplication::focusWidget()->objectName().toStdString()
-                       : std::string("nothing"));
-    return ::testing::AssertionSuccess();
-}
-
-inline void clickWithMouse(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-}
-
-inline QString focusName() {
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QStringLiteral("<none>");
+// The client area of the test windows: a name edit over a numeric edit,
+// named as the product's forms name theirs.
+inline QWidget* nameAndValueArea(QLineEdit*& edtNome, TNumEdit*& NumEdit1) {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    edtNome = new QLineEdit;
+    edtNome->setObjectName("edtNome");
+    NumEdit1 = new TNumEdit;
+    NumEdit1->setObjectName("NumEdit1");
+    layout->addWidget(edtNome);
+    layout->addWidget(NumEdit1);
+    return content;
 }
 
 } // namespace veska::test

@@ -20,6 +20,7 @@
 using veska::forms::PreviewWindow;
 using veska::test::clickWithMouse;
 using veska::test::ErrorLog;
+using veska::test::nameAndValueArea;
 using veska::test::showActive;
 
 namespace {
@@ -56,15 +57,7 @@ public:
     TF_RelatorioTeste() {
         setObjectName("F_RelatorioTeste");
         setWindowTitle("Relatório de Teste");
-        auto* content = new QWidget;
-        auto* layout = new QVBoxLayout(content);
-        edtNome = new QLineEdit;
-        edtNome->setObjectName("edtNome");
-        NumEdit1 = new TNumEdit;
-        NumEdit1->setObjectName("NumEdit1");
-        layout->addWidget(edtNome);
-        layout->addWidget(NumEdit1);
-        setClientWidget(content);
+        setClientWidget(nameAndValueArea(edtNome, NumEdit1));
         // As the opening balance is: taken when the control is left.
         connect(NumEdit1, &TNumEdit::exited, this, [this] { vSaldoInicial = NumEdit1->value(); });
     }
@@ -254,18 +247,20 @@ TEST_F(PrintFormLanguageTest, AnOpenReportWindowSwitchesWithTheSession) {
     ASSERT_TRUE(showActive(&form));
     EXPECT_EQ(form.windowTitle(), "Relatorio");
     expectTexts(form, kPortuguese);
-
-    dispatcher->setActiveLanguage(2);
-    EXPECT_EQ(form.windowTitle(), "Reporte");
-    expectTexts(form, kSpanish);
-
-    dispatcher->setActiveLanguage(3);
-    EXPECT_EQ(form.windowTitle(), "Report");
-    expectTexts(form, kEnglish);
-
-    dispatcher->setActiveLanguage(1);
-    EXPECT_EQ(form.windowTitle(), "Relatorio");
-    expectTexts(form, kPortuguese);
+    struct Case {
+        int language;
+        const char* title;
+        const QStringList& texts;
+    };
+    // Each language in turn, and back to Portuguese.
+    const Case cases[] = {
+        {2, "Reporte", kSpanish}, {3, "Report", kEnglish}, {1, "Relatorio", kPortuguese}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        dispatcher->setActiveLanguage(c.language);
+        EXPECT_EQ(form.windowTitle(), c.title);
+        expectTexts(form, c.texts);
+    }
     // The export button has no texts in other languages.
     dispatcher->setActiveLanguage(3);
     EXPECT_EQ(form.B_Exportar->text(), "E&xportar");

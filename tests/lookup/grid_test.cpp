@@ -4,6 +4,7 @@
 #include "lookup/lookupgrid.h"
 #include "tests/lookup/lookuptestsupport.h"
 #include "tests/support/displaycases.h"
+#include "tests/support/windows.h"
 
 #include <QToolButton>
 
@@ -25,17 +26,8 @@ protected:
         view()->tableModel()->setAutoColumns(true);
     }
     DataTableView* view() { return grid.view(); }
-    QStringList shown(int column) {
-        QStringList texts;
-        for (int row : view()->shownSourceRows())
-            texts << view()->tableModel()->cellText(row, column);
-        return texts;
-    }
-    void showGrid() {
-        grid.show();
-        grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-    }
+    QStringList shown(int column) { return columnTexts(view(), column); }
+    void showGrid() { ASSERT_TRUE(showActive(&grid)); }
     void clickTitle(int column) {
         auto* header = view()->horizontalHeader();
         const int x = header->sectionViewportPosition(column) + 8;

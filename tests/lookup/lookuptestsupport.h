@@ -9,10 +9,12 @@
 #include "tests/lookup/qstringprinter.h"
 #include "tests/support/tempdatabase.h"
 
+#include "lookup/datatableview.h"
 #include "platform/app/application.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +134,32 @@ inline void doubleClickCell(QAbstractItemView* view, int row, int column) {
     const QRect r = view->visualRect(view->model()->index(row, column));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+// The texts of one column of the rows the grid shows, top to bottom (source
+// column numbers).
+inline QStringList columnTexts(const lookup::DataTableView* view, int column) {
+    QStringList texts;
+    for (int row : view->shownSourceRows())
+        texts << view->tableModel()->cellText(row, column);
+    return texts;
+}
+
+// The titles of the columns a person sees, left to right.
+inline QStringList visibleTitles(const lookup::DataTableView* view) {
+    QStringList titles;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            titles << view->model()->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
+// The entries of a drop-down list, top to bottom.
+inline QStringList entries(const QComboBox* combo) {
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
 }
 
 } // namespace veska::test

@@ -23,12 +23,7 @@ protected:
     QToolButton* button(const char* name) { return dialog.findChild<QToolButton*>(name); }
     DataTableView* view() { return dialog.cxGrid1DBTableView1(); }
     // The caller's column of each row the grid shows, in its order.
-    QStringList shown(int column) {
-        QStringList texts;
-        for (int row : view()->shownSourceRows())
-            texts << view()->tableModel()->cellText(row, column);
-        return texts;
-    }
+    QStringList shown(int column) { return columnTexts(view(), column); }
     std::optional<QStringList> open(const std::function<void()>& steps,
                                     const QString& sql = kCustomerSql, int defaultOperator = 3,
                                     int defaultField = 2) {
@@ -81,23 +76,14 @@ TEST(MultiplaCashFlow, CompanyQueryOpensWithContendoOnTheNameColumn) {
         &dialog,
         [&] {
             EXPECT_EQ(dialog.windowTitle(), "Pesquisa ");
-            QStringList entries;
-            for (int i = 0; i < column->count(); ++i)
-                entries << column->itemText(i);
-            EXPECT_EQ(entries, (QStringList{"código", "Razão Social"}));
+            EXPECT_EQ(entries(column), (QStringList{"código", "Razão Social"}));
             EXPECT_EQ(column->currentText(), "Razão Social");
             EXPECT_EQ(op->currentText(), "Contendo");
             // The tick column and the caller's two columns; the rest hidden.
-            QStringList titles;
-            for (int c = 0; c < 10; ++c)
-                if (!view->isColumnHidden(c))
-                    titles << view->model()->headerData(c, Qt::Horizontal).toString();
-            EXPECT_EQ(titles, (QStringList{"", "código", "Razão Social"}));
+            EXPECT_EQ(visibleTitles(view), (QStringList{"", "código", "Razão Social"}));
             EXPECT_EQ(view->columnWidth(0), 41);
-            QStringList names;
-            for (int row : view->shownSourceRows())
-                names << view->tableModel()->cellText(row, 2);
-            EXPECT_EQ(names, (QStringList{"( 01) Frigorífico Central", "( 02) Agro Norte"}));
+            EXPECT_EQ(columnTexts(view, 2),
+                      (QStringList{"( 01) Frigorífico Central", "( 02) Agro Norte"}));
             EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("Word_Search"));
             saveScreenshot(&dialog, "multipla-empresas");
             clickCell(view, 0, 0);

@@ -35,19 +35,8 @@ protected:
 
     template <class T> T* child(const char* name) { return dialog.findChild<T*>(name); }
     DataTableView* view() { return dialog.cxGrid1DBTableView1(); }
-    QStringList shown(int column) {
-        QStringList texts;
-        for (int row : view()->shownSourceRows())
-            texts << view()->tableModel()->cellText(row, column);
-        return texts;
-    }
-    QStringList visibleTitles() {
-        QStringList titles;
-        for (int c = 0; c < view()->model()->columnCount(); ++c)
-            if (!view()->isColumnHidden(c))
-                titles << view()->model()->headerData(c, Qt::Horizontal).toString();
-        return titles;
-    }
+    QStringList shown(int column) { return columnTexts(view(), column); }
+    QStringList visibleTitles() { return veska::test::visibleTitles(view()); }
     std::optional<QStringList> open(const std::function<void()>& steps) {
         return whileModal(&dialog, steps, [&] { return dialog.Open(); });
     }

@@ -18,29 +18,6 @@ using veska::lookup::DataTableView;
 
 namespace {
 
-QStringList entries(QComboBox* combo) {
-    QStringList list;
-    for (int i = 0; i < combo->count(); ++i)
-        list << combo->itemText(i);
-    return list;
-}
-
-// The texts of one grid column, top to bottom.
-QStringList column(DataTableView* view, int column) {
-    QStringList texts;
-    for (int row : view->shownSourceRows())
-        texts << view->tableModel()->cellText(row, column);
-    return texts;
-}
-
-QStringList visibleTitles(DataTableView* view) {
-    QStringList titles;
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        if (!view->isColumnHidden(c))
-            titles << view->model()->headerData(c, Qt::Horizontal).toString();
-    return titles;
-}
-
 void clickTitle(DataTableView* view, int column) {
     auto* header = view->horizontalHeader();
     const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 3;
@@ -145,7 +122,7 @@ TEST_F(Global5Test, TitleClickAndSearchKeepEachOther) {
             EXPECT_EQ(dialog.Query.sql().last(), "ORDER BY \"CIDADE\"");
             typeInto(word(), "i");
             QTest::keyClick(word(), Qt::Key_F3); // several rows: the dialog stays
-            EXPECT_EQ(column(dialog.DBGrid1(), 2),
+            EXPECT_EQ(columnTexts(dialog.DBGrid1(), 2),
                       (QStringList{"Anápolis", "Goiânia", "Rio Verde"}));
             // The title click replaces the ordering given at open and keeps the condition.
             clickTitle(dialog.DBGrid1(), 1);
@@ -153,12 +130,12 @@ TEST_F(Global5Test, TitleClickAndSearchKeepEachOther) {
                 dialog.Query.sql().mid(3),
                 (QStringList{"/* Clausula WHERE */", "WHERE Upper(\"Razão Social\") LIKE '%I%' ",
                              "/* Clausula ORDER BY */", "ORDER BY \"Razão Social\""}));
-            EXPECT_EQ(column(dialog.DBGrid1(), 0), (QStringList{"1", "2", "4"}));
+            EXPECT_EQ(columnTexts(dialog.DBGrid1(), 0), (QStringList{"1", "2", "4"}));
             // A search after the title click keeps the ordering.
             typeInto(word(), "a");
             QTest::keyClick(word(), Qt::Key_F3);
             EXPECT_EQ(dialog.Query.sql().last(), "ORDER BY \"Razão Social\"");
-            EXPECT_EQ(column(dialog.DBGrid1(), 0), (QStringList{"1", "5", "3"}));
+            EXPECT_EQ(columnTexts(dialog.DBGrid1(), 0), (QStringList{"1", "5", "3"}));
             saveScreenshot(&dialog, "global5");
             clickCell(dialog.DBGrid1(), 2, 1);
             QTest::keyClick(dialog.DBGrid1(), Qt::Key_Return);
@@ -237,7 +214,7 @@ TEST_F(Global2Test, HostileValuesStayLiteralsAndWildcardsStayWildcards) {
             dialog.findChild<QRadioButton*>(c.radio)->click();
             typeInto(word(), QString::fromUtf8(c.value));
             QTest::mouseClick(dialog.findChild<QPushButton*>("B_Pesquisa"), Qt::LeftButton);
-            EXPECT_EQ(column(dialog.DBGrid1(), 0), c.codes);
+            EXPECT_EQ(columnTexts(dialog.DBGrid1(), 0), c.codes);
         }
         QTest::keyClick(dialog.DBGrid1(), Qt::Key_Escape);
     });
@@ -253,7 +230,7 @@ TEST_F(Global2Test, ARowIdShowsLikeAnyColumnAndSingleStyleFocusesTheGrid) {
             EXPECT_TRUE(dialog.findChild<QWidget*>("Panel1")->isHidden());
             EXPECT_EQ(QApplication::focusWidget(), dialog.DBGrid1());
             clickTitle(dialog.DBGrid1(), 1);
-            EXPECT_EQ(column(dialog.DBGrid1(), 1).first(), "Açougue Boi Gordo");
+            EXPECT_EQ(columnTexts(dialog.DBGrid1(), 1).first(), "Açougue Boi Gordo");
             doubleClickCell(dialog.DBGrid1(), 0, 1);
         },
         "select rowid, razao_social from veska_fin.cliente where razao_social is not null", 2, 1, 1,
@@ -352,15 +329,15 @@ TEST_F(GlobalTest, TitleClicksToggleTheOrderAndKeepTheParameter) {
         typeInto(word(), "o");
         QTest::keyClick(word(), Qt::Key_Return);
         clickTitle(grid, 0);
-        EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "4"}));
+        EXPECT_EQ(columnTexts(grid, 0), (QStringList{"1", "2", "4"}));
         EXPECT_TRUE(
             dialog.Query.sqlText().endsWith("order by \"CODIGO_CLIENTE\" ASC /* ORDER ASC */"));
         clickTitle(grid, 0);
-        EXPECT_EQ(column(grid, 0), (QStringList{"4", "2", "1"}));
+        EXPECT_EQ(columnTexts(grid, 0), (QStringList{"4", "2", "1"}));
         clickTitle(grid, 0);
-        EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "4"}));
+        EXPECT_EQ(columnTexts(grid, 0), (QStringList{"1", "2", "4"}));
         clickTitle(grid, 2);
-        EXPECT_EQ(column(grid, 2), (QStringList{"Anápolis", "Goiânia", "Rio Verde"}));
+        EXPECT_EQ(columnTexts(grid, 2), (QStringList{"Anápolis", "Goiânia", "Rio Verde"}));
         EXPECT_EQ(dialog.Query.paramByName("WordSearch").value().toString(), "%O%");
         EXPECT_EQ(veska::app::Application::instance().cursor(), veska::app::Cursor::Default);
         QTest::keyClick(grid, Qt::Key_Return);
@@ -383,7 +360,7 @@ TEST_F(GlobalTest, AFailingOrderingShowsErroNoFiltroAndBringsTheRowsBack) {
         EXPECT_EQ(messages.texts[0], "Erro no filtro!");
         EXPECT_EQ(messages.icons[0], veska::app::MessageIcon::Error);
         EXPECT_EQ(dialog.Query.sql(), text);
-        EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(columnTexts(grid, 0), (QStringList{"1", "2", "3"}));
         EXPECT_EQ(veska::app::Application::instance().cursor(), veska::app::Cursor::Default);
         QTest::keyClick(grid, Qt::Key_Escape);
     });

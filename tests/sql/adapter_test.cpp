@@ -38,10 +38,7 @@ void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // database of the test cluster. The login is ANA.
 class AdapterTest : public veska::test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
+    void SetUpOnEngine() override {
         if (GetParam() == Engine::Postgres)
             setUpPostgres();
         else

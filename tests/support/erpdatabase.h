@@ -13,6 +13,7 @@
 #include "erp/routines/routines.h"
 #include "erp/schema/schema.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "tests/support/pgcluster.h"
 
 #include <QTemporaryDir>
@@ -27,6 +28,15 @@ inline void installErpRoutinesOnEveryConnection() {
         if (sqlite3* db = h.sqliteHandle())
             erp::installSqliteRoutines(db);
     });
+}
+
+// Makes `company` the session's current company on the default database, as
+// the host does when the user picks one.
+inline void setCurrentCompany(int company) {
+    data::Query q;
+    q.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:e); END;"));
+    q.paramByName(QStringLiteral("e")).setAsInteger(company);
+    q.execSQL();
 }
 
 class ErpDatabase {

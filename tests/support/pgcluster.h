@@ -99,7 +99,11 @@ protected:
             GTEST_SKIP() << "no PostgreSQL cluster (" << pgClusterEnvFile().toStdString()
                          << " missing): run through CTest, or start one with "
                             "scripts/pgcluster start <build>/pgcluster";
+        SetUpOnEngine();
     }
+    // The fixture's own set-up (its rows, its handlers), run only when the
+    // case's engine is there: a skipped case writes nothing to the stand-in.
+    virtual void SetUpOnEngine() {}
     void TearDown() override { engineUnderTest() = sql::Engine::Sqlite; }
 };
 
