@@ -83,6 +83,8 @@ protected:
         return name.isEmpty() ? dir.filePath("out") : dir.filePath("out/" + name);
     }
     bool sqlite() const { return GetParam() == veska::sql::Engine::Sqlite; }
+    // A column of the first row of the month's synthetic CSV, run with `args`.
+    QString firstSyntheticValue(const QStringList& args, const QString& column);
     static QStringList march2024() {
         return {"--from", "04/03/2024", "--to", "31/03/2024", "--base-date", "04/03/2024"};
     }
@@ -563,6 +565,14 @@ QString firstRowValue(const QString& csvPath, const QString& column) {
     return fields(lines[1]).value(fields(lines[0]).indexOf(column), QStringLiteral("(no column)"));
 }
 
+QString BatchTest::firstSyntheticValue(const QStringList& args, const QString& column) {
+    const QString csv = out("first-row.csv");
+    QFile::remove(csv);
+    const HostRun r = run(march2024() + args + QStringList{"--report", "synthetic", "--csv", csv});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.exitCode == 0 ? firstRowValue(csv, column) : QString();
+}
+
 // Without --local-company the local company is the current one (--company),
 // as in the window, and never all of them.
 TEST_P(BatchTest, TheLocalCompanyDefaultsToTheCurrentOne) {
@@ -582,11 +592,7 @@ TEST_P(BatchTest, TheLocalCompanyDefaultsToTheCurrentOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(out("l.csv"));
-        const HostRun r =
-            run(march2024() + c.args + QStringList{"--report", "synthetic", "--csv", out("l.csv")});
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_EQ(firstRowValue(out("l.csv"), "P_EMPRESA_LOCAL"), c.local);
+        EXPECT_EQ(firstSyntheticValue(c.args, "P_EMPRESA_LOCAL"), c.local);
     }
 }
 
@@ -616,11 +622,7 @@ TEST_P(BatchTest, TheOpeningBalanceCountsOnlyTheAccountsTheUserMaySee) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(out("b.csv"));
-        const HostRun r =
-            run(march2024() + c.args + QStringList{"--report", "synthetic", "--csv", out("b.csv")});
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_EQ(firstRowValue(out("b.csv"), "P_SALDO_INICIAL").toDouble(), c.balance);
+        EXPECT_EQ(firstSyntheticValue(c.args, "P_SALDO_INICIAL").toDouble(), c.balance);
     }
 }
 

@@ -181,13 +181,7 @@ QStringList cattleWithAnAdvance() {
                        share(7, 3, 1200)};
 }
 
-struct Scenario {
-    const char* name;
-    QStringList sql;
-    QList<int> selection = {};
-};
-
-const Scenario kScenarios[] = {
+const NamedScenario kScenarios[] = {
     {"counter cheque, issued cheque, supplies and cattle",
      {scenario::counterCheque(), scenario::issuedCheque(), scenario::pendingPayablesAtCompanyTwo(),
       insert(Receivable{.id = 1, .vencimento = march(6)}),
@@ -214,7 +208,7 @@ const ReportParams kParams[] = {
 class DocumentsBehindTheLines : public EngineTest {};
 
 TEST_P(DocumentsBehindTheLines, EveryDayOfEveryScenarioAddsUpToItsLine) {
-    for (const Scenario& scenario : kScenarios) {
+    for (const NamedScenario& scenario : kScenarios) {
         SCOPED_TRACE(scenario.name);
         CashFlowFixture erp;
         erp.exec(scenario.sql);

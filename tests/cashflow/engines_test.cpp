@@ -47,16 +47,10 @@ QStringList dump(const QStringList& sql, const veska::cashflow::FieldTypes& type
     return rows;
 }
 
-struct Fixture {
-    const char* name;
-    QStringList sql;
-    QList<int> selection = {};
-};
-
 // Receipts, a cheque, approved and pending payments, a payable in dollars,
 // accounts with balances, a cheque issued, electronic batches, a supply order
 // and a cattle order with an advance: every source of the reports.
-const Fixture kFixtures[] = {
+const NamedScenario kFixtures[] = {
     {"titles and cheques",
      {insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1", .cliente = 10}),
       insert(Receivable{.id = 2,
@@ -119,7 +113,7 @@ struct Dumps {
 };
 
 // The fixture built once on the engine, then every set of parameters.
-std::vector<Dumps> runAll(Engine engine, const Fixture& fixture) {
+std::vector<Dumps> runAll(Engine engine, const NamedScenario& fixture) {
     CashFlowFixture erp(engine);
     erp.exec(fixture.sql);
     erp.selectCompanies(fixture.selection);
@@ -136,7 +130,7 @@ std::vector<Dumps> runAll(Engine engine, const Fixture& fixture) {
 TEST(BothEngines, EveryFixtureGivesTheSameRowsOnSqliteAndPostgres) {
     if (!pgCluster())
         GTEST_SKIP() << "no PostgreSQL cluster: run through CTest";
-    for (const Fixture& fixture : kFixtures) {
+    for (const NamedScenario& fixture : kFixtures) {
         SCOPED_TRACE(fixture.name);
         std::vector<Dumps> sqlite, postgres;
         try {

@@ -151,6 +151,21 @@ TEST_P(CattleForecast, SettlementsAndSwitch) {
     EXPECT_TRUE(runSynthetic().days.empty()); // forecast switched off
 }
 
+// The opening balance of the period 04/03 to 31/03 on `database` (the
+// default one when none is named).
+QVariant openingBalance(const QDate& base, int local, const QString& database = {}) {
+    Query q;
+    if (!database.isEmpty())
+        q.setDatabaseName(database);
+    q.setSql(veska::cashflow::saldoInicialSql());
+    q.paramByName("data_base").setAsDate(base);
+    q.paramByName("data_inicial").setAsDate(march(4));
+    q.paramByName("data_final").setAsDate(march(31));
+    q.paramByName("codigo_empresa_local").setAsInteger(local);
+    q.open();
+    return q.fieldByName("saldo").value();
+}
+
 // Two accounts of company 1 that count in the cash flow (one in US$ worth 5),
 // one inactive and one out of the cash flow that never count.
 class OpeningBalance : public EngineTest {
@@ -177,16 +192,7 @@ protected:
              "insert into \"veska_fin.item_pagamento_eletronico\" values (1, 1, 1, 40), (2, 2, "
              "1, 15), (3, 3, 1, 25)"});
     }
-    QVariant saldo(const QDate& base, int local = 0) {
-        Query q;
-        q.setSql(veska::cashflow::saldoInicialSql());
-        q.paramByName("data_base").setAsDate(base);
-        q.paramByName("data_inicial").setAsDate(march(4));
-        q.paramByName("data_final").setAsDate(march(31));
-        q.paramByName("codigo_empresa_local").setAsInteger(local);
-        q.open();
-        return q.fieldByName("saldo").value();
-    }
+    QVariant saldo(const QDate& base, int local = 0) { return openingBalance(base, local); }
     CashFlowFixture erp;
 };
 
@@ -294,15 +300,7 @@ protected:
         return sum;
     }
     QVariant saldo(const QString& database, int local) {
-        Query q;
-        q.setDatabaseName(database);
-        q.setSql(veska::cashflow::saldoInicialSql());
-        q.paramByName("data_base").setAsDate(march(4));
-        q.paramByName("data_inicial").setAsDate(march(4));
-        q.paramByName("data_final").setAsDate(march(31));
-        q.paramByName("codigo_empresa_local").setAsInteger(local);
-        q.open();
-        return q.fieldByName("saldo").value();
+        return openingBalance(march(4), local, database);
     }
     CashFlowFixture erp;
 };

@@ -11,13 +11,42 @@ namespace {
 
 const QVariant kNull;
 
+// A text and what its conversion gives: a value, nothing (NULL), or an error
+// whose message starts with `error`.
+struct ConversionCase {
+    const char* text;
+    std::optional<double> expected;
+    const char* error;
+};
+
+// Converts every case's text; values are compared within `tolerance`.
+template <class Convert>
+void expectConversions(const std::vector<ConversionCase>& cases, Convert convert,
+                       double tolerance) {
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.error) {
+            try {
+                convert(QString::fromUtf8(c.text));
+                ADD_FAILURE() << "no error";
+            } catch (const oracle::OracleError& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.error)))
+                    << e.what();
+            }
+            continue;
+        }
+        const std::optional<double> got = convert(QString::fromUtf8(c.text));
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got && tolerance == 0) {
+            EXPECT_DOUBLE_EQ(*got, *c.expected);
+        } else if (got) {
+            EXPECT_NEAR(*got, *c.expected, tolerance);
+        }
+    }
+}
+
 TEST(OracleConversion, NumberFromText) {
-    struct Case {
-        const char* text;
-        std::optional<double> expected;
-        const char* error;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ConversionCase> cases = {
         {"15", 15, nullptr},
         {"-15", -15, nullptr},
         {"+2", 2, nullptr},
@@ -34,33 +63,11 @@ TEST(OracleConversion, NumberFromText) {
         {"-", std::nullopt, "ORA-01722"},
         {"1e", std::nullopt, "ORA-01722"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        if (c.error) {
-            try {
-                oracle::numberFromText(QString::fromUtf8(c.text));
-                ADD_FAILURE() << "no error";
-            } catch (const oracle::OracleError& e) {
-                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.error)))
-                    << e.what();
-            }
-            continue;
-        }
-        const std::optional<double> got = oracle::numberFromText(QString::fromUtf8(c.text));
-        ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (got) {
-            EXPECT_DOUBLE_EQ(*got, *c.expected);
-        }
-    }
+    expectConversions(cases, oracle::numberFromText, 0);
 }
 
 TEST(OracleConversion, DateFromText) {
-    struct Case {
-        const char* text;
-        std::optional<double> expected;
-        const char* error;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ConversionCase> cases = {
         {"05/03/2024", serial(2024, 3, 5), nullptr},
         {"5/3/2024", serial(2024, 3, 5), nullptr},
         {"05/03/2024 10:30:00", serial(2024, 3, 5, 10, 30), nullptr},
@@ -80,24 +87,7 @@ TEST(OracleConversion, DateFromText) {
         {"05/03/2024 10:30:60", std::nullopt, "ORA-01852"},
         {"05/03", std::nullopt, "ORA-01840"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        if (c.error) {
-            try {
-                oracle::dateSerialFromText(QString::fromUtf8(c.text));
-                ADD_FAILURE() << "no error";
-            } catch (const oracle::OracleError& e) {
-                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.error)))
-                    << e.what();
-            }
-            continue;
-        }
-        const std::optional<double> got = oracle::dateSerialFromText(QString::fromUtf8(c.text));
-        ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (got) {
-            EXPECT_NEAR(*got, *c.expected, 1e-9);
-        }
-    }
+    expectConversions(cases, oracle::dateSerialFromText, 1e-9);
 }
 
 // The library binds every value of the selection-key table as text;

@@ -17,6 +17,7 @@
 using veska::app::Application;
 using veska::app::MessageRequest;
 using veska::i18n::Failure;
+using veska::test::chooseFromNextMenu;
 using veska::test::ErpSession;
 using veska::test::ModalWatcher;
 
@@ -34,22 +35,7 @@ QString copied(const QString& shown, const QString& technical) {
 // with the keyboard.
 void chooseFromMemoMenu(TF_Erro* dialog, const QString& caption) {
     bool chosen = false;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            ADD_FAILURE() << "no popup menu opened";
-            return;
-        }
-        for (QAction* a : menu->actions())
-            if (a->text() == caption) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                chosen = true;
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << caption.toStdString();
-        menu->close();
-    });
+    chooseFromNextMenu(caption, &chosen);
     QWidget* viewport = dialog->Memo1->viewport();
     const QPoint at = viewport->rect().center();
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));

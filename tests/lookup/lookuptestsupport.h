@@ -8,6 +8,7 @@
 //                           [&] { return dialog.Open(sql, 1, 2, 3, ""); });
 #include "tests/lookup/qstringprinter.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/support/windows.h"
 
 #include "lookup/datatableview.h"
 #include "platform/app/application.h"
@@ -92,26 +93,6 @@ inline void saveScreenshot(QWidget* window, const QString& name) {
     const QString folder = qEnvironmentVariable("VESKA_SCREENSHOTS");
     if (!folder.isEmpty())
         window->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-}
-
-// Picks an entry of the context menu that the next action opens.
-inline void chooseFromNextMenu(const QString& caption) {
-    QTimer::singleShot(0, [caption] {
-        QWidget* popup = QApplication::activePopupWidget();
-        auto* menu = qobject_cast<QMenu*>(popup);
-        if (!menu) {
-            ADD_FAILURE() << "no menu opened";
-            return;
-        }
-        for (QAction* a : menu->actions())
-            if (a->text() == caption) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << caption.toStdString();
-        menu->close();
-    });
 }
 
 // Types a text into an edit as key presses, replacing what it held.

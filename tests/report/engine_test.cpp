@@ -314,13 +314,17 @@ protected:
         usePipeline();
         plainList(10);
     }
+    // The pages with each day kept together and no day footer.
+    std::vector<Page> keptTogether() {
+        Group& day = dayGroup();
+        day.footer().setHeight(0);
+        day.setKeepTogether(true);
+        return generate(report);
+    }
 };
 
 TEST_F(ReportKeepTogether, GroupThatWouldBeSplitMovesToTheNextPage) {
-    Group& day = dayGroup();
-    day.footer().setHeight(0);
-    day.setKeepTogether(true);
-    const auto pages = generate(report);
+    const auto pages = keptTogether();
     // Day 2 does not fit under day 1: it starts page 2, whole.
     EXPECT_EQ(pageOf(pages, "05/03/2024"), 2);
     EXPECT_EQ(pageOf(pages, "DOC-2-01"), 2);
@@ -329,10 +333,7 @@ TEST_F(ReportKeepTogether, GroupThatWouldBeSplitMovesToTheNextPage) {
 }
 
 TEST_F(ReportKeepTogether, GroupTallerThanAPageFlowsFromWhereItStarts) {
-    Group& day = dayGroup();
-    day.footer().setHeight(0);
-    day.setKeepTogether(true);
-    const auto pages = generate(report);
+    const auto pages = keptTogether();
     // Day 3 (30 lines) cannot fit on any page: it follows day 2 on page 2.
     EXPECT_EQ(pageOf(pages, "06/03/2024"), 2);
     EXPECT_EQ(pageOf(pages, "DOC-3-01"), 2);

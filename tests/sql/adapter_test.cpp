@@ -188,20 +188,19 @@ TEST_P(AdapterTest, OracleExpressionsGiveOracleResults) {
 }
 
 TEST_P(AdapterTest, OrderByPutsNullsWhereOracleDoes) {
-    Query q;
-    q.setSql("select nome from t order by nome");
-    q.open();
-    QStringList asc;
-    for (q.first(); !q.eof(); q.next())
-        asc << (q.field(0).isNull() ? "NULL" : q.field(0).asString());
-    EXPECT_EQ(asc, (QStringList{"a", "b", "NULL"}));
-
-    q.setSql("select nome, valor from t order by valor desc, nome");
-    q.open();
-    QStringList desc;
-    for (q.first(); !q.eof(); q.next())
-        desc << (q.field(0).isNull() ? "NULL" : q.field(0).asString());
-    EXPECT_EQ(desc, (QStringList{"NULL", "b", "a"}));
+    // The first column of every row, in order, NULL by name.
+    const auto names = [](const char* sql) {
+        Query q;
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << (q.field(0).isNull() ? "NULL" : q.field(0).asString());
+        return out;
+    };
+    EXPECT_EQ(names("select nome from t order by nome"), (QStringList{"a", "b", "NULL"}));
+    EXPECT_EQ(names("select nome, valor from t order by valor desc, nome"),
+              (QStringList{"NULL", "b", "a"}));
 }
 
 TEST_P(AdapterTest, PlSqlBlockCallsTheRoutineWithItsParameter) {

@@ -11,6 +11,7 @@
 #include "platform/sql/decimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -104,6 +105,14 @@ inline QString share(int payable, int empenho, double valor) {
         .arg(empenho)
         .arg(valor);
 }
+
+// A scenario a table of cases names: the rows it adds and the companies the
+// user selects (none: the window's default).
+struct NamedScenario {
+    const char* name;
+    QStringList sql;
+    QList<int> selection = {};
+};
 
 namespace scenario {
 

@@ -1,10 +1,12 @@
 #pragma once
 // Windows shown and driven as a person at the keyboard would: shown, made the
 // active one, a control given the focus by Tab or click, a button clicked with
-// the mouse. Every window test of the suites uses these.
+// the mouse, an item of a popup menu picked with the keyboard.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,28 @@ inline void clickWithMouse(QAbstractButton* button) {
 inline QString focusName() {
     QWidget* focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QStringLiteral("<none>");
+}
+
+// Picks the item `caption` of the popup menu that the next action opens, with
+// the keyboard; `chosen`, when given, tells that it was there and picked.
+inline void chooseFromNextMenu(const QString& caption, bool* chosen = nullptr) {
+    QTimer::singleShot(0, [caption, chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no menu opened";
+            return;
+        }
+        for (QAction* a : menu->actions())
+            if (a->text() == caption) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                if (chosen)
+                    *chosen = true;
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << caption.toStdString();
+        menu->close();
+    });
 }
 
 } // namespace veska::test
