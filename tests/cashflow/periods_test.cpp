@@ -172,10 +172,8 @@ protected:
 };
 
 TEST_P(PeriodsOnTheStatement, AddUpToTheDailyReportAndCloseOnItsBalance) {
-    veska::test::ReportParams p;
-    p.saldoInicial = 1000.5;
-    p.dataInicial = march(1);
-    p.dataFinal = QDate(2024, 4, 30);
+    const veska::test::ReportParams p{
+        .saldoInicial = 1000.5, .dataInicial = march(1), .dataFinal = QDate(2024, 4, 30)};
     const std::vector<FlowLine> days = veska::test::syntheticDayLines(p);
     ASSERT_GT(days.size(), 20u);
     for (Periodicity periodicity : {Periodicity::Weekly, Periodicity::Monthly}) {

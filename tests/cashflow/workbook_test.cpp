@@ -242,10 +242,8 @@ protected:
 };
 
 TEST_P(WorkbookOnTheStatement, LibreOfficeCalculatesTheReportsBalances) {
-    veska::test::ReportParams p;
-    p.saldoInicial = 250000.1;
-    p.dataInicial = march(1);
-    p.dataFinal = march(31);
+    const veska::test::ReportParams p{
+        .saldoInicial = 250000.1, .dataInicial = march(1), .dataFinal = march(31)};
     const std::vector<FlowLine> days = veska::test::syntheticDayLines(p);
     ASSERT_GT(days.size(), 15u); // weekends move some titles onto the same day
     QTemporaryDir dir;

@@ -49,6 +49,12 @@ protected:
         edit->setFocus(Qt::TabFocusReason);
         edit->setText(text);
     }
+    // The same, with the edit accepting only values from `min` to `max`.
+    void enterWithin(const QString& text, double min = 1, double max = 10) {
+        edit->setMinValue(min);
+        edit->setMaxValue(max);
+        enterWith(text);
+    }
 
     void type(const QString& keys) {
         for (QChar c : keys) {
@@ -374,9 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NumEditRange, ::testing::ValuesIn(kRangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NumEditWindow, RangeFailureWithoutHandlerBeepsAndKeepsFocus) {
-    edit->setMinValue(1);
-    edit->setMaxValue(10);
-    enterWith("11");
+    enterWithin("11");
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(beeps, 1);
@@ -397,9 +401,7 @@ TEST_F(NumEditWindow, ClearingTheFocusRunsTheExitLogic) {
     EXPECT_EQ(exits, 1);
     EXPECT_DOUBLE_EQ(edit->value(), 250.5);
 
-    edit->setMinValue(1);
-    edit->setMaxValue(100);
-    enterWith("250");
+    enterWithin("250", 1, 100);
     edit->clearFocus();
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(beeps, 1);
@@ -424,9 +426,7 @@ TEST_F(NumEditWindow, TwoFailingEditsDoNotFightForTheFocus) {
 }
 
 TEST_F(NumEditWindow, SwitchingWindowsIsNotLeaving) {
-    edit->setMinValue(1);
-    edit->setMaxValue(10);
-    enterWith("50");
+    enterWithin("50");
     QWidget elsewhere;
     ASSERT_TRUE(showActive(&elsewhere));
     EXPECT_EQ(beeps, 0);
@@ -439,9 +439,7 @@ TEST_F(NumEditWindow, SwitchingWindowsIsNotLeaving) {
 }
 
 TEST_F(NumEditWindow, ClosingTheWindowSkipsTheCheckAndReopeningEntersAgain) {
-    edit->setMinValue(1);
-    edit->setMaxValue(10);
-    enterWith("50");
+    enterWithin("50");
     window->hide();
     EXPECT_EQ(beeps, 0);
 
