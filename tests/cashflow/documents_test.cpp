@@ -191,11 +191,7 @@ const NamedScenario kScenarios[] = {
     {"float, weekend and holiday", floatWeekendAndHoliday()},
     {"exports, cost shares and exchange contracts", exportsAndContracts()},
     {"cattle orders with an advance", cattleWithAnAdvance()},
-    {"selected companies",
-     {insert(Receivable{.id = 1, .vencimento = march(6)}),
-      insert(Receivable{.id = 2, .vencimento = march(7), .empresa = 7, .local = 7}),
-      insert(Payable{.id = 1, .vencimento = march(8), .empresa = 2, .local = 2})},
-     {7, 2}},
+    scenario::selectedCompanies(),
 };
 
 const ReportParams kParams[] = {

@@ -91,11 +91,7 @@ const NamedScenario kFixtures[] = {
                                                  .fornecedor = 30,
                                                  .origem = "A"}),
                                   share(7, 3, 300)}},
-    {"selected companies",
-     {insert(Receivable{.id = 1, .vencimento = march(6)}),
-      insert(Receivable{.id = 2, .vencimento = march(7), .empresa = 7, .local = 7}),
-      insert(Payable{.id = 1, .vencimento = march(8), .empresa = 2, .local = 2})},
-     {7, 2}},
+    scenario::selectedCompanies(),
 };
 
 // The parameters each fixture runs with.

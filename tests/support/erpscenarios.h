@@ -211,6 +211,16 @@ inline QStringList cattleOrder(const CattleGroup& g) {
             .arg(sqlValue(g.agreed))};
 }
 
+// Titles of companies 1, 7 and 2, and the user's selection of companies 7
+// and 2.
+inline NamedScenario selectedCompanies() {
+    return {"selected companies",
+            {insert(Receivable{.id = 1, .vencimento = march(6)}),
+             insert(Receivable{.id = 2, .vencimento = march(7), .empresa = 7, .local = 7}),
+             insert(Payable{.id = 1, .vencimento = march(8), .empresa = 2, .local = 2})},
+            {7, 2}};
+}
+
 } // namespace scenario
 
 } // namespace veska::test
