@@ -9,6 +9,7 @@
 #include "platform/report/language.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printertarget.h"
 
@@ -64,10 +65,7 @@ protected:
                                  .numero = "P-2"})});
         setCurrentCompany(1);
         Application::instance().clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
-        Application::instance().messageBoxHandler = [this](const MessageRequest& r) {
-            messages << r.text;
-            return veska::app::Ok;
-        };
+        recordMessageBoxes(messages);
         veska::forms::setPreviewWindowFactory([this] {
             return std::make_unique<RecordingPreview>(&previewDevice, &previewPages,
                                                       dir.filePath("preview.pdf"));

@@ -7,6 +7,7 @@
 #include "platform/report/language.h"
 #include "reports/processarcontabilizacaoinconsistencia.h"
 #include "tests/errors/errortestsupport.h"
+#include "tests/support/messageboxes.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -20,6 +21,7 @@ using veska::i18n::Failure;
 using veska::test::chooseFromNextMenu;
 using veska::test::ErpSession;
 using veska::test::ModalWatcher;
+using veska::test::recordMessageBoxes;
 
 namespace {
 
@@ -67,10 +69,7 @@ protected:
         app.onException = [](QObject* sender, const std::exception& e) {
             F_Erro->Translate(sender, e);
         };
-        app.messageBoxHandler = [this](const MessageRequest& r) {
-            boxes << r.text;
-            return veska::app::Ok;
-        };
+        recordMessageBoxes(boxes);
     }
     void TearDown() override {
         auto& app = Application::instance();

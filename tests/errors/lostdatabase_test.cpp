@@ -13,6 +13,7 @@
 #include "platform/report/language.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/errors/errortestsupport.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modal.h"
 
 #include <QClipboard>
@@ -63,10 +64,7 @@ protected:
         setCurrentCompany(1);
         auto& app = Application::instance();
         app.clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
-        app.messageBoxHandler = [this](const MessageRequest& r) {
-            boxes << r.text;
-            return veska::app::Ok;
-        };
+        recordMessageBoxes(boxes);
         F_Erro = new TF_Erro;
         app.onException = [](QObject* sender, const std::exception& e) {
             F_Erro->Translate(sender, e);

@@ -10,6 +10,7 @@
 #include "platform/data/query.h"
 #include "tests/support/erpdatabase.h"
 #include "tests/support/hostsessionrows.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modal.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ using veska::data::Session;
 
 using veska::test::addHostSessionRow;
 using veska::test::hostSessionRows;
+using veska::test::recordMessageBoxes;
 
 namespace {
 
@@ -40,10 +42,7 @@ protected:
         dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
         libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
         ASSERT_TRUE(dbSync && libExit);
-        Application::instance().messageBoxHandler = [this](const veska::app::MessageRequest& r) {
-            messages << r.text;
-            return veska::app::Ok;
-        };
+        recordMessageBoxes(messages);
     }
     void TearDown() override {
         veska::data::setFaultHook(nullptr);

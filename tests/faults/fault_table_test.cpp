@@ -15,6 +15,7 @@
 #include "platform/i18n/systemerrors.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modal.h"
 #include "tests/support/printertarget.h"
 
@@ -97,10 +98,7 @@ protected:
                   insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});
         setCurrentCompany(1);
         Application::instance().clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
-        Application::instance().messageBoxHandler = [this](const MessageRequest& r) {
-            messages << r.text;
-            return veska::app::Ok;
-        };
+        recordMessageBoxes(messages);
         veska::forms::setPreviewWindowFactory([this] {
             return std::make_unique<PdfPreview>(dir.filePath("preview.pdf"), &previews);
         });

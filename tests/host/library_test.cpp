@@ -10,6 +10,7 @@
 #include "platform/sql/sqlitesession.h"
 #include "tests/support/erpdatabase.h"
 #include "tests/support/hostsessionrows.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modal.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ using veska::data::Session;
 
 using veska::test::addHostSessionRow;
 using veska::test::hostSessionRows;
+using veska::test::recordMessageBoxes;
 
 namespace {
 
@@ -57,10 +59,7 @@ protected:
             reinterpret_cast<Ex_F_RFluxoCaixaDorvelFn>(dlsym(library, "Ex_F_RFluxoCaixaDorvel"));
         libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
         ASSERT_TRUE(dbSync && openReport && libExit);
-        Application::instance().messageBoxHandler = [this](const MessageRequest& r) {
-            messages << r.text;
-            return veska::app::Ok;
-        };
+        recordMessageBoxes(messages);
     }
 
     void hostExec(const QString& oracleSql) {

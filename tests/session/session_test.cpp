@@ -7,6 +7,7 @@
 #include "session/shareddb.h"
 #include "tests/support/erpdatabase.h"
 #include "tests/support/errorof.h"
+#include "tests/support/messageboxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +29,7 @@ using veska::session::TDataModule_Library;
 using veska::session::Variant;
 
 using veska::test::errorOf;
+using veska::test::recordMessageBoxes;
 namespace {
 
 // The library's Data_Base over a fresh ERP database, as after DBSync.
@@ -149,10 +151,7 @@ protected:
         writeSettings(kRolePassword);
         qunsetenv("VESKA_ROLE_PASSWORD");
         Application::instance().setExeName(dir.path() + "/veska-host");
-        Application::instance().messageBoxHandler = [this](const MessageRequest& r) {
-            messages << r.text;
-            return veska::app::Ok;
-        };
+        recordMessageBoxes(messages);
     }
     void TearDown() override {
         for (const char* v : {"VESKA_SETTINGS", "VESKA_SERVER_NAME", "VESKA_USER_NAME",
