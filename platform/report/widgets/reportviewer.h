@@ -82,7 +82,8 @@ public:
     // print dialog was cancelled.
     bool print();
 
-    // What the viewer shows; its steps move the view too.
+    // What the viewer shows. Change it through the viewer's own steps below,
+    // which also move the view.
     const ReportBrowser& browser() const { return browser_; }
 
     // ---- pages (numbers are 1-based; out-of-range numbers go to the nearest page)
