@@ -11,7 +11,7 @@
 //   for (Page& page : generatedPages)
 //       browser.addPage(std::move(page));   // the first one is shown at once
 //   browser.finishPages();                  // "Página 1 de 3" gets its count
-//   browser.find(u"joao");                  // 4: the first hit from the page shown on
+//   browser.find("joao");                   // 3 hits; current: the first from the page shown
 //   browser.findNext();                     // on to the next, across pages, round the ends
 //   browser.selectNextLink(+1);             // the first link of the page shown
 //   browser.openSelectedLink();             // openDay("dia:2024-03-12")
