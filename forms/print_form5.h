@@ -12,14 +12,10 @@
 //       void B_ImprimeClick(QObject* Sender) override { Impressao(Sender); }
 //       void Impressao(QObject* Sender) {
 //           veska::report::Report& r = analitico ? ppReport3 : ppReport1;
-//           if (Sender == B_Visualiza) {
-//               r.setDeviceType("Screen");
+//           if (Sender == B_Visualiza)
 //               Preview(Sender, r);          // returns when the preview closes
-//           } else {
-//               r.setDeviceType("Printer");
-//               r.setShowPrintDialog(false);
-//               r.print();
-//           }
+//           else
+//               r.print(*makePrinterDevice(defaultPrinterTarget(), PrintDialog::Hidden));
 //       }
 //   };
 //

@@ -9,7 +9,6 @@
 //       return std::unique_ptr<PreviewWindow>(F_Preview);
 //   });
 //   // a report form's side:
-//   ppReport1.setDeviceType("Screen");
 //   Preview(Sender, ppReport1);      // returns when the user closed the preview
 //
 // Preview releases the window when Execute returns and also when it fails.

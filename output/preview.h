@@ -7,7 +7,6 @@
 // (first, prior, the page box NumEdit1, next, last) and the zoom list
 // (AdrockComboBox1); the status line (L_Status) shows the viewer's status.
 //
-//   report.setDeviceType("Screen");
 //   veska::output::executePreview(Sender, report);   // returns when the user closed it
 //
 // The report is generated when the page box first receives the focus, which
