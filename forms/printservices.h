@@ -32,8 +32,7 @@ namespace veska::forms {
 class PreviewWindow {
 public:
     virtual ~PreviewWindow();
-    // Shows the report (its device set to "Screen" by the caller) modally;
-    // returns when the window closes.
+    // Shows the report modally; returns when the window closes.
     virtual void Execute(report::Report& report) = 0;
 };
 
