@@ -101,7 +101,7 @@ public:
 
     // Shows the report in a new preview window and releases the window when
     // the user closes it, also when the preview fails (the error then goes
-    // on to the caller). The caller sets the report's device to "Screen".
+    // on to the caller).
     void Preview(QObject* Sender, veska::report::Report& report);
 
     // The export services, as the output layer provides them.
