@@ -30,8 +30,8 @@ class QPrinter;
 
 namespace veska::report {
 
-// Makes makePrinterDevice() of the whole process make PrinterDevices. Installing it again changes
-// nothing.
+// From here on makePrinterDevice() makes PrinterDevices, in the whole
+// process. Installing it again changes nothing.
 void installPrinterDevice();
 
 // Shows a print dialog for the printer; returns false when the user cancelled.

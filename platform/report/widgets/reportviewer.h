@@ -1,8 +1,9 @@
 #pragma once
 // The screen viewer: shows the pages of a report one at a time in a scroll
 // box, at a zoom, with a grey margin ("dead space") around the page. It is
-// report's screen device (report.print(viewer) generates into it); a
-// preview window wraps it with its toolbar, page box and zoom list.
+// a device like the PDF file and the printer (report.print(viewer) shows the
+// report in it); a preview window wraps it with its toolbar, page box and
+// zoom list.
 //
 //   ReportViewer viewer;
 //   viewer.setReport(&report);
