@@ -63,8 +63,8 @@ void PdfFileDevice::beginDocument(const DocumentInfo& info) {
     abortDocument();
     if (path_.isEmpty())
         throw ReportError(text(language_, Text::NoPdfFileName));
-    // An atomic file is written beside its target and renamed over it: over
-    // a device or a pipe that would put a file in its place.
+    // A device or a pipe in the target's place is no file to write: an
+    // atomic write would put a file in its place, a direct one write into it.
     if (const QFileInfo target(path_); target.exists() && !target.isFile())
         throw ReportError(text(language_, Text::NotAFile).arg(path_));
     if (write_ == FileWrite::Atomic)
