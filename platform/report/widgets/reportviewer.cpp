@@ -2,6 +2,7 @@
 
 #include "platform/report/pagepainter.h"
 #include "platform/report/reportengine.h"
+#include "platform/report/widgets/printerdevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,8 +62,6 @@ ReportViewer::ReportViewer(QWidget* parent)
 ReportViewer::~ReportViewer() {
     *alive_ = false;
     cancelRequested_ = true;
-    if (report_ && report_->screenDevice() == this)
-        report_->setScreenDevice(nullptr);
 }
 
 void ReportViewer::setReport(Report* report) {
@@ -70,11 +69,7 @@ void ReportViewer::setReport(Report* report) {
         return;
     if (busy_)
         cancelGeneration();
-    if (report_ && report_->screenDevice() == this)
-        report_->setScreenDevice(nullptr);
     report_ = report;
-    if (report_)
-        report_->setScreenDevice(this);
     bindLinks();
     clearPages();
     // A bound report is about to be generated: from the first moment the
@@ -105,6 +100,11 @@ Language ReportViewer::language() const {
 }
 
 // ---------------------------------------------------------------- generation
+
+bool ReportViewer::generate(Report& report, const ProgressHandler&) {
+    setReport(&report);
+    return generate();
+}
 
 bool ReportViewer::generate() {
     if (!report_ || busy_)
@@ -169,14 +169,8 @@ void ReportViewer::pageCountArrived() {
 bool ReportViewer::print() {
     if (!report_ || busy_)
         return false;
-    const DeviceType previous = report_->deviceType();
-    report_->setDeviceType(DeviceType::Printer);
-    struct RestoreDevice {
-        Report* report;
-        DeviceType device;
-        ~RestoreDevice() { report->setDeviceType(device); }
-    } restore{report_, previous};
-    return report_->print();
+    PrinterDevice printer(defaultPrinterTarget(), PrintDialog::Shown);
+    return report_->print(printer);
 }
 
 // ---------------------------------------------------------------- pages

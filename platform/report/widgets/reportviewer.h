@@ -1,17 +1,18 @@
 #pragma once
 // The screen viewer: shows the pages of a report one at a time in a scroll
 // box, at a zoom, with a grey margin ("dead space") around the page. It is
-// the report's "Screen" device; a preview window wraps it with its toolbar,
-// page box and zoom list.
+// a device like the PDF file and the printer (report.print(viewer) shows the
+// report in it); a preview window wraps it with its toolbar, page box and
+// zoom list.
 //
 //   ReportViewer viewer;
-//   viewer.setReport(&report);          // report.deviceType() == DeviceType::Screen
+//   viewer.setReport(&report);
 //   connect(&viewer, &ReportViewer::pageChanged, pageBox, &PageBox::setValue);
 //   connect(&viewer, &ReportViewer::statusChanged, statusLabel, &QLabel::setText);
 //   viewer.generate();                   // throws what the report's data throws
 //   viewer.gotoPage(5);
 //   viewer.setZoomSetting(ReportViewer::ZoomSetting::WholePage);
-//   viewer.print();                      // to the printer, then back to the screen
+//   viewer.print();                      // through the print dialog to the printer
 //
 // Generation keeps the window alive: between pages it processes pending
 // events, shows page 1 as soon as it exists and reports "Gerando página n" in
@@ -42,6 +43,7 @@
 // with the link's target, and the window that holds the viewer runs the
 // report's handler. Resting the mouse on a picture (a chart) shows what the
 // picture says of that point.
+#include "platform/report/devices.h"
 #include "platform/report/displaylist.h"
 #include "platform/report/report.h"
 #include "platform/report/reportbrowser.h"
@@ -56,7 +58,7 @@
 
 namespace veska::report {
 
-class ReportViewer : public QAbstractScrollArea, public ScreenDevice {
+class ReportViewer : public QAbstractScrollArea, public ReportDevice {
     Q_OBJECT
 
 public:
@@ -65,21 +67,23 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
 
-    // Binds the viewer as the report's screen device (null unbinds). The
-    // pages shown so far are dropped; nothing is generated yet.
+    // The report the viewer shows (null: none). The pages shown so far are
+    // dropped; nothing is generated yet.
     Report* report() const { return report_; }
     void setReport(Report* report);
 
     // Generates the report's pages into the viewer. False when cancelled (or
     // when a generation is already running); errors propagate.
     bool generate();
-    bool generateReport() override { return generate(); }
+    // As a device: shows that report and generates it (the viewer processes
+    // events and reports progress of its own; the handler is not called).
+    bool generate(Report& report, const ProgressHandler& progress) override;
     bool isBusy() const { return busy_; }
     void cancelGeneration() { cancelRequested_ = true; }
 
-    // Sends the report to the printer device and restores its device
-    // afterwards. False while generating, without a report, or when the
-    // print dialog was cancelled.
+    // Hands the report to a printer device on the default printer target,
+    // which shows the print dialog first. False while generating, without a
+    // report, or when the print dialog was cancelled.
     bool print();
 
     // What the viewer shows. Change it through the viewer's own steps below,
