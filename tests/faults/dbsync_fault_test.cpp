@@ -27,7 +27,6 @@ using veska::data::Session;
 
 using veska::test::addHostSessionRow;
 using veska::test::hostSessionRows;
-using veska::test::recordMessageBoxes;
 
 namespace {
 
@@ -42,7 +41,7 @@ protected:
         dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
         libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
         ASSERT_TRUE(dbSync && libExit);
-        recordMessageBoxes(messages);
+        veska::test::recordMessageBoxes(messages);
     }
     void TearDown() override {
         veska::data::setFaultHook(nullptr);

@@ -36,7 +36,6 @@ using veska::data::Session;
 
 using veska::test::addHostSessionRow;
 using veska::test::hostSessionRows;
-using veska::test::recordMessageBoxes;
 
 namespace {
 
@@ -59,7 +58,7 @@ protected:
             reinterpret_cast<Ex_F_RFluxoCaixaDorvelFn>(dlsym(library, "Ex_F_RFluxoCaixaDorvel"));
         libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
         ASSERT_TRUE(dbSync && openReport && libExit);
-        recordMessageBoxes(messages);
+        veska::test::recordMessageBoxes(messages);
     }
 
     void hostExec(const QString& oracleSql) {
