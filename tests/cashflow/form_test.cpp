@@ -11,6 +11,7 @@
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/pdfpreview.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printertarget.h"
 
@@ -37,18 +38,6 @@ using veska::data::Query;
 
 namespace {
 
-// Prints what reaches the preview window to a PDF and keeps its text.
-struct RecordingPreview : veska::forms::PreviewWindow {
-    QStringList* pages;
-    QString path;
-    RecordingPreview(QStringList* p, QString file) : pages(p), path(file) {}
-    void Execute(veska::report::Report& report) override {
-        veska::report::PdfFileDevice pdf(path);
-        report.print(pdf);
-        *pages = pdfPages(path);
-    }
-};
-
 class FormTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,7 +53,8 @@ protected:
         Application::instance().clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
         recordMessageBoxes(messages);
         veska::forms::setPreviewWindowFactory([this] {
-            return std::make_unique<RecordingPreview>(&previewPages, dir.filePath("preview.pdf"));
+            return std::make_unique<PdfPreview>(dir.filePath("preview.pdf"), nullptr,
+                                                &previewPages);
         });
         form = std::make_unique<TF_RFluxoCaixaDorvel>();
         form->show();

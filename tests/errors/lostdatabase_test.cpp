@@ -16,6 +16,7 @@
 #include "tests/errors/errortestsupport.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modal.h"
+#include "tests/support/pdfpreview.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -33,19 +34,6 @@ using veska::app::MessageRequest;
 using veska::i18n::Failure;
 
 namespace {
-
-// The report goes to a file no one reads: the tests are about what happens
-// before it shows.
-struct CountingPreview : veska::forms::PreviewWindow {
-    int* shown;
-    QTemporaryDir folder;
-    explicit CountingPreview(int* s) : shown(s) {}
-    void Execute(veska::report::Report& report) override {
-        veska::report::PdfFileDevice pdf(folder.filePath(QStringLiteral("relatorio.pdf")));
-        report.print(pdf);
-        ++*shown;
-    }
-};
 
 // What the error dialog showed and copied for one attempt.
 struct Shown {
@@ -69,7 +57,9 @@ protected:
             F_Erro->Translate(sender, e);
         };
         veska::forms::setPreviewWindowFactory(
-            [this] { return std::make_unique<CountingPreview>(&previews); });
+            // The report goes to a file no one reads: the tests are about what
+            // happens before it shows.
+            [this] { return std::make_unique<PdfPreview>(QString(), &previews); });
         Application::guard(nullptr, [this] {
             form = std::make_unique<TF_RFluxoCaixaDorvel>();
             form->show();

@@ -18,6 +18,7 @@
 #include "tests/cashflow/formdriving.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modal.h"
+#include "tests/support/pdfpreview.h"
 #include "tests/support/printertarget.h"
 
 #include <QComboBox>
@@ -76,18 +77,6 @@ void failStatement(int n, const QString& message) {
         return std::nullopt;
     });
 }
-
-// Generates the report into a PDF as the preview window would show it.
-struct PdfPreview : veska::forms::PreviewWindow {
-    QString path;
-    int* shown;
-    PdfPreview(QString p, int* s) : path(std::move(p)), shown(s) {}
-    void Execute(veska::report::Report& report) override {
-        veska::report::PdfFileDevice pdf(path);
-        report.print(pdf);
-        ++*shown;
-    }
-};
 
 class FaultTable : public ::testing::Test {
 protected:
