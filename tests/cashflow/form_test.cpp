@@ -33,7 +33,6 @@
 
 using namespace veska::test;
 using veska::app::Application;
-using veska::app::MessageRequest;
 using veska::data::Query;
 
 namespace {

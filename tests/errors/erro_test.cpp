@@ -16,7 +16,6 @@
 #include <QScrollBar>
 
 using veska::app::Application;
-using veska::app::MessageRequest;
 using veska::i18n::Failure;
 using veska::test::chooseFromNextMenu;
 using veska::test::ErpSession;

@@ -30,7 +30,6 @@
 
 using namespace veska::test;
 using veska::app::Application;
-using veska::app::MessageRequest;
 using veska::i18n::Failure;
 
 namespace {

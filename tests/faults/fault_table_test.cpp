@@ -34,7 +34,6 @@
 
 using namespace veska::test;
 using veska::app::Application;
-using veska::app::MessageRequest;
 using veska::data::FaultSite;
 using veska::data::Query;
 using veska::i18n::Failure;

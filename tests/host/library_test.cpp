@@ -29,7 +29,6 @@
 #include <map>
 
 using veska::app::Application;
-using veska::app::MessageRequest;
 using veska::data::Database;
 using veska::data::Query;
 using veska::data::Session;

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 using veska::app::Application;
-using veska::app::MessageRequest;
 using veska::data::Query;
 using veska::session::EmpresaAtual;
 using veska::session::GravaClausulaIn;
