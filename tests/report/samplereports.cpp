@@ -114,9 +114,9 @@ DailyCashFlowSample::DailyCashFlowSample(int days) {
                     TextStyle::arial(8).bold().aligned(Qt::AlignRight), amountFormat);
     header.addRule("regraTitulos", {0, 22, dailyWidth, 1}, RulePen(1.5));
     for (const DailyColumn& c : dailyColumns)
-        header.addLabel(QString("titulo%1").arg(c.field), c.heading, cell(c, 24, 4),
-                        TextStyle::arial(7).bold().aligned(c.left == 0 ? Qt::AlignHCenter
-                                                                       : Qt::AlignRight));
+        header.addLabel(
+            QString("titulo%1").arg(c.field), c.heading, cell(c, 24, 4),
+            TextStyle::arial(7).bold().aligned(c.left == 0 ? Qt::AlignHCenter : Qt::AlignRight));
     header.addRule("regraColunas", {0, 29.2, dailyWidth, 0.8});
 
     // The whole report, for the grand total, and the week.
@@ -129,7 +129,7 @@ DailyCashFlowSample::DailyCashFlowSample(int days) {
         const bool day = c.left == 0;
         detail.addField(QString("dia%1").arg(c.field), c.field, cell(c, 0.5, 3.5),
                         TextStyle::arial(7).aligned(day ? Qt::AlignHCenter : Qt::AlignRight),
-                        day                            ? QString("dd/mm/yyyy")
+                        day                                ? QString("dd/mm/yyyy")
                         : QLatin1String(c.field) == "PAGO" ? paymentFormat
                                                            : amountFormat);
     }
@@ -299,13 +299,11 @@ DocumentListSample::DocumentListSample(const std::vector<DocumentRow>& rows, boo
         qreal width;
         Qt::Alignment align;
     };
-    const Column cols[] = {{"Emissão", 0, 0.8, Qt::AlignLeft},
-                           {"Documento", 0.85, 1.1, Qt::AlignLeft},
-                           {"Vencimento", 2.0, 0.9, Qt::AlignLeft},
-                           {"Nome", 3.0, 3.0, Qt::AlignLeft},
-                           {"Valor", 6.05, 1.1, Qt::AlignRight},
-                           {"Observação", 7.35, 2.4, Qt::AlignLeft},
-                           {"Ag.Aprovação", 9.9, 1.15, Qt::AlignRight}};
+    const Column cols[] = {
+        {"Emissão", 0, 0.8, Qt::AlignLeft},         {"Documento", 0.85, 1.1, Qt::AlignLeft},
+        {"Vencimento", 2.0, 0.9, Qt::AlignLeft},    {"Nome", 3.0, 3.0, Qt::AlignLeft},
+        {"Valor", 6.05, 1.1, Qt::AlignRight},       {"Observação", 7.35, 2.4, Qt::AlignLeft},
+        {"Ag.Aprovação", 9.9, 1.15, Qt::AlignRight}};
     Shape* headingBox = dueHeader.addShape("caixaTituloPendente", {9.85, 0.06, 1.24, 0.16});
     headingBox->setFillColor(lightYellow);
     headingBox->setOutlineWeight(0);
@@ -361,8 +359,8 @@ DocumentListSample::DocumentListSample(const std::vector<DocumentRow>& rows, boo
     sectionFooter.addRule("regraFimSecao", {0, 0.25, width, 0.02});
 
     // The remark and approval columns belong to payments only.
-    const std::vector<Component*> paymentsOnly = {headings[5], headings[6], headingBox,
-                                                  remark,      pending,     pendingBox,
+    const std::vector<Component*> paymentsOnly = {headings[5], headings[6],   headingBox,
+                                                  remark,      pending,       pendingBox,
                                                   duePending,  sectionPending};
     dueHeader.beforePrint = [this, paymentsOnly] {
         const bool payments = pipeline_->value(QStringLiteral("SECAO")).toInt() == 2;
@@ -403,7 +401,8 @@ DocumentListSample::DocumentListSample(const std::vector<DocumentRow>& rows, boo
     footer.setHeight(0.25);
     footer.addRule("regraRodape", {0, 0, width, 0.02});
     footer.addLabel("rotuloEmissao", "Emissão:", {0, 0.05, 0.7, 0.17}, TextStyle::arial(9));
-    footer.addSystemVariable("impressao", SystemVariableKind::PrintDateTime, {0.7, 0.05, 1.8, 0.17})
+    footer
+        .addSystemVariable("impressao", SystemVariableKind::PrintDateTime, {0.7, 0.05, 1.8, 0.17})
         ->setStyle(TextStyle::arial(9));
     footer.addLabel("rotuloPagina", "Pag.:", {10.2, 0.05, 0.45, 0.17}, TextStyle::arial(9));
     footer.addSystemVariable("pagina", SystemVariableKind::PageNumber, {10.65, 0.05, 0.44, 0.17})
