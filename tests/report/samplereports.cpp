@@ -48,6 +48,21 @@ QRectF cell(const DailyColumn& c, qreal top, qreal height) {
     return {c.left + 1.5, top, c.right - c.left - 3, height};
 }
 
+// An A4 report over the sample's rows in two passes (the page count is
+// known on the first page), keeping its pages, printed at a fixed moment.
+void pagedA4(Report& r, DataPipeline* rows, Units units, Orientation orientation,
+             const QMarginsF& margins, const QString& spoolName) {
+    r.setUnits(units);
+    r.setPaperSize(PaperSize::A4);
+    r.setOrientation(orientation);
+    r.setMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+    r.setSpoolName(spoolName);
+    r.setTwoPasses(true);
+    r.setCachePages(true);
+    r.setPipeline(rows);
+    r.setPrintDateTime(QDateTime(QDate(2024, 3, 4), QTime(10, 15, 30)));
+}
+
 } // namespace
 
 DailyCashFlowSample::DailyCashFlowSample(int days) {
@@ -83,23 +98,16 @@ DailyCashFlowSample::DailyCashFlowSample(int days) {
         pipeline_->setFieldType(date, FieldType::Date);
 
     Report& r = report_;
-    r.setUnits(Units::Millimetres);
-    r.setPaperSize(PaperSize::A4);
-    r.setOrientation(Orientation::Portrait);
-    r.setMargins(8, 6, 6, 6);
-    r.setSpoolName("Relatório");
-    r.setTwoPasses(true);
-    r.setCachePages(true);
-    r.setPipeline(pipeline_.get());
-    r.setPrintDateTime(QDateTime(QDate(2024, 3, 4), QTime(10, 15, 30)));
+    pagedA4(r, pipeline_.get(), Units::Millimetres, Orientation::Portrait, {8, 6, 6, 6},
+            "Relatório");
 
     // Title, what the report covers, the opening balance and the headings.
     Band& header = r.pageHeader();
-    const TextStyle italic8 = TextStyle::arial(8).italic();
     header.setHeight(30);
     header.addLabel("titulo", "Fluxo de Caixa", {96, 0, 100, 7},
                     TextStyle::arial(14).bold().aligned(Qt::AlignRight));
     header.addRule("regraTitulo", {0, 8, dailyWidth, 1});
+    const TextStyle italic8 = TextStyle::arial(8).italic();
     header.addLabel("rotuloPeriodo", "Período:", {0, 10, 14, 4}, italic8);
     header.addField("inicio", "INICIO", {14, 10, 17, 4}, italic8, "dd/mm/yyyy");
     header.addLabel("rotuloA", "a", {31.5, 10, 3, 4}, italic8);
@@ -246,15 +254,8 @@ DocumentListSample::DocumentListSample(const std::vector<DocumentRow>& rows, boo
         pipeline_->setFieldType(date, FieldType::Date);
 
     Report& r = report_;
-    r.setUnits(Units::Inches);
-    r.setPaperSize(PaperSize::A4);
-    r.setOrientation(Orientation::Landscape);
-    r.setMargins(0.3, 0.3, 0.3, 0.3);
-    r.setSpoolName("Report");
-    r.setTwoPasses(true);
-    r.setCachePages(true);
-    r.setPipeline(pipeline_.get());
-    r.setPrintDateTime(QDateTime(QDate(2024, 3, 4), QTime(10, 15, 30)));
+    pagedA4(r, pipeline_.get(), Units::Inches, Orientation::Landscape, {0.3, 0.3, 0.3, 0.3},
+            "Report");
     const qreal width = 11.09;
     const TextStyle text8 = TextStyle::arial(8);
     const TextStyle sum8 = TextStyle::arial(8).bold().aligned(Qt::AlignRight);
