@@ -99,25 +99,23 @@ int drawnPixels(const QImage& grab, const QRect& area) {
     return int(area.width()) * area.height() - background;
 }
 
-class TF_ConsultaAmostra : public TF_Consult_Form5 {
+// A consultation window of the forms layer's own: the toolbar of every
+// consultation and a grid of customers, a date column among them.
+class TF_ConsultaClientes : public TF_Consult_Form5 {
 public:
-    explicit TF_ConsultaAmostra(veska::data::Query* query) {
-        setWindowTitle("Inconsistências Contábeis");
+    explicit TF_ConsultaClientes(veska::data::Query* query) {
+        setWindowTitle("Clientes");
         auto* content = new QWidget;
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* grid = new veska::forms::DataGrid;
         grid->setObjectName("DBGrid1");
         grid->setQuery(query);
-        grid->setColumns({{"CODIGO_EMPRESA", "Empresa", 76},
-                          {"DATA", "Data", 74},
-                          {"CHAVE", "Chave", 69},
-                          {"ESPECIE", "Espécie", 126},
-                          {"DOCUMENTO", "Documento", 146},
-                          {"DESCRICAO", "Descrição", 0}});
+        grid->setColumns(
+            {{"CODIGO", "Código", 60}, {"DESDE", "Cliente desde", 90}, {"NOME", "Nome", 0}});
         layout->addWidget(grid);
         setClientWidget(content);
-        setClientSize(720, 300);
+        setClientSize(520, 240);
         bindCliqueTitulo(grid);
     }
 };
@@ -174,24 +172,17 @@ TEST_F(CashFlowWindowLook, EveryCaptionIsDrawnInTheDesignFont) {
 
 TEST(Look, AConsultationWindowLooksFinished) {
     veska::test::TempDatabase db;
-    db.exec("create table \"veska_fis.inconsistencia_contabilizacao\"(codigo_empresa integer, "
-            "data date, chave integer, especie varchar(30), documento varchar(20), "
-            "descricao_erro varchar(4000))");
-    db.exec("insert into \"veska_fis.inconsistencia_contabilizacao\" values "
-            "(1, 45356, 10231, 'Nota Fiscal Entrada', '000123-1', "
-            "'Conta contábil não informada para o produto 4471'), "
-            "(1, 45357, 10232, 'Título a Pagar', 'DUP 8841/2', "
-            "'Centro de custo inativo na data do lançamento'), "
-            "(2, 45358, 10240, 'Borderô', 'BRD 77', 'Histórico padrão 31 não cadastrado')");
+    db.exec("create table clientes (codigo integer, desde date, nome varchar(60))");
+    db.exec("insert into clientes values (10, 45356, 'Agropecuária Boa Vista'), "
+            "(11, 45357, 'Cooperativa Agrícola do Oeste'), (12, 45358, 'Mercado Central')");
     veska::data::Query query;
-    query.setSql({"select i.codigo_empresa, i.data, i.chave, i.especie, i.documento,",
-                  "       substr(i.descricao_erro, 1, 250) descricao",
-                  "from veska_fis.inconsistencia_contabilizacao i", "order by data, especie"});
-    query.setFieldType("DATA", veska::data::FieldType::Date);
+    query.setSql(QStringLiteral("select codigo, desde, nome from clientes order by codigo"));
+    query.setFieldType("DESDE", veska::data::FieldType::Date);
     query.open();
-    TF_ConsultaAmostra form(&query);
+    TF_ConsultaClientes form(&query);
     ASSERT_TRUE(showActive(&form));
     expectButtonsFinished(&form);
+    EXPECT_EQ(veska::test::unfinishedParts(&form), QStringList());
     form.b_detalhe->setEnabled(false); // one button as a disabled one looks
     EXPECT_TRUE(form.grab().save(screenshotPath("consult-form")));
     EXPECT_EQ(form.findChild<veska::forms::DataGrid*>()->cellText(0, 1), "05/03/2024");
