@@ -25,7 +25,6 @@
 #include "platform/data/query.h"
 
 #include <QDialog>
-#include <QIcon>
 #include <functional>
 
 class QAbstractButton;
@@ -42,9 +41,6 @@ namespace veska::lookup {
 // several rows end the step silently, so nothing after it in the same key
 // action runs.
 enum class SearchOutcome { NoRows, SingleMatchAccepted, SeveralRows };
-
-enum class LookupGlyph { Ok, Cancela, Localiza, SelecionarTodos, DesmarcarTodos, InverterSelecao };
-QIcon lookupGlyph(LookupGlyph glyph);
 
 // The search panel's controls, as the search step reads them.
 struct SearchPanel {
