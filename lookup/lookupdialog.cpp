@@ -69,9 +69,8 @@ QString SearchPanel::columnField() const {
     return column->currentData().toString();
 }
 
-QString SearchPanel::conditionLine() const {
-    return searchConditionLine(columnField(), operador ? operador->currentText() : QString(),
-                               valueText(), caseMode());
+SearchRequest SearchPanel::search() const {
+    return {columnField(), operador ? operador->currentText() : QString(), valueText(), caseMode()};
 }
 
 void fillColumnList(QComboBox* combo, const QStringList& fieldNames) {
@@ -91,35 +90,6 @@ void removeEntry(QComboBox* combo, int index) {
     combo->removeItem(index);
     if (wasSelected)
         combo->setCurrentIndex(-1);
-}
-
-void markShownRows(DataTableView& view, data::Query& query, MarkAction action) {
-    if (!query.active() || query.isEmpty())
-        return;
-    const data::Query::Bookmark bookmark = query.bookmark();
-    // The rows are taken first: a grid sorted or filtered by the tick column
-    // would otherwise move rows under the walk.
-    const std::vector<int> rows = view.shownSourceRows();
-    data::Field& sel = query.fieldByName(QStringLiteral("SEL"));
-    for (int row : rows) {
-        query.moveTo(row);
-        query.edit();
-        switch (action) {
-        case MarkAction::SelecionarTodos:
-            sel.setValue(QStringLiteral("1"));
-            break;
-        case MarkAction::DesmarcarTodos:
-            sel.setValue(QStringLiteral("0"));
-            break;
-        case MarkAction::InverterSelecao:
-            sel.setValue(sel.asString() == QLatin1String("0") ? QStringLiteral("1")
-                                                              : QStringLiteral("0"));
-            break;
-        }
-        query.post();
-    }
-    if (bookmark >= 0)
-        query.gotoBookmark(bookmark);
 }
 
 QString fieldTextAt(data::Query& query, int row, int fieldIndex) {
@@ -382,19 +352,23 @@ void LookupDialog::Word_SearchChange() {
         wiring_.searchButton->setEnabled(!edit->text().isEmpty());
 }
 
-void LookupDialog::b_SelecionarTodosClick() {
+void LookupDialog::markShownRows(MarkAction action) {
+    // The rows are taken first: a grid sorted or filtered by the tick column
+    // would otherwise move rows under the walk.
     if (wiring_.markedView && wiring_.markedQuery)
-        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::SelecionarTodos);
+        markRows(*wiring_.markedQuery, wiring_.markedView->shownSourceRows(), action);
+}
+
+void LookupDialog::b_SelecionarTodosClick() {
+    markShownRows(MarkAction::SelecionarTodos);
 }
 
 void LookupDialog::b_DesmarcarTodosClick() {
-    if (wiring_.markedView && wiring_.markedQuery)
-        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::DesmarcarTodos);
+    markShownRows(MarkAction::DesmarcarTodos);
 }
 
 void LookupDialog::b_InverterSelecaoClick() {
-    if (wiring_.markedView && wiring_.markedQuery)
-        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::InverterSelecao);
+    markShownRows(MarkAction::InverterSelecao);
 }
 
 bool LookupDialog::routeKey(Key key, Area area) {

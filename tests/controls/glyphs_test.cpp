@@ -11,9 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
-using veska::controls::Glyph;
-using veska::controls::glyphIcon;
-using veska::controls::paintGlyph;
+using namespace veska::controls;
 
 namespace {
 
