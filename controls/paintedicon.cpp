@@ -495,4 +495,57 @@ QIcon glyphIcon(Glyph glyph) {
                        QStringLiteral("veska-glyph"));
 }
 
+// --- The marks of the lookup grids ------------------------------------------
+
+void paintDropDownMark(QPainter& p, const QRectF& box, bool down, const QColor& colour) {
+    const QPointF c = box.center();
+    const qreal w = box.width() / 2.0;
+    const qreal h = box.height() / 2.0;
+    QPainterPath path;
+    if (down) {
+        path.moveTo(c.x() - w, c.y() - h / 2);
+        path.lineTo(c.x() + w, c.y() - h / 2);
+        path.lineTo(c.x(), c.y() + h / 2);
+    } else {
+        path.moveTo(c.x() - w, c.y() + h / 2);
+        path.lineTo(c.x() + w, c.y() + h / 2);
+        path.lineTo(c.x(), c.y() - h / 2);
+    }
+    path.closeSubpath();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(path);
+    p.restore();
+}
+
+void paintSortMark(QPainter& p, const QPointF& centre, bool down) {
+    const qreal d = down ? 1.0 : -1.0;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(centre.x(), centre.y() - 4.5 * d),
+               QPointF(centre.x(), centre.y() + 4.5 * d));
+    p.drawLine(QPointF(centre.x() - 3, centre.y() + 1.5 * d),
+               QPointF(centre.x(), centre.y() + 4.5 * d));
+    p.drawLine(QPointF(centre.x() + 3, centre.y() + 1.5 * d),
+               QPointF(centre.x(), centre.y() + 4.5 * d));
+    p.restore();
+}
+
+void paintRowPointer(QPainter& p, const QRectF& box) {
+    QPainterPath path;
+    path.moveTo(box.left(), box.top());
+    path.lineTo(box.right(), box.center().y());
+    path.lineTo(box.left(), box.bottom());
+    path.closeSubpath();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(path);
+    p.restore();
+}
+
 } // namespace veska::controls

@@ -13,7 +13,7 @@
 //   veska::controls::paintGlyph(p, QRectF(0, 0, 32, 32), Glyph::Sair, false);
 //
 // The pictures of the error dialog (the logotype and the badge) are drawn by
-// emblems.h.
+// emblems.h; the marks of the lookup grids' headers are at the end.
 #include <QColor>
 #include <QIcon>
 #include <QPen>
@@ -83,6 +83,17 @@ inline const QColor kBadgeLight(0x3d, 0x75, 0xc9);
 inline const QColor kBadgeMiddle(0x1a, 0x45, 0x8e);
 inline const QColor kBadgeDark(0x0c, 0x27, 0x5c);
 } // namespace glyphcolour
+
+// The marks the lookup grids paint in their headers, in pixels of the
+// header (a header's sizes are fixed, not scaled as a glyph is):
+//   the filter button's drop-down triangle, filling `box`, pointing down or up;
+void paintDropDownMark(QPainter& painter, const QRectF& box, bool down, const QColor& colour);
+//   the sort mark, an arrow with a stem 9 pixels long about `centre`, up for
+//   ascending and down for descending, so it does not read as the filter
+//   button's triangle beside it;
+void paintSortMark(QPainter& painter, const QPointF& centre, bool down);
+//   the current row's pointer, a black triangle filling `box`, pointing right.
+void paintRowPointer(QPainter& painter, const QRectF& box);
 
 // The icon engine under glyphIcon, for a picture that is not on the grid:
 // `paint` draws the enabled image into the square it is given.

@@ -1,7 +1,8 @@
 // The library's glyphs and emblems as pictures: each named glyph draws its own
 // picture inside the square it is given, the icon and the direct painting
-// agree, a disabled glyph is the same shape in greys, and the error dialog's
-// emblems keep their place and proportions.
+// agree, a disabled glyph is the same shape in greys, the grid header marks
+// point the way asked, and the error dialog's emblems keep their place and
+// proportions.
 #include "controls/emblems.h"
 #include "controls/paintedicon.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 
 using namespace veska::controls;
 
@@ -188,6 +190,65 @@ TEST(Glyphs, ASheetOfEveryGlyphToLookAt) {
     }
     p.end();
     EXPECT_TRUE(sheet.save(folder + QStringLiteral("/controls-glyphs.png")));
+}
+
+// How wide the drawing is along one row or one column of pixels.
+int spanOfRow(const QImage& image, int y) {
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += qAlpha(image.pixel(x, y)) > 40;
+    return n;
+}
+int spanOfColumn(const QImage& image, int x) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        n += qAlpha(image.pixel(x, y)) > 40;
+    return n;
+}
+
+// The header marks point the way they are asked to: a triangle is wide at its
+// base, an arrow at its head; each stays in the box or about the centre it is
+// given.
+TEST(GridMarks, PointTheWayAskedInsideTheirPlace) {
+    const QRectF box(6, 6, 8, 8);
+    enum class WideEnd { Top, Bottom, Left };
+    const struct {
+        const char* name;
+        std::function<void(QPainter&)> paint;
+        WideEnd wide;
+    } cases[] = {
+        {"drop-down, down", [&](QPainter& p) { paintDropDownMark(p, box, true, Qt::black); },
+         WideEnd::Top},
+        {"drop-down, up", [&](QPainter& p) { paintDropDownMark(p, box, false, Qt::black); },
+         WideEnd::Bottom},
+        {"sort, descending", [&](QPainter& p) { paintSortMark(p, box.center(), true); },
+         WideEnd::Bottom},
+        {"sort, ascending", [&](QPainter& p) { paintSortMark(p, box.center(), false); },
+         WideEnd::Top},
+        {"row pointer", [&](QPainter& p) { paintRowPointer(p, box); }, WideEnd::Left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = blank(QSize(20, 20));
+        QPainter p(&image);
+        c.paint(p);
+        p.end();
+        const QRect drawn = drawnBounds(image);
+        ASSERT_FALSE(drawn.isEmpty());
+        EXPECT_TRUE(box.adjusted(-1, -2, 1, 2).contains(QRectF(drawn)));
+        if (c.wide == WideEnd::Left) {
+            EXPECT_GT(spanOfColumn(image, drawn.left()), spanOfColumn(image, drawn.right()));
+            continue;
+        }
+        // The widest row of each half.
+        int top = 0;
+        int bottom = 0;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            int& half = y < drawn.center().y() ? top : bottom;
+            half = std::max(half, spanOfRow(image, y));
+        }
+        EXPECT_EQ(top > bottom, c.wide == WideEnd::Top) << top << " vs " << bottom;
+    }
 }
 
 TEST(Emblems, TheBadgeKeepsItsProportionsInTheMiddleOfItsArea) {
