@@ -227,6 +227,7 @@ void drawEnvia(QPainter& p, const GridPen& pen) {
 }
 
 // --- The preview window -----------------------------------------------------
+// Its print button shows the toolbars' printer (drawImprime).
 
 void drawPreviewSair(QPainter& p, const GridPen& pen) {
     p.setPen(pen(kOutline, 1.0));
@@ -347,8 +348,8 @@ void drawFolder(QPainter& p, const GridPen& pen) {
     p.drawPolygon(QPolygonF({{1.5, 13.5}, {4, 7}, {15.5, 7}, {13.5, 13.5}}));
 }
 
+// The date edit's popup button: a calendar sheet with its rings and a red day.
 void drawCalendar(QPainter& p, const GridPen& pen) {
-    using namespace glyphcolour;
     p.setPen(pen(kOutline));
     p.setBrush(kPaper);
     p.drawRoundedRect(QRectF(1.5, 2.5, 13, 12), 1, 1);
