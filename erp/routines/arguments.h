@@ -67,6 +67,8 @@ public:
 
 private:
     [[noreturn]] void failArgument(int i, const QString& problem) const;
+    [[noreturn]] void failBlob(int i, ArgKind expected) const;
+    std::optional<double> numeric(int i, ArgKind kind) const;
 
     sqlite3_context* ctx_;
     const RoutineDeclaration& routine_;
