@@ -4,6 +4,7 @@
 
 #include "lookup/datatableview.h"
 #include "lookup/lookupgrid.h"
+#include "lookup/lookupquery.h"
 #include "lookup/querycomposition.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
@@ -34,8 +35,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5Report>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    Query.setObjectName(QStringLiteral("Query"));
-    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    setUpLookupQuery(Query, QStringLiteral("Query"));
     // The ticks are edits of the local cache, never applied.
     Query.setCachedUpdates(true);
 
@@ -85,16 +85,11 @@ void TF_PesquisaGlobal5Report::LimparParametros() {
 }
 
 void TF_PesquisaGlobal5Report::MontarConsultaBase() {
-    Query.close();
-    Query.setSql(outerQueryReport(parametrosPesquisa.Sql));
-    Query.open();
+    reopenWith(Query, outerQueryReport(parametrosPesquisa.Sql));
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
-    struct CloseAtEnd {
-        veska::data::Query& query;
-        ~CloseAtEnd() { query.close(); }
-    } closeAtEnd{Query};
+    const ClosedAtEnd closedAtEnd{Query};
     try {
         return runOpen();
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "lookup/datatableview.h"
 #include "lookup/lookupgrid.h"
+#include "lookup/lookupquery.h"
 #include "lookup/querycomposition.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
@@ -29,8 +30,7 @@ TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaMultiplaSelecao>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao"));
-    QueryConsulta.setObjectName(QStringLiteral("QueryConsulta"));
-    QueryConsulta.setDatabaseName(QStringLiteral("Data_Base"));
+    setUpLookupQuery(QueryConsulta, QStringLiteral("QueryConsulta"));
     // The ticks are edits of the local cache, never applied.
     QueryConsulta.setCachedUpdates(true);
 
@@ -68,15 +68,8 @@ DataTableView* TF_PesquisaMultiplaSelecao::cxGrid1DBTableView1() const {
 std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, int ResultField,
                                                             int DefaultField, int DefaultOperator,
                                                             const QString& OrderField) {
-    // The query is closed when Open ends, whichever way.
-    struct CloseAtEnd {
-        veska::data::Query& query;
-        ~CloseAtEnd() { query.close(); }
-    } closeAtEnd{QueryConsulta};
-
-    QueryConsulta.close();
-    QueryConsulta.setSql(outerQueryMultipla(SQL, OrderField));
-    QueryConsulta.open();
+    const ClosedAtEnd closedAtEnd{QueryConsulta};
+    reopenWith(QueryConsulta, outerQueryMultipla(SQL, OrderField));
 
     ui->B_Localiza->show();
     ui->Panel1->show();
