@@ -126,13 +126,10 @@ FieldTypes documentosFieldTypes() {
                      {"TIPO", T::Text},
                      {"CHAVE", T::Text},
                      {"SITUACAO_APROVACAO", T::Text}};
-    for (auto& column : headerFieldTypes())
-        types.push_back(std::move(column));
-    for (const char* amount :
-         {"VALOR", "VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA",
-          "VALOR_DESPESA_PENDENTE", "SALDO_ANTERIOR", "SALDO_ATUAL"})
-        types.emplace_back(QLatin1String(amount), T::Float);
-    return types;
+    return statementFieldTypes(std::move(types),
+                               {"VALOR", "VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA",
+                                "VALOR_DESPESA", "VALOR_DESPESA_PENDENTE", "SALDO_ANTERIOR",
+                                "SALDO_ATUAL"});
 }
 
 } // namespace veska::cashflow

@@ -288,19 +288,23 @@ FieldTypes headerFieldTypes() {
             {"P_SALDO_INICIAL", T::Float}};
 }
 
+FieldTypes statementFieldTypes(FieldTypes own, std::initializer_list<const char*> amounts) {
+    for (auto& column : headerFieldTypes())
+        own.push_back(std::move(column));
+    for (const char* amount : amounts)
+        own.emplace_back(QString::fromLatin1(amount), data::FieldType::Float);
+    return own;
+}
+
 FieldTypes relatorioFieldTypes() {
     using T = data::FieldType;
     FieldTypes types{{"SEMANA", T::Text},        {"ORDEM", T::Integer}, {"DATA", T::Text},
                      {"TIPO_DATA", T::Text},     {"DOMINGO", T::Date},  {"PRIMEIRA_DATA", T::Text},
                      {"PRIMEIRA_LINHA", T::Text}};
-    for (auto& column : headerFieldTypes())
-        types.push_back(std::move(column));
-    for (const char* amount :
-         {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA_BRUTA",
-          "VALOR_DESPESA_PENDENTE", "VALOR_ATRASADOS", "VALOR_TOTAL_ATRASADOS", "VALOR_DESPESA",
-          "SALDO_FINAL", "SALDO_DIA"})
-        types.emplace_back(QString::fromLatin1(amount), T::Float);
-    return types;
+    return statementFieldTypes(
+        std::move(types), {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA",
+                           "VALOR_DESPESA_BRUTA", "VALOR_DESPESA_PENDENTE", "VALOR_ATRASADOS",
+                           "VALOR_TOTAL_ATRASADOS", "VALOR_DESPESA", "SALDO_FINAL", "SALDO_DIA"});
 }
 
 FieldTypes relatorioAnaliticoFieldTypes() {
@@ -316,12 +320,9 @@ FieldTypes relatorioAnaliticoFieldTypes() {
                      {"OBSERVACAO", T::Text},
                      {"TIPO", T::Text},
                      {"SITUACAO_APROVACAO", T::Text}};
-    for (auto& column : headerFieldTypes())
-        types.push_back(std::move(column));
-    for (const char* amount : {"VALOR", "VALOR_DESPESA_PENDENTE", "VALOR_TOTAL_DESPESA",
-                               "VALOR_TOTAL_RECEITA", "SALDO_DIA", "SALDO_ATUAL"})
-        types.emplace_back(QString::fromLatin1(amount), T::Float);
-    return types;
+    return statementFieldTypes(std::move(types),
+                               {"VALOR", "VALOR_DESPESA_PENDENTE", "VALOR_TOTAL_DESPESA",
+                                "VALOR_TOTAL_RECEITA", "SALDO_DIA", "SALDO_ATUAL"});
 }
 
 } // namespace veska::cashflow

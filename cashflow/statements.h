@@ -32,6 +32,7 @@ class Query;
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,9 @@ QString headerColumns();
 using FieldTypes = std::vector<std::pair<QString, data::FieldType>>;
 // The types of the columns headerColumns() adds (P_EMPRESA_LOCAL ... P_SALDO_INICIAL).
 FieldTypes headerFieldTypes();
+// A statement's column types in its select list's order: its own columns, the
+// header's, then its amounts (all Float).
+FieldTypes statementFieldTypes(FieldTypes own, std::initializer_list<const char*> amounts);
 FieldTypes relatorioFieldTypes();
 FieldTypes relatorioAnaliticoFieldTypes();
 
