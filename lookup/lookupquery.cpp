@@ -15,6 +15,17 @@ void showQueryWithAutoColumns(DataTableView& grid, data::Query& query) {
     grid.setQuery(&query);
 }
 
+void showQueryWithTicks(DataTableView& view, data::Query& query, int columns) {
+    constexpr int kTickColumnWidth = 41;
+    query.setCachedUpdates(true);
+    view.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    view.setQuery(&query);
+    QueryTableModel* model = view.tableModel();
+    model->setColumnCount(columns);
+    model->setCheckBoxColumn(0, QStringLiteral("1"), QStringLiteral("0"));
+    view.setFixedColumnWidth(0, kTickColumnWidth);
+}
+
 void reopenWith(data::Query& query, const QStringList& sql) {
     query.close();
     query.setSql(sql);

@@ -26,6 +26,11 @@ void setUpLookupQuery(data::Query& query, const QString& objectName);
 // The grid shows every field of the query, one column each, as it opens.
 void showQueryWithAutoColumns(DataTableView& grid, data::Query& query);
 
+// The grid of a multiple selection (cxGrid1DBTableView1): `columns` columns,
+// the first the tick column ("1" ticked, "0" not), 41 pixels wide. The
+// ticks are edits of the query's local cache, never applied.
+void showQueryWithTicks(DataTableView& view, data::Query& query, int columns);
+
 // A title click orders the rows (DBGrid1TitleClick), a double click chooses
 // the row (DBGrid1DblClick); an error in either is shown as the application's.
 template <class Dialog> void connectTitleAndDoubleClick(Dialog* dialog, DataTableView& grid) {

@@ -25,7 +25,6 @@ constexpr int kTickColumn = 0;
 constexpr int kLastDataColumn = 9;
 constexpr int kActiveColumn = 10;
 constexpr int kGridColumns = 11;
-constexpr int kTickColumnWidth = 41;
 const QColor kFocusedText(Qt::white);
 const QColor kFocusedBackground(10, 36, 106);
 
@@ -36,17 +35,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setUpLookupQuery(Query, QStringLiteral("Query"));
-    // The ticks are edits of the local cache, never applied.
-    Query.setCachedUpdates(true);
 
     DataTableView* view = cxGrid1DBTableView1();
-    view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    view->setQuery(&Query);
-    QueryTableModel* model = view->tableModel();
-    model->setColumnCount(kGridColumns);
-    model->setCheckBoxColumn(kTickColumn, QStringLiteral("1"), QStringLiteral("0"));
-    model->setColumnVisible(kActiveColumn, false);
-    view->setFixedColumnWidth(kTickColumn, kTickColumnWidth);
+    showQueryWithTicks(*view, Query, kGridColumns);
+    view->tableModel()->setColumnVisible(kActiveColumn, false);
     view->setFocusedRowColours(kFocusedText, kFocusedBackground);
     view->rowTextColour = [this](int row) { return cxGrid1DBTableView1CustomDrawCell(row); };
 

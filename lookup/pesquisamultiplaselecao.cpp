@@ -22,7 +22,6 @@ namespace {
 
 // The grid has exactly this many columns: the tick column and nine more.
 constexpr int kGridColumns = 10;
-constexpr int kTickColumnWidth = 41;
 
 } // namespace
 
@@ -31,16 +30,9 @@ TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao"));
     setUpLookupQuery(QueryConsulta, QStringLiteral("QueryConsulta"));
-    // The ticks are edits of the local cache, never applied.
-    QueryConsulta.setCachedUpdates(true);
 
     DataTableView* view = cxGrid1DBTableView1();
-    view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    view->setQuery(&QueryConsulta);
-    QueryTableModel* model = view->tableModel();
-    model->setColumnCount(kGridColumns);
-    model->setCheckBoxColumn(0, QStringLiteral("1"), QStringLiteral("0"));
-    view->setFixedColumnWidth(0, kTickColumnWidth);
+    showQueryWithTicks(*view, QueryConsulta, kGridColumns);
 
     wire({.grid = view,
           .searchBox = ui->Word_Search,
