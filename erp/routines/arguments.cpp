@@ -139,6 +139,12 @@ void Call::resultNull() {
     sqlite3_result_null(ctx_);
 }
 
+bool Call::resultNullIf(bool anyNull) {
+    if (anyNull)
+        resultNull();
+    return anyNull;
+}
+
 void Call::resultNumber(std::optional<double> value) {
     if (!value || std::isnan(*value)) {
         sqlite3_result_null(ctx_);
