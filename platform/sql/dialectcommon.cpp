@@ -198,15 +198,7 @@ int primaryEnd(const Tokens& t, int start) {
     if (t[start].isWord("CASE"))
         return matchCaseForward(t, start);
     int end = start;
-    for (;;) {
-        const int dot = nextSig(t, end);
-        if (!isPunctAt(t, dot, "."))
-            break;
-        const int part = nextSig(t, dot);
-        if (part < 0 || !isName(t[part]))
-            break;
-        end = part;
-    }
+    qualifiedNameAt(t, start, end); // a.b.c
     const int open = nextSig(t, end);
     if (isName(t[end]) && isPunctAt(t, open, "("))
         end = matchForward(t, open);
