@@ -288,6 +288,18 @@ FieldTypes headerFieldTypes() {
             {"P_SALDO_INICIAL", T::Float}};
 }
 
+FieldTypes documentFieldTypes() {
+    using T = data::FieldType;
+    return {{"DATA_VENCIMENTO", T::Date},
+            {"DATA_EMISSAO", T::Date},
+            {"NUMERO_DOCUMENTO", T::Text},
+            {"CODIGO_ENTIDADE", T::Integer},
+            {"RAZAO_SOCIAL", T::Text},
+            {"OBSERVACAO", T::Text},
+            {"TIPO", T::Text},
+            {"SITUACAO_APROVACAO", T::Text}};
+}
+
 FieldTypes statementFieldTypes(FieldTypes own, std::initializer_list<const char*> amounts) {
     for (auto& column : headerFieldTypes())
         own.push_back(std::move(column));
@@ -309,17 +321,10 @@ FieldTypes relatorioFieldTypes() {
 
 FieldTypes relatorioAnaliticoFieldTypes() {
     using T = data::FieldType;
-    FieldTypes types{{"DESCRICAO_RELATORIO", T::Text},
-                     {"DESCRICAO_ORDEM", T::Text},
-                     {"ORDEM", T::Integer},
-                     {"DATA_VENCIMENTO", T::Date},
-                     {"DATA_EMISSAO", T::Date},
-                     {"NUMERO_DOCUMENTO", T::Text},
-                     {"CODIGO_ENTIDADE", T::Integer},
-                     {"RAZAO_SOCIAL", T::Text},
-                     {"OBSERVACAO", T::Text},
-                     {"TIPO", T::Text},
-                     {"SITUACAO_APROVACAO", T::Text}};
+    FieldTypes types{
+        {"DESCRICAO_RELATORIO", T::Text}, {"DESCRICAO_ORDEM", T::Text}, {"ORDEM", T::Integer}};
+    for (auto& column : documentFieldTypes())
+        types.push_back(std::move(column));
     return statementFieldTypes(std::move(types),
                                {"VALOR", "VALOR_DESPESA_PENDENTE", "VALOR_TOTAL_DESPESA",
                                 "VALOR_TOTAL_RECEITA", "SALDO_DIA", "SALDO_ATUAL"});

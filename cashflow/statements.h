@@ -57,8 +57,12 @@ QString headerColumns();
 using FieldTypes = std::vector<std::pair<QString, data::FieldType>>;
 // The types of the columns headerColumns() adds (P_EMPRESA_LOCAL ... P_SALDO_INICIAL).
 FieldTypes headerFieldTypes();
-// A statement's column types in its select list's order: its own columns, the
-// header's, then its amounts (all Float).
+// The columns of a document line, as the analytic statement and the
+// documents statement both list them (due and issue dates, number, entity,
+// remark, kind and approval).
+FieldTypes documentFieldTypes();
+// A statement's column types: its own columns, the header's, then its amounts
+// (all Float).
 FieldTypes statementFieldTypes(FieldTypes own, std::initializer_list<const char*> amounts);
 FieldTypes relatorioFieldTypes();
 FieldTypes relatorioAnaliticoFieldTypes();
