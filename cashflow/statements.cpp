@@ -133,6 +133,19 @@ SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.c
                               {{"ACCOUNTS", accounts}}));
 }
 
+namespace {
+
+// Every source of the synthetic statement, its rows in one union.
+QString syntheticSources() {
+    return unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
+                     exportReceivables(Layout::Synthetic),
+                     exchangeContractPayables(Layout::Synthetic), chequesIssued(),
+                     chequesReceived(Layout::Synthetic), supplyForecast(Layout::Synthetic),
+                     cattleForecast(Layout::Synthetic)});
+}
+
+} // namespace
+
 // One row per day of the period with movement. The sources' rows with an
 // amount above 0 are summed per class, day, kind and approval; before the
 // period they make the overdue row ("VENCIDOS"), whose receipts survive only
@@ -144,11 +157,7 @@ SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.c
 // and for the overdue total: engines then work each row out once, before any
 // filter, and no routine runs again to filter on its result.
 QStringList relatorioSql() {
-    const QString sources =
-        unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
-                  exportReceivables(Layout::Synthetic), exchangeContractPayables(Layout::Synthetic),
-                  chequesIssued(), chequesReceived(Layout::Synthetic),
-                  supplyForecast(Layout::Synthetic), cattleForecast(Layout::Synthetic)});
+    const QString sources = syntheticSources();
     return QStringList{QStringLiteral("--sintetico")} +
            lines(fillTemplate(QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
@@ -249,11 +258,7 @@ select {TITLE},
 // header's columns and the overdue receipts, which a period without movement
 // can still have.
 QStringList relatorioSemMovimentoSql() {
-    const QString sources =
-        unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
-                  exportReceivables(Layout::Synthetic), exchangeContractPayables(Layout::Synthetic),
-                  chequesIssued(), chequesReceived(Layout::Synthetic),
-                  supplyForecast(Layout::Synthetic), cattleForecast(Layout::Synthetic)});
+    const QString sources = syntheticSources();
     return lines(fillTemplate(QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
 {SOURCES}
