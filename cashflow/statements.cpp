@@ -295,14 +295,13 @@ FieldTypes headerFieldTypes() {
 
 FieldTypes documentFieldTypes() {
     using T = data::FieldType;
-    return {{"DATA_VENCIMENTO", T::Date},
-            {"DATA_EMISSAO", T::Date},
-            {"NUMERO_DOCUMENTO", T::Text},
-            {"CODIGO_ENTIDADE", T::Integer},
-            {"RAZAO_SOCIAL", T::Text},
-            {"OBSERVACAO", T::Text},
-            {"TIPO", T::Text},
-            {"SITUACAO_APROVACAO", T::Text}};
+    FieldTypes types{{"CODIGO_ENTIDADE", T::Integer}};
+    for (const char* date : {"DATA_VENCIMENTO", "DATA_EMISSAO"})
+        types.emplace_back(QString::fromLatin1(date), T::Date);
+    for (const char* text :
+         {"NUMERO_DOCUMENTO", "RAZAO_SOCIAL", "OBSERVACAO", "TIPO", "SITUACAO_APROVACAO"})
+        types.emplace_back(QString::fromLatin1(text), T::Text);
+    return types;
 }
 
 FieldTypes statementFieldTypes(FieldTypes own, std::initializer_list<const char*> amounts) {
