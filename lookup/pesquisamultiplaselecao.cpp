@@ -11,7 +11,6 @@
 
 #include <QMenu>
 
-using veska::app::Application;
 using veska::app::Cursor;
 using veska::app::CursorGuard;
 using namespace veska::lookup;
