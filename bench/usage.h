@@ -1,16 +1,24 @@
 #pragma once
-// --help for a benchmark: what it measures and how to run it, printed before
-// any work (several build a demo database or load a PostgreSQL server first)
-// and without a display.
+// What every benchmark does first: --help prints what it measures and how to
+// run it, before any work (several build a demo database or load a PostgreSQL
+// server first) and without a display; a benchmark that paints draws
+// offscreen unless QT_QPA_PLATFORM names a platform.
 //
-//   if (veska::bench::helpAsked(argc, argv, kUsage))
-//       return 0;
+//   int main(int argc, char** argv) {
+//       if (!veska::bench::begin(argc, argv, kUsage, veska::bench::Display::Offscreen))
+//           return 0; // --help answered
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstring>
 
 namespace veska::bench {
 
-inline bool helpAsked(int argc, char** argv, const char* usage) {
+enum class Display { Unused, Offscreen };
+
+// False when --help (or -h) was asked and answered: main returns 0.
+inline bool begin(int argc, char** argv, const char* usage, Display display = Display::Unused) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "-h") != 0)
             continue;
@@ -18,9 +26,11 @@ inline bool helpAsked(int argc, char** argv, const char* usage) {
         std::fputs("\nGoogle Benchmark's options are taken too: --benchmark_filter=REGEX,\n"
                    "--benchmark_counters_tabular=true, --benchmark_list_tests, ...\n",
                    stdout);
-        return true;
+        return false;
     }
-    return false;
+    if (display == Display::Offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
 }
 
 } // namespace veska::bench

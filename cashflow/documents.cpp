@@ -112,27 +112,14 @@ select s.chave, s.tipo, s.numero_documento, s.razao_social, s.situacao_aprovacao
 
 FieldTypes documentosFieldTypes() {
     using T = data::FieldType;
-    FieldTypes types{{"SECAO", T::Integer},
-                     {"DESCRICAO_SECAO", T::Text},
-                     {"DATA_FLUXO", T::Date},
-                     {"DATA_VENCIMENTO", T::Date},
-                     {"MOTIVO", T::Text},
-                     {"ESPECIE", T::Text},
-                     {"DATA_EMISSAO", T::Date},
-                     {"NUMERO_DOCUMENTO", T::Text},
-                     {"CODIGO_ENTIDADE", T::Integer},
-                     {"RAZAO_SOCIAL", T::Text},
-                     {"OBSERVACAO", T::Text},
-                     {"TIPO", T::Text},
-                     {"CHAVE", T::Text},
-                     {"SITUACAO_APROVACAO", T::Text}};
-    for (auto& column : headerFieldTypes())
+    FieldTypes types{{"SECAO", T::Integer}, {"DESCRICAO_SECAO", T::Text}, {"DATA_FLUXO", T::Date},
+                     {"MOTIVO", T::Text},   {"ESPECIE", T::Text},         {"CHAVE", T::Text}};
+    for (auto& column : documentFieldTypes())
         types.push_back(std::move(column));
-    for (const char* amount :
-         {"VALOR", "VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA",
-          "VALOR_DESPESA_PENDENTE", "SALDO_ANTERIOR", "SALDO_ATUAL"})
-        types.emplace_back(QLatin1String(amount), T::Float);
-    return types;
+    return statementFieldTypes(std::move(types),
+                               {"VALOR", "VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA",
+                                "VALOR_DESPESA", "VALOR_DESPESA_PENDENTE", "SALDO_ANTERIOR",
+                                "SALDO_ATUAL"});
 }
 
 } // namespace veska::cashflow

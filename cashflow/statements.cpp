@@ -133,6 +133,19 @@ SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.c
                               {{"ACCOUNTS", accounts}}));
 }
 
+namespace {
+
+// Every source of the synthetic statement, its rows in one union.
+QString syntheticSources() {
+    return unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
+                     exportReceivables(Layout::Synthetic),
+                     exchangeContractPayables(Layout::Synthetic), chequesIssued(),
+                     chequesReceived(Layout::Synthetic), supplyForecast(Layout::Synthetic),
+                     cattleForecast(Layout::Synthetic)});
+}
+
+} // namespace
+
 // One row per day of the period with movement. The sources' rows with an
 // amount above 0 are summed per class, day, kind and approval; before the
 // period they make the overdue row ("VENCIDOS"), whose receipts survive only
@@ -144,11 +157,7 @@ SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.c
 // and for the overdue total: engines then work each row out once, before any
 // filter, and no routine runs again to filter on its result.
 QStringList relatorioSql() {
-    const QString sources =
-        unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
-                  exportReceivables(Layout::Synthetic), exchangeContractPayables(Layout::Synthetic),
-                  chequesIssued(), chequesReceived(Layout::Synthetic),
-                  supplyForecast(Layout::Synthetic), cattleForecast(Layout::Synthetic)});
+    const QString sources = syntheticSources();
     return QStringList{QStringLiteral("--sintetico")} +
            lines(fillTemplate(QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
@@ -249,11 +258,7 @@ select {TITLE},
 // header's columns and the overdue receipts, which a period without movement
 // can still have.
 QStringList relatorioSemMovimentoSql() {
-    const QString sources =
-        unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
-                  exportReceivables(Layout::Synthetic), exchangeContractPayables(Layout::Synthetic),
-                  chequesIssued(), chequesReceived(Layout::Synthetic),
-                  supplyForecast(Layout::Synthetic), cattleForecast(Layout::Synthetic)});
+    const QString sources = syntheticSources();
     return lines(fillTemplate(QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
 {SOURCES}
@@ -288,40 +293,45 @@ FieldTypes headerFieldTypes() {
             {"P_SALDO_INICIAL", T::Float}};
 }
 
+FieldTypes documentFieldTypes() {
+    using T = data::FieldType;
+    FieldTypes types{{"CODIGO_ENTIDADE", T::Integer}};
+    for (const char* date : {"DATA_VENCIMENTO", "DATA_EMISSAO"})
+        types.emplace_back(QString::fromLatin1(date), T::Date);
+    for (const char* text :
+         {"NUMERO_DOCUMENTO", "RAZAO_SOCIAL", "OBSERVACAO", "TIPO", "SITUACAO_APROVACAO"})
+        types.emplace_back(QString::fromLatin1(text), T::Text);
+    return types;
+}
+
+FieldTypes statementFieldTypes(FieldTypes own, std::initializer_list<const char*> amounts) {
+    for (auto& column : headerFieldTypes())
+        own.push_back(std::move(column));
+    for (const char* amount : amounts)
+        own.emplace_back(QString::fromLatin1(amount), data::FieldType::Float);
+    return own;
+}
+
 FieldTypes relatorioFieldTypes() {
     using T = data::FieldType;
     FieldTypes types{{"SEMANA", T::Text},        {"ORDEM", T::Integer}, {"DATA", T::Text},
                      {"TIPO_DATA", T::Text},     {"DOMINGO", T::Date},  {"PRIMEIRA_DATA", T::Text},
                      {"PRIMEIRA_LINHA", T::Text}};
-    for (auto& column : headerFieldTypes())
-        types.push_back(std::move(column));
-    for (const char* amount :
-         {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA", "VALOR_DESPESA_BRUTA",
-          "VALOR_DESPESA_PENDENTE", "VALOR_ATRASADOS", "VALOR_TOTAL_ATRASADOS", "VALOR_DESPESA",
-          "SALDO_FINAL", "SALDO_DIA"})
-        types.emplace_back(QString::fromLatin1(amount), T::Float);
-    return types;
+    return statementFieldTypes(
+        std::move(types), {"VALOR_RECEBIMENTO", "VALOR_CHEQUE", "VALOR_RECEITA",
+                           "VALOR_DESPESA_BRUTA", "VALOR_DESPESA_PENDENTE", "VALOR_ATRASADOS",
+                           "VALOR_TOTAL_ATRASADOS", "VALOR_DESPESA", "SALDO_FINAL", "SALDO_DIA"});
 }
 
 FieldTypes relatorioAnaliticoFieldTypes() {
     using T = data::FieldType;
-    FieldTypes types{{"DESCRICAO_RELATORIO", T::Text},
-                     {"DESCRICAO_ORDEM", T::Text},
-                     {"ORDEM", T::Integer},
-                     {"DATA_VENCIMENTO", T::Date},
-                     {"DATA_EMISSAO", T::Date},
-                     {"NUMERO_DOCUMENTO", T::Text},
-                     {"CODIGO_ENTIDADE", T::Integer},
-                     {"RAZAO_SOCIAL", T::Text},
-                     {"OBSERVACAO", T::Text},
-                     {"TIPO", T::Text},
-                     {"SITUACAO_APROVACAO", T::Text}};
-    for (auto& column : headerFieldTypes())
+    FieldTypes types{
+        {"DESCRICAO_RELATORIO", T::Text}, {"DESCRICAO_ORDEM", T::Text}, {"ORDEM", T::Integer}};
+    for (auto& column : documentFieldTypes())
         types.push_back(std::move(column));
-    for (const char* amount : {"VALOR", "VALOR_DESPESA_PENDENTE", "VALOR_TOTAL_DESPESA",
-                               "VALOR_TOTAL_RECEITA", "SALDO_DIA", "SALDO_ATUAL"})
-        types.emplace_back(QString::fromLatin1(amount), T::Float);
-    return types;
+    return statementFieldTypes(std::move(types),
+                               {"VALOR", "VALOR_DESPESA_PENDENTE", "VALOR_TOTAL_DESPESA",
+                                "VALOR_TOTAL_RECEITA", "SALDO_DIA", "SALDO_ATUAL"});
 }
 
 } // namespace veska::cashflow

@@ -32,6 +32,7 @@ class Query;
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,13 @@ QString headerColumns();
 using FieldTypes = std::vector<std::pair<QString, data::FieldType>>;
 // The types of the columns headerColumns() adds (P_EMPRESA_LOCAL ... P_SALDO_INICIAL).
 FieldTypes headerFieldTypes();
+// The columns of a document line, as the analytic statement and the
+// documents statement both list them (due and issue dates, number, entity,
+// remark, kind and approval).
+FieldTypes documentFieldTypes();
+// A statement's column types: its own columns, the header's, then its amounts
+// (all Float).
+FieldTypes statementFieldTypes(FieldTypes own, std::initializer_list<const char*> amounts);
 FieldTypes relatorioFieldTypes();
 FieldTypes relatorioAnaliticoFieldTypes();
 

@@ -235,7 +235,7 @@ void TDateEdit::focusInEvent(QFocusEvent* event) {
     applyMask();
     emit entered();
     selectAll();
-    m_selectAllOnPress = event->reason() == Qt::MouseFocusReason;
+    m_selectAllOnPress.entered(event);
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent* event) {
@@ -255,10 +255,7 @@ void TDateEdit::focusOutEvent(QFocusEvent* event) {
         m_onRefused(this);
     else
         beep();
-    // The control counts as never left, so taking the focus back is no new entry.
-    selectAll();
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
+    veska::controls::takeFocusBack(*this);
 }
 
 void TDateEdit::hideEvent(QHideEvent* event) {
@@ -272,12 +269,8 @@ void TDateEdit::hideEvent(QHideEvent* event) {
 }
 
 void TDateEdit::mousePressEvent(QMouseEvent* event) {
-    // Qt gives the focus before the press arrives, so the entry already ran;
-    // the press itself would then place the caret and lose the selection.
     QLineEdit::mousePressEvent(event);
-    if (m_selectAllOnPress && event->button() == Qt::LeftButton)
-        selectAll();
-    m_selectAllOnPress = false;
+    m_selectAllOnPress.pressed(*this, event);
 }
 
 void TDateEdit::resizeEvent(QResizeEvent* event) {
@@ -311,7 +304,7 @@ void TDateEdit::showPopup() {
         if (!hasFocus())
             return;
     }
-    m_selectAllOnPress = false;
+    m_selectAllOnPress.cancel();
     if (!m_calendar) {
         // The calendar in a framed popup, so that it stands out of the window.
         m_popup = new QFrame(this, Qt::Popup);

@@ -29,6 +29,8 @@
 //   baseDate->setDate(QDate(2024, 3, 4));             // text "04/03/2024"
 //   baseDate->setOnRefused([](TDateEdit* e) { /* tell the user */ });
 //   QObject::connect(baseDate, &TDateEdit::exited, [] { /* exit logic */ });
+#include "controls/lineentry.h"
+
 #include <QDate>
 #include <QLineEdit>
 
@@ -113,5 +115,5 @@ private:
     // or the popup moves Qt's focus without the user leaving the control.
     bool m_inside = false;
     // The press that brought the focus still has to select all.
-    bool m_selectAllOnPress = false;
+    veska::controls::SelectOnPress m_selectAllOnPress;
 };

@@ -289,7 +289,7 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
     setText(formatFixed(value(), m_decimals, QString(decimalSeparator())));
     emit entered();
     selectAll();
-    m_selectAllOnPress = event->reason() == Qt::MouseFocusReason;
+    m_selectAllOnPress.entered(event);
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
@@ -310,10 +310,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
         m_onOutOfRange(this);
     else
         beep();
-    // The control counts as never left, so taking the focus back is no new entry.
-    selectAll();
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
+    veska::controls::takeFocusBack(*this);
 }
 
 void TNumEdit::hideEvent(QHideEvent* event) {
@@ -325,12 +322,8 @@ void TNumEdit::hideEvent(QHideEvent* event) {
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event) {
-    // Qt gives the focus before the press arrives, so the entry already ran;
-    // the press itself would then place the caret and lose the selection.
     QLineEdit::mousePressEvent(event);
-    if (m_selectAllOnPress && event->button() == Qt::LeftButton)
-        selectAll();
-    m_selectAllOnPress = false;
+    m_selectAllOnPress.pressed(*this, event);
 }
 
 void TNumEdit::paintEvent(QPaintEvent* event) {

@@ -25,6 +25,8 @@
 // undo and navigation keys work as in any line edit; an event filter sees
 // every key before the number filter and may swallow it. The placement is
 // QLineEdit's own alignment property (right-aligned at construction).
+#include "controls/lineentry.h"
+
 #include <QLineEdit>
 
 #include <algorithm>
@@ -114,5 +116,5 @@ private:
     // a popup menu moves Qt's focus without the user leaving the control.
     bool m_inside = false;
     // The press that brought the focus still has to select all.
-    bool m_selectAllOnPress = false;
+    veska::controls::SelectOnPress m_selectAllOnPress;
 };

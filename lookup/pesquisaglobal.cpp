@@ -3,6 +3,7 @@
 #include "ui_pesquisaglobal.h"
 
 #include "lookup/datatableview.h"
+#include "lookup/lookupquery.h"
 #include "lookup/querycomposition.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
@@ -63,12 +64,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    Query.setObjectName(QStringLiteral("Query"));
-    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    setUpLookupQuery(Query, QStringLiteral("Query"));
 
     DataTableView* grid = DBGrid1();
-    grid->tableModel()->setAutoColumns(true);
-    grid->setQuery(&Query);
+    showQueryWithAutoColumns(*grid, Query);
 
     wire({.pesquisar1Caption = QStringLiteral("&Pesquisar"),
           .searchBoxItemName = QStringLiteral("Pesquisar2"),
@@ -79,10 +78,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
           .search = [this] { B_PesquisaClick(); },
           .searchBoxSearch = [this] { Pesquisar2Click(); }});
     attachMenu(ui->Word_Search, PopupMenu2);
-    connect(grid, &DataTableView::titleClick, this,
-            Application::guarded(this, &TF_PesquisaGlobal::DBGrid1TitleClick));
-    connect(grid, &DataTableView::gridDoubleClicked, this,
-            Application::guarded(this, &TF_PesquisaGlobal::DBGrid1DblClick));
+    connectTitleAndDoubleClick(this, *grid);
 
     setUpFrame(QSize(426, 336));
     setKeyAreas(ui->Panel1, grid);
@@ -95,10 +91,7 @@ DataTableView* TF_PesquisaGlobal::DBGrid1() const {
 }
 
 QVariant TF_PesquisaGlobal::Open() {
-    struct CloseAtEnd {
-        veska::data::Query& query;
-        ~CloseAtEnd() { query.close(); }
-    } closeAtEnd{Query};
+    const ClosedAtEnd closedAtEnd{Query};
 
     showError_ = nullptr;
     const int result = showModal();
@@ -106,10 +99,7 @@ QVariant TF_PesquisaGlobal::Open() {
         std::rethrow_exception(std::exchange(showError_, nullptr));
     if (result != QDialog::Accepted)
         return QVariant();
-    if (ResultField < 1 || ResultField > Query.fieldCount())
-        throw veska::Error(
-            QStringLiteral("Índice de campo fora dos limites (%1)").arg(ResultField - 1));
-    const QVariant value = Query.field(ResultField - 1).value();
+    const QVariant value = resultFieldValue(Query, ResultField);
     Results.clear();
     for (int i = 0; i < Query.fieldCount(); ++i)
         Results << Query.field(i).value();

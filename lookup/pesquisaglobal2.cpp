@@ -3,13 +3,12 @@
 #include "ui_pesquisaglobal2.h"
 
 #include "lookup/datatableview.h"
+#include "lookup/lookupquery.h"
 #include "lookup/querycomposition.h"
 #include "platform/app/application.h"
-#include "platform/error.h"
 
 #include <QMenu>
 
-using veska::app::Application;
 using veska::app::Cursor;
 using veska::app::CursorGuard;
 using namespace veska::lookup;
@@ -20,12 +19,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal2>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    Query.setObjectName(QStringLiteral("Query"));
-    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    setUpLookupQuery(Query, QStringLiteral("Query"));
 
     DataTableView* grid = DBGrid1();
-    grid->tableModel()->setAutoColumns(true);
-    grid->setQuery(&Query);
+    showQueryWithAutoColumns(*grid, Query);
 
     wire({.pesquisar1Caption = QStringLiteral("&Pesquisar"),
           .searchBoxItemCaption = QStringLiteral("&Localizar"),
@@ -34,10 +31,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
           .searchButton = ui->B_Pesquisa,
           .search = [this] { B_PesquisaClick(); },
           .searchBoxSearch = [this] { Localizar1Click(); }});
-    connect(grid, &DataTableView::titleClick, this,
-            Application::guarded(this, &TF_PesquisaGlobal2::DBGrid1TitleClick));
-    connect(grid, &DataTableView::gridDoubleClicked, this,
-            Application::guarded(this, &TF_PesquisaGlobal2::DBGrid1DblClick));
+    connectTitleAndDoubleClick(this, *grid);
 
     setUpFrame(QSize(705, 440));
     setKeyAreas(ui->Panel1, grid);
@@ -51,14 +45,9 @@ DataTableView* TF_PesquisaGlobal2::DBGrid1() const {
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style) {
-    struct CloseAtEnd {
-        veska::data::Query& query;
-        ~CloseAtEnd() { query.close(); }
-    } closeAtEnd{Query};
+    const ClosedAtEnd closedAtEnd{Query};
 
-    Query.close();
-    Query.setSql(outerQueryGlobal2(SQL));
-    Query.open();
+    reopenWith(Query, outerQueryGlobal2(SQL));
     DBGrid1()->fitColumnsToContent();
 
     const bool wordSearch = Style == pgWordSearch;
@@ -72,10 +61,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
 
     if (showModal() != QDialog::Accepted)
         return QVariant();
-    if (ResultField < 1 || ResultField > Query.fieldCount())
-        throw veska::Error(
-            QStringLiteral("Índice de campo fora dos limites (%1)").arg(ResultField - 1));
-    return Query.field(ResultField - 1).value();
+    return resultFieldValue(Query, ResultField);
 }
 
 void TF_PesquisaGlobal2::FormShow() {
@@ -101,10 +87,5 @@ void TF_PesquisaGlobal2::Localizar1Click() {
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) {
-    const QString field = DBGrid1()->tableModel()->fieldNameOf(column);
-    if (field.isEmpty())
-        return;
-    CursorGuard hourglass(Cursor::HourGlass);
-    Query.setSql(withTitleOrdering(Query.sql(), field));
-    Query.open();
+    orderByTitle(Query, *DBGrid1(), column);
 }

@@ -3,13 +3,12 @@
 #include "ui_pesquisaglobal5.h"
 
 #include "lookup/datatableview.h"
+#include "lookup/lookupquery.h"
 #include "lookup/querycomposition.h"
 #include "platform/app/application.h"
-#include "platform/error.h"
 
 #include <QMenu>
 
-using veska::app::Application;
 using veska::app::Cursor;
 using veska::app::CursorGuard;
 using namespace veska::lookup;
@@ -28,13 +27,11 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    Query.setObjectName(QStringLiteral("Query"));
-    Query.setDatabaseName(QStringLiteral("Data_Base"));
+    setUpLookupQuery(Query, QStringLiteral("Query"));
     Query.afterOpen = [this](veska::data::Query&) { QueryAfterOpen(); };
 
     DataTableView* grid = DBGrid1();
-    grid->tableModel()->setAutoColumns(true);
-    grid->setQuery(&Query);
+    showQueryWithAutoColumns(*grid, Query);
 
     wire({.grid = grid,
           .searchBox = ui->Word_Search,
@@ -42,10 +39,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
           .searchButtonNeedsText = true,
           .search = [this] { B_LocalizaClick(); },
           .searchBoxSearch = [this] { Localizar1Click(); }});
-    connect(grid, &DataTableView::titleClick, this,
-            Application::guarded(this, &TF_PesquisaGlobal5::DBGrid1TitleClick));
-    connect(grid, &DataTableView::gridDoubleClicked, this,
-            Application::guarded(this, &TF_PesquisaGlobal5::DBGrid1DblClick));
+    connectTitleAndDoubleClick(this, *grid);
 
     setUpFrame(QSize(540, 438));
     setKeyAreas(ui->Panel1, grid);
@@ -59,14 +53,9 @@ DataTableView* TF_PesquisaGlobal5::DBGrid1() const {
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
-    struct CloseAtEnd {
-        veska::data::Query& query;
-        ~CloseAtEnd() { query.close(); }
-    } closeAtEnd{Query};
+    const ClosedAtEnd closedAtEnd{Query};
 
-    Query.close();
-    Query.setSql(outerQueryGlobal5(SQL, OrderField));
-    Query.open();
+    reopenWith(Query, outerQueryGlobal5(SQL, OrderField));
     DBGrid1()->fitColumnsToContent();
 
     const bool wordSearch = Style == pgWordSearch;
@@ -88,10 +77,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 
     if (showModal() != QDialog::Accepted)
         return QVariant();
-    if (ResultField < 1 || ResultField > Query.fieldCount())
-        throw veska::Error(
-            QStringLiteral("Índice de campo fora dos limites (%1)").arg(ResultField - 1));
-    return Query.field(ResultField - 1).value();
+    return resultFieldValue(Query, ResultField);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen() {
@@ -127,10 +113,5 @@ void TF_PesquisaGlobal5::Localizar1Click() {
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
-    const QString field = DBGrid1()->tableModel()->fieldNameOf(column);
-    if (field.isEmpty())
-        return;
-    CursorGuard hourglass(Cursor::HourGlass);
-    Query.setSql(withTitleOrdering(Query.sql(), field));
-    Query.open();
+    orderByTitle(Query, *DBGrid1(), column);
 }

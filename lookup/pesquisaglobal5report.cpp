@@ -4,6 +4,7 @@
 
 #include "lookup/datatableview.h"
 #include "lookup/lookupgrid.h"
+#include "lookup/lookupquery.h"
 #include "lookup/querycomposition.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
@@ -24,7 +25,6 @@ constexpr int kTickColumn = 0;
 constexpr int kLastDataColumn = 9;
 constexpr int kActiveColumn = 10;
 constexpr int kGridColumns = 11;
-constexpr int kTickColumnWidth = 41;
 const QColor kFocusedText(Qt::white);
 const QColor kFocusedBackground(10, 36, 106);
 
@@ -34,19 +34,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5Report>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    Query.setObjectName(QStringLiteral("Query"));
-    Query.setDatabaseName(QStringLiteral("Data_Base"));
-    // The ticks are edits of the local cache, never applied.
-    Query.setCachedUpdates(true);
+    setUpLookupQuery(Query, QStringLiteral("Query"));
 
     DataTableView* view = cxGrid1DBTableView1();
-    view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    view->setQuery(&Query);
-    QueryTableModel* model = view->tableModel();
-    model->setColumnCount(kGridColumns);
-    model->setCheckBoxColumn(kTickColumn, QStringLiteral("1"), QStringLiteral("0"));
-    model->setColumnVisible(kActiveColumn, false);
-    view->setFixedColumnWidth(kTickColumn, kTickColumnWidth);
+    showQueryWithTicks(*view, Query, kGridColumns);
+    view->tableModel()->setColumnVisible(kActiveColumn, false);
     view->setFocusedRowColours(kFocusedText, kFocusedBackground);
     view->rowTextColour = [this](int row) { return cxGrid1DBTableView1CustomDrawCell(row); };
 
@@ -85,16 +77,11 @@ void TF_PesquisaGlobal5Report::LimparParametros() {
 }
 
 void TF_PesquisaGlobal5Report::MontarConsultaBase() {
-    Query.close();
-    Query.setSql(outerQueryReport(parametrosPesquisa.Sql));
-    Query.open();
+    reopenWith(Query, outerQueryReport(parametrosPesquisa.Sql));
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
-    struct CloseAtEnd {
-        veska::data::Query& query;
-        ~CloseAtEnd() { query.close(); }
-    } closeAtEnd{Query};
+    const ClosedAtEnd closedAtEnd{Query};
     try {
         return runOpen();
     } catch (...) {

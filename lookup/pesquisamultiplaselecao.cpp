@@ -4,13 +4,13 @@
 
 #include "lookup/datatableview.h"
 #include "lookup/lookupgrid.h"
+#include "lookup/lookupquery.h"
 #include "lookup/querycomposition.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
 
 #include <QMenu>
 
-using veska::app::Application;
 using veska::app::Cursor;
 using veska::app::CursorGuard;
 using namespace veska::lookup;
@@ -21,7 +21,6 @@ namespace {
 
 // The grid has exactly this many columns: the tick column and nine more.
 constexpr int kGridColumns = 10;
-constexpr int kTickColumnWidth = 41;
 
 } // namespace
 
@@ -29,18 +28,10 @@ TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaMultiplaSelecao>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao"));
-    QueryConsulta.setObjectName(QStringLiteral("QueryConsulta"));
-    QueryConsulta.setDatabaseName(QStringLiteral("Data_Base"));
-    // The ticks are edits of the local cache, never applied.
-    QueryConsulta.setCachedUpdates(true);
+    setUpLookupQuery(QueryConsulta, QStringLiteral("QueryConsulta"));
 
     DataTableView* view = cxGrid1DBTableView1();
-    view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    view->setQuery(&QueryConsulta);
-    QueryTableModel* model = view->tableModel();
-    model->setColumnCount(kGridColumns);
-    model->setCheckBoxColumn(0, QStringLiteral("1"), QStringLiteral("0"));
-    view->setFixedColumnWidth(0, kTickColumnWidth);
+    showQueryWithTicks(*view, QueryConsulta, kGridColumns);
 
     wire({.grid = view,
           .searchBox = ui->Word_Search,
@@ -68,15 +59,8 @@ DataTableView* TF_PesquisaMultiplaSelecao::cxGrid1DBTableView1() const {
 std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, int ResultField,
                                                             int DefaultField, int DefaultOperator,
                                                             const QString& OrderField) {
-    // The query is closed when Open ends, whichever way.
-    struct CloseAtEnd {
-        veska::data::Query& query;
-        ~CloseAtEnd() { query.close(); }
-    } closeAtEnd{QueryConsulta};
-
-    QueryConsulta.close();
-    QueryConsulta.setSql(outerQueryMultipla(SQL, OrderField));
-    QueryConsulta.open();
+    const ClosedAtEnd closedAtEnd{QueryConsulta};
+    reopenWith(QueryConsulta, outerQueryMultipla(SQL, OrderField));
 
     ui->B_Localiza->show();
     ui->Panel1->show();

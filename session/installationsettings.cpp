@@ -13,29 +13,25 @@ namespace veska::session {
 
 namespace {
 
-// A whole number of seconds above 0; an empty text keeps the default.
-int seconds(const QString& text, const char* name, int byDefault) {
+// A whole number above 0 of the unit ("segundos", "dias"); an empty text
+// keeps the default.
+int wholeAbove0(const QString& text, const char* name, int byDefault, const char* unit) {
     if (text.trimmed().isEmpty())
         return byDefault;
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok || value <= 0)
-        throw Error(QStringLiteral("%1 deve ser um número inteiro de segundos maior que 0, não "
-                                   "'%2'.")
-                        .arg(QLatin1String(name), text));
+        throw Error(QStringLiteral("%1 deve ser um número inteiro de %2 maior que 0, não '%3'.")
+                        .arg(QLatin1String(name), QLatin1String(unit), text));
     return value;
 }
 
-// A whole number of days above 0; an empty text keeps the default.
+int seconds(const QString& text, const char* name, int byDefault) {
+    return wholeAbove0(text, name, byDefault, "segundos");
+}
+
 int days(const QString& text, const char* name, int byDefault) {
-    if (text.trimmed().isEmpty())
-        return byDefault;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value <= 0)
-        throw Error(QStringLiteral("%1 deve ser um número inteiro de dias maior que 0, não '%2'.")
-                        .arg(QLatin1String(name), text));
-    return value;
+    return wholeAbove0(text, name, byDefault, "dias");
 }
 
 } // namespace

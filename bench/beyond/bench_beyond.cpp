@@ -40,6 +40,12 @@ using veska::report::ReportViewer;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: bench_beyond [benchmark options]\n"
+    "What the preview's find, the drill-down from a day and the balance chart cost\n"
+    "on the demo databases (scales 100 and 10, built on first use; VESKA_BENCH_DEMO100\n"
+    "and VESKA_BENCH_DEMO10 name files already built).\n";
+
 const QDate kToday(2026, 12, 15);
 
 QString demo(int scale, const char* variable) {
@@ -221,17 +227,9 @@ void BM_SyntheticPdf(benchmark::State& state) {
 
 } // namespace
 
-constexpr const char* kUsage =
-    "usage: bench_beyond [benchmark options]\n"
-    "What the preview's find, the drill-down from a day and the balance chart cost\n"
-    "on the demo databases (scales 100 and 10, built on first use; VESKA_BENCH_DEMO100\n"
-    "and VESKA_BENCH_DEMO10 name files already built).\n";
-
 int main(int argc, char** argv) {
-    if (veska::bench::helpAsked(argc, argv, kUsage))
-        return 0;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!veska::bench::begin(argc, argv, kUsage, veska::bench::Display::Offscreen))
+        return 0; // --help answered
     QApplication app(argc, argv);
     const QString demo100 = demo(100, "VESKA_BENCH_DEMO100");
     const QString demo10 = demo(10, "VESKA_BENCH_DEMO10");

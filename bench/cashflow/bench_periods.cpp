@@ -11,6 +11,7 @@
 //
 // Each benchmark reports best_ms, the fastest of its iterations.
 #include "bench/cashflow/statementbench.h"
+#include "bench/demoarguments.h"
 #include "bench/usage.h"
 #include "cashflow/cashflowreport.h"
 #include "erp/demo/demo.h"
@@ -94,34 +95,11 @@ void workbook(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (veska::bench::helpAsked(argc, argv, kUsage))
-        return 0;
-    int scale = 100;
-    QString data = QDir::currentPath();
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
-            scale = std::atoi(argv[++i]);
-            if (scale < 1 || scale > 10000) {
-                std::fprintf(stderr, "bench: --scale takes a number from 1 to 10000\n");
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
-            data = QString::fromLocal8Bit(argv[++i]);
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
-    int restCount = static_cast<int>(rest.size());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!veska::bench::begin(argc, argv, kUsage, veska::bench::Display::Offscreen))
+        return 0; // --help answered
+    veska::bench::DemoArguments demo(argc, argv);
     QApplication app(argc, argv);
-    const QString path = QDir(data).filePath(QStringLiteral("bench-demo-%1.db").arg(scale));
-    if (!QFileInfo::exists(path)) {
-        erp::demo::Options options;
-        options.scale = scale;
-        options.referenceDate = statementbench::kToday;
-        erp::demo::generate(path, options);
-    }
+    const QString path = demo.file(statementbench::kToday);
     veska::host::HostOptions host;
     host.databasePath = path;
     host.readOnly = false;
@@ -137,7 +115,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Workbook", workbook)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
-    benchmark::Initialize(&restCount, rest.data());
+    benchmark::Initialize(&demo.restCount, demo.rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -131,6 +131,28 @@ int openStatement(const QString& database, const QStringList& sql) {
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: bench_cashflow_statements [--scales 100,200] [--data DIR] [--no-counts]\n"
+    "                                 [--explain | --print | --sql FILE | --dump DIR]\n"
+    "                                 [--reuse-pg] [benchmark options]\n"
+    "The report statements on the demo database (scale 100: about 100,000 open\n"
+    "titles) on SQLite and PostgreSQL in one run, with the routine calls each makes.\n"
+    "Also the analytic report in the preview (first page, all pages) and in batch\n"
+    "mode (PDF and XLSX, with the peak memory of veska-host).\n"
+    "  --scales     demo scales to measure (default 100)\n"
+    "  --data       where the demo files bench-demo-<scale>.db are kept (default: here)\n"
+    "  --no-counts  leave out the count of routine calls\n"
+    "  --explain    print each statement's plan on each engine instead of measuring\n"
+    "  --print      print the statements' text (Oracle SQL)\n"
+    "  --sql FILE   measure the statement in FILE instead of the report's own\n"
+    "  --dump DIR   write every row of each statement under a few parameter sets\n"
+    "  --reuse-pg   keep a PostgreSQL database veska_bench_<scale> already loaded\n"
+    "PostgreSQL: VESKA_BENCH_PG names a server (libpq address of a superuser);\n"
+    "without it a throwaway cluster is started; VESKA_BENCH_PG=none leaves it out.\n"
+    "On a machine whose speed drifts, --benchmark_repetitions=4\n"
+    "--benchmark_enable_random_interleaving=true runs the scales and engines in turns;\n"
+    "the summary gives the best run of all repetitions.\n";
+
 using namespace statementbench;
 
 // A new connection for a timed run, opened before the clock starts: what a
@@ -402,33 +424,9 @@ void printSummary(const Options& o, bool withPostgres) {
 
 } // namespace
 
-constexpr const char* kUsage =
-    "usage: bench_cashflow_statements [--scales 100,200] [--data DIR] [--no-counts]\n"
-    "                                 [--explain | --print | --sql FILE | --dump DIR]\n"
-    "                                 [--reuse-pg] [benchmark options]\n"
-    "The report statements on the demo database (scale 100: about 100,000 open\n"
-    "titles) on SQLite and PostgreSQL in one run, with the routine calls each makes.\n"
-    "Also the analytic report in the preview (first page, all pages) and in batch\n"
-    "mode (PDF and XLSX, with the peak memory of veska-host).\n"
-    "  --scales     demo scales to measure (default 100)\n"
-    "  --data       where the demo files bench-demo-<scale>.db are kept (default: here)\n"
-    "  --no-counts  leave out the count of routine calls\n"
-    "  --explain    print each statement's plan on each engine instead of measuring\n"
-    "  --print      print the statements' text (Oracle SQL)\n"
-    "  --sql FILE   measure the statement in FILE instead of the report's own\n"
-    "  --dump DIR   write every row of each statement under a few parameter sets\n"
-    "  --reuse-pg   keep a PostgreSQL database veska_bench_<scale> already loaded\n"
-    "PostgreSQL: VESKA_BENCH_PG names a server (libpq address of a superuser);\n"
-    "without it a throwaway cluster is started; VESKA_BENCH_PG=none leaves it out.\n"
-    "On a machine whose speed drifts, --benchmark_repetitions=4\n"
-    "--benchmark_enable_random_interleaving=true runs the scales and engines in turns;\n"
-    "the summary gives the best run of all repetitions.\n";
-
 int main(int argc, char** argv) {
-    if (veska::bench::helpAsked(argc, argv, kUsage))
-        return 0;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!veska::bench::begin(argc, argv, kUsage, veska::bench::Display::Offscreen))
+        return 0; // --help answered
     const Options options = parseOptions(argc, argv);
     if (options.print) {
         for (const Statement& s : kStatements)

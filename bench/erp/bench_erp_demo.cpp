@@ -79,29 +79,29 @@ void runPerCall(benchmark::State& state, const char* sql) {
         calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void ReceivableOpenAmount(benchmark::State& state) {
-    runPerCall(
-        state,
-        R"(SELECT count(*), sum("veska_fin.pkg_titulo_receber.valor_aberto"(sequencial_titulo_receber, ?1))
-                           FROM "veska_fin.titulo_receber")");
-}
-BENCHMARK(ReceivableOpenAmount)->Unit(benchmark::kMillisecond);
-
-void PayableUpdatedAmount(benchmark::State& state) {
-    runPerCall(
-        state,
-        R"(SELECT count(*), sum("veska_fin.pkg_titulo_pagar.valor_atualizado"(sequencial_titulo_pagar, ?1))
-                           FROM "veska_fin.titulo_pagar")");
-}
-BENCHMARK(PayableUpdatedAmount)->Unit(benchmark::kMillisecond);
-
-void EffectiveDueDate(benchmark::State& state) {
-    runPerCall(
-        state,
-        R"(SELECT count(*), sum("veska_fin.pkg_financeiro.vencimento_prorrogado"(codigo_empresa_local, data_vencimento + ?1 - ?1))
-                           FROM "veska_fin.titulo_receber")");
-}
-BENCHMARK(EffectiveDueDate)->Unit(benchmark::kMillisecond);
+// Each routine over every title the statements call it for.
+struct PerCall {
+    const char* name;
+    const char* sql;
+};
+const PerCall kPerCall[] = {
+    {"ReceivableOpenAmount",
+     R"(SELECT count(*), sum("veska_fin.pkg_titulo_receber.valor_aberto"(sequencial_titulo_receber, ?1))
+                           FROM "veska_fin.titulo_receber")"},
+    {"PayableUpdatedAmount",
+     R"(SELECT count(*), sum("veska_fin.pkg_titulo_pagar.valor_atualizado"(sequencial_titulo_pagar, ?1))
+                           FROM "veska_fin.titulo_pagar")"},
+    {"EffectiveDueDate",
+     R"(SELECT count(*), sum("veska_fin.pkg_financeiro.vencimento_prorrogado"(codigo_empresa_local, data_vencimento + ?1 - ?1))
+                           FROM "veska_fin.titulo_receber")"},
+};
+const bool kPerCallRegistered = [] {
+    for (const PerCall& routine : kPerCall)
+        benchmark::RegisterBenchmark(routine.name, [sql = routine.sql](benchmark::State& state) {
+            runPerCall(state, sql);
+        })->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
 

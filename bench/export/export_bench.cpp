@@ -42,6 +42,11 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: export_bench [benchmark options]\n"
+    "The spreadsheet export of 100,000 rows of 15 columns, against openpyxl's\n"
+    "write-only mode. Goal: at least 5 times faster and under 2 s, with flat memory.\n";
+
 constexpr int kRows = 100000;
 
 QTemporaryDir& scratch() {
@@ -255,16 +260,9 @@ BENCHMARK(BM_OpenpyxlWriteOnly)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 } // namespace
 
-constexpr const char* kUsage =
-    "usage: export_bench [benchmark options]\n"
-    "The spreadsheet export of 100,000 rows of 15 columns, against openpyxl's\n"
-    "write-only mode. Goal: at least 5 times faster and under 2 s, with flat memory.\n";
-
 int main(int argc, char** argv) {
-    if (veska::bench::helpAsked(argc, argv, kUsage))
-        return 0;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!veska::bench::begin(argc, argv, kUsage, veska::bench::Display::Offscreen))
+        return 0; // --help answered
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     veska::exporting::installReportExportServices();

@@ -31,6 +31,11 @@ using veska::test::SqlQueryPipeline;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: report_bench [benchmark options]\n"
+    "The report engine laying out and writing a report of about 500 pages to PDF,\n"
+    "and the PDF part alone: QPdfWriter against the PDF device's own writer.\n";
+
 constexpr int rowsPerDay = 20;
 constexpr int days = 1390; // 27 800 lines: a little over 500 pages
 
@@ -205,6 +210,13 @@ std::size_t textItems(const std::vector<Page>& pages) {
     return texts;
 }
 
+// What a run wrote: its pages, their texts and the file's size.
+void countPdf(benchmark::State& state, const std::vector<Page>& pages, const QString& path) {
+    state.counters["pages"] = double(pages.size());
+    state.counters["texts"] = double(textItems(pages));
+    state.counters["pdf_MB"] = QFileInfo(path).size() / 1e6;
+}
+
 // The pages painted by QPainter on QPdfWriter at the 1200 dpi the PDF device
 // used before it wrote its own PDF: Qt's PDF path, text shaping included.
 void BM_PagesThroughQPdfWriter(benchmark::State& state) {
@@ -227,9 +239,7 @@ void BM_PagesThroughQPdfWriter(benchmark::State& state) {
         }
         painter.end();
     }
-    state.counters["pages"] = double(pages.size());
-    state.counters["texts"] = double(textItems(pages));
-    state.counters["pdf_MB"] = QFileInfo(path).size() / 1e6;
+    countPdf(state, pages, path);
 }
 BENCHMARK(BM_PagesThroughQPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -247,24 +257,15 @@ void BM_PagesThroughPdfDocument(benchmark::State& state) {
             pdf.addPage(page);
         pdf.finish();
     }
-    state.counters["pages"] = double(pages.size());
-    state.counters["texts"] = double(textItems(pages));
-    state.counters["pdf_MB"] = QFileInfo(path).size() / 1e6;
+    countPdf(state, pages, path);
 }
 BENCHMARK(BM_PagesThroughPdfDocument)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 
-constexpr const char* kUsage =
-    "usage: report_bench [benchmark options]\n"
-    "The report engine laying out and writing a report of about 500 pages to PDF,\n"
-    "and the PDF part alone: QPdfWriter against the PDF device's own writer.\n";
-
 int main(int argc, char** argv) {
-    if (veska::bench::helpAsked(argc, argv, kUsage))
-        return 0;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!veska::bench::begin(argc, argv, kUsage, veska::bench::Display::Offscreen))
+        return 0; // --help answered
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -16,6 +16,11 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: bench_selection [benchmark options]\n"
+    "Writing a company selection of 37, 1,000 and 5,000 codes on a SQLite ERP file,\n"
+    "as the report window and the batch mode write it. Goal: 5,000 in under 0.5 s.\n";
+
 void BM_StoreSelection(benchmark::State& state) {
     QList<int> codes;
     for (int c = 1; c <= state.range(0); ++c)
@@ -27,14 +32,9 @@ void BM_StoreSelection(benchmark::State& state) {
 
 } // namespace
 
-constexpr const char* kUsage =
-    "usage: bench_selection [benchmark options]\n"
-    "Writing a company selection of 37, 1,000 and 5,000 codes on a SQLite ERP file,\n"
-    "as the report window and the batch mode write it. Goal: 5,000 in under 0.5 s.\n";
-
 int main(int argc, char** argv) {
-    if (veska::bench::helpAsked(argc, argv, kUsage))
-        return 0;
+    if (!veska::bench::begin(argc, argv, kUsage))
+        return 0; // --help answered
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.db"));

@@ -12,6 +12,7 @@
 // --scale  the demo scale (default 100); --data where the demo file,
 //          bench-demo-<scale>.db, is generated once and reused (default: the
 //          working folder).
+#include "bench/demoarguments.h"
 #include "bench/usage.h"
 #include "cashflow/cashflowreport.h"
 #include "cashflow/runsnapshot.h"
@@ -31,6 +32,12 @@
 #include <sqlite3.h>
 
 namespace {
+
+const char* const kUsage =
+    "usage: bench_snapshots [--scale N] [--data DIR] [benchmark options]\n"
+    "Keeping a snapshot of the synthetic run on the demo database (goal: under 10 % of the\n"
+    "run) and comparing two snapshots of it (goal: under 1 s). --scale: the demo scale\n"
+    "(default 100); --data: where bench-demo-<scale>.db is generated once and reused.\n";
 
 const QDate kToday(2026, 12, 15);
 QTemporaryDir* scratch = nullptr;
@@ -135,46 +142,18 @@ BENCHMARK(BM_SyntheticRunKeepingASnapshot)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_SnapshotParts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CompareTwoSnapshots)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-const char* const kUsage =
-    "usage: bench_snapshots [--scale N] [--data DIR] [benchmark options]\n"
-    "Keeping a snapshot of the synthetic run on the demo database (goal: under 10 % of the\n"
-    "run) and comparing two snapshots of it (goal: under 1 s). --scale: the demo scale\n"
-    "(default 100); --data: where bench-demo-<scale>.db is generated once and reused.\n";
-
 int main(int argc, char** argv) {
-    if (veska::bench::helpAsked(argc, argv, kUsage))
-        return 0;
-    int scale = 100;
-    QString data = QDir::currentPath();
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if ((a == "--scale" || a == "--data") && i + 1 < argc) {
-            const QString value = QString::fromLocal8Bit(argv[++i]);
-            if (a == "--scale")
-                scale = value.toInt();
-            else
-                data = value;
-            continue;
-        }
-        rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!veska::bench::begin(argc, argv, kUsage, veska::bench::Display::Offscreen))
+        return 0; // --help answered
+    veska::bench::DemoArguments demo(argc, argv);
     QApplication app(argc, argv);
     veska::data::Database::registerConnectionHook("erp-routines", [](veska::data::DbHandle& h) {
         if (sqlite3* db = h.sqliteHandle())
             erp::installSqliteRoutines(db);
     });
-    const QString path = QDir(data).filePath(QStringLiteral("bench-demo-%1.db").arg(scale));
+    QString path;
     try {
-        if (!QFileInfo::exists(path)) {
-            erp::demo::Options options;
-            options.scale = scale;
-            options.referenceDate = kToday;
-            erp::demo::generate(path, options);
-        }
+        path = demo.file(kToday);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_snapshots: %s\n", e.what());
         return 1;
@@ -188,7 +167,7 @@ int main(int argc, char** argv) {
     company.execSQL();
     QTemporaryDir dir;
     scratch = &dir;
-    benchmark::Initialize(&restCount, rest.data());
+    benchmark::Initialize(&demo.restCount, demo.rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (bestRun > 0 && bestKeep > 0)

@@ -16,10 +16,6 @@ namespace erp::demo {
 
 namespace {
 
-double cents(double value) {
-    return std::round(value * 100.0) / 100.0;
-}
-
 void removeFile(const QString& path) {
     for (const QString& p : {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
                              path + QStringLiteral("-shm")})

@@ -10,12 +10,6 @@
 
 namespace erp::demo {
 
-namespace {
-double cents(double value) {
-    return std::round(value * 100.0) / 100.0;
-}
-} // namespace
-
 void Generator::writeExports() {
     Random r = stream("exportacao");
     TableWriter pedido(db, "veska_ven.pedido",

@@ -14,12 +14,6 @@
 
 namespace erp::demo {
 
-namespace {
-double cents(double value) {
-    return std::round(value * 100.0) / 100.0;
-}
-} // namespace
-
 void Generator::writeAccounts() {
     Random r = stream("contas");
     struct AccountDescription {

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,11 @@
 struct sqlite3;
 
 namespace erp::demo {
+
+// An amount rounded to the cent, as every amount the demo writes.
+inline double cents(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
 
 // Codes of the catalogs (fixed, so that tests and the report can name them).
 namespace code {

@@ -13,10 +13,6 @@ namespace erp::demo {
 
 namespace {
 
-double cents(double value) {
-    return std::round(value * 100.0) / 100.0;
-}
-
 // Percentages of an installment plan and the payment-term codes of
 // veska_mat.forma_pagamento (1 = à vista ... 10 = 120 days).
 struct Plan {

@@ -9,10 +9,6 @@ namespace erp::demo {
 
 namespace {
 
-double cents(double value) {
-    return std::round(value * 100.0) / 100.0;
-}
-
 // Splits value into n installments of cents whose sum is exactly value.
 std::vector<double> installments(double value, int n) {
     std::vector<double> out;

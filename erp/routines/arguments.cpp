@@ -85,7 +85,16 @@ void Call::failArgument(int i, const QString& problem) const {
             .arg(QString::fromUtf8(routine_.params[i].name), QString::fromUtf8(routine_.name)));
 }
 
-std::optional<double> Call::number(int i) const {
+void Call::failBlob(int i, ArgKind expected) const {
+    failArgument(i,
+                 QStringLiteral("PLS-00306: número ou tipos de argumentos errados na "
+                                "chamada a '%1': esperado %2, recebido BLOB")
+                     .arg(QString::fromUtf8(routine_.name), QString::fromUtf8(kindName(expected))));
+}
+
+// A number and a date arrive alike: a stored value as it is, a text through
+// Oracle's implicit conversion of that kind.
+std::optional<double> Call::numeric(int i, ArgKind kind) const {
     sqlite3_value* v = argv_[i];
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
@@ -95,38 +104,23 @@ std::optional<double> Call::number(int i) const {
         return sqlite3_value_double(v);
     case SQLITE_TEXT:
         try {
-            return oracle::numberFromText(valueText(v));
+            return kind == ArgKind::Date ? oracle::dateSerialFromText(valueText(v))
+                                         : oracle::numberFromText(valueText(v));
         } catch (const oracle::OracleError& error) {
             failArgument(
                 i, QStringLiteral("%1: '%2'").arg(QString::fromUtf8(error.what()), valueText(v)));
         }
     default:
-        failArgument(i, QStringLiteral("PLS-00306: número ou tipos de argumentos errados na "
-                                       "chamada a '%1': esperado NUMBER, recebido BLOB")
-                            .arg(QString::fromUtf8(routine_.name)));
+        failBlob(i, kind);
     }
 }
 
+std::optional<double> Call::number(int i) const {
+    return numeric(i, ArgKind::Number);
+}
+
 std::optional<double> Call::date(int i) const {
-    sqlite3_value* v = argv_[i];
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return std::nullopt;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(v);
-    case SQLITE_TEXT:
-        try {
-            return oracle::dateSerialFromText(valueText(v));
-        } catch (const oracle::OracleError& error) {
-            failArgument(
-                i, QStringLiteral("%1: '%2'").arg(QString::fromUtf8(error.what()), valueText(v)));
-        }
-    default:
-        failArgument(i, QStringLiteral("PLS-00306: número ou tipos de argumentos errados na "
-                                       "chamada a '%1': esperado DATE, recebido BLOB")
-                            .arg(QString::fromUtf8(routine_.name)));
-    }
+    return numeric(i, ArgKind::Date);
 }
 
 std::optional<QString> Call::text(int i) const {
@@ -135,9 +129,7 @@ std::optional<QString> Call::text(int i) const {
     case SQLITE_NULL:
         return std::nullopt;
     case SQLITE_BLOB:
-        failArgument(i, QStringLiteral("PLS-00306: número ou tipos de argumentos errados na "
-                                       "chamada a '%1': esperado VARCHAR2, recebido BLOB")
-                            .arg(QString::fromUtf8(routine_.name)));
+        failBlob(i, ArgKind::Text);
     default:
         return valueText(v);
     }
@@ -145,6 +137,12 @@ std::optional<QString> Call::text(int i) const {
 
 void Call::resultNull() {
     sqlite3_result_null(ctx_);
+}
+
+bool Call::resultNullIf(bool anyNull) {
+    if (anyNull)
+        resultNull();
+    return anyNull;
 }
 
 void Call::resultNumber(std::optional<double> value) {

@@ -62,11 +62,16 @@ public:
     std::optional<QString> text(int i) const;  // text, or a number written as text
 
     void resultNull();
+    // A routine answers NULL when an argument or row it needs is missing: true
+    // (and the result NULL) when anyNull holds.
+    bool resultNullIf(bool anyNull);
     void resultNumber(std::optional<double> value); // integral values as INTEGER
     void resultText(const std::optional<QString>& value);
 
 private:
     [[noreturn]] void failArgument(int i, const QString& problem) const;
+    [[noreturn]] void failBlob(int i, ArgKind expected) const;
+    std::optional<double> numeric(int i, ArgKind kind) const;
 
     sqlite3_context* ctx_;
     const RoutineDeclaration& routine_;

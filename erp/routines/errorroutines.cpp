@@ -53,10 +53,8 @@ QString applicationMessage(const QString& text, qsizetype codeAt) {
 //   "ORA-20001: Título já baixado\nORA-06512: em line 3" → "Título já baixado"
 void mensagemErro(Call& call) {
     const std::optional<QString> text = call.text(0);
-    if (!text) {
-        call.resultNull();
+    if (call.resultNullIf(!text))
         return;
-    }
     auto stmt = call.state().prepare(R"(
         SELECT padrao, mensagem FROM "veska.mensagem_erro"
          WHERE instr(?1, padrao) > 0

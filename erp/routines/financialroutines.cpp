@@ -140,10 +140,8 @@ std::optional<double> indexFactor(ConnectionState& state, std::optional<double> 
 void saldoAnterior(Call& call) {
     const std::optional<double> conta = call.number(0);
     const std::optional<double> date = call.date(1);
-    if (!conta || !date) {
-        call.resultNull();
+    if (call.resultNullIf(!conta || !date))
         return;
-    }
     const double day = std::floor(*date);
     auto stmt = call.state().prepare(R"(
         SELECT c.data_abertura,
@@ -156,10 +154,8 @@ void saldoAnterior(Call& call) {
          WHERE c.sequencial_conta_corrente = ?1)");
     bindNumber(stmt, 1, conta);
     bindNumber(stmt, 2, day);
-    if (!stepRow(call.state(), stmt)) {
-        call.resultNull();
+    if (call.resultNullIf(!stepRow(call.state(), stmt)))
         return;
-    }
     if (day < std::floor(sqlite3_column_double(stmt, 0))) {
         call.resultNumber(0);
         return;
@@ -178,20 +174,16 @@ void valorIndice(Call& call) {
 // electronic payment batch, 0 for a batch without items, NULL for an unknown batch.
 void totalPagarEletronico(Call& call) {
     const std::optional<double> lote = call.number(0);
-    if (!lote) {
-        call.resultNull();
+    if (call.resultNullIf(!lote))
         return;
-    }
     auto stmt = call.state().prepare(R"(
         SELECT (SELECT coalesce(sum(i.valor), 0) FROM "veska_fin.item_pagamento_eletronico" i
                  WHERE i.sequencial_pagamento = p.sequencial_pagamento)
           FROM "veska_fin.pagamento_eletronico" p
          WHERE p.sequencial_pagamento = ?1)");
     bindNumber(stmt, 1, lote);
-    if (!stepRow(call.state(), stmt)) {
-        call.resultNull();
+    if (call.resultNullIf(!stepRow(call.state(), stmt)))
         return;
-    }
     call.resultNumber(roundMoney(sqlite3_column_double(stmt, 0)));
 }
 
@@ -251,10 +243,8 @@ bool isHoliday(ConnectionState& state, double day, std::optional<double> empresa
 void vencimentoProrrogado(Call& call) {
     const std::optional<double> empresa = call.number(0);
     const std::optional<double> date = call.date(1);
-    if (!date) {
-        call.resultNull();
+    if (call.resultNullIf(!date))
         return;
-    }
     double shift = 0;
     // A year of consecutive holidays would be a broken calendar; stop there.
     for (int guard = 0; guard < 366; ++guard) {
@@ -310,6 +300,14 @@ std::optional<double> openAmount(ConnectionState& state, sqlite3_stmt* stmt, dou
     if (!stepRow(state, stmt))
         return std::nullopt;
     return openAmountOfRow(stmt, 0, date);
+}
+
+// The same from the row `sql` gives for the document (?1) at the date (?2).
+std::optional<double> openAmountAt(Call& call, const char* sql, double document, double date) {
+    auto stmt = call.state().prepare(sql);
+    bindNumber(stmt, 1, document);
+    bindNumber(stmt, 2, date);
+    return openAmount(call.state(), stmt, date);
 }
 
 // How the open amounts of every document of one kind are read in one pass:
@@ -414,24 +412,20 @@ const EveryDocument kEveryPayable = {
 void valorAbertoReceber(Call& call) {
     const std::optional<double> titulo = call.number(0);
     const std::optional<double> date = call.date(1);
-    if (!titulo || !date) {
-        call.resultNull();
+    if (call.resultNullIf(!titulo || !date))
         return;
-    }
     if (const std::optional<OpenAmount> cached = cachedOpenAmount(
             call.state(), call.state().caches().receivables, titulo, *date, kEveryReceivable)) {
         call.resultNumber(cached->amount);
         return;
     }
-    auto stmt = call.state().prepare(R"(
+    call.resultNumber(openAmountAt(call, R"(
         SELECT t.valor, t.data_cancelamento,
                (SELECT coalesce(sum(r.valor), 0) FROM "veska_fin.recebimento_titulo" r
                  WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber AND r.data <= ?2)
           FROM "veska_fin.titulo_receber" t
-         WHERE t.sequencial_titulo_receber = ?1)");
-    bindNumber(stmt, 1, titulo);
-    bindNumber(stmt, 2, date);
-    call.resultNumber(openAmount(call.state(), stmt, *date));
+         WHERE t.sequencial_titulo_receber = ?1)",
+                                   *titulo, *date));
 }
 
 // veska_fin.pkg_titulo_pagar.valor_atualizado(titulo, data): what is still to
@@ -443,10 +437,8 @@ void valorAbertoReceber(Call& call) {
 void valorAtualizadoPagar(Call& call) {
     const std::optional<double> titulo = call.number(0);
     const std::optional<double> date = call.date(1);
-    if (!titulo || !date) {
-        call.resultNull();
+    if (call.resultNullIf(!titulo || !date))
         return;
-    }
     std::optional<double> open;
     std::optional<double> indice;
     if (const std::optional<OpenAmount> cached = cachedOpenAmount(
@@ -467,10 +459,8 @@ void valorAtualizadoPagar(Call& call) {
         if (open)
             indice = columnNumber(stmt, 3);
     }
-    if (!open) {
-        call.resultNull();
+    if (call.resultNullIf(!open))
         return;
-    }
     const std::optional<double> factor = indexFactor(call.state(), indice, date);
     call.resultNumber(factor ? std::optional<double>(roundMoney(*open * *factor)) : std::nullopt);
 }
@@ -482,19 +472,15 @@ void valorAtualizadoPagar(Call& call) {
 void valorAbertoCheque(Call& call) {
     const std::optional<double> cheque = call.number(0);
     const std::optional<double> date = call.date(1);
-    if (!cheque || !date) {
-        call.resultNull();
+    if (call.resultNullIf(!cheque || !date))
         return;
-    }
-    auto stmt = call.state().prepare(R"(
+    call.resultNumber(openAmountAt(call, R"(
         SELECT c.valor, NULL,
                (SELECT coalesce(sum(b.valor), 0) FROM "veska_fin.baixa_cheque_pre" b
                  WHERE b.sequencial_cheque_pre = c.sequencial_cheque_pre AND b.data <= ?2)
           FROM "veska_fin.cheque_pre" c
-         WHERE c.sequencial_cheque_pre = ?1)");
-    bindNumber(stmt, 1, cheque);
-    bindNumber(stmt, 2, date);
-    call.resultNumber(openAmount(call.state(), stmt, *date));
+         WHERE c.sequencial_cheque_pre = ?1)",
+                                   *cheque, *date));
 }
 
 // VESKA_FIN.VALOR_ABERTO(titulo): the payable title's current open amount in
@@ -502,10 +488,8 @@ void valorAbertoCheque(Call& call) {
 // below 0; 0 for a cancelled title; NULL for an unknown one.
 void valorAbertoPagar(Call& call) {
     const std::optional<double> titulo = call.number(0);
-    if (!titulo) {
-        call.resultNull();
+    if (call.resultNullIf(!titulo))
         return;
-    }
     auto stmt = call.state().prepare(R"(
         SELECT t.valor, t.data_cancelamento,
                (SELECT coalesce(sum(p.valor), 0) FROM "veska_fin.pagamento_titulo" p
@@ -513,10 +497,8 @@ void valorAbertoPagar(Call& call) {
           FROM "veska_fin.titulo_pagar" t
          WHERE t.sequencial_titulo_pagar = ?1)");
     bindNumber(stmt, 1, titulo);
-    if (!stepRow(call.state(), stmt)) {
-        call.resultNull();
+    if (call.resultNullIf(!stepRow(call.state(), stmt)))
         return;
-    }
     if (sqlite3_column_type(stmt, 1) != SQLITE_NULL) {
         call.resultNumber(0);
         return;

@@ -167,6 +167,16 @@ template <typename Number> bool readNumber(const char* text, int length, Number&
     return error == std::errc() && end == text + length;
 }
 
+// The value `read` finds in the text, as a T in out; false leaves out as it was.
+template <typename T, typename Read>
+bool readAs(Read read, const char* text, int length, QVariant& out) {
+    T value{};
+    if (!read(text, length, value))
+        return false;
+    out = value;
+    return true;
+}
+
 // One value of the current row as the driver would give it; false leaves the
 // value to the driver.
 bool readValue(const ClientLibrary& pq, const PgResult* result, int row, int column, Oid type,
@@ -181,29 +191,14 @@ bool readValue(const ClientLibrary& pq, const PgResult* result, int row, int col
     case kBpchar:
         out = QString::fromUtf8(text, length);
         return true;
-    case kTimestamp: {
-        QDateTime dt;
-        if (!readTimestamp(text, length, dt))
-            return false;
-        out = dt;
-        return true;
-    }
-    case kDate: {
-        QDate d;
-        if (!readDate(text, length, d))
-            return false;
-        out = d;
-        return true;
-    }
+    case kTimestamp:
+        return readAs<QDateTime>(readTimestamp, text, length, out);
+    case kDate:
+        return readAs<QDate>(readDate, text, length, out);
     case kNumeric:
     case kFloat4:
-    case kFloat8: {
-        double d = 0;
-        if (!readNumber(text, length, d))
-            return false;
-        out = d;
-        return true;
-    }
+    case kFloat8:
+        return readAs<double>(readNumber<double>, text, length, out);
     case kInt8:
     case kInt4:
     case kInt2: {

@@ -170,19 +170,23 @@ ZipWriter::Entry ZipWriter::startEntry(const std::string& name, const DeflateStr
                       checked32(compressed.size()), checked32(written_)};
     std::string header;
     put32(header, 0x04034b50);
-    put16(header, kVersion);
-    put16(header, kUtf8Names);
-    put16(header, kDeflated);
-    put16(header, kDosTime);
-    put16(header, kDosDate);
-    put32(header, entry.crc);
-    put32(header, entry.compressedSize);
-    put32(header, entry.size);
-    put16(header, static_cast<std::uint16_t>(name.size()));
-    put16(header, 0); // no extra field
+    putEntryFields(header, entry);
     header += name;
     put(header.data(), header.size());
     return entry;
+}
+
+void ZipWriter::putEntryFields(std::string& out, const Entry& entry) {
+    put16(out, kVersion);
+    put16(out, kUtf8Names);
+    put16(out, kDeflated);
+    put16(out, kDosTime);
+    put16(out, kDosDate);
+    put32(out, entry.crc);
+    put32(out, entry.compressedSize);
+    put32(out, entry.size);
+    put16(out, static_cast<std::uint16_t>(entry.name.size()));
+    put16(out, 0); // no extra field
 }
 
 void ZipWriter::finish() {
@@ -191,16 +195,7 @@ void ZipWriter::finish() {
     for (const Entry& e : entries_) {
         put32(directory, 0x02014b50);
         put16(directory, kVersion); // made by: MS-DOS attributes, version 2.0
-        put16(directory, kVersion);
-        put16(directory, kUtf8Names);
-        put16(directory, kDeflated);
-        put16(directory, kDosTime);
-        put16(directory, kDosDate);
-        put32(directory, e.crc);
-        put32(directory, e.compressedSize);
-        put32(directory, e.size);
-        put16(directory, static_cast<std::uint16_t>(e.name.size()));
-        put16(directory, 0); // extra field
+        putEntryFields(directory, e);
         put16(directory, 0); // comment
         put16(directory, 0); // disk
         put16(directory, 0); // internal attributes

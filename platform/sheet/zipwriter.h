@@ -83,6 +83,9 @@ private:
         std::uint32_t offset;
     };
     Entry startEntry(const std::string& name, const DeflateStream& compressed);
+    // The fields the local header and the central directory record share,
+    // from "version needed" to the extra field's length.
+    static void putEntryFields(std::string& out, const Entry& entry);
     void put(const void* bytes, std::size_t count);
 
     std::FILE* out_;

@@ -21,6 +21,19 @@ bool isArray(PropertyKind kind) {
            kind == PropertyKind::TextArray || kind == PropertyKind::EnumerationArray;
 }
 
+// A registration replaces the one of the same type, or is added after the others.
+template <class Registration>
+void replaceOrAppend(std::vector<std::unique_ptr<Registration>>& registrations,
+                     std::unique_ptr<Registration> entry) {
+    for (auto& existing : registrations) {
+        if (existing->type == entry->type) {
+            existing = std::move(entry);
+            return;
+        }
+    }
+    registrations.push_back(std::move(entry));
+}
+
 } // namespace
 
 RemotableRegistry& remotableRegistry() {
@@ -38,13 +51,7 @@ void RemotableRegistry::RegisterXSClass(const ClassType& type, const QString& na
     entry->xmlTypeName = xmlTypeName.isEmpty() ? entry->className : xmlTypeName;
     entry->isScalar = isScalar;
     entry->multiRef = multiRef;
-    for (auto& existing : classes_) {
-        if (existing->type == &type) {
-            existing = std::move(entry);
-            return;
-        }
-    }
-    classes_.push_back(std::move(entry));
+    replaceOrAppend(classes_, std::move(entry));
 }
 
 void RemotableRegistry::RegisterXSInfo(const XSType& type, const QString& nameSpace,
@@ -54,13 +61,7 @@ void RemotableRegistry::RegisterXSInfo(const XSType& type, const QString& nameSp
     entry->nameSpace = nameSpace;
     entry->typeName = typeName.isEmpty() ? text(type.name) : typeName;
     entry->xmlTypeName = xmlTypeName.isEmpty() ? entry->typeName : xmlTypeName;
-    for (auto& existing : types_) {
-        if (existing->type == &type) {
-            existing = std::move(entry);
-            return;
-        }
-    }
-    types_.push_back(std::move(entry));
+    replaceOrAppend(types_, std::move(entry));
 }
 
 void RemotableRegistry::RegisterExternalPropName(const ClassType& type, const QString& propertyName,

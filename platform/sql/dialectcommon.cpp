@@ -198,15 +198,7 @@ int primaryEnd(const Tokens& t, int start) {
     if (t[start].isWord("CASE"))
         return matchCaseForward(t, start);
     int end = start;
-    for (;;) {
-        const int dot = nextSig(t, end);
-        if (!isPunctAt(t, dot, "."))
-            break;
-        const int part = nextSig(t, dot);
-        if (part < 0 || !isName(t[part]))
-            break;
-        end = part;
-    }
+    qualifiedNameAt(t, start, end); // a.b.c
     const int open = nextSig(t, end);
     if (isName(t[end]) && isPunctAt(t, open, "("))
         end = matchForward(t, open);
@@ -282,6 +274,31 @@ TranslatedStatement bindPositional(Tokens& t) {
     }
     out.sql = joinTokens(t).trimmed();
     return out;
+}
+
+void rewriteSchemaNames(Tokens& t,
+                        const std::function<std::optional<Tokens>(const SchemaName&)>& rewrite) {
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        if (t[i].kind != TokenKind::Word || !isRegisteredSchema(t[i].text))
+            continue;
+        if (isPunctAt(t, prevSig(t, i), "."))
+            continue;
+        SchemaName name{i, i, {}, prevSig(t, i), -1, false, false};
+        name.parts = qualifiedNameAt(t, i, name.last);
+        if (name.parts.size() < 2)
+            continue;
+        name.after = nextSig(t, name.last);
+        name.intoTarget = isWordAt(t, name.before, "INTO");
+        name.call = isPunctAt(t, name.after, "(") && !name.intoTarget;
+        const std::optional<Tokens> replacement = rewrite(name);
+        if (!replacement) {
+            i = name.last;
+            continue;
+        }
+        t.erase(t.begin() + i, t.begin() + name.last + 1);
+        t.insert(t.begin() + i, replacement->begin(), replacement->end());
+        i += static_cast<int>(replacement->size()) - 1;
+    }
 }
 
 } // namespace veska::sql::dialect

@@ -13,18 +13,9 @@ std::optional<TranslatedStatement> translateCall(const Tokens& step, Engine engi
     const int first = firstSig(step);
     if (first < 0 || !isName(step[first]))
         return std::nullopt;
-    QStringList parts{nameText(step[first])};
     int last = first;
-    for (;;) {
-        const int dot = nextSig(step, last);
-        if (!isPunctAt(step, dot, "."))
-            break;
-        const int part = nextSig(step, dot);
-        if (part < 0 || !isName(step[part]))
-            break;
-        parts << nameText(step[part]);
-        last = part;
-    }
+    QStringList parts = qualifiedNameAt(step, first, last);
+    parts.front() = nameText(step[first]);
     const int after = nextSig(step, last);
     Tokens args;
     if (isPunctAt(step, after, "(")) {

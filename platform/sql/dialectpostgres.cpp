@@ -11,34 +11,20 @@ namespace veska::sql::dialect {
 // the package-qualified name schema."pkg.name", and a package function called
 // without parentheses gets them.
 void rewriteRoutineNamesPostgres(Tokens& t) {
-    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-        if (t[i].kind != TokenKind::Word || !isRegisteredSchema(t[i].text))
-            continue;
-        if (isPunctAt(t, prevSig(t, i), "."))
-            continue;
-        int last = i;
-        const QStringList parts = qualifiedNameAt(t, i, last);
-        if (parts.size() < 2)
-            continue;
-        const int after = nextSig(t, last);
-        const bool intoTarget = isWordAt(t, prevSig(t, i), "INTO");
-        const bool call = isPunctAt(t, after, "(") && !intoTarget;
-        const bool routine = isRoutineName(parts) && !intoTarget;
+    rewriteSchemaNames(t, [&](const SchemaName& name) -> std::optional<Tokens> {
+        const QStringList& parts = name.parts;
+        const bool routine = isRoutineName(parts) && !name.intoTarget;
         if (parts.size() > 3)
             reject(QStringLiteral("the four-part name %1").arg(parts.join(u'.')));
-        if (!call && !routine) {
-            i = last;
-            continue;
-        }
+        if (!name.call && !routine)
+            return std::nullopt;
         Tokens replacement{word(parts[0].toLower()), punct("."),
                            parts.size() == 3 ? quoted((parts[1] + u'.' + parts[2]).toLower())
                                              : word(parts[1].toLower())};
-        if (!call)
+        if (!name.call)
             replacement.insert(replacement.end(), {punct("("), punct(")")});
-        t.erase(t.begin() + i, t.begin() + last + 1);
-        t.insert(t.begin() + i, replacement.begin(), replacement.end());
-        i += static_cast<int>(replacement.size()) - 1;
-    }
+        return replacement;
+    });
 }
 
 // PostgreSQL's to_char writes day and month names in English unless the

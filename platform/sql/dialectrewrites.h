@@ -3,6 +3,9 @@
 // tokens, and the order dialect.cpp runs them in. Private to the adapter.
 #include "platform/sql/dialecttokens.h"
 
+#include <functional>
+#include <optional>
+
 namespace veska::sql::dialect {
 
 // Common to SQLite and PostgreSQL (dialectcommon.cpp).
@@ -13,6 +16,24 @@ void rewriteListagg(Tokens& t, Engine engine);
 void rewriteConcat(Tokens& t, const QString& function, bool emptyIsNull = false);
 void rewriteDivision(Tokens& t);
 TranslatedStatement bindPositional(Tokens& t);
+
+// A name qualified by a registered schema, from its first token to its last:
+// parts {"veska_fin", "pkg_titulo_receber", "valor_aberto"}; before and after are
+// the significant tokens around it; call: an argument list follows and the name
+// is no INSERT INTO target.
+struct SchemaName {
+    int first;
+    int last;
+    QStringList parts;
+    int before;
+    int after;
+    bool intoTarget;
+    bool call;
+};
+// Gives every name qualified by a registered schema to rewrite; the tokens it
+// returns take the name's place, nullopt leaves the name as written.
+void rewriteSchemaNames(Tokens& t,
+                        const std::function<std::optional<Tokens>(const SchemaName&)>& rewrite);
 
 // SQLite (dialectsqlite.cpp).
 void rewriteQualifiedNames(Tokens& t);

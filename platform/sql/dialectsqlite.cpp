@@ -9,47 +9,34 @@ void rewriteQualifiedNames(Tokens& t) {
     const int first = firstSig(t);
     const bool dmlTarget = isWordAt(t, first, "DELETE") || isWordAt(t, first, "UPDATE") ||
                            isWordAt(t, first, "INSERT");
-    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-        if (t[i].kind != TokenKind::Word || !isRegisteredSchema(t[i].text))
-            continue;
-        if (isPunctAt(t, prevSig(t, i), "."))
-            continue;
-        int last = i;
-        const QStringList parts = qualifiedNameAt(t, i, last);
-        if (parts.size() < 2)
-            continue;
-        const int after = nextSig(t, last);
-        const int before = prevSig(t, i);
-        const bool intoTarget = isWordAt(t, before, "INTO");
-        Tokens replacement;
+    rewriteSchemaNames(t, [&](const SchemaName& name) -> std::optional<Tokens> {
+        const QStringList& parts = name.parts;
+        const int before = name.before;
+        const int after = name.after;
         const QString lowered = parts.join(u'.').toLower();
-        if (isPunctAt(t, after, "(") && !intoTarget) {
-            replacement.push_back(quoted(lowered));
-        } else if (isRoutineName(parts) && !intoTarget) {
-            replacement = {quoted(lowered), punct("("), punct(")")};
-        } else if (parts.size() == 2) {
-            replacement.push_back(quoted(lowered));
-            const bool isTarget =
-                dmlTarget &&
-                (isWordAt(t, before, "DELETE") || isWordAt(t, before, "UPDATE") || intoTarget ||
-                 (isWordAt(t, before, "FROM") && isWordAt(t, prevSig(t, before), "DELETE")));
-            const bool inFrom = isWordAt(t, before, "FROM") || isWordAt(t, before, "JOIN") ||
-                                isPunctAt(t, before, ",");
-            const bool hasAlias = after >= 0 && isName(t[after]) && !isKeyword(t[after]);
-            if (!isTarget && inFrom && !hasAlias && !isWordAt(t, after, "AS")) {
-                replacement.push_back(space());
-                replacement.push_back(word(parts[1].toLower()));
-            }
-        } else if (parts.size() == 3) {
-            replacement = {quoted((parts[0] + u'.' + parts[1]).toLower()), punct("."),
-                           word(parts[2])};
-        } else {
+        if (name.call)
+            return Tokens{quoted(lowered)};
+        if (isRoutineName(parts) && !name.intoTarget)
+            return Tokens{quoted(lowered), punct("("), punct(")")};
+        if (parts.size() == 3)
+            return Tokens{quoted((parts[0] + u'.' + parts[1]).toLower()), punct("."),
+                          word(parts[2])};
+        if (parts.size() != 2)
             reject(QStringLiteral("the four-part name %1").arg(parts.join(u'.')));
+        Tokens replacement{quoted(lowered)};
+        const bool isTarget =
+            dmlTarget &&
+            (isWordAt(t, before, "DELETE") || isWordAt(t, before, "UPDATE") || name.intoTarget ||
+             (isWordAt(t, before, "FROM") && isWordAt(t, prevSig(t, before), "DELETE")));
+        const bool inFrom =
+            isWordAt(t, before, "FROM") || isWordAt(t, before, "JOIN") || isPunctAt(t, before, ",");
+        const bool hasAlias = after >= 0 && isName(t[after]) && !isKeyword(t[after]);
+        if (!isTarget && inFrom && !hasAlias && !isWordAt(t, after, "AS")) {
+            replacement.push_back(space());
+            replacement.push_back(word(parts[1].toLower()));
         }
-        t.erase(t.begin() + i, t.begin() + last + 1);
-        t.insert(t.begin() + i, replacement.begin(), replacement.end());
-        i += static_cast<int>(replacement.size()) - 1;
-    }
+        return replacement;
+    });
 }
 
 namespace {

@@ -63,6 +63,17 @@ const char* const kDateElements[] = {"MONTH", "HH24", "HH12", "YYYY", "DAY", "MO
                                      "RRRR",  "YY",   "MM",   "DD",   "DY",  "HH",
                                      "MI",    "SS",   "AM",   "PM",   "RR",  "D"};
 
+// The date element the model spells at position i (longest first, any case),
+// upper case; empty when none does.
+QString dateElementAt(const QString& model, int i) {
+    for (const char* e : kDateElements) {
+        const QString name = QString::fromLatin1(e);
+        if (model.mid(i, name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
+}
+
 QString stripFm(const QString& model, bool* fm) {
     *fm = model.startsWith(QLatin1String("FM"), Qt::CaseInsensitive);
     return *fm ? model.mid(2) : model;
@@ -188,17 +199,9 @@ std::optional<QString> formatDate(const QDateTime& value, const QString& modelIn
             ++i;
             continue;
         }
-        const char* matched = nullptr;
-        for (const char* e : kDateElements) {
-            const QString name = QString::fromLatin1(e);
-            if (model.mid(i, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
-                matched = e;
-                break;
-            }
-        }
-        if (!matched)
+        const QString element = dateElementAt(model, i);
+        if (element.isEmpty())
             return std::nullopt;
-        const QString element = QString::fromLatin1(matched);
         const QString modelText = model.mid(i, element.size());
         i += static_cast<int>(element.size());
         auto pad = [&](int v, int width) {
@@ -269,17 +272,9 @@ std::optional<QDateTime> parseDate(const QString& textIn, const QString& model) 
             ++i;
             continue;
         }
-        const char* matched = nullptr;
-        for (const char* e : kDateElements) {
-            const QString name = QString::fromLatin1(e);
-            if (model.mid(i, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
-                matched = e;
-                break;
-            }
-        }
-        if (!matched)
+        const QString element = dateElementAt(model, i);
+        if (element.isEmpty())
             return std::nullopt;
-        const QString element = QString::fromLatin1(matched);
         i += static_cast<int>(element.size());
         bool ok = true;
         if (element == "YYYY" || element == "RRRR")

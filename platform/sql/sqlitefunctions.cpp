@@ -81,6 +81,23 @@ std::optional<double> numberArg(sqlite3_context* ctx, sqlite3_value* v) {
     return d;
 }
 
+// Oracle's functions answer NULL when an argument they need is NULL: true (and
+// the result set to NULL) when anyNull holds.
+bool answeredNull(sqlite3_context* ctx, bool anyNull) {
+    if (anyNull)
+        sqlite3_result_null(ctx);
+    return anyNull;
+}
+
+// The number an argument holds; a text that is no number fails the call with
+// ORA-01722 and gives nullopt (the result is then set).
+std::optional<double> numberOrFail(sqlite3_context* ctx, sqlite3_value* v) {
+    const std::optional<double> d = numberArg(ctx, v);
+    if (!d)
+        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    return d;
+}
+
 void oraSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_double(ctx, toSerial(serverNow()));
 }
@@ -97,20 +114,16 @@ void oraConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0])))
         return;
-    }
     if (argc == 1 || isNull(argv[1])) {
         resultText(ctx, valueText(ctx, argv[0]));
         return;
     }
     const QString model = textArg(argv[1]);
-    std::optional<double> number = numberArg(ctx, argv[0]);
-    if (!number) {
-        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    const std::optional<double> number = numberOrFail(ctx, argv[0]);
+    if (!number)
         return;
-    }
     std::optional<QString> out;
     if (isDateFormatModel(model))
         out = formatDate(dateTimeFromSerial(*number), model, session(ctx).dateLanguage);
@@ -125,10 +138,8 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0])))
         return;
-    }
     if (isNumeric(argv[0]) && argc == 1) { // already a date serial
         sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
         return;
@@ -152,28 +163,20 @@ void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void toNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0])))
         return;
-    }
-    const std::optional<double> d = numberArg(ctx, argv[0]);
-    if (!d) {
-        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    const std::optional<double> d = numberOrFail(ctx, argv[0]);
+    if (!d)
         return;
-    }
     resultNumber(ctx, *d);
 }
 
 void truncFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0])))
         return;
-    }
-    const std::optional<double> x = numberArg(ctx, argv[0]);
-    if (!x) {
-        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    const std::optional<double> x = numberOrFail(ctx, argv[0]);
+    if (!x)
         return;
-    }
     if (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         const QString model = textArg(argv[1]).toUpper();
         const QDate d = dateFromSerial(*x);
@@ -196,15 +199,11 @@ void truncFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]) || (argc == 2 && isNull(argv[1]))) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0]) || (argc == 2 && isNull(argv[1]))))
         return;
-    }
-    const std::optional<double> x = numberArg(ctx, argv[0]);
-    if (!x) {
-        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    const std::optional<double> x = numberOrFail(ctx, argv[0]);
+    if (!x)
         return;
-    }
     const int digits = argc == 2 ? sqlite3_value_int(argv[1]) : 0;
     resultNumber(ctx, roundDecimal(*x, digits));
 }
@@ -225,10 +224,8 @@ void lowerFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // Oracle counts from 1, takes 0 as 1 and a negative start from the end.
 void substrFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1]) || (argc == 3 && isNull(argv[2]))) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0]) || isNull(argv[1]) || (argc == 3 && isNull(argv[2]))))
         return;
-    }
     const QString s = valueText(ctx, argv[0]);
     qsizetype start = static_cast<qsizetype>(sqlite3_value_int64(argv[1]));
     if (start == 0)
@@ -280,10 +277,8 @@ void instrFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void padFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
-    if (isNull(argv[0]) || isNull(argv[1]) || (argc == 3 && isNull(argv[2]))) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0]) || isNull(argv[1]) || (argc == 3 && isNull(argv[2]))))
         return;
-    }
     const QString s = valueText(ctx, argv[0]);
     const qsizetype width = sqlite3_value_int64(argv[1]);
     const QString pad = argc == 3 ? valueText(ctx, argv[2]) : QStringLiteral(" ");
@@ -367,15 +362,11 @@ void nvl2Fn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 using UnaryMath = double (*)(double);
 template <UnaryMath F> void mathFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0])))
         return;
-    }
-    const std::optional<double> x = numberArg(ctx, argv[0]);
-    if (!x) {
-        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    const std::optional<double> x = numberOrFail(ctx, argv[0]);
+    if (!x)
         return;
-    }
     resultNumber(ctx, F(*x));
 }
 double signOf(double x) {
@@ -389,27 +380,21 @@ double ceilOf(double x) {
 }
 
 void modFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0]) || isNull(argv[1])))
         return;
-    }
     const double a = sqlite3_value_double(argv[0]), b = sqlite3_value_double(argv[1]);
     resultNumber(ctx, b == 0 ? a : a - b * std::trunc(a / b)); // Oracle: mod(a, 0) = a
 }
 
 void powerFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0]) || isNull(argv[1])))
         return;
-    }
     resultNumber(ctx, std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1])));
 }
 
 void addMonthsFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0]) || isNull(argv[1])))
         return;
-    }
     const double serial = sqlite3_value_double(argv[0]);
     const QDateTime dt = dateTimeFromSerial(serial);
     const QDate d = dt.date();
@@ -420,10 +405,8 @@ void addMonthsFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void lastDayFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
+    if (answeredNull(ctx, isNull(argv[0])))
         return;
-    }
     const QDateTime dt = dateTimeFromSerial(sqlite3_value_double(argv[0]));
     const QDate d = dt.date();
     sqlite3_result_double(
