@@ -28,7 +28,7 @@ namespace veska::cashflow {
 
 namespace {
 
-constexpr i18n::WordTable<ChartText, 13> kWords{{{
+constexpr i18n::WordTable<ChartText, 15> kWords{{{
     {ChartText::Title, "Saldo por dia", "Saldo por día", "Balance per day"},
     {ChartText::Balance, "Saldo", "Saldo", "Balance"},
     {ChartText::Receipts, "Recebimentos", "Cobros", "Receipts"},
@@ -43,6 +43,8 @@ constexpr i18n::WordTable<ChartText, 13> kWords{{{
     {ChartText::Minimum, "Saldo mínimo", "Saldo mínimo", "Minimum balance"},
     {ChartText::TitleWeekly, "Saldo por semana", "Saldo por semana", "Balance per week"},
     {ChartText::TitleMonthly, "Saldo por mês", "Saldo por mes", "Balance per month"},
+    {ChartText::Week, "Semana", "Semana", "Week"},
+    {ChartText::Month, "Mês", "Mes", "Month"},
 }}};
 static_assert(kWords.followsTheEnum(), "the rows of the chart's words must follow ChartText");
 static_assert(kWords.complete(), "every word of the chart has its three languages");
@@ -306,7 +308,7 @@ private:
                              i + 1);
         days->setLabelsAngle(-90);
         days->setLabelsFont(chartFont(6.5));
-        days->setTitleText(word(ChartText::Day));
+        days->setTitleText(word(chartAxis(data_.periodicity)));
         days->setTitleFont(chartFont(8, true));
         days->setGridLineVisible(false);
         auto* amounts = new QValueAxis;
@@ -367,6 +369,18 @@ ChartText chartTitle(Periodicity periodicity) {
         break;
     }
     return ChartText::Title;
+}
+
+ChartText chartAxis(Periodicity periodicity) {
+    switch (periodicity) {
+    case Periodicity::Weekly:
+        return ChartText::Week;
+    case Periodicity::Monthly:
+        return ChartText::Month;
+    case Periodicity::Daily:
+        break;
+    }
+    return ChartText::Day;
 }
 
 std::shared_ptr<const report::PagePicture> balanceChart(BalanceChartData data) {

@@ -49,7 +49,8 @@ struct BalanceChartData {
 std::shared_ptr<const report::PagePicture> balanceChart(BalanceChartData data);
 
 // The chart's words ("Saldo por dia", the axes, the legend, the note); the
-// title names the periodicity ("Saldo por semana", "Saldo por mês").
+// title and the axis of the bars name the periodicity ("Saldo por semana",
+// "Semana"; "Saldo por mês", "Mês").
 enum class ChartText {
     Title,
     Balance,
@@ -64,8 +65,11 @@ enum class ChartText {
     Minimum,
     TitleWeekly,
     TitleMonthly,
+    Week,
+    Month,
 };
 QString chartText(report::Language language, ChartText id);
 ChartText chartTitle(Periodicity periodicity);
+ChartText chartAxis(Periodicity periodicity);
 
 } // namespace veska::cashflow
