@@ -359,28 +359,30 @@ QString chartText(report::Language language, ChartText id) {
     return kWords.text(id, language);
 }
 
+namespace {
+
+// What one bar stands for, in the order of Periodicity: the title and the
+// axis of the bars.
+struct PeriodWords {
+    ChartText title;
+    ChartText axis;
+};
+constexpr PeriodWords kPeriodWords[] = {
+    {ChartText::Title, ChartText::Day},
+    {ChartText::TitleWeekly, ChartText::Week},
+    {ChartText::TitleMonthly, ChartText::Month},
+};
+static_assert(int(Periodicity::Daily) == 0 && int(Periodicity::Weekly) == 1 &&
+              int(Periodicity::Monthly) == 2);
+
+} // namespace
+
 ChartText chartTitle(Periodicity periodicity) {
-    switch (periodicity) {
-    case Periodicity::Weekly:
-        return ChartText::TitleWeekly;
-    case Periodicity::Monthly:
-        return ChartText::TitleMonthly;
-    case Periodicity::Daily:
-        break;
-    }
-    return ChartText::Title;
+    return kPeriodWords[int(periodicity)].title;
 }
 
 ChartText chartAxis(Periodicity periodicity) {
-    switch (periodicity) {
-    case Periodicity::Weekly:
-        return ChartText::Week;
-    case Periodicity::Monthly:
-        return ChartText::Month;
-    case Periodicity::Daily:
-        break;
-    }
-    return ChartText::Day;
+    return kPeriodWords[int(periodicity)].axis;
 }
 
 std::shared_ptr<const report::PagePicture> balanceChart(BalanceChartData data) {

@@ -19,12 +19,6 @@ namespace {
 
 // The comparison's words: titles, headings and the lines' names.
 enum class Word {
-    New,
-    Settled,
-    Partial,
-    Redated,
-    Revalued,
-    Gone,
     Receivable,
     Cheque,
     PaymentAwaiting,
@@ -69,16 +63,21 @@ enum class Word {
     Reconciles,
 };
 
-constexpr i18n::WordTable<Word, 48> kWords{{{
-    {Word::New, "Novos documentos", "Documentos nuevos", "New documents"},
-    {Word::Settled, "Quitados", "Liquidados", "Settled"},
-    {Word::Partial, "Quitados em parte", "Liquidados en parte", "Partly settled"},
-    {Word::Redated, "Prorrogados (outro dia)", "Prorrogados (otro día)", "Moved (another day)"},
-    {Word::Revalued, "Reavaliados (outro valor)", "Revaluados (otro importe)",
+// The title of each change's section.
+constexpr i18n::WordTable<Change, 6> kChangeWords{{{
+    {Change::New, "Novos documentos", "Documentos nuevos", "New documents"},
+    {Change::Settled, "Quitados", "Liquidados", "Settled"},
+    {Change::Partial, "Quitados em parte", "Liquidados en parte", "Partly settled"},
+    {Change::Redated, "Prorrogados (outro dia)", "Prorrogados (otro día)", "Moved (another day)"},
+    {Change::Revalued, "Reavaliados (outro valor)", "Revaluados (otro importe)",
      "Revalued (another amount)"},
-    {Word::Gone, "Saíram por outro motivo (cancelados, aprovação alterada)",
+    {Change::Gone, "Saíram por outro motivo (cancelados, aprovação alterada)",
      "Salieron por otro motivo (cancelados, aprobación cambiada)",
      "Gone for another reason (cancelled, approval changed)"},
+}}};
+static_assert(kChangeWords.complete(), "every change has its three languages");
+
+constexpr i18n::WordTable<Word, 42> kWords{{{
     {Word::Receivable, "Título a receber", "Título a cobrar", "Receivable"},
     {Word::Cheque, "Cheque", "Cheque", "Cheque"},
     {Word::PaymentAwaiting, "Pagamento (ag. aprov.)", "Pago (esp. aprob.)",
@@ -155,24 +154,6 @@ QString day(const QDate& d) {
 
 QString amount(double value) {
     return data::formatNumber(value, kAmount, data::NumberSymbols::fromLocale(QLocale()));
-}
-
-Word changeWord(Change change) {
-    switch (change) {
-    case Change::New:
-        return Word::New;
-    case Change::Settled:
-        return Word::Settled;
-    case Change::Partial:
-        return Word::Partial;
-    case Change::Redated:
-        return Word::Redated;
-    case Change::Revalued:
-        return Word::Revalued;
-    case Change::Gone:
-        break;
-    }
-    return Word::Gone;
 }
 
 Word kindWord(const QString& tipo, const QString& approval) {
@@ -258,7 +239,7 @@ void fillRows(MemoryPipeline& rows, const Comparison& c, Language language) {
             return std::abs(a->effect) > std::abs(b->effect);
         });
         for (const DocumentChange* d : of)
-            addRow(rows, 2 + int(kind), word(changeWord(kind)), documentHeadings,
+            addRow(rows, 2 + int(kind), kChangeWords.text(kind, language), documentHeadings,
                    {d->documento, d->entidade,
                     word(kindWord(d->tipo,
                                   d->approvalNow.isEmpty() ? d->approvalThen : d->approvalNow)),

@@ -62,31 +62,22 @@ inline QString text(Message message, Language language = report::activeLanguage(
     return kWords.text(message, language);
 }
 
-inline QString arquivoExiste(Language language = report::activeLanguage()) {
-    return text(Message::ArquivoExiste, language);
-}
-inline QString exportadoComSucesso(Language language = report::activeLanguage()) {
-    return text(Message::ExportadoComSucesso, language);
-}
-inline QString exportacaoConcluida(Language language = report::activeLanguage()) {
-    return text(Message::ExportacaoConcluida, language);
-}
-inline QString erroAoGerarArquivo(Language language = report::activeLanguage()) {
-    return text(Message::ErroAoGerarArquivo, language);
-}
-inline QString planilhaNaoAbriu(Language language = report::activeLanguage()) {
-    return text(Message::PlanilhaNaoAbriu, language);
-}
-inline QString caminhoNaoInformado(Language language = report::activeLanguage()) {
-    return text(Message::CaminhoNaoInformado, language);
-}
-
-inline QString tituloProcessoConcluido(Language language = report::activeLanguage()) {
-    return text(Message::TituloProcessoConcluido, language);
-}
-inline QString tituloAdvertencia(Language language = report::activeLanguage()) {
-    return text(Message::TituloAdvertencia, language);
-}
+// Each message by its name, said in the session's language or the one given:
+// messages::arquivoExiste(), messages::arquivoExiste(Language::English).
+struct Said {
+    Message message;
+    QString operator()(Language language = report::activeLanguage()) const {
+        return text(message, language);
+    }
+};
+inline constexpr Said arquivoExiste{Message::ArquivoExiste};
+inline constexpr Said exportadoComSucesso{Message::ExportadoComSucesso};
+inline constexpr Said exportacaoConcluida{Message::ExportacaoConcluida};
+inline constexpr Said erroAoGerarArquivo{Message::ErroAoGerarArquivo};
+inline constexpr Said planilhaNaoAbriu{Message::PlanilhaNaoAbriu};
+inline constexpr Said caminhoNaoInformado{Message::CaminhoNaoInformado};
+inline constexpr Said tituloProcessoConcluido{Message::TituloProcessoConcluido};
+inline constexpr Said tituloAdvertencia{Message::TituloAdvertencia};
 
 // The name of the sheet the component export writes: a name in the file,
 // the same in every language.

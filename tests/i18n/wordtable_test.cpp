@@ -4,6 +4,7 @@
 #include "platform/i18n/wordtable.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using veska::i18n::Language;
 using veska::i18n::languageOf;
@@ -19,25 +20,19 @@ constexpr WordTable<Word, 2> kWords{{{
 }}};
 
 TEST(WordTable, AWordReadsInTheLanguageTheHostsNumberNames) {
-    struct Case {
-        const char* name;
-        int code;
-        Language language;
-        const char* title;
+    // The host's number, the language it names and the title in it: 1, 2
+    // and 3 are the system's; 0 (not set), 4 and -2 (not known) keep
+    // Portuguese.
+    const std::tuple<int, Language, const char*> cases[] = {
+        {1, Language::Portuguese, "Saldo por dia"}, {2, Language::Spanish, "Saldo por día"},
+        {3, Language::English, "Balance per day"},  {0, Language::Portuguese, "Saldo por dia"},
+        {4, Language::Portuguese, "Saldo por dia"}, {-2, Language::Portuguese, "Saldo por dia"},
     };
-    const Case cases[] = {
-        {"1 is Portuguese", 1, Language::Portuguese, "Saldo por dia"},
-        {"2 is Spanish", 2, Language::Spanish, "Saldo por día"},
-        {"3 is English", 3, Language::English, "Balance per day"},
-        {"0 (not set) keeps Portuguese", 0, Language::Portuguese, "Saldo por dia"},
-        {"4 (not known) keeps Portuguese", 4, Language::Portuguese, "Saldo por dia"},
-        {"a negative number keeps Portuguese", -2, Language::Portuguese, "Saldo por dia"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(languageOf(c.code), c.language);
-        EXPECT_EQ(kWords.text(Word::Title, c.code), QString::fromUtf8(c.title));
-        EXPECT_EQ(kWords.text(Word::Title, c.language), QString::fromUtf8(c.title));
+    for (const auto& [code, language, title] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(languageOf(code), language);
+        EXPECT_EQ(kWords.text(Word::Title, code), QString::fromUtf8(title));
+        EXPECT_EQ(kWords.text(Word::Title, language), QString::fromUtf8(title));
     }
     EXPECT_TRUE(kWords.text(Word::Missing, Language::English).isEmpty())
         << "a word the table lacks is an empty text";
