@@ -192,7 +192,6 @@ data::Query& CashFlowReport::statement() {
 
 void CashFlowReport::preview(const std::function<void(report::Report&)>& show) {
     report::Report& r = layout();
-    r.setDeviceType(report::DeviceType::Screen);
     const auto* before = showing_;
     showing_ = &show;
     const auto restore = qScopeGuard([this, before] { showing_ = before; });
@@ -238,20 +237,12 @@ void CashFlowReport::openLink(const QString& link) {
 }
 
 void CashFlowReport::print(const report::PrinterTarget& target) {
-    report::Report& r = layout();
-    r.setDeviceType(report::DeviceType::Printer);
-    r.setShowPrintDialog(false);
-    r.setPrinterTarget(target);
-    const auto restore = qScopeGuard([&r] { r.setPrinterTarget(std::nullopt); });
-    r.print();
+    layout().print(*report::makePrinterDevice(target, report::PrintDialog::Hidden));
 }
 
-void CashFlowReport::writePdf(const QString& path) {
-    report::Report& r = layout();
-    r.setDeviceType(report::DeviceType::PdfFile);
-    r.setTextFileName(path);
-    r.setShowPrintDialog(false);
-    r.print();
+void CashFlowReport::writePdf(const QString& path, report::FileWrite write) {
+    report::PdfFileDevice pdf(path, write);
+    layout().print(pdf);
 }
 
 void CashFlowReport::writeCsv(const QString& path) {

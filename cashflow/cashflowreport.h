@@ -99,11 +99,12 @@ public:
 
     // ---- outputs of the current request; the statement runs at the first
     // one and its rows serve the others until close().
-    // Device "Screen": `show` presents the report (the preview window).
+    // `show` presents the report on screen (the preview window).
     void preview(const std::function<void(report::Report&)>& show);
-    // Device "Printer", without a print dialog.
+    // On the target's printer, without a print dialog.
     void print(const report::PrinterTarget& target);
-    void writePdf(const QString& path);
+    // Direct: the caller stages the file (a batch run's outputs).
+    void writePdf(const QString& path, report::FileWrite write = report::FileWrite::Atomic);
     void writeCsv(const QString& path);
     void writeXlsx(const QString& path);
     // The synthetic report as a workbook a finance user keeps working in

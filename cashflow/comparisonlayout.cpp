@@ -347,11 +347,9 @@ ComparisonReport::ComparisonReport(const Comparison& comparison, Language langua
     pageFooter(r.pageFooter());
 }
 
-void ComparisonReport::writePdf(const QString& path) {
-    report_->setDeviceType(DeviceType::PdfFile);
-    report_->setTextFileName(path);
-    report_->setShowPrintDialog(false);
-    report_->print();
+void ComparisonReport::writePdf(const QString& path, FileWrite write) {
+    PdfFileDevice pdf(path, write);
+    report_->print(pdf);
 }
 
 } // namespace veska::cashflow

@@ -6,14 +6,14 @@
 // documents grouped by what happened, each with its effect on the balance.
 //
 //   ComparisonReport printed(compareSnapshots(then, now, erpFacts(now)));
-//   printed.report().setDeviceType(report::DeviceType::PdfFile);
-//   printed.report().setTextFileName("/tmp/comparacao.pdf");
-//   printed.report().print();
+//   printed.writePdf("/tmp/comparacao.pdf");
+//   printed.report().print(*report::makePrinterDevice(target, report::PrintDialog::Hidden));
 //
 // The report owns its rows (a memory pipeline of the comparison's lines), so
 // it previews, prints and writes PDF like the synthetic report.
 #include "cashflow/comparison.h"
 #include "platform/report/datapipeline.h"
+#include "platform/report/devices.h"
 #include "platform/report/report.h"
 
 #include <memory>
@@ -30,7 +30,8 @@ public:
 
     report::Report& report() { return *report_; }
     report::MemoryPipeline& rows() { return rows_; }
-    void writePdf(const QString& path);
+    // Direct: the caller stages the file (a batch run's outputs).
+    void writePdf(const QString& path, report::FileWrite write = report::FileWrite::Atomic);
 
 private:
     report::MemoryPipeline rows_;

@@ -24,7 +24,6 @@
 // addField, addSum, addRule).
 //
 //   ppReport1 = buildSyntheticLayout(ppRelatorio, form);
-//   ppReport1->setDeviceType("Screen");
 #include "cashflow/periods.h"
 #include "platform/report/report.h"
 

@@ -449,11 +449,8 @@ void TF_RFluxoCaixaDorvel::comparaCom(QObject* Sender, const veska::cashflow::Sn
         Preview(Sender, printed.report());
         return;
     }
-    veska::report::Report& r = printed.report();
-    r.setDeviceType(veska::report::DeviceType::Printer);
-    r.setShowPrintDialog(false);
-    r.setPrinterTarget(veska::report::defaultPrinterTarget());
-    r.print();
+    printed.report().print(*veska::report::makePrinterDevice(veska::report::defaultPrinterTarget(),
+                                                             veska::report::PrintDialog::Hidden));
 }
 
 void TF_RFluxoCaixaDorvel::carregaComparacoes() {

@@ -12,14 +12,10 @@
 //       void B_ImprimeClick(QObject* Sender) override { Impressao(Sender); }
 //       void Impressao(QObject* Sender) {
 //           veska::report::Report& r = analitico ? ppReport3 : ppReport1;
-//           if (Sender == B_Visualiza) {
-//               r.setDeviceType("Screen");
+//           if (Sender == B_Visualiza)
 //               Preview(Sender, r);          // returns when the preview closes
-//           } else {
-//               r.setDeviceType("Printer");
-//               r.setShowPrintDialog(false);
-//               r.print();
-//           }
+//           else
+//               r.print(*makePrinterDevice(defaultPrinterTarget(), PrintDialog::Hidden));
 //       }
 //   };
 //
@@ -105,7 +101,7 @@ public:
 
     // Shows the report in a new preview window and releases the window when
     // the user closes it, also when the preview fails (the error then goes
-    // on to the caller). The caller sets the report's device to "Screen".
+    // on to the caller).
     void Preview(QObject* Sender, veska::report::Report& report);
 
     // The export services, as the output layer provides them.

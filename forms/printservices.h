@@ -9,7 +9,6 @@
 //       return std::unique_ptr<PreviewWindow>(F_Preview);
 //   });
 //   // a report form's side:
-//   ppReport1.setDeviceType("Screen");
 //   Preview(Sender, ppReport1);      // returns when the user closed the preview
 //
 // Preview releases the window when Execute returns and also when it fails.
@@ -33,8 +32,7 @@ namespace veska::forms {
 class PreviewWindow {
 public:
     virtual ~PreviewWindow();
-    // Shows the report (its device set to "Screen" by the caller) modally;
-    // returns when the window closes.
+    // Shows the report modally; returns when the window closes.
     virtual void Execute(report::Report& report) = 0;
 };
 

@@ -223,7 +223,7 @@ void unload() {
         Application::destroyInstance();
     // Nothing that outlives the library may keep code of the library.
     TNumEdit::setBeepHandler(nullptr);
-    report::setPrinterSinkFactory({});
+    report::setPrinterDeviceFactory({});
     veska::soap::releaseAll();
     F_PesquisaGlobal5Report = nullptr;
     gState = LibraryState::NotStarted;

@@ -155,8 +155,6 @@ void TF_Preview::B_ExportarClick(QObject*) {
     if (!report || ppViewer1->isBusy())
         return;
     const veska::report::ExportOffer* offer = veska::report::exportOffer(*report);
-    const veska::report::DeviceType device = report->deviceType();
-    const auto restore = qScopeGuard([report, device] { report->setDeviceType(device); });
     TF_RelatorioExportar* dialog = Application::instance().createForm<TF_RelatorioExportar>();
     const auto release = qScopeGuard([dialog] { delete dialog; });
     F_RelatorioExportar = dialog;

@@ -7,7 +7,6 @@
 // (first, prior, the page box NumEdit1, next, last) and the zoom list
 // (AdrockComboBox1); the status line (L_Status) shows the viewer's status.
 //
-//   report.setDeviceType("Screen");
 //   veska::output::executePreview(Sender, report);   // returns when the user closed it
 //
 // The report is generated when the page box first receives the focus, which
@@ -55,8 +54,8 @@ public:
     explicit TF_Preview(QWidget* parent = nullptr);
     ~TF_Preview() override;
 
-    // Shows the report (its device set to "Screen" by the caller) modally and
-    // returns when the window closes. The window does not keep the report.
+    // Shows the report modally and returns when the window closes. The window does not keep the
+    // report.
     void Execute(veska::report::Report& Report);
 
     // The report has been generated into the viewer during this showing.
@@ -131,7 +130,7 @@ namespace veska::output {
 // What the printable-report forms call to preview a report: creates the
 // preview window through the application object, runs Execute(report) and
 // releases the window when it returns, also when it fails (the error then
-// goes on to the caller). The caller sets the report's device to "Screen".
+// goes on to the caller).
 void executePreview(QObject* sender, veska::report::Report& report);
 
 } // namespace veska::output

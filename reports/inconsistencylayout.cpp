@@ -27,7 +27,6 @@ std::unique_ptr<Report> buildInconsistencyReport(DataPipeline& rows) {
     r.setOrientation(Orientation::Portrait);
     r.setMargins(6.35, 6.35, 6.35, 19.05);
     r.setSpoolName(QStringLiteral("Relação Inconsistências Contabilização"));
-    r.setShowPrintDialog(true);
     r.setPipeline(&rows);
 
     const TextStyle text8(QStringLiteral("Arial"), 8);

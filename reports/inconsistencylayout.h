@@ -9,7 +9,7 @@
 //   auto Relatorio = veska::reports::buildInconsistencyReport(rows);
 //   Relatorio->component<Label>("pplbEmpresa")->setCaption("FRIGORÍFICO SÃO JOÃO");
 //   Relatorio->component<Label>("pplbPeriodo")->setCaption("14/12/2026 a 14/12/2026");
-//   Relatorio->print();
+//   Relatorio->print(*makePrinterDevice(defaultPrinterTarget(), PrintDialog::Shown));
 //
 // The pipeline gives the fields CODIGO_EMPRESA, DATA, CHAVE, ESPECIE,
 // DOCUMENTO and DESCRICAO_ERRO. Lengths are millimetres from the margins.

@@ -3,6 +3,7 @@
 #include "forms/toolbar.h"
 #include "platform/app/application.h"
 #include "platform/data/displayformat.h"
+#include "platform/report/devices.h"
 #include "reports/inconsistencylayout.h"
 #include "session/shareddb.h"
 
@@ -87,7 +88,6 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject*) {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
-    Relatorio->setDeviceType(QStringLiteral("Printer"));
     // Printing walks the grid's own rows; the row the user was on is current
     // again afterwards, also when printing fails.
     struct KeepRow {
@@ -98,7 +98,9 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
                 query->moveTo(row);
         }
     } keep{Q_Inconsistencia, Q_Inconsistencia->recNo()};
-    Relatorio->print();
+    // The list's print dialog shows first, as it always has.
+    Relatorio->print(
+        *report::makePrinterDevice(report::defaultPrinterTarget(), report::PrintDialog::Shown));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(QObject*) {

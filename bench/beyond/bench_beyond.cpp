@@ -79,7 +79,6 @@ struct AnalyticPages {
 
     AnalyticPages() {
         report.prepare(demoRequest(veska::cashflow::Layout::Analytic));
-        report.layout().setDeviceType(veska::report::DeviceType::Screen);
         viewer.resize(1000, 800);
         viewer.setReport(&report.layout());
         QElapsedTimer t;

@@ -48,6 +48,7 @@
 #include "erp/routines/routines.h"
 #include "platform/data/displayformat.h"
 #include "platform/data/query.h"
+#include "platform/report/devices.h"
 #include "platform/report/querypipeline.h"
 
 #include <QApplication>
@@ -248,10 +249,8 @@ void render(benchmark::State& state, bool analytic) {
         Host host;
         auto report = analytic ? veska::cashflow::buildAnalyticLayout(pipeline, host)
                                : veska::cashflow::buildSyntheticLayout(pipeline, host);
-        report->setDeviceType(QStringLiteral("PDFFile"));
-        report->setTextFileName(QDir::temp().filePath(QStringLiteral("bench-fluxo.pdf")));
-        report->setShowPrintDialog(false);
-        report->print();
+        veska::report::PdfFileDevice pdf(QDir::temp().filePath(QStringLiteral("bench-fluxo.pdf")));
+        report->print(pdf);
         pages = report->pageCount();
     }
     state.counters["pages"] = pages;

@@ -60,7 +60,6 @@ void previewAnalytic(benchmark::State& state) {
         veska::report::QueryPipeline pipeline(q);
         AllSources host;
         auto report = veska::cashflow::buildAnalyticLayout(pipeline, host);
-        report->setDeviceType(QStringLiteral("Screen"));
         veska::report::ReportViewer viewer;
         viewer.resize(900, 1100);
         viewer.setReport(report.get());

@@ -143,8 +143,8 @@ void BM_DetailReportToPdf(benchmark::State& state) {
     const QString path = dir.filePath("movimento.pdf");
     int pages = 0;
     for (auto _ : state) {
-        PdfFileDevice pdf(path, Language::Portuguese);
-        ReportEngine(layout.report).generate(pdf);
+        PdfFileDevice pdf(path);
+        layout.report.print(pdf);
         pages = pdf.pagesWritten();
     }
     state.counters["pages"] = pages;

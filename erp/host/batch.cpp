@@ -459,14 +459,12 @@ int runBatch(const BatchOptions& options) {
                     cashflow::writeComparisonCsv(comparison, file);
                 });
             if (!o.pdfPath.isEmpty())
-                outputs.write(o.pdfPath, [&](const QString& path) { printed.writePdf(path); });
-            if (o.print) {
-                report::Report& r = printed.report();
-                r.setDeviceType(report::DeviceType::Printer);
-                r.setShowPrintDialog(false);
-                r.setPrinterTarget(printer);
-                r.print();
-            }
+                outputs.write(o.pdfPath, [&](const QString& path) {
+                    printed.writePdf(path, report::FileWrite::Direct);
+                });
+            if (o.print)
+                printed.report().print(
+                    *report::makePrinterDevice(printer, report::PrintDialog::Hidden));
         } else {
             if (!o.csvPath.isEmpty())
                 outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });
@@ -476,7 +474,9 @@ int runBatch(const BatchOptions& options) {
                 outputs.write(o.workbookPath,
                               [&](const QString& path) { report.writeWorkbook(path); });
             if (!o.pdfPath.isEmpty())
-                outputs.write(o.pdfPath, [&](const QString& path) { report.writePdf(path); });
+                outputs.write(o.pdfPath, [&](const QString& path) {
+                    report.writePdf(path, report::FileWrite::Direct);
+                });
             if (o.print)
                 report.print(printer);
         }

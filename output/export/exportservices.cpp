@@ -4,6 +4,7 @@
 #include "output/export/relatorioexportar.h"
 #include "output/export/spreadsheetexport.h"
 #include "platform/app/application.h"
+#include "platform/report/devices.h"
 #include "platform/report/report.h"
 
 #include <QCoreApplication>
@@ -33,12 +34,10 @@ void ReportExportServicesImpl::exportar_pdf(TF_Print_Form5&, report::Report& ppR
         app.messageBox(messages::arquivoExiste(), QCoreApplication::applicationName(),
                        {app::Yes, app::No}, app::MessageIcon::Warning) != app::Yes)
         return;
-    ppRelatorio.setDeviceType(QStringLiteral("PDFFile"));
-    ppRelatorio.setTextFileName(caminho);
-    ppRelatorio.setShowPrintDialog(false);
     // False only when the report is already generating: nothing was written,
     // so there is no success to report.
-    if (!ppRelatorio.print())
+    report::PdfFileDevice pdf(caminho);
+    if (!ppRelatorio.print(pdf))
         return;
     app.messageBox(messages::exportadoComSucesso(), QCoreApplication::applicationName(), {app::Ok},
                    app::MessageIcon::Information);

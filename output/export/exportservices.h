@@ -9,9 +9,8 @@
 //   form.exportar_pdf(ppReport1, "/tmp/fluxo.pdf");
 //   form.exportar_relatorio(query, ppReport1, 0);        // the dialog
 //
-// exportar_pdf asks before it replaces a file, prints the report on its
-// "PDFFile" device (without a print dialog; the device stays "PDFFile"
-// afterwards, callers set theirs before every preview or print) and reports
+// exportar_pdf asks before it replaces a file, prints the report into a PDF
+// file device (no print dialog; the report keeps nothing of it) and reports
 // success. Its failures go to the caller.
 #include "forms/printservices.h"
 

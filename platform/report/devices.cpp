@@ -2,8 +2,10 @@
 
 #include "platform/i18n/systemerrors.h"
 #include "platform/report/pdfdocument.h"
+#include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
@@ -17,12 +19,23 @@ PrinterTarget& defaultTarget() {
     return target;
 }
 
-PrinterSinkFactory& printerFactory() {
-    static PrinterSinkFactory factory;
+PrinterDeviceFactory& printerFactory() {
+    static PrinterDeviceFactory factory;
     return factory;
 }
 
+// What a program that installed no printer device prints on: nothing, and
+// it says so in the report's language.
+class NoPrinter final : public ReportDevice {
+public:
+    bool generate(Report& report, const ProgressHandler&) override {
+        throw ReportError(text(report.language(), Text::NoPrinterDevice));
+    }
+};
+
 } // namespace
+
+ReportDevice::~ReportDevice() = default;
 
 QPageLayout pageLayoutFor(const QSizeF& sizeInPoints) {
     const bool landscape = sizeInPoints.width() > sizeInPoints.height();
@@ -34,20 +47,30 @@ QPageLayout pageLayoutFor(const QSizeF& sizeInPoints) {
 
 // ---------------------------------------------------------------- PDF file
 
-PdfFileDevice::PdfFileDevice(QString path, Language language)
-    : path_(std::move(path)), language_(language) {}
+PdfFileDevice::PdfFileDevice(QString path, FileWrite write)
+    : path_(std::move(path)), write_(write), language_(activeLanguage()) {}
 
 PdfFileDevice::~PdfFileDevice() {
     abortDocument();
 }
 
+bool PdfFileDevice::generate(Report& report, const ProgressHandler& progress) {
+    language_ = report.language();
+    return ReportEngine(report).generate(*this, progress) == ReportEngine::Outcome::Completed;
+}
+
 void PdfFileDevice::beginDocument(const DocumentInfo& info) {
     abortDocument();
-    // The file is written beside its target and renamed over it: over a
-    // device or a pipe that would put a file in its place.
+    if (path_.isEmpty())
+        throw ReportError(text(language_, Text::NoPdfFileName));
+    // A device or a pipe in the target's place is no file to write: an
+    // atomic write would put a file in its place, a direct one write into it.
     if (const QFileInfo target(path_); target.exists() && !target.isFile())
         throw ReportError(text(language_, Text::NotAFile).arg(path_));
-    file_ = std::make_unique<QSaveFile>(path_);
+    if (write_ == FileWrite::Atomic)
+        file_ = std::make_unique<QSaveFile>(path_);
+    else
+        file_ = std::make_unique<QFile>(path_);
     if (!file_->open(QIODevice::WriteOnly)) {
         file_.reset();
         throw ReportError(text(language_, Text::PdfFailed).arg(path_));
@@ -65,7 +88,13 @@ void PdfFileDevice::endDocument() {
     errno = 0;
     const bool complete = document_->finish();
     document_.reset();
-    const bool written = complete && file_->commit();
+    bool written = complete;
+    if (write_ == FileWrite::Atomic)
+        written = written && static_cast<QSaveFile*>(file_.get())->commit();
+    else if (written) {
+        written = file_->flush() && file_->error() == QFileDevice::NoError;
+        file_->close();
+    }
     // The file's own text says "Unknown error" for a full disk; the
     // system's reason is still in errno.
     const int error = errno;
@@ -82,10 +111,15 @@ void PdfFileDevice::endDocument() {
 
 void PdfFileDevice::abortDocument() noexcept {
     document_.reset();
-    if (file_) {
-        file_->cancelWriting();
-        file_.reset();
+    if (!file_)
+        return;
+    if (write_ == FileWrite::Atomic) {
+        static_cast<QSaveFile*>(file_.get())->cancelWriting();
+    } else {
+        file_->close();
+        QFile::remove(path_);
     }
+    file_.reset();
 }
 
 // ---------------------------------------------------------------- printer
@@ -98,15 +132,15 @@ PrinterTarget defaultPrinterTarget() {
     return defaultTarget();
 }
 
-void setPrinterSinkFactory(PrinterSinkFactory factory) {
+void setPrinterDeviceFactory(PrinterDeviceFactory factory) {
     printerFactory() = std::move(factory);
 }
 
-std::unique_ptr<PrinterSink> makePrinterSink(Language language, const PrinterTarget& target) {
-    const PrinterSinkFactory& factory = printerFactory();
+std::unique_ptr<ReportDevice> makePrinterDevice(const PrinterTarget& target, PrintDialog dialog) {
+    const PrinterDeviceFactory& factory = printerFactory();
     if (!factory)
-        throw ReportError(text(language, Text::NoPrinterDevice));
-    return factory(language, target);
+        return std::make_unique<NoPrinter>();
+    return factory(target, dialog);
 }
 
 } // namespace veska::report

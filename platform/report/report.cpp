@@ -1,33 +1,10 @@
 #include "platform/report/report.h"
 
 #include "platform/report/devices.h"
-#include "platform/report/reportengine.h"
-#include "platform/report/reporterror.h"
 
 #include <stdexcept>
 
 namespace veska::report {
-
-ScreenDevice::~ScreenDevice() = default;
-
-QString deviceTypeName(DeviceType type) {
-    switch (type) {
-    case DeviceType::Screen:
-        return QStringLiteral("Screen");
-    case DeviceType::Printer:
-        return QStringLiteral("Printer");
-    case DeviceType::PdfFile:
-        return QStringLiteral("PDFFile");
-    }
-    return {};
-}
-
-DeviceType deviceTypeFromName(const QString& name) {
-    for (DeviceType type : {DeviceType::Screen, DeviceType::Printer, DeviceType::PdfFile})
-        if (name.compare(deviceTypeName(type), Qt::CaseInsensitive) == 0)
-            return type;
-    throw ReportError(text(Text::UnknownDevice).arg(name));
-}
 
 Report::Report()
     : pageHeader_(new Band(*this, BandKind::PageHeader, nullptr, 0)),
@@ -121,28 +98,10 @@ void Report::registerComponent(Component* component) {
     components_.insert(key, component);
 }
 
-bool Report::print(const ProgressHandler& progress) {
+bool Report::print(ReportDevice& device, const ProgressHandler& progress) {
     if (generating_)
         return false;
-    switch (device_) {
-    case DeviceType::Screen:
-        if (!screen_)
-            throw ReportError(text(language(), Text::NoScreenDevice));
-        return screen_->generateReport();
-    case DeviceType::PdfFile: {
-        if (textFileName_.isEmpty())
-            throw ReportError(text(language(), Text::NoPdfFileName));
-        PdfFileDevice device(textFileName_, language());
-        return ReportEngine(*this).generate(device, progress) == ReportEngine::Outcome::Completed;
-    }
-    case DeviceType::Printer: {
-        const std::unique_ptr<PrinterSink> device = makePrinterSink(language(), printerTarget());
-        if (!device->setUp(spoolName_, showPrintDialog_))
-            return false;
-        return ReportEngine(*this).generate(*device, progress) == ReportEngine::Outcome::Completed;
-    }
-    }
-    return false;
+    return device.generate(*this, progress);
 }
 
 } // namespace veska::report

@@ -1,8 +1,8 @@
 #pragma once
 // A banded report: page setup, a data pipeline, bands and groups with their
-// components, and the device its output goes to. The report is a model with
-// no widget in it; generation (ReportEngine) lays its pages out into display
-// lists, and a device renders them.
+// components. The report is a model with no widget in it and no idea of
+// where its output goes: generation (ReportEngine) lays its pages out into
+// display lists, and the device the caller hands to print() renders them.
 //
 //   Report report;
 //   report.setUnits(Units::Millimetres);
@@ -22,20 +22,15 @@
 //   report.pageFooter().addSystemVariable("ppPagina", SystemVariableKind::PageSetDesc, {150, 1, 45,
 //   4});
 //
-//   report.setDeviceType(DeviceType::PdfFile);   // or deviceTypeFromName("PDFFile")
-//   report.setTextFileName("/tmp/fluxo.pdf");
-//   report.setShowPrintDialog(false);
-//   report.print();
+//   PdfFileDevice pdf("/tmp/fluxo.pdf");     // devices.h
+//   report.print(pdf);
+//   report.print(*makePrinterDevice(defaultPrinterTarget(), PrintDialog::Shown));
 //
-// Device "Printer" prints on the report's printer target (a named print queue
-// or a PDF file standing in for the printer; defaultPrinterTarget() unless
-// set), after the print dialog when showPrintDialog() is on, through the
-// printer device the program installed (installPrinterDevice(), in
-// platform/report/widgets). Device "Screen" generates into the viewer bound to
-// the report (ReportViewer::setReport, also in platform/report/widgets).
+// The screen viewer (ReportViewer, in platform/report/widgets) is a device as
+// well: it shows the pages it generates and prints what it shows by handing
+// the report to a printer device.
 #include "platform/report/band.h"
 #include "platform/report/datapipeline.h"
-#include "platform/report/devices.h"
 #include "platform/report/language.h"
 #include "platform/report/units.h"
 
@@ -54,12 +49,6 @@ namespace veska::report {
 
 enum class PaperSize { A4, Letter, Legal, Custom };
 enum class Orientation { Portrait, Landscape };
-enum class DeviceType { Screen, Printer, PdfFile };
-
-// "Screen", "Printer", "PDFFile".
-QString deviceTypeName(DeviceType type);
-// Throws ReportError for a name that is not one of the three (case is ignored).
-DeviceType deviceTypeFromName(const QString& name);
 
 // Where generation stands; handlers return false to stop it.
 struct GenerationProgress {
@@ -67,13 +56,7 @@ struct GenerationProgress {
 };
 using ProgressHandler = std::function<bool(const GenerationProgress&)>;
 
-// Implemented by the screen viewer: device "Screen" generates into it.
-class ScreenDevice {
-public:
-    virtual ~ScreenDevice();
-    // Generates the bound report into the viewer; false when it was cancelled.
-    virtual bool generateReport() = 0;
-};
+class ReportDevice;
 
 class Report {
 public:
@@ -168,26 +151,12 @@ public:
     std::function<void(const QString& target)> onLink;
 
     // ---- output
-    DeviceType deviceType() const { return device_; }
-    void setDeviceType(DeviceType type) { device_ = type; }
-    void setDeviceType(const QString& name) { device_ = deviceTypeFromName(name); }
-    // The output file of device "PDFFile".
-    QString textFileName() const { return textFileName_; }
-    void setTextFileName(const QString& path) { textFileName_ = path; }
-    bool showPrintDialog() const { return showPrintDialog_; }
-    void setShowPrintDialog(bool on) { showPrintDialog_ = on; }
-    // Where device "Printer" prints; defaultPrinterTarget() unless set.
-    PrinterTarget printerTarget() const { return printerTarget_.value_or(defaultPrinterTarget()); }
-    void setPrinterTarget(const std::optional<PrinterTarget>& target) { printerTarget_ = target; }
-
-    // Generates the report on its device. Returns false when the user cancelled
-    // the print dialog or the progress handler stopped it (nothing is left
-    // half-written then), and also when the report is already generating (a
-    // second request while the first one runs is ignored). Errors throw.
-    bool print(const ProgressHandler& progress = {});
-
-    ScreenDevice* screenDevice() const { return screen_; }
-    void setScreenDevice(ScreenDevice* device) { screen_ = device; }
+    // Generates the report into the device. Returns false when the user
+    // cancelled the print dialog or the progress handler stopped it (nothing
+    // is left half-written then), and also when the report is already
+    // generating (a second request while the first one runs is ignored).
+    // Errors throw.
+    bool print(ReportDevice& device, const ProgressHandler& progress = {});
 
     bool isGenerating() const { return generating_; }
     // Pages of the last completed generation.
@@ -221,11 +190,6 @@ private:
     std::vector<std::unique_ptr<Group>> groups_;
     QHash<QString, Component*> components_; // lower-case name
 
-    DeviceType device_ = DeviceType::Screen;
-    QString textFileName_;
-    bool showPrintDialog_ = true;
-    std::optional<PrinterTarget> printerTarget_;
-    ScreenDevice* screen_ = nullptr;
     bool generating_ = false;
     bool printingAppendix_ = false;
     int pageCount_ = 0;

@@ -6,6 +6,7 @@
 #include "lookup/pesquisamultiplaselecao.h"
 #include "platform/app/application.h"
 #include "platform/data/faults.h"
+#include "platform/report/devices.h"
 #include "platform/report/language.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
@@ -37,16 +38,12 @@ namespace {
 
 // Prints what reaches the preview window to a PDF and keeps its text.
 struct RecordingPreview : veska::forms::PreviewWindow {
-    QString* device;
     QStringList* pages;
     QString path;
-    RecordingPreview(QString* d, QStringList* p, QString file) : device(d), pages(p), path(file) {}
+    RecordingPreview(QStringList* p, QString file) : pages(p), path(file) {}
     void Execute(veska::report::Report& report) override {
-        *device = veska::report::deviceTypeName(report.deviceType());
-        report.setDeviceType("PDFFile");
-        report.setTextFileName(path);
-        report.setShowPrintDialog(false);
-        report.print();
+        veska::report::PdfFileDevice pdf(path);
+        report.print(pdf);
         *pages = pdfPages(path);
     }
 };
@@ -71,8 +68,7 @@ protected:
             return veska::app::Ok;
         };
         veska::forms::setPreviewWindowFactory([this] {
-            return std::make_unique<RecordingPreview>(&previewDevice, &previewPages,
-                                                      dir.filePath("preview.pdf"));
+            return std::make_unique<RecordingPreview>(&previewPages, dir.filePath("preview.pdf"));
         });
         form = std::make_unique<TF_RFluxoCaixaDorvel>();
         form->show();
@@ -88,7 +84,6 @@ protected:
     CashFlowFixture erp;
     QTemporaryDir dir;
     QStringList messages;
-    QString previewDevice;
     QStringList previewPages;
     std::unique_ptr<TF_RFluxoCaixaDorvel> form;
 };
@@ -223,7 +218,6 @@ TEST_F(FormTest, PreviewRecomputesTheBalanceLeftInTheBaseDate) {
     form->AdrockDateTimeEdit1->setFocus();
     QApplication::processEvents();
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-    EXPECT_EQ(previewDevice, "Screen");
     ASSERT_EQ(previewPages.size(), 1);
     EXPECT_TRUE(previewPages[0].contains("1.000,00")) << previewPages[0].toStdString();
     EXPECT_TRUE(previewPages[0].contains("06/03/2024"));
@@ -238,7 +232,6 @@ TEST_F(FormTest, PrintGoesToThePrinterWithoutADialog) {
         form->rbtAnalitico->click();
         QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     }
-    EXPECT_EQ(veska::report::deviceTypeName(form->ppReport3->deviceType()), "Printer");
     const QString text = pdfPages(pdf).join('\n');
     EXPECT_TRUE(text.contains("Fluxo de Caixa Analítico")) << text.toStdString();
     EXPECT_TRUE(text.contains("P-2"));

@@ -158,7 +158,7 @@ TEST_F(LayoutsTest, ChartPageDrawsAsQtsOwnPdf) {
     const QString ours = dir.filePath("grafico.pdf");
     const QString qt = dir.filePath("grafico-qt.pdf");
     {
-        veska::report::PdfFileDevice device(ours, veska::report::Language::Portuguese);
+        veska::report::PdfFileDevice device(ours);
         device.beginDocument(pages.info());
         for (veska::report::Page page : pages.pages())
             device.addPage(std::move(page));

@@ -10,6 +10,7 @@
 #include "platform/app/application.h"
 #include "platform/data/query.h"
 #include "platform/i18n/systemerrors.h"
+#include "platform/report/devices.h"
 #include "platform/report/language.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/errors/errortestsupport.h"
@@ -39,10 +40,8 @@ struct CountingPreview : veska::forms::PreviewWindow {
     QTemporaryDir folder;
     explicit CountingPreview(int* s) : shown(s) {}
     void Execute(veska::report::Report& report) override {
-        report.setDeviceType("PDFFile");
-        report.setTextFileName(folder.filePath(QStringLiteral("relatorio.pdf")));
-        report.setShowPrintDialog(false);
-        report.print();
+        veska::report::PdfFileDevice pdf(folder.filePath(QStringLiteral("relatorio.pdf")));
+        report.print(pdf);
         ++*shown;
     }
 };

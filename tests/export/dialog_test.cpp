@@ -196,7 +196,6 @@ TEST_F(ExportDialogTest, PdfAppendsTheExtensionToWhateverWasTyped) {
         const QString text = veska::test::pdfPages(inDir(c.written)).join("\n");
         EXPECT_TRUE(text.contains("Lista de Produtos")) << text.toStdString();
         EXPECT_TRUE(text.contains("Porca sextavada longa")) << text.toStdString();
-        EXPECT_EQ(products_.report.deviceType(), veska::report::DeviceType::PdfFile);
     }
 }
 
@@ -207,8 +206,6 @@ TEST_F(ExportDialogTest, PdfAsksBeforeReplacingAndNoLeavesEverything) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("o relatório de ontem");
     }
-    products_.report.setDeviceType("Screen");
-    products_.report.setTextFileName("anterior.pdf");
     MessageLog log(veska::app::No);
     chooseFormat(1);
     typePath("rel");
@@ -217,9 +214,6 @@ TEST_F(ExportDialogTest, PdfAsksBeforeReplacingAndNoLeavesEverything) {
     EXPECT_EQ(log.requests[0].text, messages::arquivoExiste());
     EXPECT_EQ(log.requests[0].icon, veska::app::MessageIcon::Warning);
     EXPECT_EQ(fileBytes(inDir("rel.pdf")), QByteArray("o relatório de ontem"));
-    // The report is left as it was.
-    EXPECT_EQ(products_.report.deviceType(), veska::report::DeviceType::Screen);
-    EXPECT_EQ(products_.report.textFileName(), "anterior.pdf");
 
     log.answer(veska::app::Yes);
     log.requests.clear();

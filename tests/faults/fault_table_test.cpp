@@ -13,6 +13,7 @@
 #include "platform/app/application.h"
 #include "platform/data/faults.h"
 #include "platform/i18n/systemerrors.h"
+#include "platform/report/devices.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/cashflow/formdriving.h"
 #include "tests/support/modal.h"
@@ -81,10 +82,8 @@ struct PdfPreview : veska::forms::PreviewWindow {
     int* shown;
     PdfPreview(QString p, int* s) : path(std::move(p)), shown(s) {}
     void Execute(veska::report::Report& report) override {
-        report.setDeviceType("PDFFile");
-        report.setTextFileName(path);
-        report.setShowPrintDialog(false);
-        report.print();
+        veska::report::PdfFileDevice pdf(path);
+        report.print(pdf);
         ++*shown;
     }
 };

@@ -76,10 +76,8 @@ public:
         saldos << vSaldoInicial;
         if (failWith)
             throw veska::Error(failWith);
-        if (Sender == B_Visualiza) {
-            ppReport1.setDeviceType("Screen");
+        if (Sender == B_Visualiza)
             Preview(Sender, ppReport1);
-        }
     }
 
     QLineEdit* edtNome;
@@ -111,7 +109,6 @@ TEST_F(PrintFormTest, PreviewCreatesRunsAndReleasesOneWindow) {
     EXPECT_EQ(previews.executed, 1);
     EXPECT_EQ(previews.released, 1);
     EXPECT_EQ(previews.lastReport, &form.ppReport1);
-    EXPECT_EQ(form.ppReport1.deviceType(), veska::report::DeviceType::Screen);
     EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join('\n').toStdString();
 }
 

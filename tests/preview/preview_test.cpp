@@ -238,7 +238,6 @@ TEST_F(PreviewWindow, EscClosesFromThePageBoxAndFromTheZoomList) {
         EXPECT_TRUE(closedByEsc);
         EXPECT_TRUE(opened.isNull()) << "the window was released";
         EXPECT_EQ(Application::instance().ownedObjects().size(), ownedBefore);
-        EXPECT_EQ(sample.report().screenDevice(), nullptr) << "the window kept the report";
     }
 }
 
@@ -295,11 +294,11 @@ TEST_F(PreviewWindow, ControlPPrintsTheReportAndTheScreenStays) {
     const QString path = scratchPath("visualizacao-impressa.pdf");
     QFile::remove(path);
     std::optional<veska::test::PrinterToPdf> printed(path);
+    veska::test::PrintDialogAnswer dialogs(true);
     DailyCashFlowSample sample(sixPages);
-    sample.report().setShowPrintDialog(false);
     preview(sample.report(), [&](TF_Preview& w) {
         press(w.NumEdit1, Qt::Key_P, Qt::ControlModifier);
-        EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
+        EXPECT_EQ(dialogs.shown(), 1) << "the preview asks before it prints";
         EXPECT_EQ(w.ppViewer1->pageCount(), 6);
         EXPECT_EQ(w.L_Status->text(), "Página 1 de 6");
     });
@@ -312,13 +311,13 @@ TEST_F(PreviewWindow, PrintingIsRefusedWhileTheReportGenerates) {
     const QString path = scratchPath("visualizacao-durante-geracao.pdf");
     QFile::remove(path);
     veska::test::PrinterToPdf printed(path);
+    veska::test::PrintDialogAnswer dialogs(true);
     DailyCashFlowSample sample(manyPages);
-    sample.report().setShowPrintDialog(false);
     preview(sample.report(), {{[](TF_Preview& w) { return w.ppViewer1->isBusy(); },
                                [&](TF_Preview& w) {
                                    QTest::mouseClick(w.B_Imprime, Qt::LeftButton);
                                    EXPECT_FALSE(QFile::exists(path));
-                                   EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
+                                   EXPECT_EQ(dialogs.shown(), 0);
                                }},
                               {generated, [&](TF_Preview& w) {
                                    EXPECT_GT(w.ppViewer1->pageCount(), 30)
@@ -398,7 +397,6 @@ TEST_F(PreviewWindow, ClosesWhileTheReportGenerates) {
         EXPECT_LT(closing, 2000) << "the window waited for the generation";
         EXPECT_TRUE(opened.isNull());
         EXPECT_FALSE(sample.report().isGenerating());
-        EXPECT_EQ(sample.report().screenDevice(), nullptr);
         EXPECT_TRUE(statuses.contains("Geração do relatório cancelada"));
         EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 
@@ -464,7 +462,6 @@ TEST_F(PreviewWindow, FromTheFirstMomentABlankPageSaysTheReportIsBeingMade) {
 TEST_F(PreviewWindow, APreviewOpenedOverAnotherCascadesOffIt) {
     DailyCashFlowSample first(3);
     DailyCashFlowSample second(3);
-    second.report().setDeviceType(DeviceType::Screen);
     QRect below, over;
     preview(first.report(), [&](TF_Preview& w) {
         below = w.normalGeometry();

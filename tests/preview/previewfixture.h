@@ -72,7 +72,6 @@ protected:
     // the window is closed after the last one unless a stage closed it.
     // Returns how long the preview stayed open after the last stage.
     qint64 preview(Report& report, const std::vector<Stage>& stages) {
-        report.setDeviceType(DeviceType::Screen);
         std::size_t next = 0;
         bool running = false;
         QElapsedTimer clock;

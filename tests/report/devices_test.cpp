@@ -49,10 +49,8 @@ TEST(ReportPdfFileDevice, DailyCashFlowPrintsSearchableTextWithItsFormatsAndPage
     DailyCashFlowSample sample;
     Report& report = sample.report();
     const QString path = samplePath("fluxo-sintetico.pdf");
-    report.setDeviceType("PDFFile");
-    report.setTextFileName(path);
-    report.setShowPrintDialog(false);
-    ASSERT_TRUE(report.print());
+    PdfFileDevice pdf(path);
+    ASSERT_TRUE(report.print(pdf));
 
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 2);
@@ -82,9 +80,8 @@ TEST(ReportPdfFileDevice, DailyCashFlowPrintsSearchableTextWithItsFormatsAndPage
 TEST(ReportPdfFileDevice, ArialIsEmbeddedAsTheMetricCompatibleLiberationSans) {
     DailyCashFlowSample sample(7);
     const QString path = scratchPath("fontes.pdf");
-    sample.report().setDeviceType(DeviceType::PdfFile);
-    sample.report().setTextFileName(path);
-    ASSERT_TRUE(sample.report().print());
+    PdfFileDevice pdf(path);
+    ASSERT_TRUE(sample.report().print(pdf));
     const QString fonts = pdfFonts(path);
     EXPECT_TRUE(fonts.contains("LiberationSans-Bold")) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains("LiberationSans-Italic")) << fonts.toStdString();
@@ -94,9 +91,8 @@ TEST(ReportPdfFileDevice, ArialIsEmbeddedAsTheMetricCompatibleLiberationSans) {
 TEST(ReportPdfFileDevice, DocumentListPrintsSectionsOnTheirOwnLandscapePages) {
     DocumentListSample sample(DocumentListSample::month(), true, true);
     const QString path = samplePath("fluxo-analitico.pdf");
-    sample.report().setDeviceType(DeviceType::PdfFile);
-    sample.report().setTextFileName(path);
-    ASSERT_TRUE(sample.report().print());
+    PdfFileDevice pdf(path);
+    ASSERT_TRUE(sample.report().print(pdf));
 
     EXPECT_TRUE(pdfInfo(path).contains("Page size:       842 x 595 pts (A4)"))
         << pdfInfo(path).toStdString();
@@ -121,9 +117,8 @@ TEST(ReportPdfFileDevice, DocumentListPrintsSectionsOnTheirOwnLandscapePages) {
 TEST(ReportPdfFileDevice, OnlyReceiptsHaveNoSectionTitleNoApprovalColumnAndNoSummary) {
     DocumentListSample sample(DocumentListSample::month(), true, false);
     const QString path = scratchPath("so-receber.pdf");
-    sample.report().setDeviceType(DeviceType::PdfFile);
-    sample.report().setTextFileName(path);
-    ASSERT_TRUE(sample.report().print());
+    PdfFileDevice pdf(path);
+    ASSERT_TRUE(sample.report().print(pdf));
     const QString text = pdfPages(path).join('\f');
     EXPECT_FALSE(text.contains("Recebimentos"));
     EXPECT_FALSE(text.contains("Ag.Aprovação"));
@@ -138,9 +133,8 @@ TEST(ReportPdfFileDevice, PaymentAwaitingApprovalShowsItsAmountTwice) {
         {2, QDate(2024, 2, 20), "DUP 902", QDate(2024, 3, 11), "POSTO TREVO", 100, "", 0}};
     DocumentListSample sample(rows, false, true);
     const QString path = scratchPath("aprovacao.pdf");
-    sample.report().setDeviceType(DeviceType::PdfFile);
-    sample.report().setTextFileName(path);
-    ASSERT_TRUE(sample.report().print());
+    PdfFileDevice pdf(path);
+    ASSERT_TRUE(sample.report().print(pdf));
     const QString text = pdfPages(path).join('\f');
     const QStringList lines = text.split('\n');
     const auto line = std::find_if(lines.begin(), lines.end(),
@@ -153,34 +147,62 @@ TEST(ReportPdfFileDevice, PaymentAwaitingApprovalShowsItsAmountTwice) {
     EXPECT_EQ(other->count("100,00"), 1) << other->toStdString();
 }
 
-TEST(ReportPdfFileDevice, FailedGenerationLeavesAnExistingFileAsItWas) {
-    const QString path = scratchPath("existente.pdf");
-    writeFile(path, "conteúdo anterior");
-    DailyCashFlowSample sample;
-    int footers = 0;
-    sample.report().pageFooter().beforePrint = [&] {
-        if (++footers == 2) // the second page, the first one already written
-            throw ReportError("falha no meio do relatório");
+// An error or a cancel in the midst of the report: written atomically, an
+// existing file stays as it was and nothing is left beside it; written
+// straight to a path its caller stages, the cut file goes.
+TEST(ReportPdfFileDevice, FailedOrCancelledGenerationLeavesNoCutFile) {
+    struct Case {
+        const char* name;
+        FileWrite write;
+        bool cancel; // else an error
+        bool oldFileStays;
     };
-    sample.report().setDeviceType(DeviceType::PdfFile);
-    sample.report().setTextFileName(path);
-    EXPECT_THROW(sample.report().print(), ReportError);
-    EXPECT_EQ(readFile(path), QByteArray("conteúdo anterior"));
-    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({"existente.pdf*"}, QDir::Files).size(), 1);
+    const Case cases[] = {
+        {"atomic, error", FileWrite::Atomic, false, true},
+        {"atomic, cancel", FileWrite::Atomic, true, true},
+        {"direct, error", FileWrite::Direct, false, false},
+        {"direct, cancel", FileWrite::Direct, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = scratchPath("existente.pdf");
+        writeFile(path, "conteúdo anterior");
+        DailyCashFlowSample sample;
+        int footers = 0;
+        if (!c.cancel)
+            sample.report().pageFooter().beforePrint = [&] {
+                if (++footers == 2) // the second page, the first one already written
+                    throw ReportError("falha no meio do relatório");
+            };
+        const ProgressHandler stopAtPage2 = [](const GenerationProgress& p) { return p.page < 1; };
+        PdfFileDevice pdf(path, c.write);
+        if (c.cancel) {
+            EXPECT_FALSE(sample.report().print(pdf, stopAtPage2));
+        } else {
+            EXPECT_THROW(sample.report().print(pdf), ReportError);
+        }
+        EXPECT_EQ(readFile(path), c.oldFileStays ? QByteArray("conteúdo anterior") : QByteArray());
+        EXPECT_EQ(QFile::exists(path), c.oldFileStays);
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({"existente.pdf*"}, QDir::Files).size(),
+                  c.oldFileStays ? 1 : 0);
+        QFile::remove(path);
+    }
 }
 
 TEST(ReportPdfFileDevice, UnwritablePathIsAnErrorNamingThePath) {
-    DailyCashFlowSample sample(3);
-    const QString path = scratchPath("pasta-que-nao-existe/relatorio.pdf");
-    sample.report().setDeviceType(DeviceType::PdfFile);
-    sample.report().setTextFileName(path);
-    try {
-        sample.report().print();
-        FAIL() << "expected an error";
-    } catch (const ReportError& error) {
-        EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+    for (FileWrite write : {FileWrite::Atomic, FileWrite::Direct}) {
+        SCOPED_TRACE(write == FileWrite::Atomic ? "atomic" : "direct");
+        DailyCashFlowSample sample(3);
+        const QString path = scratchPath("pasta-que-nao-existe/relatorio.pdf");
+        PdfFileDevice pdf(path, write);
+        try {
+            sample.report().print(pdf);
+            ADD_FAILURE() << "expected an error";
+        } catch (const ReportError& error) {
+            EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(path));
     }
-    EXPECT_FALSE(QFile::exists(path));
 }
 
 // A PDF is written beside its target and renamed over it; a pipe or a folder
@@ -194,10 +216,9 @@ TEST(ReportPdfFileDevice, APipeOrAFolderIsNoFileToReplace) {
     for (const QString& path : {pipe, folder}) {
         SCOPED_TRACE(path.toStdString());
         DailyCashFlowSample sample(3);
-        sample.report().setDeviceType(DeviceType::PdfFile);
-        sample.report().setTextFileName(path);
+        PdfFileDevice pdf(path);
         try {
-            sample.report().print();
+            sample.report().print(pdf);
             FAIL() << "expected an error";
         } catch (const ReportError& error) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("não é um arquivo comum")))
@@ -213,28 +234,8 @@ TEST(ReportPdfFileDevice, APipeOrAFolderIsNoFileToReplace) {
 
 TEST(ReportPdfFileDevice, WithoutAFileNameIsAnError) {
     Report report;
-    report.setDeviceType(DeviceType::PdfFile);
-    EXPECT_THROW(report.print(), ReportError);
-}
-
-// ---------------------------------------------------------------- device names
-
-TEST(ReportDeviceTypes, NamesMapBothWays) {
-    const std::pair<const char*, DeviceType> names[] = {{"Screen", DeviceType::Screen},
-                                                        {"Printer", DeviceType::Printer},
-                                                        {"PDFFile", DeviceType::PdfFile},
-                                                        {"pdffile", DeviceType::PdfFile}};
-    for (const auto& [name, type] : names) {
-        EXPECT_EQ(deviceTypeFromName(name), type) << name;
-    }
-    EXPECT_EQ(deviceTypeName(DeviceType::PdfFile), "PDFFile");
-    EXPECT_THROW(deviceTypeFromName("Fax"), ReportError);
-}
-
-TEST(ReportDeviceTypes, ScreenWithoutAViewerIsAnError) {
-    Report report;
-    report.setDeviceType(DeviceType::Screen);
-    EXPECT_THROW(report.print(), ReportError);
+    PdfFileDevice pdf({});
+    EXPECT_THROW(report.print(pdf), ReportError);
 }
 
 // ---------------------------------------------------------------- printer
@@ -246,9 +247,8 @@ TEST(ReportPrinterDevice, PrintsToThePdfStandingInForThePrinterWithoutADialog) {
     bool dialogShown = false;
     setPrintDialogHandler([&](QPrinter&) { return dialogShown = true; });
     DailyCashFlowSample sample;
-    sample.report().setDeviceType(DeviceType::Printer);
-    sample.report().setShowPrintDialog(false);
-    ASSERT_TRUE(sample.report().print());
+    PrinterDevice printer(defaultPrinterTarget(), PrintDialog::Hidden);
+    ASSERT_TRUE(sample.report().print(printer));
     setPrintDialogHandler({});
     EXPECT_FALSE(dialogShown);
     const QStringList pages = pdfPages(path);
@@ -266,9 +266,8 @@ TEST(ReportPrinterDevice, CancelledDialogPrintsNothing) {
     DailyCashFlowSample sample(3);
     int firsts = 0;
     sample.pipeline().onFirst = [&] { ++firsts; };
-    sample.report().setDeviceType(DeviceType::Printer);
-    sample.report().setShowPrintDialog(true);
-    EXPECT_FALSE(sample.report().print());
+    PrinterDevice printer(defaultPrinterTarget(), PrintDialog::Shown);
+    EXPECT_FALSE(sample.report().print(printer));
     setPrintDialogHandler({});
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(firsts, 0) << "nothing is generated after a cancel";
@@ -283,9 +282,8 @@ TEST(ReportPrinterDevice, PageRangeChosenInTheDialogIsHonoured) {
         return true;
     });
     DailyCashFlowSample sample;
-    sample.report().setDeviceType(DeviceType::Printer);
-    sample.report().setShowPrintDialog(true);
-    ASSERT_TRUE(sample.report().print());
+    PrinterDevice printer(defaultPrinterTarget(), PrintDialog::Shown);
+    ASSERT_TRUE(sample.report().print(printer));
     setPrintDialogHandler({});
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 1);
@@ -297,10 +295,9 @@ TEST(ReportPrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
         GTEST_SKIP() << "this machine has a printer";
     veska::test::ScopedPrinterTarget noPdf({});
     DailyCashFlowSample sample(3);
-    sample.report().setDeviceType(DeviceType::Printer);
-    sample.report().setShowPrintDialog(false);
+    PrinterDevice printer(defaultPrinterTarget(), PrintDialog::Hidden);
     try {
-        sample.report().print();
+        sample.report().print(printer);
         FAIL() << "expected an error";
     } catch (const ReportError& error) {
         EXPECT_EQ(error.message(), "Nenhuma impressora está instalada.");
@@ -308,12 +305,10 @@ TEST(ReportPrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
 }
 
 TEST(ReportPrinterDevice, AProgramWithoutAPrinterDeviceRefusesToPrint) {
-    setPrinterSinkFactory({});
+    setPrinterDeviceFactory({});
     DailyCashFlowSample sample(3);
-    sample.report().setDeviceType(DeviceType::Printer);
-    sample.report().setShowPrintDialog(false);
     try {
-        sample.report().print();
+        sample.report().print(*makePrinterDevice(defaultPrinterTarget(), PrintDialog::Hidden));
         ADD_FAILURE() << "expected an error";
     } catch (const ReportError& error) {
         EXPECT_EQ(error.message(), "Este programa não tem como imprimir relatórios.");
@@ -324,11 +319,9 @@ TEST(ReportPrinterDevice, AProgramWithoutAPrinterDeviceRefusesToPrint) {
 TEST(ReportPrinterDevice, APrinterNamedThatDoesNotExistIsRefusedByName) {
     veska::test::ScopedPrinterTarget none({});
     DailyCashFlowSample sample(3);
-    sample.report().setDeviceType(DeviceType::Printer);
-    sample.report().setShowPrintDialog(false);
-    sample.report().setPrinterTarget(veska::report::PrinterTarget{.printerName = "sem-fila"});
+    PrinterDevice printer({.printerName = "sem-fila"}, PrintDialog::Hidden);
     try {
-        sample.report().print();
+        sample.report().print(printer);
         FAIL() << "expected an error";
     } catch (const ReportError& error) {
         EXPECT_EQ(error.message(), "A impressora \"sem-fila\" não existe.");
@@ -338,11 +331,10 @@ TEST(ReportPrinterDevice, APrinterNamedThatDoesNotExistIsRefusedByName) {
 TEST(ReportReentry, PrintRequestedWhileGeneratingIsIgnored) {
     DailyCashFlowSample sample(3);
     const QString path = scratchPath("reentrada.pdf");
-    sample.report().setDeviceType(DeviceType::PdfFile);
-    sample.report().setTextFileName(path);
+    PdfFileDevice pdf(path);
     std::optional<bool> nested;
-    sample.report().summary().beforePrint = [&] { nested = sample.report().print(); };
-    ASSERT_TRUE(sample.report().print());
+    sample.report().summary().beforePrint = [&] { nested = sample.report().print(pdf); };
+    ASSERT_TRUE(sample.report().print(pdf));
     ASSERT_TRUE(nested.has_value());
     EXPECT_FALSE(*nested);
 }

@@ -151,7 +151,7 @@ Page everyKindOfItem() {
 }
 
 void writeThroughDevice(const std::vector<Page>& pages, const QString& path) {
-    PdfFileDevice device(path, Language::Portuguese);
+    PdfFileDevice device(path);
     device.beginDocument({.title = "Relatório", .pageSize = pages.front().size});
     for (Page page : pages)
         device.addPage(std::move(page));

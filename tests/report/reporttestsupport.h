@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cctype>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // Readable failure messages for Qt texts.
@@ -18,6 +20,19 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace reporttest {
+
+// Names the cases of a parameterised suite by their `name` field, every
+// character other than a letter or a digit made '_':
+//   INSTANTIATE_TEST_SUITE_P(Cases, Suite, ::testing::ValuesIn(cases), reporttest::CaseName());
+struct CaseName {
+    template <class Info> std::string operator()(const Info& info) const {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    }
+};
 
 // An in-memory SQLite database under a connection name of its own.
 class SqliteDatabase {

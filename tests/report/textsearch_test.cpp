@@ -66,13 +66,7 @@ const FindCase findCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindIgnoringCaseAndAccents, ::testing::ValuesIn(findCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         reporttest::CaseName());
 
 TEST(TextFinder, HitsComeInReadingOrderAndOnlyFromTexts) {
     Page page;

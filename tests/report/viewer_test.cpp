@@ -36,7 +36,6 @@ protected:
     }
 
     void open(Report& report) {
-        report.setDeviceType(DeviceType::Screen);
         viewer.setReport(&report);
         ASSERT_TRUE(viewer.generate());
     }
@@ -216,18 +215,16 @@ TEST_F(ReportViewerWidget, ZoomSettingsAndPercentages) {
     EXPECT_EQ(viewer.absolutePageNo(), 2);
 }
 
-TEST_F(ReportViewerWidget, ReportPrintOnTheScreenDeviceGeneratesIntoTheBoundViewer) {
+TEST_F(ReportViewerWidget, ReportPrintedOnTheViewerShowsInIt) {
     DailyCashFlowSample sample(3);
-    sample.report().setDeviceType("Screen");
-    viewer.setReport(&sample.report());
-    EXPECT_TRUE(sample.report().print());
+    EXPECT_TRUE(sample.report().print(viewer));
+    EXPECT_EQ(viewer.report(), &sample.report());
     EXPECT_EQ(viewer.pageCount(), 1);
     EXPECT_TRUE(viewer.pages()[0].findText(u"Fluxo de Caixa"));
 }
 
 TEST_F(ReportViewerWidget, StaysResponsiveAndShowsProgressWhileGenerating) {
     DailyCashFlowSample sample(2000); // about forty pages
-    sample.report().setDeviceType(DeviceType::Screen);
     viewer.setReport(&sample.report());
     QStringList statuses;
     QObject::connect(&viewer, &ReportViewer::statusChanged,
@@ -256,7 +253,6 @@ TEST_F(ReportViewerWidget, StaysResponsiveAndShowsProgressWhileGenerating) {
 // finds the count in every footer once the last page is known.
 TEST_F(ReportViewerWidget, FindMadeBeforeTheCountIsKnownFindsItAfterwards) {
     DailyCashFlowSample sample; // two pages
-    sample.report().setDeviceType(DeviceType::Screen);
     viewer.setReport(&sample.report());
     int hitsWhileGenerating = -1;
     QTimer::singleShot(0, [&] {
@@ -272,7 +268,6 @@ TEST_F(ReportViewerWidget, FindMadeBeforeTheCountIsKnownFindsItAfterwards) {
 
 TEST_F(ReportViewerWidget, ClosingTheViewerWhileItGeneratesStopsCleanly) {
     DailyCashFlowSample sample(2000);
-    sample.report().setDeviceType(DeviceType::Screen);
     viewer.setReport(&sample.report());
     QTimer::singleShot(0, [&] { viewer.hide(); });
     EXPECT_FALSE(viewer.generate());
@@ -290,26 +285,22 @@ TEST(ReportViewerLifetime, DestroyedWhileGeneratingLeavesTheReportUsable) {
     DailyCashFlowSample sample(2000);
     auto* viewer = new ReportViewer;
     viewer->show();
-    sample.report().setDeviceType(DeviceType::Screen);
     viewer->setReport(&sample.report());
     QPointer<ReportViewer> guard(viewer);
     QTimer::singleShot(0, [viewer] { delete viewer; });
     EXPECT_FALSE(viewer->generate());
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(sample.report().isGenerating());
-    EXPECT_EQ(sample.report().screenDevice(), nullptr);
     // The report prints elsewhere afterwards.
     const QString path = scratchPath("depois-do-visualizador.pdf");
-    sample.report().setDeviceType(DeviceType::PdfFile);
-    sample.report().setTextFileName(path);
-    EXPECT_TRUE(sample.report().print());
+    PdfFileDevice pdf(path);
+    EXPECT_TRUE(sample.report().print(pdf));
     EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(ReportViewerWidget, GenerationErrorReachesTheCallerAndTheViewerStaysUsable) {
     DailyCashFlowSample sample(30);
     sample.pipeline().setStatement("select * from tabela_inexistente");
-    sample.report().setDeviceType(DeviceType::Screen);
     viewer.setReport(&sample.report());
     EXPECT_THROW(viewer.generate(), ReportError);
     EXPECT_FALSE(viewer.isBusy());
@@ -320,30 +311,42 @@ TEST_F(ReportViewerWidget, GenerationErrorReachesTheCallerAndTheViewerStaysUsabl
     EXPECT_EQ(viewer.statusText(), "Página 1 de 1");
 }
 
-TEST_F(ReportViewerWidget, PrintsToThePrinterAndReturnsToTheScreen) {
-    const QString path = scratchPath("visualizador-impressora.pdf");
-    QFile::remove(path);
-    std::optional<veska::test::PrinterToPdf> printed(path);
+// The viewer hands its report to a printer device that asks first; its own
+// pages stay as they were, whatever the dialog's answer.
+TEST_F(ReportViewerWidget, PrintsThroughThePrintDialogAndKeepsItsPages) {
+    struct Case {
+        const char* name;
+        bool answer;
+        int printedPages;
+    };
+    const Case cases[] = {{"print", true, 6}, {"cancel", false, 0}};
     DailyCashFlowSample sample(sixPages);
     open(sample.report());
-    sample.report().setShowPrintDialog(false);
-    EXPECT_TRUE(viewer.print());
-    printed.reset();
-    EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
-    EXPECT_EQ(pdfPages(path).size(), 6);
-    EXPECT_EQ(viewer.pageCount(), 6) << "the viewer keeps its pages";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = scratchPath(QString("visualizador-%1.pdf").arg(c.name));
+        QFile::remove(path);
+        {
+            veska::test::PrinterToPdf printed(path);
+            veska::test::PrintDialogAnswer dialogs(c.answer);
+            EXPECT_EQ(viewer.print(), c.answer);
+            EXPECT_EQ(dialogs.shown(), 1);
+        }
+        EXPECT_EQ(QFile::exists(path), c.printedPages > 0);
+        EXPECT_EQ(QFile::exists(path) ? pdfPages(path).size() : 0, c.printedPages);
+        EXPECT_EQ(viewer.pageCount(), 6) << "the viewer keeps its pages";
+        EXPECT_EQ(viewer.absolutePageNo(), 1);
+    }
 }
 
 TEST_F(ReportViewerWidget, PrintIsRefusedWhileGenerating) {
     DailyCashFlowSample sample(2000);
-    sample.report().setDeviceType(DeviceType::Screen);
     viewer.setReport(&sample.report());
     std::optional<bool> printed;
     QTimer::singleShot(0, [&] { printed = viewer.print(); });
     ASSERT_TRUE(viewer.generate());
     ASSERT_TRUE(printed.has_value());
     EXPECT_FALSE(*printed);
-    EXPECT_EQ(sample.report().deviceType(), DeviceType::Screen);
 }
 
 } // namespace

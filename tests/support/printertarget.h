@@ -31,4 +31,27 @@ public:
     explicit PrinterToPdf(const QString& path) : ScopedPrinterTarget({.pdfFile = path}) {}
 };
 
+// Answers every print dialog of the process for the life of the object, and
+// counts them.
+//
+//   PrintDialogAnswer dialogs(true);     // "Print"
+//   viewer.print();
+//   EXPECT_EQ(dialogs.shown(), 1);
+class PrintDialogAnswer {
+public:
+    explicit PrintDialogAnswer(bool print) {
+        report::setPrintDialogHandler([this, print](QPrinter&) {
+            ++shown_;
+            return print;
+        });
+    }
+    ~PrintDialogAnswer() { report::setPrintDialogHandler({}); }
+    PrintDialogAnswer(const PrintDialogAnswer&) = delete;
+    PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+    int shown() const { return shown_; }
+
+private:
+    int shown_ = 0;
+};
+
 } // namespace veska::test

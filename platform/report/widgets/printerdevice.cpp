@@ -1,6 +1,7 @@
 #include "platform/report/widgets/printerdevice.h"
 
 #include "platform/report/pagepainter.h"
+#include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
 
 #include <QFile>
@@ -27,8 +28,8 @@ bool standardPrintDialog(QPrinter& printer) {
 } // namespace
 
 void installPrinterDevice() {
-    setPrinterSinkFactory([](Language language, const PrinterTarget& target) {
-        return std::make_unique<PrinterDevice>(language, target);
+    setPrinterDeviceFactory([](const PrinterTarget& target, PrintDialog dialog) {
+        return std::make_unique<PrinterDevice>(target, dialog);
     });
 }
 
@@ -36,14 +37,21 @@ void setPrintDialogHandler(PrintDialogHandler handler) {
     dialogHandler() = std::move(handler);
 }
 
-PrinterDevice::PrinterDevice(Language language, PrinterTarget target)
-    : language_(language), target_(std::move(target)) {}
+PrinterDevice::PrinterDevice(PrinterTarget target, PrintDialog dialog)
+    : target_(std::move(target)), dialog_(dialog), language_(activeLanguage()) {}
 
 PrinterDevice::~PrinterDevice() {
     abortDocument();
 }
 
-bool PrinterDevice::setUp(const QString& documentName, bool showDialog) {
+bool PrinterDevice::generate(Report& report, const ProgressHandler& progress) {
+    language_ = report.language();
+    if (!setUp(report.spoolName()))
+        return false;
+    return ReportEngine(report).generate(*this, progress) == ReportEngine::Outcome::Completed;
+}
+
+bool PrinterDevice::setUp(const QString& documentName) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!target_.pdfFile.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -60,7 +68,7 @@ bool PrinterDevice::setUp(const QString& documentName, bool showDialog) {
     }
     printer_->setDocName(documentName);
     printer_->setFullPage(true);
-    if (!showDialog)
+    if (dialog_ == PrintDialog::Hidden)
         return true;
     const PrintDialogHandler& handler = dialogHandler();
     return handler ? handler(*printer_) : standardPrintDialog(*printer_);

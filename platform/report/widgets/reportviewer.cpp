@@ -2,6 +2,7 @@
 
 #include "platform/report/pagepainter.h"
 #include "platform/report/reportengine.h"
+#include "platform/report/widgets/printerdevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,8 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <tuple>
 
 namespace veska::report {
 
@@ -32,7 +31,7 @@ public:
     }
     void addPage(Page&& page) override {
         if (*alive_)
-            viewer_->pageArrived(std::move(page));
+            viewer_->browser_.addPage(std::move(page));
     }
     void endDocument() override {
         if (*alive_)
@@ -54,13 +53,15 @@ ReportViewer::ReportViewer(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true); // links and pictures answer the hovering mouse
+    connect(&browser_, &ReportBrowser::pageShown, this, &ReportViewer::showPage);
+    connect(&browser_, &ReportBrowser::reveal, this, &ReportViewer::ensureVisible);
+    connect(&browser_, &ReportBrowser::marksChanged, this, [this] { viewport()->update(); });
+    connect(&browser_, &ReportBrowser::findChanged, this, &ReportViewer::findChanged);
 }
 
 ReportViewer::~ReportViewer() {
     *alive_ = false;
     cancelRequested_ = true;
-    if (report_ && report_->screenDevice() == this)
-        report_->setScreenDevice(nullptr);
 }
 
 void ReportViewer::setReport(Report* report) {
@@ -68,11 +69,8 @@ void ReportViewer::setReport(Report* report) {
         return;
     if (busy_)
         cancelGeneration();
-    if (report_ && report_->screenDevice() == this)
-        report_->setScreenDevice(nullptr);
     report_ = report;
-    if (report_)
-        report_->setScreenDevice(this);
+    bindLinks();
     clearPages();
     // A bound report is about to be generated: from the first moment the
     // viewer shows a blank page and says so, never an empty grey area.
@@ -83,29 +81,30 @@ void ReportViewer::setReport(Report* report) {
 }
 
 void ReportViewer::clearPages() {
-    pages_.clear();
-    current_ = 0;
     cache_ = QImage();
     cachePage_ = -1;
-    selectedLink_ = -1;
-    const bool hadHits = !hits_.empty();
-    hits_.clear();
-    currentHit_ = 0;
+    browser_.clear();
     updateScrollBars();
     viewport()->update();
-    if (hadHits)
-        emit findChanged();
+}
+
+void ReportViewer::bindLinks() {
+    if (report_ && report_->onLink)
+        browser_.setLinkHandler([this](const QString& target) { emit linkActivated(target); });
+    else
+        browser_.setLinkHandler({});
 }
 
 Language ReportViewer::language() const {
     return report_ ? report_->language() : activeLanguage();
 }
 
-int ReportViewer::pageCount() const {
-    return int(pages_.size());
-}
-
 // ---------------------------------------------------------------- generation
+
+bool ReportViewer::generate(Report& report, const ProgressHandler&) {
+    setReport(&report);
+    return generate();
+}
 
 bool ReportViewer::generate() {
     if (!report_ || busy_)
@@ -114,6 +113,7 @@ bool ReportViewer::generate() {
     busy_ = true;
     awaitingPages_ = true;
     cancelRequested_ = false;
+    bindLinks();
     clearPages();
     Sink sink(this, alive);
     QElapsedTimer sinceEvents;
@@ -157,136 +157,53 @@ bool ReportViewer::generate() {
     return true;
 }
 
-void ReportViewer::pageArrived(Page&& page) {
-    pages_.push_back(std::move(page));
-    const int index = int(pages_.size()) - 1;
-    if (index == 0)
-        showPage(0);
-    if (finder_.isEmpty())
-        return;
-    // A search made while the report generates goes on in every new page.
-    std::vector<TextHit> found = finder_.find(pages_.back(), index);
-    if (found.empty()) {
-        emit findChanged(); // one more page searched
-        return;
-    }
-    const bool first = hits_.empty();
-    hits_.insert(hits_.end(), found.begin(), found.end());
-    if (first) {
-        currentHit_ = 0;
-        showHit(0);
-    } else if (index == current_) {
-        viewport()->update();
-    }
-    emit findChanged();
-}
-
-// The last page is there: the texts that name the page count get it, the
-// page shown is painted again with it, and a search made meanwhile looks
-// again in the texts that changed, staying on the hit it was on.
+// The last page is there: the texts that name the page count get it, and
+// the page shown is painted again with it.
 void ReportViewer::pageCountArrived() {
-    bool shownChanged = false;
-    bool anyChanged = false;
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        if (pages_[i].resolvePageCount(int(pages_.size()))) {
-            anyChanged = true;
-            shownChanged = shownChanged || int(i) == current_;
-        }
-    }
-    if (shownChanged) {
+    if (browser_.finishPages()) {
         cachePage_ = -1;
         viewport()->update();
     }
-    if (!anyChanged || finder_.isEmpty())
-        return;
-    const auto place = [](const TextHit& h) { return std::tuple(h.page, h.item, h.start); };
-    const std::optional<TextHit> was =
-        hits_.empty() ? std::nullopt : std::optional<TextHit>(hits_[currentHit_]);
-    hits_.clear();
-    for (int p = 0; p < int(pages_.size()); ++p) {
-        std::vector<TextHit> found = finder_.find(pages_[p], p);
-        hits_.insert(hits_.end(), found.begin(), found.end());
-    }
-    currentHit_ = 0;
-    if (was) {
-        const auto at = std::find_if(hits_.begin(), hits_.end(),
-                                     [&](const TextHit& h) { return place(h) >= place(*was); });
-        currentHit_ = at == hits_.end() ? 0 : int(at - hits_.begin());
-    } else if (!hits_.empty()) {
-        showHit(0);
-    }
-    viewport()->update();
-    emit findChanged();
 }
 
 bool ReportViewer::print() {
     if (!report_ || busy_)
         return false;
-    const DeviceType previous = report_->deviceType();
-    report_->setDeviceType(DeviceType::Printer);
-    struct RestoreDevice {
-        Report* report;
-        DeviceType device;
-        ~RestoreDevice() { report->setDeviceType(device); }
-    } restore{report_, previous};
-    return report_->print();
+    PrinterDevice printer(defaultPrinterTarget(), PrintDialog::Shown);
+    return report_->print(printer);
 }
 
 // ---------------------------------------------------------------- pages
 
 void ReportViewer::showPage(int index) {
-    if (index != current_)
-        selectedLink_ = -1;
-    current_ = index;
     cachePage_ = -1;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     viewport()->update();
     updatePageStatus();
-    emit pageChanged(current_ + 1);
-}
-
-void ReportViewer::gotoPage(int absolutePageNo) {
-    if (pages_.empty())
-        return;
-    const int index = std::clamp(absolutePageNo, 1, int(pages_.size())) - 1;
-    if (index != current_)
-        showPage(index);
-}
-
-void ReportViewer::firstPage() {
-    gotoPage(1);
-}
-void ReportViewer::priorPage() {
-    gotoPage(absolutePageNo() - 1);
-}
-void ReportViewer::nextPage() {
-    gotoPage(absolutePageNo() + 1);
-}
-void ReportViewer::lastPage() {
-    gotoPage(int(pages_.size()));
+    emit pageChanged(index + 1);
 }
 
 void ReportViewer::setStatus(const QString& text) {
     if (text == status_)
         return;
     status_ = text;
-    if (awaitingPages_ && pages_.empty())
+    if (awaitingPages_ && browser_.pageCount() == 0)
         viewport()->update(); // the blank page shows the progress
     emit statusChanged(status_);
 }
 
 void ReportViewer::updatePageStatus() {
-    if (busy_ || pages_.empty())
+    if (busy_ || browser_.pageCount() == 0)
         return;
-    setStatus(pageOfText(language(), absolutePageNo(), int(pages_.size())));
+    setStatus(pageOfText(language(), absolutePageNo(), pageCount()));
 }
 
 // ---------------------------------------------------------------- zoom and scrolling
 
 QSizeF ReportViewer::pageSizeInPoints() const {
-    if (!pages_.empty())
-        return pages_[current_].size;
+    if (const Page* page = browser_.currentPage())
+        return page->size;
     return report_ ? report_->pageSizeInPoints() : QSizeF(595, 842);
 }
 
@@ -295,32 +212,19 @@ qreal ReportViewer::pixelsPerPointAtFullSize() const {
 }
 
 qreal ReportViewer::pixelsPerPoint() const {
-    const QSizeF page = pageSizeInPoints();
-    const qreal width = std::max(1, viewport()->width() - 2 * deadSpace_);
-    const qreal height = std::max(1, viewport()->height() - 2 * deadSpace_);
-    qreal scale = 1;
-    switch (zoomSetting_) {
-    case ZoomSetting::PageWidth:
-        scale = width / page.width();
-        break;
-    case ZoomSetting::WholePage:
-        scale = std::min(width / page.width(), height / page.height());
-        break;
-    case ZoomSetting::Percentage:
-        scale = pixelsPerPointAtFullSize() * zoomPercent_ / 100.0;
-        break;
-    }
-    return std::max<qreal>(scale, 0.01);
+    const QSizeF room(std::max(1, viewport()->width() - 2 * deadSpace_),
+                      std::max(1, viewport()->height() - 2 * deadSpace_));
+    return browser_.scale(pageSizeInPoints(), room, pixelsPerPointAtFullSize());
 }
 
 void ReportViewer::setZoomSetting(ZoomSetting setting) {
-    zoomSetting_ = setting;
+    browser_.setZoomSetting(setting);
     updateScrollBars();
     viewport()->update();
 }
 
 void ReportViewer::setZoomPercentage(int percent) {
-    zoomPercent_ = std::clamp(percent, 1, 1000);
+    browser_.setZoomPercentage(percent);
     setZoomSetting(ZoomSetting::Percentage);
 }
 
@@ -382,7 +286,7 @@ bool ReportViewer::handleNavigationKey(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_PageDown:
         if (vertical->value() == vertical->maximum()) {
-            if (absolutePageNo() < int(pages_.size())) { // nor below the last page
+            if (absolutePageNo() < pageCount()) { // nor below the last page
                 nextPage();
                 vertical->setValue(0);
             }
@@ -409,14 +313,14 @@ bool ReportViewer::handleNavigationKey(int key, Qt::KeyboardModifiers modifiers)
         horizontal->setValue(horizontal->value() + step_);
         return true;
     case Qt::Key_Up:
-        if (ctrlAlone && report_ && report_->onLink) {
+        if (ctrlAlone && browser_.showsLinks()) {
             selectNextLink(-1);
             return true;
         }
         vertical->setValue(vertical->value() - step_);
         return true;
     case Qt::Key_Down:
-        if (ctrlAlone && report_ && report_->onLink) {
+        if (ctrlAlone && browser_.showsLinks()) {
             selectNextLink(1);
             return true;
         }
@@ -427,54 +331,7 @@ bool ReportViewer::handleNavigationKey(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-// ---------------------------------------------------------------- finding text
-
-int ReportViewer::find(const QString& text) {
-    finder_ = TextFinder(text);
-    hits_.clear();
-    currentHit_ = 0;
-    if (!finder_.isEmpty()) {
-        for (int p = 0; p < int(pages_.size()); ++p) {
-            std::vector<TextHit> found = finder_.find(pages_[p], p);
-            hits_.insert(hits_.end(), found.begin(), found.end());
-        }
-        // The first hit from the page in view on, else round to the start.
-        const auto from = std::find_if(hits_.begin(), hits_.end(),
-                                       [this](const TextHit& h) { return h.page >= current_; });
-        currentHit_ = from == hits_.end() ? 0 : int(from - hits_.begin());
-        if (!hits_.empty())
-            showHit(currentHit_);
-    }
-    viewport()->update();
-    emit findChanged();
-    return int(hits_.size());
-}
-
-bool ReportViewer::findNext() {
-    if (hits_.empty())
-        return false;
-    currentHit_ = (currentHit_ + 1) % int(hits_.size());
-    showHit(currentHit_);
-    emit findChanged();
-    return true;
-}
-
-bool ReportViewer::findPrevious() {
-    if (hits_.empty())
-        return false;
-    currentHit_ = (currentHit_ + int(hits_.size()) - 1) % int(hits_.size());
-    showHit(currentHit_);
-    emit findChanged();
-    return true;
-}
-
-void ReportViewer::showHit(int index) {
-    const TextHit& hit = hits_[index];
-    if (hit.page != current_)
-        showPage(hit.page);
-    ensureVisible(hitRect(pages_[hit.page], hit));
-    viewport()->update();
-}
+// ---------------------------------------------------------------- links, hits and pictures
 
 void ReportViewer::ensureVisible(const QRectF& area) {
     const qreal scale = pixelsPerPoint();
@@ -493,59 +350,6 @@ void ReportViewer::ensureVisible(const QRectF& area) {
     }
 }
 
-// ---------------------------------------------------------------- links and pictures
-
-std::vector<const DisplayItem*> ReportViewer::links() const {
-    if (!report_ || !report_->onLink || pages_.empty())
-        return {};
-    return pages_[current_].links();
-}
-
-const DisplayItem* ReportViewer::selectedLink() const {
-    const std::vector<const DisplayItem*> all = links();
-    return selectedLink_ >= 0 && selectedLink_ < int(all.size()) ? all[selectedLink_] : nullptr;
-}
-
-void ReportViewer::selectLink(int indexOnPage) {
-    const std::vector<const DisplayItem*> all = links();
-    const int index = indexOnPage >= 0 && indexOnPage < int(all.size()) ? indexOnPage : -1;
-    if (index == selectedLink_)
-        return;
-    selectedLink_ = index;
-    viewport()->update();
-}
-
-bool ReportViewer::selectNextLink(int direction) {
-    if (!report_ || !report_->onLink || pages_.empty())
-        return false;
-    const int step = direction < 0 ? -1 : 1;
-    const std::vector<const DisplayItem*> here = links();
-    int index = selectedLink_ < 0 ? (step > 0 ? 0 : int(here.size()) - 1) : selectedLink_ + step;
-    if (index >= 0 && index < int(here.size())) {
-        selectLink(index);
-        ensureVisible(here[index]->rect);
-        return true;
-    }
-    for (int page = current_ + step; page >= 0 && page < int(pages_.size()); page += step) {
-        const int count = int(pages_[page].links().size());
-        if (count == 0)
-            continue;
-        showPage(page);
-        selectLink(step > 0 ? 0 : count - 1);
-        ensureVisible(selectedLink()->rect);
-        return true;
-    }
-    return false;
-}
-
-bool ReportViewer::activateSelectedLink() {
-    const DisplayItem* link = selectedLink();
-    if (!link)
-        return false;
-    emit linkActivated(link->text);
-    return true;
-}
-
 QPointF ReportViewer::pagePoint(const QPoint& viewportPos) const {
     return (QPointF(viewportPos) - pageRect().topLeft()) / pixelsPerPoint();
 }
@@ -555,22 +359,11 @@ QPointF ReportViewer::viewportPoint(const QPointF& pagePoint) const {
 }
 
 int ReportViewer::linkIndexAt(const QPoint& viewportPos) const {
-    const QPointF at = pagePoint(viewportPos);
-    const std::vector<const DisplayItem*> all = links();
-    for (int i = 0; i < int(all.size()); ++i)
-        if (all[i]->rect.contains(at))
-            return i;
-    return -1;
+    return browser_.linkAt(pagePoint(viewportPos));
 }
 
 QString ReportViewer::toolTipAt(const QPoint& viewportPos) const {
-    if (pages_.empty())
-        return {};
-    const QPointF at = pagePoint(viewportPos);
-    for (const DisplayItem& item : pages_[current_].items)
-        if (item.kind == DisplayItem::Kind::Picture && item.picture && item.rect.contains(at))
-            return item.picture->toolTip(item.rect, at);
-    return {};
+    return browser_.toolTipAt(pagePoint(viewportPos));
 }
 
 void ReportViewer::mousePressEvent(QMouseEvent* event) {
@@ -647,18 +440,20 @@ QRectF ReportViewer::pageRect() const {
 
 const QImage& ReportViewer::pageImage() {
     const qreal scale = pixelsPerPoint();
-    if (cachePage_ == current_ && qFuzzyCompare(cacheScale_, scale) && !cache_.isNull())
+    const int shown = browser_.absolutePageNo() - 1;
+    if (cachePage_ == shown && qFuzzyCompare(cacheScale_, scale) && !cache_.isNull())
         return cache_;
     const qreal ratio = devicePixelRatioF();
-    const QSizeF size = pages_[current_].size * scale * ratio;
+    const Page& page = *browser_.currentPage();
+    const QSizeF size = page.size * scale * ratio;
     cache_ = QImage(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))),
                     QImage::Format_ARGB32_Premultiplied);
     cache_.setDevicePixelRatio(ratio);
     cache_.fill(pageColor_);
     QPainter painter(&cache_);
-    paintPage(painter, pages_[current_], scale);
+    paintPage(painter, page, scale);
     painter.end();
-    cachePage_ = current_;
+    cachePage_ = shown;
     cacheScale_ = scale;
     return cache_;
 }
@@ -666,7 +461,7 @@ const QImage& ReportViewer::pageImage() {
 void ReportViewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), background_);
-    if (pages_.empty()) {
+    if (browser_.pageCount() == 0) {
         if (awaitingPages_)
             paintPendingPage(painter);
         return;
@@ -704,13 +499,10 @@ void ReportViewer::paintMarks(QPainter& painter) {
     };
     painter.setRenderHint(QPainter::Antialiasing, true);
     // The hits of the page: all in yellow, the current one in orange.
-    const auto first = std::lower_bound(hits_.begin(), hits_.end(), current_,
-                                        [](const TextHit& h, int page) { return h.page < page; });
-    for (auto it = first; it != hits_.end() && it->page == current_; ++it) {
-        const bool current = int(it - hits_.begin()) == currentHit_;
-        const QRectF box = onScreen(hitRect(pages_[current_], *it)).adjusted(-1, -1, 1, 1);
-        painter.setPen(current ? QPen(QColor(230, 110, 0), 1.5) : QPen(Qt::NoPen));
-        painter.setBrush(current ? QColor(255, 150, 0, 110) : QColor(255, 225, 0, 110));
+    for (const ReportBrowser::HitMark& hit : browser_.hitMarks()) {
+        const QRectF box = onScreen(hit.area).adjusted(-1, -1, 1, 1);
+        painter.setPen(hit.current ? QPen(QColor(230, 110, 0), 1.5) : QPen(Qt::NoPen));
+        painter.setBrush(hit.current ? QColor(255, 150, 0, 110) : QColor(255, 225, 0, 110));
         painter.drawRect(box);
     }
     if (const DisplayItem* link = selectedLink()) {

@@ -1,17 +1,18 @@
 #pragma once
 // The screen viewer: shows the pages of a report one at a time in a scroll
 // box, at a zoom, with a grey margin ("dead space") around the page. It is
-// the report's "Screen" device; a preview window wraps it with its toolbar,
-// page box and zoom list.
+// a device like the PDF file and the printer (report.print(viewer) shows the
+// report in it); a preview window wraps it with its toolbar, page box and
+// zoom list.
 //
 //   ReportViewer viewer;
-//   viewer.setReport(&report);          // report.deviceType() == DeviceType::Screen
+//   viewer.setReport(&report);
 //   connect(&viewer, &ReportViewer::pageChanged, pageBox, &PageBox::setValue);
 //   connect(&viewer, &ReportViewer::statusChanged, statusLabel, &QLabel::setText);
 //   viewer.generate();                   // throws what the report's data throws
 //   viewer.gotoPage(5);
 //   viewer.setZoomSetting(ReportViewer::ZoomSetting::WholePage);
-//   viewer.print();                      // to the printer, then back to the screen
+//   viewer.print();                      // through the print dialog to the printer
 //
 // Generation keeps the window alive: between pages it processes pending
 // events, shows page 1 as soon as it exists and reports "Gerando página n" in
@@ -26,6 +27,10 @@
 // scroll by ten steps; Ctrl+Home and Ctrl+End go to the first and last page,
 // Home and End to the top and bottom of the page; the arrows scroll one step.
 //
+// What is shown (the pages, the page shown, the zoom chosen, the find hits
+// and the selected link) is held by a ReportBrowser; the viewer paints it,
+// scrolls where the browser asks and hands it the reader's keys and clicks.
+//
 // Finding text: find("joao") searches every page generated so far (and each
 // page that arrives while the report still generates), highlights the hits
 // on the page shown and goes to the first hit from the page in view on;
@@ -38,8 +43,10 @@
 // with the link's target, and the window that holds the viewer runs the
 // report's handler. Resting the mouse on a picture (a chart) shows what the
 // picture says of that point.
+#include "platform/report/devices.h"
 #include "platform/report/displaylist.h"
 #include "platform/report/report.h"
+#include "platform/report/reportbrowser.h"
 #include "platform/report/textsearch.h"
 
 #include <QAbstractScrollArea>
@@ -51,46 +58,52 @@
 
 namespace veska::report {
 
-class ReportViewer : public QAbstractScrollArea, public ScreenDevice {
+class ReportViewer : public QAbstractScrollArea, public ReportDevice {
     Q_OBJECT
 
 public:
-    enum class ZoomSetting { WholePage, PageWidth, Percentage };
+    using ZoomSetting = ReportBrowser::ZoomSetting;
 
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
 
-    // Binds the viewer as the report's screen device (null unbinds). The
-    // pages shown so far are dropped; nothing is generated yet.
+    // The report the viewer shows (null: none). The pages shown so far are
+    // dropped; nothing is generated yet.
     Report* report() const { return report_; }
     void setReport(Report* report);
 
     // Generates the report's pages into the viewer. False when cancelled (or
     // when a generation is already running); errors propagate.
     bool generate();
-    bool generateReport() override { return generate(); }
+    // As a device: shows that report and generates it (the viewer processes
+    // events and reports progress of its own; the handler is not called).
+    bool generate(Report& report, const ProgressHandler& progress) override;
     bool isBusy() const { return busy_; }
     void cancelGeneration() { cancelRequested_ = true; }
 
-    // Sends the report to the printer device and restores its device
-    // afterwards. False while generating, without a report, or when the
-    // print dialog was cancelled.
+    // Hands the report to a printer device on the default printer target,
+    // which shows the print dialog first. False while generating, without a
+    // report, or when the print dialog was cancelled.
     bool print();
 
+    // What the viewer shows. Change it through the viewer's own steps below,
+    // which also move the view.
+    const ReportBrowser& browser() const { return browser_; }
+
     // ---- pages (numbers are 1-based; out-of-range numbers go to the nearest page)
-    void firstPage();
-    void priorPage();
-    void nextPage();
-    void lastPage();
-    void gotoPage(int absolutePageNo);
-    int absolutePageNo() const { return pages_.empty() ? 0 : current_ + 1; }
+    void firstPage() { browser_.firstPage(); }
+    void priorPage() { browser_.priorPage(); }
+    void nextPage() { browser_.nextPage(); }
+    void lastPage() { browser_.lastPage(); }
+    void gotoPage(int absolutePageNo) { browser_.gotoPage(absolutePageNo); }
+    int absolutePageNo() const { return browser_.absolutePageNo(); }
     // The pages generated so far.
-    int pageCount() const;
-    const std::vector<Page>& pages() const { return pages_; }
+    int pageCount() const { return browser_.pageCount(); }
+    const std::vector<Page>& pages() const { return browser_.pages(); }
     QString statusText() const { return status_; }
 
     // ---- zoom
-    ZoomSetting zoomSetting() const { return zoomSetting_; }
+    ZoomSetting zoomSetting() const { return browser_.zoomSetting(); }
     void setZoomSetting(ZoomSetting setting);
     // The zoom in percent of the page's real size; setting it selects Percentage.
     int zoomPercentage() const;
@@ -109,33 +122,24 @@ public:
 
     bool handleNavigationKey(int key, Qt::KeyboardModifiers modifiers);
 
-    // ---- finding text
-    // Searches the pages for the text (case and accents ignored) and makes
-    // the first hit at or after the top of the page shown the current one;
-    // returns the number of hits. An empty text ends the search.
-    int find(const QString& text);
+    // ---- finding text (ReportBrowser::find and the steps after it)
+    int find(const QString& text) { return browser_.find(text); }
     void clearFind() { find(QString()); }
-    QString findText() const { return finder_.pattern(); }
-    // To the next or previous hit, round the ends; false without hits.
-    bool findNext();
-    bool findPrevious();
-    const std::vector<TextHit>& hits() const { return hits_; }
-    int hitCount() const { return int(hits_.size()); }
-    // 1-based; 0 when there is no hit.
-    int currentHit() const { return hits_.empty() ? 0 : currentHit_ + 1; }
+    QString findText() const { return browser_.findText(); }
+    bool findNext() { return browser_.findNext(); }
+    bool findPrevious() { return browser_.findPrevious(); }
+    const std::vector<TextHit>& hits() const { return browser_.hits(); }
+    int hitCount() const { return browser_.hitCount(); }
+    int currentHit() const { return browser_.currentHit(); }
 
-    // ---- links (see above)
-    // The links of the page shown, in reading order; none without a handler.
-    std::vector<const DisplayItem*> links() const;
-    // The selected link of the page shown, or null.
-    const DisplayItem* selectedLink() const;
-    // Selects a link of the page shown (-1: none); the view stays where it is.
-    void selectLink(int indexOnPage);
-    // Ctrl+Down / Ctrl+Up: the next or previous link, across pages, scrolled
-    // into view.
-    bool selectNextLink(int direction);
+    // ---- links (see above and ReportBrowser)
+    std::vector<const DisplayItem*> links() const { return browser_.links(); }
+    const DisplayItem* selectedLink() const { return browser_.selectedLink(); }
+    void selectLink(int indexOnPage) { browser_.selectLink(indexOnPage); }
+    // Ctrl+Down / Ctrl+Up.
+    bool selectNextLink(int direction) { return browser_.selectNextLink(direction); }
     // Emits linkActivated for the selected link; false when none is selected.
-    bool activateSelectedLink();
+    bool activateSelectedLink() { return browser_.openSelectedLink(); }
     // Where a point of the viewport lies on the page shown, in points.
     QPointF pagePoint(const QPoint& viewportPos) const;
     // And back: a point of the page (points) in viewport pixels.
@@ -176,9 +180,12 @@ private:
     class Sink;
     friend class Sink;
 
-    void pageArrived(Page&& page);
     void pageCountArrived();
+    // The browser shows another page: the view starts at its top.
     void showPage(int index);
+    // The browser's links open through linkActivated while the report has
+    // a handler.
+    void bindLinks();
     void setStatus(const QString& text);
     void updatePageStatus();
     void updateScrollBars();
@@ -188,7 +195,6 @@ private:
     Language language() const;
     const QImage& pageImage();
     void clearPages();
-    void showHit(int index);
     // Scrolls so that a rectangle of the page (points) is in view.
     void ensureVisible(const QRectF& pageArea);
     int linkIndexAt(const QPoint& viewportPos) const;
@@ -197,8 +203,7 @@ private:
     void paintPendingPage(QPainter& painter);
 
     Report* report_ = nullptr;
-    std::vector<Page> pages_;
-    int current_ = 0;
+    ReportBrowser browser_;
     bool busy_ = false;
     // A report is bound or generating and its first page is not there yet.
     bool awaitingPages_ = false;
@@ -206,8 +211,6 @@ private:
     std::shared_ptr<bool> alive_;
     QString status_;
 
-    ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
-    int zoomPercent_ = 100;
     int deadSpace_ = 30;
     int step_ = 20;
     QColor background_;
@@ -216,12 +219,6 @@ private:
     QImage cache_;
     int cachePage_ = -1;
     qreal cacheScale_ = 0;
-
-    TextFinder finder_;
-    std::vector<TextHit> hits_; // in page order, reading order on each page
-    int currentHit_ = 0;
-
-    int selectedLink_ = -1; // on the page shown
 };
 
 } // namespace veska::report
