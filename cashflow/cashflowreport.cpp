@@ -5,7 +5,6 @@
 #include "cashflow/workbook.h"
 #include "output/rows/rowfiles.h"
 #include "platform/error.h"
-#include "platform/i18n/wordtable.h"
 #include "platform/report/exportoffer.h"
 #include "platform/sheet/xlsxworkbook.h"
 #include "platform/sql/decimal.h"
@@ -397,27 +396,6 @@ void CashFlowReport::fillPeriodLines() {
     periodsFilled_ = true;
 }
 
-namespace {
-
-// What the synthetic report's header says of the minimum balance.
-enum class GuardWord { Above, Below, Lowest, LargestPayments };
-
-constexpr i18n::WordTable<GuardWord, 4> kGuardWords{{{
-    {GuardWord::Above, "Saldo mínimo de %1: o saldo fica acima dele em todo o período.",
-     "Saldo mínimo de %1: el saldo queda por encima de él en todo el período.",
-     "Minimum balance of %1: the balance stays above it over the whole period."},
-    {GuardWord::Below, "(*) Saldo abaixo do mínimo de %1 a partir de %2:",
-     "(*) Saldo por debajo del mínimo de %1 desde %2:",
-     "(*) Balance below the minimum of %1 from %2:"},
-    {GuardWord::Lowest, "menor saldo %1 em %2, %3 dia(s) abaixo;",
-     "menor saldo %1 el %2, %3 día(s) por debajo;", "lowest balance %1 on %2, %3 day(s) below;"},
-    {GuardWord::LargestPayments,
-     "maiores pagamentos do dia:", "mayores pagos del día:", "largest payments of the day:"},
-}}};
-static_assert(kGuardWords.followsTheEnum() && kGuardWords.complete());
-
-} // namespace
-
 QStringList CashFlowReport::workGuardLines() {
     const BalanceGuard guard = balanceGuard();
     const int language = request_.language;
@@ -425,12 +403,21 @@ QStringList CashFlowReport::workGuardLines() {
     const QLocale locale;
     const auto amount = [&locale](double v) { return locale.toString(v, 'f', 2); };
     const auto date = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
-    const auto words = [language](GuardWord w) { return kGuardWords.text(w, language); };
+    const auto words = [language](const char* pt, const char* es, const char* en) {
+        return QString::fromUtf8(language == 2 ? es : language == 3 ? en : pt);
+    };
     if (!guard.breached())
-        return {words(GuardWord::Above).arg(amount(guard.minimum))};
-    QStringList lines{
-        words(GuardWord::Below).arg(amount(guard.minimum), date(*guard.firstDayBelow))};
-    QStringList items{words(GuardWord::Lowest)
+        return {words("Saldo mínimo de %1: o saldo fica acima dele em todo o período.",
+                      "Saldo mínimo de %1: el saldo queda por encima de él en todo el período.",
+                      "Minimum balance of %1: the balance stays above it over the whole period.")
+                    .arg(amount(guard.minimum))};
+    QStringList lines{words("(*) Saldo abaixo do mínimo de %1 a partir de %2:",
+                            "(*) Saldo por debajo del mínimo de %1 desde %2:",
+                            "(*) Balance below the minimum of %1 from %2:")
+                          .arg(amount(guard.minimum), date(*guard.firstDayBelow))};
+    QStringList items{words("menor saldo %1 em %2, %3 dia(s) abaixo;",
+                            "menor saldo %1 el %2, %3 día(s) por debajo;",
+                            "lowest balance %1 on %2, %3 day(s) below;")
                           .arg(amount(guard.lowest), date(guard.lowestDay))
                           .arg(guard.daysBelow)};
     // The approved payments of the first day below, the largest first.
@@ -456,7 +443,8 @@ QStringList CashFlowReport::workGuardLines() {
     if (payments.size() > 5)
         payments.resize(5);
     if (!payments.empty())
-        items << words(GuardWord::LargestPayments);
+        items << words(
+            "maiores pagamentos do dia:", "mayores pagos del día:", "largest payments of the day:");
     for (std::size_t i = 0; i < payments.size(); ++i)
         items << payments[i].text + (i + 1 < payments.size() ? QStringLiteral(";") : QString());
     // Two more lines of what fits left of the opening balance's box.

@@ -1,10 +1,10 @@
 #include "requestcheck.h"
 
 #include "platform/data/query.h"
-#include "platform/i18n/wordtable.h"
 
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 namespace veska::cashflow {
@@ -31,60 +31,24 @@ QString dayText(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// What a refusal says, and the names of the dates it may be about.
-enum class Said {
-    ImpossibleDate,
-    DateOutOfRange,
-    PeriodReversed,
-    BalanceOutOfRange,
-    CompanyMissing,
-    LocalCompanyMissing,
-    CompanyNotPermitted,
-    LocalCompanyNotPermitted,
-    From,
-    To,
-    BaseDate,
-};
+// Portuguese, Spanish, English.
+using Words = std::array<const char*, 3>;
 
-constexpr i18n::WordTable<Said, 11> kWords{{{
-    {Said::ImpossibleDate, "'%1' não é uma data válida.", "'%1' no es una fecha válida.",
-     "'%1' is not a valid date."},
-    {Said::DateOutOfRange, "%1 deve estar entre 01/01/1900 e 31/12/9999.",
-     "%1 debe estar entre 01/01/1900 y 31/12/9999.",
-     "%1 must lie between 01/01/1900 and 31/12/9999."},
-    {Said::PeriodReversed, "A data inicial do período (%1) é posterior à data final (%2).",
-     "La fecha inicial del período (%1) es posterior a la fecha final (%2).",
-     "The period starts on %1, after its last day, %2."},
-    {Said::BalanceOutOfRange, "O saldo inicial deve estar entre %1 e %2.",
-     "El saldo inicial debe estar entre %1 y %2.",
-     "The opening balance must lie between %1 and %2."},
-    {Said::CompanyMissing, "A empresa %1 não existe.", "La empresa %1 no existe.",
-     "Company %1 does not exist."},
-    {Said::LocalCompanyMissing, "A empresa local %1 não existe.", "La empresa local %1 no existe.",
-     "Local company %1 does not exist."},
-    {Said::CompanyNotPermitted, "A empresa %1 não está entre as permitidas ao usuário.",
-     "La empresa %1 no está entre las permitidas al usuario.",
-     "Company %1 is not among those the user may see."},
-    {Said::LocalCompanyNotPermitted, "A empresa local %1 não está entre as permitidas ao usuário.",
-     "La empresa local %1 no está entre las permitidas al usuario.",
-     "Local company %1 is not among those the user may see."},
-    {Said::From, "A data inicial do período", "La fecha inicial del período",
-     "The first day of the period"},
-    {Said::To, "A data final do período", "La fecha final del período",
-     "The last day of the period"},
-    {Said::BaseDate, "A data base", "La fecha base", "The base date"},
-}}};
-static_assert(kWords.followsTheEnum(), "the rows of the refusals' words must follow Said");
-static_assert(kWords.complete(), "every refusal has its three languages");
+QString pick(const Words& words, int language) {
+    const int column = language >= 1 && language <= 3 ? language - 1 : 0;
+    return QString::fromUtf8(words[static_cast<std::size_t>(column)]);
+}
 
-Said dateName(RequestField field) {
+Words dateName(RequestField field) {
     switch (field) {
     case RequestField::From:
-        return Said::From;
+        return {"A data inicial do período", "La fecha inicial del período",
+                "The first day of the period"};
     case RequestField::To:
-        return Said::To;
+        return {"A data final do período", "La fecha final del período",
+                "The last day of the period"};
     default:
-        return Said::BaseDate;
+        return {"A data base", "La fecha base", "The base date"};
     }
 }
 
@@ -140,25 +104,52 @@ std::optional<RequestRefusal> checkRequest(const CashFlowRequest& r,
 }
 
 QString refusalText(const RequestRefusal& refusal, int language) {
-    const auto said = [language](Said what) { return kWords.text(what, language); };
-    const bool local = refusal.field == RequestField::LocalCompany;
     switch (refusal.problem) {
     case RequestProblem::ImpossibleDate:
-        return said(Said::ImpossibleDate).arg(refusal.typed);
+        return pick({"'%1' não é uma data válida.", "'%1' no es una fecha válida.",
+                     "'%1' is not a valid date."},
+                    language)
+            .arg(refusal.typed);
     case RequestProblem::DateOutOfRange:
-        return said(Said::DateOutOfRange).arg(said(dateName(refusal.field)));
+        return pick({"%1 deve estar entre 01/01/1900 e 31/12/9999.",
+                     "%1 debe estar entre 01/01/1900 y 31/12/9999.",
+                     "%1 must lie between 01/01/1900 and 31/12/9999."},
+                    language)
+            .arg(pick(dateName(refusal.field), language));
     case RequestProblem::PeriodReversed:
-        return said(Said::PeriodReversed).arg(dayText(refusal.from), dayText(refusal.to));
+        return pick({"A data inicial do período (%1) é posterior à data final (%2).",
+                     "La fecha inicial del período (%1) es posterior a la fecha final (%2).",
+                     "The period starts on %1, after its last day, %2."},
+                    language)
+            .arg(dayText(refusal.from), dayText(refusal.to));
     case RequestProblem::BalanceOutOfRange: {
         const QLocale locale;
-        return said(Said::BalanceOutOfRange)
+        return pick({"O saldo inicial deve estar entre %1 e %2.",
+                     "El saldo inicial debe estar entre %1 y %2.",
+                     "The opening balance must lie between %1 and %2."},
+                    language)
             .arg(locale.toString(-kLargestOpeningBalance, 'f', 2),
                  locale.toString(kLargestOpeningBalance, 'f', 2));
     }
     case RequestProblem::CompanyMissing:
-        return said(local ? Said::LocalCompanyMissing : Said::CompanyMissing).arg(refusal.company);
+        return (refusal.field == RequestField::LocalCompany
+                    ? pick({"A empresa local %1 não existe.", "La empresa local %1 no existe.",
+                            "Local company %1 does not exist."},
+                           language)
+                    : pick({"A empresa %1 não existe.", "La empresa %1 no existe.",
+                            "Company %1 does not exist."},
+                           language))
+            .arg(refusal.company);
     case RequestProblem::CompanyNotPermitted:
-        return said(local ? Said::LocalCompanyNotPermitted : Said::CompanyNotPermitted)
+        return (refusal.field == RequestField::LocalCompany
+                    ? pick({"A empresa local %1 não está entre as permitidas ao usuário.",
+                            "La empresa local %1 no está entre las permitidas al usuario.",
+                            "Local company %1 is not among those the user may see."},
+                           language)
+                    : pick({"A empresa %1 não está entre as permitidas ao usuário.",
+                            "La empresa %1 no está entre las permitidas al usuario.",
+                            "Company %1 is not among those the user may see."},
+                           language))
             .arg(refusal.company);
     }
     return {};
