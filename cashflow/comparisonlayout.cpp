@@ -17,8 +17,15 @@ namespace veska::cashflow {
 
 namespace {
 
-// The comparison's words: titles, headings and the lines' names.
+// The comparison's words: the titles of the changes' sections (first, in the
+// order of Change), titles, headings and the lines' names.
 enum class Word {
+    New,
+    Settled,
+    Partial,
+    Redated,
+    Revalued,
+    Gone,
     Receivable,
     Cheque,
     PaymentAwaiting,
@@ -63,21 +70,16 @@ enum class Word {
     Reconciles,
 };
 
-// The title of each change's section.
-constexpr i18n::WordTable<Change, 6> kChangeWords{{{
-    {Change::New, "Novos documentos", "Documentos nuevos", "New documents"},
-    {Change::Settled, "Quitados", "Liquidados", "Settled"},
-    {Change::Partial, "Quitados em parte", "Liquidados en parte", "Partly settled"},
-    {Change::Redated, "Prorrogados (outro dia)", "Prorrogados (otro día)", "Moved (another day)"},
-    {Change::Revalued, "Reavaliados (outro valor)", "Revaluados (otro importe)",
+constexpr i18n::WordTable<Word, 48> kWords{{{
+    {Word::New, "Novos documentos", "Documentos nuevos", "New documents"},
+    {Word::Settled, "Quitados", "Liquidados", "Settled"},
+    {Word::Partial, "Quitados em parte", "Liquidados en parte", "Partly settled"},
+    {Word::Redated, "Prorrogados (outro dia)", "Prorrogados (otro día)", "Moved (another day)"},
+    {Word::Revalued, "Reavaliados (outro valor)", "Revaluados (otro importe)",
      "Revalued (another amount)"},
-    {Change::Gone, "Saíram por outro motivo (cancelados, aprovação alterada)",
+    {Word::Gone, "Saíram por outro motivo (cancelados, aprovação alterada)",
      "Salieron por otro motivo (cancelados, aprobación cambiada)",
      "Gone for another reason (cancelled, approval changed)"},
-}}};
-static_assert(kChangeWords.complete(), "every change has its three languages");
-
-constexpr i18n::WordTable<Word, 42> kWords{{{
     {Word::Receivable, "Título a receber", "Título a cobrar", "Receivable"},
     {Word::Cheque, "Cheque", "Cheque", "Cheque"},
     {Word::PaymentAwaiting, "Pagamento (ag. aprov.)", "Pago (esp. aprob.)",
@@ -128,6 +130,15 @@ constexpr i18n::WordTable<Word, 42> kWords{{{
      "Balance then + the documents' effects = balance now, day by day."},
 }}};
 static_assert(kWords.followsTheEnum(), "the rows of the comparison's words must follow Word");
+static_assert(int(Word::New) == int(Change::New) && int(Word::Settled) == int(Change::Settled) &&
+              int(Word::Partial) == int(Change::Partial) &&
+              int(Word::Redated) == int(Change::Redated) &&
+              int(Word::Revalued) == int(Change::Revalued) && int(Word::Gone) == int(Change::Gone));
+
+// The title of a change's section.
+Word sectionWord(Change change) {
+    return static_cast<Word>(change);
+}
 static_assert(kWords.complete(), "every word of the comparison has its three languages");
 
 constexpr qreal kWidth = 11.19; // inches between the margins
@@ -239,7 +250,7 @@ void fillRows(MemoryPipeline& rows, const Comparison& c, Language language) {
             return std::abs(a->effect) > std::abs(b->effect);
         });
         for (const DocumentChange* d : of)
-            addRow(rows, 2 + int(kind), kChangeWords.text(kind, language), documentHeadings,
+            addRow(rows, 2 + int(kind), word(sectionWord(kind)), documentHeadings,
                    {d->documento, d->entidade,
                     word(kindWord(d->tipo,
                                   d->approvalNow.isEmpty() ? d->approvalThen : d->approvalNow)),
