@@ -208,7 +208,8 @@ qint64 copyTable(sqlite3* db, PGconn* conn, const QString& table) {
 
 QStringList postgresSchemaFiles() {
     QStringList files;
-    for (const char* dir : {":/erp/schema/postgres", ":/erp/routines/postgres"})
+    for (const char* dir :
+         {":/erp/schema/postgres", ":/erp/schema/seed", ":/erp/routines/postgres"})
         for (const QString& f : QDir(QString::fromLatin1(dir)).entryList({"*.sql"}, QDir::Files))
             files << QString::fromLatin1(dir) + u'/' + f;
     std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {

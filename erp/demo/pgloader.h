@@ -1,9 +1,10 @@
 #pragma once
 // The ERP stand-in on PostgreSQL: its schema and routines, and the demo data.
 //
-// The schema is the DDL of erp/schema/postgres and erp/routines/postgres,
-// compiled in, run in file-name order (Oracle built-ins, schemas, tables per
-// ERP schema, routines, foreign keys, privileges). Every statement can run
+// The schema is the DDL of erp/schema/postgres and erp/routines/postgres and
+// the reference rows of erp/schema/seed (the same as on SQLite), compiled in,
+// run in file-name order (Oracle built-ins, schemas, tables per ERP schema,
+// reference rows, routines, foreign keys, privileges). Every statement can run
 // twice without changing anything.
 //
 // The demo data on PostgreSQL is the demo generator's own (erp/demo/demo.h):

@@ -1,6 +1,7 @@
 #include "erp/schema/schema.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -42,6 +43,25 @@ QString sqliteSchemaText(const QString& schemaName) {
     return QString::fromUtf8(file.readAll());
 }
 
+QString seedRowsText(const QString& fileName) {
+    QFile file(QStringLiteral(":/erp/schema/seed/%1").arg(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("erp: no seed rows compiled in: " + fileName.toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
+QString sqliteSeedRowsText(const QString& fileName) {
+    // The shared file names the Oracle table (veska.mensagem_erro); on SQLite
+    // the whole name, dot inside, is the table's name.
+    static const QRegularExpression table(QStringLiteral(R"(^INSERT INTO ([a-z_]+)\.([a-z_]+))"),
+                                          QRegularExpression::MultilineOption);
+    return seedRowsText(fileName).replace(table, QStringLiteral(R"(INSERT INTO "\1.\2")"));
+}
+
+QStringList seedRowsFiles() {
+    return {QStringLiteral("75_veska_rows.sql")};
+}
+
 void createSqliteSchema(sqlite3* db) {
     // An ERP database keeps a write-ahead log, so that readers never wait for
     // a writer (the mode stays with the file). A connection that chose another
@@ -52,6 +72,8 @@ void createSqliteSchema(sqlite3* db) {
     try {
         for (const QString& name : sqliteSchemaNames())
             exec(db, sqliteSchemaText(name).toUtf8().constData(), name + QStringLiteral(".sql"));
+        for (const QString& seed : seedRowsFiles())
+            exec(db, sqliteSeedRowsText(seed).toUtf8().constData(), seed);
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK TO erp_create_schema; RELEASE erp_create_schema", nullptr,
                      nullptr, nullptr);

@@ -8,8 +8,10 @@
 //
 // The DDL lives in erp/schema/sqlite/<schema>.sql, one file per ERP schema
 // (veska, veska_fis, veska_ger, veska_ven, veska_mat, veska_fin, veska_pec),
-// compiled in as Qt resources. Every statement is CREATE ... IF NOT EXISTS or
-// INSERT OR IGNORE, so creating the schema twice changes nothing.
+// compiled in as Qt resources. The reference rows (the rules of
+// "veska.mensagem_erro") are one file for both engines, erp/schema/seed/, run
+// after the tables. Every statement is CREATE ... IF NOT EXISTS or an INSERT
+// that skips rows already there, so creating the schema twice changes nothing.
 //
 // A view and a trigger call functions of erp/routines ("veska.usuario_sessao",
 // "veska.texto_para_numero", "veska.texto_para_data"): creating the schema does
@@ -36,5 +38,13 @@ QStringList sqliteSchemaNames();
 
 // The DDL text of one ERP schema, as compiled in.
 QString sqliteSchemaText(const QString& schemaName);
+
+// The files of reference rows both engines' schemas run after their tables
+// ("75_veska_rows.sql"), in order, and the text of one as compiled in
+// (seedRowsText, the PostgreSQL names) or as SQLite runs it (tables quoted
+// whole: "veska.mensagem_erro").
+QStringList seedRowsFiles();
+QString seedRowsText(const QString& fileName);
+QString sqliteSeedRowsText(const QString& fileName);
 
 } // namespace erp

@@ -116,6 +116,44 @@ QByteArray batchRows(const QString& database, const CashFlowRequest& r, const QS
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A documents request as a user of the batch mode writes it: the period and
+// choices of the synthetic report `of`, and the day asked for (none: the
+// overdue receipts).
+CashFlowRequest documentsRequest(CashFlowRequest of, const QDate& day) {
+    of.layout = veska::cashflow::Layout::Documents;
+    of.overdue = !day.isValid();
+    of.firstDay = day;
+    of.lastDay = day;
+    return of;
+}
+
+// The documents a batch CSV lists, one "section | number | amount" each, and
+// the balances before and after the day its rows carry ("before -> after").
+struct ListedDocuments {
+    QStringList documents;
+    QStringList balances;
+};
+
+ListedDocuments listed(const QByteArray& csv) {
+    QStringList lines = QString::fromUtf8(csv).split(u'\n', Qt::SkipEmptyParts);
+    ListedDocuments out;
+    if (lines.isEmpty())
+        return out;
+    const QStringList head = lines.takeFirst().split(u',');
+    const auto column = [&](const QStringList& row, const char* name) {
+        return row.value(head.indexOf(QLatin1String(name))).simplified();
+    };
+    for (const QString& line : lines) {
+        const QStringList row = line.split(u',');
+        out.documents << column(row, "SECAO") + " | " + column(row, "NUMERO_DOCUMENTO") + " | " +
+                             column(row, "VALOR");
+        const QString balance = column(row, "SALDO_ANTERIOR") + " -> " + column(row, "SALDO_ATUAL");
+        if (!out.balances.contains(balance))
+            out.balances << balance;
+    }
+    return out;
+}
+
 // Drives the preview windows of one report: each stage runs inside the modal
 // loop of the preview on top once `ready` holds for it, so a stage may open a
 // second preview over the first and the next stage find it there.
@@ -269,36 +307,30 @@ protected:
         return r;
     }
 
-    // The synthetic report's own balance before a day: the balance it printed
-    // on the day before, or the opening balance.
-    static double balanceBefore(const QDate& day) {
-        const SyntheticResult s = runSynthetic(ReportParams{.filtrarEmpresa = 1,
-                                                            .saldoInicial = 1000.5,
-                                                            .previsaoCompras = "S",
-                                                            .previsaoGado = "S"});
-        double balance = 1000.5;
-        for (const QDate& d : s.order)
-            if (d < day)
-                balance = s.days.at(d).saldoFinal;
-        return balance;
-    }
-
     CashFlowFixture erp;
 };
 
 TEST_F(HandMadeDay, DayAndOverdueBoxOpenTheirDocumentsOverTheSyntheticPreview) {
     CashFlowReport report;
     report.prepare(march2024());
-    const CashFlowRequest day12 =
-        veska::cashflow::dayRequest(march2024(), march(12), balanceBefore(march(12)));
-    const QByteArray day12Rows = batchRows(erp.path(), day12, dir.filePath("dia.csv"));
-    ASSERT_TRUE(day12Rows.contains("R-12A") && day12Rows.contains("CHQ-654321") &&
-                day12Rows.contains("P-12N") && day12Rows.contains("OC(Supr)") &&
-                day12Rows.contains("OC(Gado)"))
-        << "the day has every kind of document:\n"
+    // What the fixture holds for 12/03, as the batch documents run lists it:
+    // the two titles and the cheque received, the payable, both forecasts,
+    // and the payable awaiting approval in a section of its own. The day
+    // starts from the opening balance plus R-6 less P-7 and ends with its
+    // receipts less its approved payments.
+    const QByteArray day12Rows =
+        batchRows(erp.path(), documentsRequest(march2024(), march(12)), dir.filePath("dia.csv"));
+    EXPECT_EQ(
+        listed(day12Rows).documents,
+        QStringList({"1 | R-12A | 150", "1 | R-12B | 49.9", "2 | CHQ-654321 | 60", "3 | P-12 | 80",
+                     "3 | OC(Supr) 42 | 10", "3 | OC(Gado) 1 | 1000", "4 | P-12N | 30"}))
         << day12Rows.toStdString();
-    const CashFlowRequest overdue = veska::cashflow::overdueRequest(march2024(), 1000.5);
-    const QByteArray overdueRows = batchRows(erp.path(), overdue, dir.filePath("atrasados.csv"));
+    EXPECT_EQ(listed(day12Rows).balances, QStringList({"1020.5 -> 190.4"}));
+    // The receipts due before the period.
+    const QByteArray overdueRows =
+        batchRows(erp.path(), documentsRequest(march2024(), {}), dir.filePath("atrasados.csv"));
+    EXPECT_EQ(listed(overdueRows).documents, QStringList({"1 | R-FEV | 75.5", "1 | R-VENC | 25"}))
+        << overdueRows.toStdString();
 
     QPointer<TF_Preview> synthetic;
     int syntheticPage = 0, syntheticPosition = 0;
@@ -463,14 +495,10 @@ TEST_F(HandMadeDay, RestingOnADayOfTheChartShowsItsValues) {
     CashFlowRequest r = march2024();
     r.chart = true;
     report.prepare(r);
-    const SyntheticResult s = runSynthetic(ReportParams{
-        .filtrarEmpresa = 1, .saldoInicial = 1000.5, .previsaoCompras = "S", .previsaoGado = "S"});
-    const DayRow& day = s.days.at(march(12));
-    const QLocale locale;
+    // 12/03 of the fixture: R-12A, R-12B and the cheque in; P-12 and both
+    // forecasts out (P-12N awaits approval); 1.020,50 carried into the day.
     const QString expected =
-        QString("12/03/2024\nRecebimentos: %1\nPagamentos: %2\nSaldo: %3")
-            .arg(locale.toString(day.receita, 'f', 2), locale.toString(day.despesa, 'f', 2),
-                 locale.toString(day.saldoFinal, 'f', 2));
+        QStringLiteral("12/03/2024\nRecebimentos: 259,90\nPagamentos: 1.090,00\nSaldo: 190,40");
     PreviewDriver().run(
         report, {{PreviewDriver::generated, [&](TF_Preview& w) {
                       ReportViewer& viewer = *w.ppViewer1;
@@ -540,9 +568,10 @@ TEST_F(DrillDown, OnTheDemoDatabaseADayShowsWhatTheBatchRunGives) {
               ASSERT_GT(days.size(), 5u);
               // The fifth day of the page: the demo has documents every day.
               opened = days[4]->text;
-              const std::optional<CashFlowRequest> asked = report.linkRequest(opened);
-              ASSERT_TRUE(asked);
-              expected = batchRows(demo, *asked, dir.filePath("demo-dia.csv"));
+              // "dia:<yyyy-mm-dd>:<balance before>": the batch run of that day.
+              const QDate day = QDate::fromString(opened.section(u':', 1, 1), Qt::ISODate);
+              ASSERT_TRUE(opened.startsWith("dia:") && day.isValid()) << opened.toStdString();
+              expected = batchRows(demo, documentsRequest(r, day), dir.filePath("demo-dia.csv"));
               QTest::mouseDClick(viewer.viewport(), Qt::LeftButton, {},
                                  onScreen(viewer, days[4]->rect));
           }},

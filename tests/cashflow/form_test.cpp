@@ -12,6 +12,7 @@
 #include "tests/cashflow/formdriving.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printertarget.h"
+#include "tests/support/windowlook.h"
 
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -628,52 +629,6 @@ TEST_F(FormTest, LocalCompanyAllReadsTheFlagOfTheCurrentCompany) {
 } // namespace
 
 namespace {
-
-bool isControl(QWidget* w) {
-    return qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
-           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-           qobject_cast<QComboBox*>(w);
-}
-
-// What a finished window means here: every control shows whole inside the
-// window, no two controls of one panel lie over each other, and every
-// caption fits its control. Problems come back one line each.
-QStringList unfinishedParts(QWidget* window) {
-    QStringList problems;
-    const QRect inside = window->rect();
-    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(window) || w->isWindow())
-            continue;
-        const QString name = w->objectName().isEmpty()
-                                 ? QString::fromLatin1(w->metaObject()->className())
-                                 : w->objectName();
-        const QRect where(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (!inside.contains(where))
-            problems << name + " reaches outside the window";
-        QString caption;
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
-            caption = label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            caption = button->text();
-        caption.remove(u'&');
-        if (!caption.isEmpty() && w->sizeHint().width() > w->width() + 1)
-            problems << name + " cuts its caption \"" + caption + "\"";
-        // Siblings: only controls a user reads or clicks, not layout panels;
-        // each pair once.
-        if (!isControl(w))
-            continue;
-        const QList<QWidget*> siblings =
-            w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
-            QWidget* other = siblings[i];
-            if (other->isVisibleTo(window) && isControl(other) &&
-                w->geometry().intersects(other->geometry()))
-                problems << name + " lies over " + other->objectName();
-        }
-    }
-    return problems;
-}
 
 // The window at show and with a selection, the analytic layout and a
 // forecast ticked: finished both times. The pictures are kept in the build

@@ -63,10 +63,10 @@ TEST_P(ErpRoutinesInOracleForm, GiveTheDocumentedResults) {
          "select veska.pkg_erro.mensagem_erro(:1) mensagem from dual",
          {{"1", "ORA-01722: invalid number"}},
          "Número inválido. Verifique os valores informados."},
+        // Both engines hold the same rules, the server's wording among them.
         {"the server's own wording of an error",
          "select veska.pkg_erro.mensagem_erro(:1) mensagem from dual",
          {{"1", "ERROR:  duplicate key value violates unique constraint \"pk\""}},
-         "ERROR:  duplicate key value violates unique constraint \"pk\"",
          "Registro já cadastrado. Verifique os dados informados."},
         {"unknown error text comes back unchanged",
          "select veska.pkg_erro.mensagem_erro(:1) mensagem from dual",

@@ -1,35 +1,33 @@
-// How the windows look: captions that fit their buttons, glyphs that do not
-// run into captions, the design font or its metric twin, and screenshots of a
-// report window and a consultation window to look at (written to
+// How the windows look: the cash-flow report window as a user sees it
+// (controls whole inside the client area, none over another, captions drawn
+// in the design font or its metric twin), captions that fit their buttons,
+// glyphs that do not run into captions, and screenshots of the report window
+// and a consultation window to look at (written to
 // <build>/screenshots/forms-*.png).
-#include "controls/numedit.h"
+#include "cashflow/rfluxocaixadorvel.h"
 #include "forms/consult_form5.h"
 #include "forms/formstyle.h"
 #include "forms/glyphs.h"
 #include "forms/print_form5.h"
 #include "forms/toolbar.h"
 #include "tests/forms/formtestsupport.h"
+#include "tests/support/erpdatabase.h"
+#include "tests/support/erpscenarios.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/support/windowlook.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFontInfo>
-#include <QFormLayout>
 #include <QFrame>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+using veska::app::Application;
 using veska::forms::Glyph;
 using veska::forms::SpeedButton;
 using veska::test::showActive;
@@ -64,125 +62,127 @@ void expectButtonsFinished(QWidget* window) {
     EXPECT_GT(shown, 0);
 }
 
-// A report window laid out as the cash-flow parameters are.
-class TF_RelatorioAmostra : public TF_Print_Form5 {
-public:
-    TF_RelatorioAmostra() {
-        setWindowTitle("Relatório Fluxo de Caixa");
-        auto* content = new QWidget;
-        auto* outer = new QVBoxLayout(content);
-        outer->setContentsMargins(12, 10, 12, 10);
-        auto* fields = new QFormLayout;
-        fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* local = new QComboBox;
-        local->addItem("<Todas>");
-        local->setMinimumWidth(356);
-        fields->addRow("Empresa Local", local);
-        auto* empresas = new QHBoxLayout;
-        auto* memo = new QPlainTextEdit;
-        memo->setFixedSize(73, 59);
-        empresas->addWidget(memo);
-        auto* todas = new QLabel("< Todas >");
-        todas->setStyleSheet("color: navy; font-weight: bold");
-        empresas->addWidget(todas);
-        empresas->addStretch();
-        fields->addRow("Empresa", empresas);
-        auto* periodo = new QHBoxLayout;
-        for (int days : {0, 30}) {
-            auto* date = new QDateEdit(QDate(2024, 3, 5).addDays(days));
-            date->setDisplayFormat("dd/MM/yyyy");
-            periodo->addWidget(date);
-        }
-        periodo->addStretch();
-        fields->addRow("Período", periodo);
-        auto* base = new QDateEdit(QDate(2024, 3, 5));
-        base->setDisplayFormat("dd/MM/yyyy");
-        fields->addRow("Data Base", base);
-        auto* saldo = new TNumEdit;
-        saldo->setObjectName("NumEdit1");
-        saldo->setValue(15230.75);
-        saldo->setFixedWidth(120);
-        fields->addRow("Saldo Inicial", saldo);
-        outer->addLayout(fields);
-        auto* options = new QGroupBox("Opções de Impressão");
-        QFont bold = options->font();
-        bold.setBold(true);
-        options->setFont(bold);
-        auto* grid = new QVBoxLayout(options);
-        auto* formato = new QHBoxLayout;
-        formato->addWidget(new QLabel("Formato"));
-        auto* sintetico = new QRadioButton("Sintético");
-        sintetico->setChecked(true);
-        formato->addWidget(sintetico);
-        formato->addWidget(new QRadioButton("Analítico"));
-        formato->addStretch();
-        grid->addLayout(formato);
-        auto* previsoes = new QHBoxLayout;
-        previsoes->addWidget(new QLabel("Previsões"));
-        previsoes->addWidget(new QCheckBox("Compras Suprimentos"));
-        previsoes->addWidget(new QCheckBox("Compras Gado"));
-        previsoes->addStretch();
-        grid->addLayout(previsoes);
-        for (QWidget* child : options->findChildren<QWidget*>())
-            child->setFont(font());
-        outer->addWidget(options);
-        outer->addStretch();
-        setClientWidget(content);
-        setClientSize(508, 404);
+// The cash-flow report window over the hand-made ERP of March 2024, opened
+// as the host's menu opens it, on the morning of 04/03/2024.
+class CashFlowWindowLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        erp.exec(veska::test::scenario::marchErp());
+        veska::data::Query company;
+        company.setSql("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(1); END;");
+        company.execSQL();
+        Application::instance().clockHandler = [] {
+            return QDateTime(QDate(2024, 3, 4), QTime(9, 0));
+        };
+        form = std::make_unique<TF_RFluxoCaixaDorvel>();
+        ASSERT_TRUE(showActive(form.get()));
     }
+    void TearDown() override {
+        form.reset();
+        Application::instance().clockHandler = nullptr;
+    }
+
+    veska::test::ErpDatabase erp;
+    std::unique_ptr<veska::data::Database> database = erp.component(QStringLiteral("Data_Base"));
+    std::unique_ptr<TF_RFluxoCaixaDorvel> form;
 };
 
-class TF_ConsultaAmostra : public TF_Consult_Form5 {
+// The pixels of `area` in a grab that differ from its most common colour.
+int drawnPixels(const QImage& grab, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[grab.pixel(x, y)];
+    int background = 0;
+    for (int n : std::as_const(counts))
+        background = std::max(background, n);
+    return int(area.width()) * area.height() - background;
+}
+
+// A consultation window of the forms layer's own: the toolbar of every
+// consultation and a grid of customers, a date column among them.
+class TF_ConsultaClientes : public TF_Consult_Form5 {
 public:
-    explicit TF_ConsultaAmostra(veska::data::Query* query) {
-        setWindowTitle("Inconsistências Contábeis");
+    explicit TF_ConsultaClientes(veska::data::Query* query) {
+        setWindowTitle("Clientes");
         auto* content = new QWidget;
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* grid = new veska::forms::DataGrid;
         grid->setObjectName("DBGrid1");
         grid->setQuery(query);
-        grid->setColumns({{"CODIGO_EMPRESA", "Empresa", 76},
-                          {"DATA", "Data", 74},
-                          {"CHAVE", "Chave", 69},
-                          {"ESPECIE", "Espécie", 126},
-                          {"DOCUMENTO", "Documento", 146},
-                          {"DESCRICAO", "Descrição", 0}});
+        grid->setColumns(
+            {{"CODIGO", "Código", 60}, {"DESDE", "Cliente desde", 90}, {"NOME", "Nome", 0}});
         layout->addWidget(grid);
         setClientWidget(content);
-        setClientSize(720, 300);
+        setClientSize(520, 240);
         bindCliqueTitulo(grid);
     }
 };
 
-TEST(Look, AReportWindowLooksFinished) {
-    TF_RelatorioAmostra form;
-    ASSERT_TRUE(showActive(&form));
-    expectButtonsFinished(&form);
-    EXPECT_EQ(form.size(), QSize(508, 404));
-    EXPECT_TRUE(form.grab().save(screenshotPath("print-form")));
+// The window as a user sees it: it fits on the screen, the toolbar above
+// and the parameters under it, every control whole inside the client area,
+// none over another, no caption cut.
+TEST_F(CashFlowWindowLook, ItsControlsShowWholeInsideTheClientArea) {
+    expectButtonsFinished(form.get());
+    EXPECT_EQ(veska::test::unfinishedParts(form.get(), form->ClientArea), QStringList());
+    const QRect client(form->ClientArea->mapTo(form.get(), QPoint(0, 0)), form->ClientArea->size());
+    const QRect toolbar(form->Panel_ToolBar->mapTo(form.get(), QPoint(0, 0)),
+                        form->Panel_ToolBar->size());
+    EXPECT_FALSE(client.intersects(toolbar)) << "the parameters run under the toolbar";
+    EXPECT_TRUE(form->rect().contains(client));
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->availableGeometry().contains(form->frameGeometry()));
+    EXPECT_TRUE(form->grab().save(screenshotPath("cashflow-window")));
+}
+
+// Every caption is drawn, in the design font or its metric twin as the
+// system resolves it; the exit button's caption stands out dark blue in
+// the picture itself.
+TEST_F(CashFlowWindowLook, EveryCaptionIsDrawnInTheDesignFont) {
+    const QImage shot = form->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    QStringList blank, otherFonts;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(form.get()) || !veska::test::isControl(w))
+            continue;
+        const QFontInfo font(w->font());
+        if (font.family() != "MS Sans Serif" && font.family() != "Liberation Sans")
+            otherFonts << veska::test::controlName(w) + ": " + font.family();
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->text().trimmed().isEmpty())
+            continue;
+        const QRect at(label->mapTo(form.get(), QPoint(0, 0)) * ratio, label->size() * ratio);
+        if (drawnPixels(shot, at) < 10)
+            blank << veska::test::controlName(w);
+    }
+    EXPECT_EQ(otherFonts, QStringList());
+    EXPECT_EQ(blank, QStringList()) << "labels that draw nothing";
+
+    EXPECT_TRUE(QFontInfo(form->B_Sair->font()).bold());
+    const QImage exit = form->B_Sair->grab().toImage();
+    int navy = 0;
+    for (int y = 0; y < exit.height(); ++y)
+        for (int x = 0; x < exit.width(); ++x) {
+            const QColor c = exit.pixelColor(x, y);
+            navy += c.blue() > 90 && c.red() < 60 && c.green() < 60;
+        }
+    EXPECT_GT(navy, 10) << "the exit caption is not drawn dark blue";
 }
 
 TEST(Look, AConsultationWindowLooksFinished) {
     veska::test::TempDatabase db;
-    db.exec("create table \"veska_fis.inconsistencia_contabilizacao\"(codigo_empresa integer, "
-            "data date, chave integer, especie varchar(30), documento varchar(20), "
-            "descricao_erro varchar(4000))");
-    db.exec("insert into \"veska_fis.inconsistencia_contabilizacao\" values "
-            "(1, 45356, 10231, 'Nota Fiscal Entrada', '000123-1', "
-            "'Conta contábil não informada para o produto 4471'), "
-            "(1, 45357, 10232, 'Título a Pagar', 'DUP 8841/2', "
-            "'Centro de custo inativo na data do lançamento'), "
-            "(2, 45358, 10240, 'Borderô', 'BRD 77', 'Histórico padrão 31 não cadastrado')");
+    db.exec("create table clientes (codigo integer, desde date, nome varchar(60))");
+    db.exec("insert into clientes values (10, 45356, 'Agropecuária Boa Vista'), "
+            "(11, 45357, 'Cooperativa Agrícola do Oeste'), (12, 45358, 'Mercado Central')");
     veska::data::Query query;
-    query.setSql({"select i.codigo_empresa, i.data, i.chave, i.especie, i.documento,",
-                  "       substr(i.descricao_erro, 1, 250) descricao",
-                  "from veska_fis.inconsistencia_contabilizacao i", "order by data, especie"});
-    query.setFieldType("DATA", veska::data::FieldType::Date);
+    query.setSql(QStringLiteral("select codigo, desde, nome from clientes order by codigo"));
+    query.setFieldType("DESDE", veska::data::FieldType::Date);
     query.open();
-    TF_ConsultaAmostra form(&query);
+    TF_ConsultaClientes form(&query);
     ASSERT_TRUE(showActive(&form));
     expectButtonsFinished(&form);
+    EXPECT_EQ(veska::test::unfinishedParts(&form), QStringList());
     form.b_detalhe->setEnabled(false); // one button as a disabled one looks
     EXPECT_TRUE(form.grab().save(screenshotPath("consult-form")));
     EXPECT_EQ(form.findChild<veska::forms::DataGrid*>()->cellText(0, 1), "05/03/2024");
@@ -205,17 +205,6 @@ TEST(Look, HoveredPressedAndDisabledButtonsStandApart) {
     EXPECT_TRUE(strip.scaledToWidth(strip.width() * 3, Qt::FastTransformation)
                     .save(screenshotPath("toolbar-states")));
     form.b_imprime->setDown(false);
-}
-
-TEST(Look, WindowsUseTheDesignFontOrItsMetricTwin) {
-    TF_Print_Form5 form;
-    const QFontInfo info(form.font());
-    EXPECT_EQ(info.pixelSize(), 11);
-    // The design font is not on Linux; Liberation Sans has Arial's widths.
-    EXPECT_TRUE(info.family() == "MS Sans Serif" || info.family() == "Liberation Sans")
-        << info.family().toStdString();
-    EXPECT_TRUE(QFontInfo(form.B_Sair->font()).bold());
-    EXPECT_EQ(form.B_Sair->palette().color(QPalette::ButtonText), QColor(0, 0, 0x80));
 }
 
 TEST(Look, EveryGlyphDrawsItsOwnPictureAndAGreyDisabledOne) {

@@ -1,8 +1,20 @@
 #pragma once
-// Two business reports of the kind the engine exists for, over SQLite data
-// the fixture writes: a daily cash flow (A4 portrait, millimetres, weeks and a
-// grand total) and a document list (A4 landscape, inches, sections on new
-// pages, due dates kept together, remarks that stretch, highlighted amounts).
+// Two reports of the kind the engine exists for, laid out by these tests for
+// the engine's own features (not the product's layouts, which the cash-flow
+// tests print), over SQLite data the fixture writes:
+//
+//   DailyCashFlowSample  A4 portrait in millimetres, one line per day from
+//                        04/03/2024 (a Monday), a rule after every week
+//                        (group on DOMINGO), the grand total once at the end
+//                        (group over the whole report), an overdue box in the
+//                        summary, "Página n de m" in the footer (two passes).
+//                        90 days fill two pages, 300 six, 2000 over thirty.
+//   DocumentListSample   A4 landscape in inches, receipts and payments in
+//                        sections on new pages, documents grouped by due date
+//                        and kept together, remarks that stretch, the amounts
+//                        awaiting approval on a highlight, and a summary whose
+//                        opening balance is a variable set from the first row.
+//
 // Tests print them to every device; their pages are also looked at.
 #include "reporttestsupport.h"
 
@@ -13,10 +25,12 @@
 
 namespace reporttest {
 
-// One line per day from 04/03/2024, Monday; weeks break on DOMINGO.
+// Rows of table "fluxo", one per day: DATA, DOMINGO (the week's Sunday),
+// RECEBIDO, CHEQUES, PAGO, SALDO, and on every row EMPRESA, INICIO, FIM,
+// SALDO_INICIAL and ATRASADOS.
 class DailyCashFlowSample {
 public:
-    explicit DailyCashFlowSample(int days = 90, bool forecasts = true);
+    explicit DailyCashFlowSample(int days = 90);
 
     veska::report::Report& report() { return report_; }
     veska::test::SqlQueryPipeline& pipeline() { return *pipeline_; }
