@@ -80,7 +80,7 @@ TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent) {
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setAutoRaise(true);
     m_button->setCursor(Qt::ArrowCursor);
-    m_button->setIcon(veska::controls::calendarIcon());
+    m_button->setIcon(veska::controls::glyphIcon(veska::controls::Glyph::Calendar));
     m_button->setToolTip(QStringLiteral("Calendário (F4)"));
     connect(m_button, &QToolButton::clicked, this, [this] { showPopup(); });
     connect(this, &QLineEdit::textChanged, this, [this] {

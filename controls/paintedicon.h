@@ -1,21 +1,19 @@
 #pragma once
-// Icons drawn by code at whatever size they are asked for, so toolbar glyphs
-// stay sharp at any scale. The disabled image is the same drawing in light
-// greys, its shape kept.
+// The one painter of the library's glyphs: every button picture of every
+// window (the form toolbars, the preview and its find bar, the lookup
+// dialogs, the export dialog's folder, the date edit's calendar) is drawn
+// here in code, so it stays sharp at any size and screen scale. One palette,
+// one 16 x 16 design grid, pens measured on that grid and never thinner than
+// one device pixel, and for a disabled button the same drawing in light
+// greys, its shape kept. A caller only names the glyph it wants:
 //
-//   QIcon icon = veska::controls::paintedIcon(
-//       [](QPainter& p, const QRectF& square) { p.drawEllipse(square); }, "circle");
+//   button->setIcon(veska::controls::glyphIcon(Glyph::Imprime));
 //
-// The glyph painter every toolbar of the library uses (forms, preview,
-// lookups, the export dialog): one palette, pens measured on a design grid,
-// and the step from a drawing on that grid to a square of any size:
+//   QPainter p(&image);                        // or paint one directly
+//   veska::controls::paintGlyph(p, QRectF(0, 0, 32, 32), Glyph::Sair, false);
 //
-//   void drawDoor(QPainter& p, const GridPen& pen) {
-//       p.setPen(pen(glyphcolour::kOutline));
-//       p.drawRect(QRectF(1.5, 1.5, 8, 13));          // on the 16 x 16 grid
-//   }
-//   paintGlyph(painter, rect, 16, drawDoor, button->isEnabled());
-//   button->setIcon(glyphIcon(16, drawDoor, "door"));
+// The pictures of the error dialog (the logotype and the badge) are drawn by
+// emblems.h; the marks of the lookup grids' headers are at the end.
 #include <QColor>
 #include <QIcon>
 #include <QPen>
@@ -27,13 +25,44 @@ class QPainter;
 
 namespace veska::controls {
 
-// Draws the enabled image into the square it is given.
-using IconPainter = std::function<void(QPainter&, const QRectF&)>;
+enum class Glyph {
+    None,
+    // The form toolbars.
+    Sair,      // close the window: a door with an arrow going out
+    Localiza,  // find: a magnifying glass
+    Detalhe,   // details: a sheet with lines of text
+    Imprime,   // print: a printer with a sheet coming out
+    Grafico,   // chart: three bars on axes
+    Visualiza, // preview on screen: a monitor showing a page
+    Exportar,  // export: a sheet with an arrow leaving it
+    Envia,     // send by e-mail: an envelope
+    // The preview window and its find bar.
+    PreviewSair,  // close: the door, its arrow leaving through the open side
+    FirstPage,    // a bar and a triangle pointing left
+    PriorPage,    // a triangle pointing left
+    NextPage,     // a triangle pointing right
+    LastPage,     // a triangle pointing right and a bar
+    FindPrevious, // a triangle pointing up
+    FindNext,     // a triangle pointing down
+    FindClose,    // a red cross
+    // The lookup dialogs, shown at 20 pixels with bolder strokes.
+    Ok,              // a green tick
+    Cancela,         // a red cross
+    LookupLocaliza,  // a magnifying glass with a wooden handle
+    SelecionarTodos, // two ticked boxes
+    DesmarcarTodos,  // two empty boxes
+    InverterSelecao, // a ticked and an empty box trading places
+    // Single buttons.
+    Folder,   // the export dialog's file chooser: an open folder
+    Calendar, // the date edit's popup: a calendar sheet with a red day
+};
 
-QIcon paintedIcon(IconPainter paint, const QString& key);
+// An icon that paints the glyph at whatever size it is asked for, with its
+// grey disabled image. Glyph::None paints nothing.
+QIcon glyphIcon(Glyph glyph);
 
-// Paints the disabled image of `paint` into `rect` of `painter`.
-void paintDisabled(QPainter& painter, const QRectF& rect, const IconPainter& paint);
+// Paints the glyph scaled into the square `rect`; grey when not enabled.
+void paintGlyph(QPainter& painter, const QRectF& rect, Glyph glyph, bool enabled = true);
 
 // One palette for every glyph of the library.
 namespace glyphcolour {
@@ -49,31 +78,29 @@ inline const QColor kFolder(0xe0, 0xa8, 0x3a);
 inline const QColor kFolderFront(0xf6, 0xcd, 0x6a);
 inline const QColor kMetal(0x8a, 0x9b, 0xb0);
 inline const QColor kEnvelope(0xff, 0xf6, 0xd5);
+// The error dialog's badge, lit from the upper left.
+inline const QColor kBadgeLight(0x3d, 0x75, 0xc9);
+inline const QColor kBadgeMiddle(0x1a, 0x45, 0x8e);
+inline const QColor kBadgeDark(0x0c, 0x27, 0x5c);
 } // namespace glyphcolour
 
-// Pens whose width is given in design-grid units, with round caps and
-// joins, never thinner than one device pixel however small the glyph.
-class GridPen {
-public:
-    explicit GridPen(qreal unit) : minimum_(1.0 / unit) {}
-    QPen operator()(const QColor& colour, qreal width = 1.0) const;
+// The marks the lookup grids paint in their headers, in pixels of the
+// header (a header's sizes are fixed, not scaled as a glyph is):
+//   the filter button's drop-down triangle, filling `box`, pointing down or up;
+void paintDropDownMark(QPainter& painter, const QRectF& box, bool down, const QColor& colour);
+//   the sort mark, an arrow with a stem 9 pixels long about `centre`, up for
+//   ascending and down for descending, so it does not read as the filter
+//   button's triangle beside it;
+void paintSortMark(QPainter& painter, const QPointF& centre, bool down);
+//   the current row's pointer, a black triangle filling `box`, pointing right.
+void paintRowPointer(QPainter& painter, const QRectF& box);
 
-private:
-    qreal minimum_;
-};
+// The icon engine under glyphIcon, for a picture that is not on the grid:
+// `paint` draws the enabled image into the square it is given.
+using IconPainter = std::function<void(QPainter&, const QRectF&)>;
+QIcon paintedIcon(IconPainter paint, const QString& key);
 
-// Draws a glyph on a design grid of `grid` x `grid` units.
-using GridDrawing = std::function<void(QPainter&, const GridPen&)>;
-
-// Paints the drawing scaled into the square `rect`; grey when not enabled.
-void paintGlyph(QPainter& painter, const QRectF& rect, qreal grid, const GridDrawing& draw,
-                bool enabled = true);
-// An icon of the drawing at any size, with its grey disabled image.
-QIcon glyphIcon(qreal grid, GridDrawing draw, const QString& key);
-
-// The date edit's popup button: a calendar sheet with its rings and a red
-// day, on the 16 x 16 grid.
-void drawCalendar(QPainter& painter, const GridPen& pen);
-QIcon calendarIcon();
+// Paints the disabled image of `paint` into `rect` of `painter`.
+void paintDisabled(QPainter& painter, const QRectF& rect, const IconPainter& paint);
 
 } // namespace veska::controls

@@ -10,8 +10,9 @@
 //   ErrorBadge (Image2): a round dark-blue badge with a white exclamation
 //   mark, on a transparent background.
 //
-// Both let mouse events through, so they never stand between the user and the
-// message or the button painted over them.
+// The logotype and the badge themselves are drawn by controls/emblems.h.
+// Both widgets let mouse events through, so they never stand between the
+// user and the message or the button painted over them.
 //
 //   auto* art = new veska::errors::ErrorArtwork(dialog);
 //   art->setGeometry(dialog->rect());
@@ -35,13 +36,6 @@ inline const QColor kTextNavy(0x00, 0x00, 0x80);
 // The width of the blue band, in pixels: about a third of the dialog, ending
 // short of the message so the text never touches it.
 inline constexpr int kBandWidth = 148;
-
-// Paints the logotype (a mark above the word VESKA and the line "SISTEMAS
-// CORPORATIVOS") in white, centred in `area`.
-void paintLogotype(QPainter& painter, const QRectF& area);
-
-// Paints the badge scaled into `area` (its proportions are kept).
-void paintBadge(QPainter& painter, const QRectF& area);
 
 class ErrorArtwork : public QWidget {
     Q_OBJECT

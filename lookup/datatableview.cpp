@@ -1,5 +1,6 @@
 #include "datatableview.h"
 
+#include "controls/paintedicon.h"
 #include "platform/app/application.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyledItemDelegate>
 
 #include <set>
@@ -23,45 +23,6 @@ constexpr int kMaxFittedWidth = 420;
 constexpr int kIndicatorWidth = 14;
 // Rows measured when fitting a column; a longer result keeps its first rows' widths.
 constexpr int kRowsMeasured = 2000;
-
-void paintTriangle(QPainter& p, const QRectF& box, bool down, const QColor& colour) {
-    const QPointF c = box.center();
-    const qreal w = box.width() / 2.0;
-    const qreal h = box.height() / 2.0;
-    QPainterPath path;
-    if (down) {
-        path.moveTo(c.x() - w, c.y() - h / 2);
-        path.lineTo(c.x() + w, c.y() - h / 2);
-        path.lineTo(c.x(), c.y() + h / 2);
-    } else {
-        path.moveTo(c.x() - w, c.y() + h / 2);
-        path.lineTo(c.x() + w, c.y() + h / 2);
-        path.lineTo(c.x(), c.y() - h / 2);
-    }
-    path.closeSubpath();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPath(path);
-    p.restore();
-}
-
-// The sort mark: an arrow with a stem, up for ascending, down for descending,
-// so it does not read as the filter button's drop-down triangle beside it.
-void paintSortArrow(QPainter& p, const QPointF& centre, bool down) {
-    const qreal d = down ? 1.0 : -1.0;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(centre.x(), centre.y() - 4.5 * d),
-               QPointF(centre.x(), centre.y() + 4.5 * d));
-    p.drawLine(QPointF(centre.x() - 3, centre.y() + 1.5 * d),
-               QPointF(centre.x(), centre.y() + 4.5 * d));
-    p.drawLine(QPointF(centre.x() + 3, centre.y() + 1.5 * d),
-               QPointF(centre.x(), centre.y() + 4.5 * d));
-    p.restore();
-}
 
 // The narrow column at the left of a single-selection grid that points at the
 // current row.
@@ -82,18 +43,8 @@ protected:
         style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
         const QModelIndex current = view_->currentIndex();
         if (current.isValid() && current.row() == logicalIndex) {
-            const QRectF box(rect.center().x() - 3.0, rect.center().y() - 4.0, 6.0, 8.0);
-            QPainterPath path;
-            path.moveTo(box.left(), box.top());
-            path.lineTo(box.right(), box.center().y());
-            path.lineTo(box.left(), box.bottom());
-            path.closeSubpath();
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(Qt::black);
-            painter->drawPath(path);
-            painter->restore();
+            controls::paintRowPointer(
+                *painter, QRectF(rect.center().x() - 3.0, rect.center().y() - 4.0, 6.0, 8.0));
         }
     }
     QSize sectionSizeFromContents(int) const override {
@@ -203,13 +154,14 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
             painter->setBrush(QColor(0xd6, 0xe4, 0xf7));
             painter->drawRoundedRect(button.adjusted(0, 1, 0, -1), 2, 2);
         }
-        paintTriangle(*painter, QRectF(button.center().x() - 3.5, button.center().y() - 3.5, 7, 7),
-                      true, active ? QColor(0x1f, 0x4e, 0x9c) : QColor(0x70, 0x70, 0x70));
+        controls::paintDropDownMark(
+            *painter, QRectF(button.center().x() - 3.5, button.center().y() - 3.5, 7, 7), true,
+            active ? QColor(0x1f, 0x4e, 0x9c) : QColor(0x70, 0x70, 0x70));
         right = button.left() - 1;
     }
     if (withMark)
-        paintSortArrow(*painter, QPointF(right - kSortMarkWidth / 2.0, rect.center().y()),
-                       sortOrder_ == Qt::DescendingOrder);
+        controls::paintSortMark(*painter, QPointF(right - kSortMarkWidth / 2.0, rect.center().y()),
+                                sortOrder_ == Qt::DescendingOrder);
     painter->restore();
 }
 

@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -25,76 +23,13 @@ namespace veska::lookup {
 
 namespace {
 
-using controls::GridPen;
-using namespace controls::glyphcolour;
+using controls::Glyph;
+using controls::glyphIcon;
 
 const QColor kNavy(0x00, 0x00, 0x80);
 
-void paintBox(QPainter& p, const GridPen& pen, const QRectF& r, bool ticked) {
-    p.setPen(pen(kOutline, 1.6));
-    p.setBrush(kPaper);
-    p.drawRoundedRect(r, 1.5, 1.5);
-    if (!ticked)
-        return;
-    QPainterPath tick;
-    tick.moveTo(r.left() + r.width() * 0.2, r.top() + r.height() * 0.52);
-    tick.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.75);
-    tick.lineTo(r.left() + r.width() * 0.82, r.top() + r.height() * 0.25);
-    p.setPen(pen(kGreen, 2.6));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(tick);
-}
-
-// The glyphs are drawn on a 20 x 20 grid.
-void drawGlyph(QPainter& p, const GridPen& pen, LookupGlyph glyph) {
-    switch (glyph) {
-    case LookupGlyph::Ok: {
-        QPainterPath tick;
-        tick.moveTo(3.5, 10.5);
-        tick.lineTo(8, 15);
-        tick.lineTo(16.5, 4.5);
-        p.setPen(pen(kGreen, 3.2));
-        p.drawPath(tick);
-        break;
-    }
-    case LookupGlyph::Cancela:
-        p.setPen(pen(kRed, 3.2));
-        p.drawLine(QPointF(5, 5), QPointF(15, 15));
-        p.drawLine(QPointF(15, 5), QPointF(5, 15));
-        break;
-    case LookupGlyph::Localiza:
-        p.setPen(pen(kWood, 3.2));
-        p.drawLine(QPointF(12.5, 12.5), QPointF(17.5, 17.5));
-        p.setPen(pen(kOutline, 1.8));
-        p.setBrush(kLightBlue);
-        p.drawEllipse(QPointF(8.5, 8.5), 5.5, 5.5);
-        break;
-    case LookupGlyph::SelecionarTodos:
-        paintBox(p, pen, QRectF(2.5, 2.5, 9, 9), true);
-        paintBox(p, pen, QRectF(8.5, 8.5, 9, 9), true);
-        break;
-    case LookupGlyph::DesmarcarTodos:
-        paintBox(p, pen, QRectF(2.5, 2.5, 9, 9), false);
-        paintBox(p, pen, QRectF(8.5, 8.5, 9, 9), false);
-        break;
-    case LookupGlyph::InverterSelecao: {
-        paintBox(p, pen, QRectF(1.5, 1.5, 9, 9), true);
-        paintBox(p, pen, QRectF(9.5, 9.5, 9, 9), false);
-        // Two arrows trading places.
-        p.setPen(pen(kBlue, 1.6));
-        p.drawLine(QPointF(13.5, 2.5), QPointF(13.5, 7));
-        p.drawLine(QPointF(11.5, 5), QPointF(13.5, 7));
-        p.drawLine(QPointF(15.5, 5), QPointF(13.5, 7));
-        p.drawLine(QPointF(6.5, 17.5), QPointF(6.5, 13));
-        p.drawLine(QPointF(4.5, 15), QPointF(6.5, 13));
-        p.drawLine(QPointF(8.5, 15), QPointF(6.5, 13));
-        break;
-    }
-    }
-}
-
-void styleToolButton(QToolButton* button, LookupGlyph glyph) {
-    button->setIcon(lookupGlyph(glyph));
+void styleToolButton(QToolButton* button, Glyph glyph) {
+    button->setIcon(glyphIcon(glyph));
     button->setIconSize(QSize(20, 20));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
@@ -112,12 +47,6 @@ void styleToolButton(QToolButton* button, LookupGlyph glyph) {
 }
 
 } // namespace
-
-QIcon lookupGlyph(LookupGlyph glyph) {
-    return controls::glyphIcon(
-        20, [glyph](QPainter& p, const GridPen& pen) { drawGlyph(p, pen, glyph); },
-        QStringLiteral("veska-lookup-glyph"));
-}
 
 // --- SearchPanel -------------------------------------------------------------
 
@@ -140,9 +69,8 @@ QString SearchPanel::columnField() const {
     return column->currentData().toString();
 }
 
-QString SearchPanel::conditionLine() const {
-    return searchConditionLine(columnField(), operador ? operador->currentText() : QString(),
-                               valueText(), caseMode());
+SearchRequest SearchPanel::search() const {
+    return {columnField(), operador ? operador->currentText() : QString(), valueText(), caseMode()};
 }
 
 void fillColumnList(QComboBox* combo, const QStringList& fieldNames) {
@@ -162,35 +90,6 @@ void removeEntry(QComboBox* combo, int index) {
     combo->removeItem(index);
     if (wasSelected)
         combo->setCurrentIndex(-1);
-}
-
-void markShownRows(DataTableView& view, data::Query& query, MarkAction action) {
-    if (!query.active() || query.isEmpty())
-        return;
-    const data::Query::Bookmark bookmark = query.bookmark();
-    // The rows are taken first: a grid sorted or filtered by the tick column
-    // would otherwise move rows under the walk.
-    const std::vector<int> rows = view.shownSourceRows();
-    data::Field& sel = query.fieldByName(QStringLiteral("SEL"));
-    for (int row : rows) {
-        query.moveTo(row);
-        query.edit();
-        switch (action) {
-        case MarkAction::SelecionarTodos:
-            sel.setValue(QStringLiteral("1"));
-            break;
-        case MarkAction::DesmarcarTodos:
-            sel.setValue(QStringLiteral("0"));
-            break;
-        case MarkAction::InverterSelecao:
-            sel.setValue(sel.asString() == QLatin1String("0") ? QStringLiteral("1")
-                                                              : QStringLiteral("0"));
-            break;
-        }
-        query.post();
-    }
-    if (bookmark >= 0)
-        query.gotoBookmark(bookmark);
 }
 
 QString fieldTextAt(data::Query& query, int row, int fieldIndex) {
@@ -214,23 +113,23 @@ void LookupDialog::setUpFrame(QSize clientSize) {
         p.setColor(QPalette::Window, Qt::white);
         strip->setPalette(p);
     }
-    const std::pair<const char*, LookupGlyph> buttons[] = {
-        {"B_OK", LookupGlyph::Ok},
-        {"B_Cancela", LookupGlyph::Cancela},
-        {"B_Localiza", LookupGlyph::Localiza},
-        {"B_Tabela", LookupGlyph::Localiza},
+    const std::pair<const char*, Glyph> buttons[] = {
+        {"B_OK", Glyph::Ok},
+        {"B_Cancela", Glyph::Cancela},
+        {"B_Localiza", Glyph::LookupLocaliza},
+        {"B_Tabela", Glyph::LookupLocaliza},
     };
     for (const auto& [name, glyph] : buttons)
         if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
             styleToolButton(b, glyph);
-    const std::pair<const char*, LookupGlyph> marks[] = {
-        {"b_SelecionarTodos", LookupGlyph::SelecionarTodos},
-        {"b_DesmarcarTodos", LookupGlyph::DesmarcarTodos},
-        {"b_InverterSelecao", LookupGlyph::InverterSelecao},
+    const std::pair<const char*, Glyph> marks[] = {
+        {"b_SelecionarTodos", Glyph::SelecionarTodos},
+        {"b_DesmarcarTodos", Glyph::DesmarcarTodos},
+        {"b_InverterSelecao", Glyph::InverterSelecao},
     };
     for (const auto& [name, glyph] : marks)
         if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name))) {
-            b->setIcon(lookupGlyph(glyph));
+            b->setIcon(glyphIcon(glyph));
             b->setIconSize(QSize(20, 20));
             b->setAutoRaise(true);
             b->setFocusPolicy(Qt::NoFocus);
@@ -453,19 +352,23 @@ void LookupDialog::Word_SearchChange() {
         wiring_.searchButton->setEnabled(!edit->text().isEmpty());
 }
 
-void LookupDialog::b_SelecionarTodosClick() {
+void LookupDialog::markShownRows(MarkAction action) {
+    // The rows are taken first: a grid sorted or filtered by the tick column
+    // would otherwise move rows under the walk.
     if (wiring_.markedView && wiring_.markedQuery)
-        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::SelecionarTodos);
+        markRows(*wiring_.markedQuery, wiring_.markedView->shownSourceRows(), action);
+}
+
+void LookupDialog::b_SelecionarTodosClick() {
+    markShownRows(MarkAction::SelecionarTodos);
 }
 
 void LookupDialog::b_DesmarcarTodosClick() {
-    if (wiring_.markedView && wiring_.markedQuery)
-        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::DesmarcarTodos);
+    markShownRows(MarkAction::DesmarcarTodos);
 }
 
 void LookupDialog::b_InverterSelecaoClick() {
-    if (wiring_.markedView && wiring_.markedQuery)
-        markShownRows(*wiring_.markedView, *wiring_.markedQuery, MarkAction::InverterSelecao);
+    markShownRows(MarkAction::InverterSelecao);
 }
 
 bool LookupDialog::routeKey(Key key, Area area) {

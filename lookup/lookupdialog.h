@@ -25,7 +25,6 @@
 #include "platform/data/query.h"
 
 #include <QDialog>
-#include <QIcon>
 #include <functional>
 
 class QAbstractButton;
@@ -43,9 +42,6 @@ namespace veska::lookup {
 // action runs.
 enum class SearchOutcome { NoRows, SingleMatchAccepted, SeveralRows };
 
-enum class LookupGlyph { Ok, Cancela, Localiza, SelecionarTodos, DesmarcarTodos, InverterSelecao };
-QIcon lookupGlyph(LookupGlyph glyph);
-
 // The search panel's controls, as the search step reads them.
 struct SearchPanel {
     QComboBox* column = nullptr; // ComboBox1; each entry carries its field name
@@ -59,8 +55,8 @@ struct SearchPanel {
     QString valueText() const;
     // The field name of the chosen column; an error when none is chosen.
     QString columnField() const;
-    // "WHERE ..." from the panel as it stands.
-    QString conditionLine() const;
+    // The search the panel asks for as it stands, for searchConditionLine.
+    SearchRequest search() const;
 };
 
 // Fills a column list with field names (each entry's data is the name).
@@ -72,12 +68,6 @@ void selectEntry(QComboBox* combo, int index);
 void removeEntry(QComboBox* combo, int index);
 
 class DataTableView;
-
-// The marking buttons: every row the grid shows, in the grid's order, gets
-// SEL = 1 (all), 0 (none) or the other value (invert) in the query's cache.
-// The focused row stays where it was.
-enum class MarkAction { SelecionarTodos, DesmarcarTodos, InverterSelecao };
-void markShownRows(DataTableView& view, data::Query& query, MarkAction action);
 
 // The text of a field at a row, by the standard conversion of a value to text
 // (a number in plain decimals, without thousands separators). The query's
@@ -177,6 +167,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The marking buttons mark every row the grid shows, in its order.
+    void markShownRows(MarkAction action);
     Area areaOf(QObject* watched) const;
     void buildMenus(const Wiring& wiring);
     void placeNote();

@@ -177,20 +177,9 @@ bool TF_PesquisaGlobal::routeKey(Key key, Area area) {
         searchBoxItem->trigger();
         return true;
     }
-    // The other keys belong to the grid's menu: they act only there.
+    // The other keys belong to the grid's menu: they act only there, as in
+    // every dialog.
     if (area != Area::Grid)
         return false;
-    switch (key) {
-    case Key::F3:
-        if (Pesquisar1->isEnabled())
-            Pesquisar1->trigger();
-        return true;
-    case Key::Enter:
-        OK1->trigger();
-        return true;
-    case Key::Escape:
-        Cancela1->trigger();
-        return true;
-    }
-    return false;
+    return LookupDialog::routeKey(key, area);
 }

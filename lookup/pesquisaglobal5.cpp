@@ -114,7 +114,7 @@ SearchOutcome TF_PesquisaGlobal5::B_LocalizaClick() {
         CursorGuard hourglass(Cursor::HourGlass);
         const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
                                 ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
-        Query.setSql(withSearchCondition(Query.sql(), panel.conditionLine()));
+        Query.setSql(withSearchCondition(Query.sql(), searchConditionLine(panel.search())));
         Query.open();
     }
     noteSearchResult(Query);

@@ -233,7 +233,7 @@ SearchOutcome TF_PesquisaGlobal5Report::B_LocalizaClick() {
         // identifier; it is looked up before the new text closes the query.
         const veska::data::Field* flag = Query.findField(parametrosPesquisa.nomeCampoAtivo);
         const QString flagColumn = flag ? quotedIdentifier(flag->fieldName()) : QString();
-        Query.setSql(withSearchCondition(Query.sql(), panel.conditionLine()));
+        Query.setSql(withSearchCondition(Query.sql(), searchConditionLine(panel.search())));
         if (activePanelShown()) {
             // A name the query does not have fails the search as the
             // database would, leaving no rows.

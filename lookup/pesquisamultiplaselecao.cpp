@@ -130,7 +130,8 @@ SearchOutcome TF_PesquisaMultiplaSelecao::B_LocalizaClick() {
         CursorGuard hourglass(Cursor::HourGlass);
         const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
                                 ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
-        QueryConsulta.setSql(withSearchCondition(QueryConsulta.sql(), panel.conditionLine()));
+        QueryConsulta.setSql(
+            withSearchCondition(QueryConsulta.sql(), searchConditionLine(panel.search())));
         QueryConsulta.open();
     }
     noteSearchResult(QueryConsulta);

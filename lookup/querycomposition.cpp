@@ -1,5 +1,7 @@
 #include "querycomposition.h"
 
+#include "platform/data/query.h"
+
 namespace veska::lookup {
 
 QString whereMarker() {
@@ -95,10 +97,9 @@ QString caseMappedValue(const QString& value, CaseMode mode) {
     return value;
 }
 
-QString searchConditionLine(const QString& fieldName, const QString& operador, const QString& value,
-                            CaseMode mode) {
-    return QStringLiteral("WHERE ") + columnExpression(fieldName, mode) + u' ' +
-           Predicado(operador, caseMappedValue(value, mode));
+QString searchConditionLine(const SearchRequest& search) {
+    return QStringLiteral("WHERE ") + columnExpression(search.fieldName, search.caseMode) + u' ' +
+           Predicado(search.operador, caseMappedValue(search.value, search.caseMode));
 }
 
 MarkerLines lastMarkerLines(const QStringList& lines) {
@@ -225,6 +226,32 @@ QString wordSearchPattern(const QString& text, WordSearchMode mode) {
         break;
     }
     return u'%' + t;
+}
+
+void markRows(data::Query& query, const std::vector<int>& rows, MarkAction action) {
+    if (!query.active() || query.isEmpty())
+        return;
+    const data::Query::Bookmark bookmark = query.bookmark();
+    data::Field& sel = query.fieldByName(QStringLiteral("SEL"));
+    for (int row : rows) {
+        query.moveTo(row);
+        query.edit();
+        switch (action) {
+        case MarkAction::SelecionarTodos:
+            sel.setValue(QStringLiteral("1"));
+            break;
+        case MarkAction::DesmarcarTodos:
+            sel.setValue(QStringLiteral("0"));
+            break;
+        case MarkAction::InverterSelecao:
+            sel.setValue(sel.asString() == QLatin1String("0") ? QStringLiteral("1")
+                                                              : QStringLiteral("0"));
+            break;
+        }
+        query.post();
+    }
+    if (bookmark >= 0)
+        query.gotoBookmark(bookmark);
 }
 
 } // namespace veska::lookup

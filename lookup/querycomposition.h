@@ -1,7 +1,9 @@
 #pragma once
 // Query composition of the lookup dialogs: the outer query each dialog wraps
-// around a caller's SELECT, the search condition, and the rewrites of its
-// WHERE and ORDER BY sections. Pure text functions, no widget and no database.
+// around a caller's SELECT, the search condition, the rewrites of its WHERE
+// and ORDER BY sections, and the marking of the rows a query holds. No
+// widget: the dialogs read their controls into a SearchRequest and hand it
+// here. Everything but the marking is text alone, without a database.
 //
 // A dialog keeps its query as lines. Two comment lines mark where the dialog
 // writes: the search condition goes on the line after the last WHERE marker,
@@ -12,7 +14,7 @@
 //   // {"SELECT * FROM (", "select codigo, nome from cliente", ")",
 //   //  "/* Clausula WHERE */", "/* Clausula ORDER BY */"}
 //   lines = withSearchCondition(lines,
-//       searchConditionLine("NOME", "Contendo", "o'brien", CaseMode::Upper));
+//       searchConditionLine({"NOME", "Contendo", "o'brien", CaseMode::Upper}));
 //   // line 4 is now: WHERE Upper("NOME") LIKE '%O''BRIEN%'
 //   lines = withTitleOrdering(lines, "CODIGO");  // ... ORDER BY "CODIGO"
 //
@@ -21,6 +23,11 @@
 // quotes doubled. "%" and "_" in a value stay LIKE wildcards on purpose.
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+namespace veska::data {
+class Query;
+}
 
 namespace veska::lookup {
 
@@ -59,9 +66,17 @@ QString Predicado(const QString& operador, const QString& valor);
 QString columnExpression(const QString& fieldName, CaseMode mode);
 // The value as the case mode hands it to Predicado.
 QString caseMappedValue(const QString& value, CaseMode mode);
-// "WHERE " + column expression + " " + predicate.
-QString searchConditionLine(const QString& fieldName, const QString& operador, const QString& value,
-                            CaseMode mode);
+// What the search panel asks: the chosen column's field name, the operator
+// as its list words it, the text typed and the case mode.
+struct SearchRequest {
+    QString fieldName;
+    QString operador;
+    QString value;
+    CaseMode caseMode = CaseMode::Upper;
+};
+// "WHERE " + column expression + " " + predicate:
+//   {"NOME", "Iniciado", "ab", CaseMode::Upper} -> WHERE Upper("NOME") LIKE 'AB%'
+QString searchConditionLine(const SearchRequest& search);
 
 // 0-based indexes of the last line containing each marker; 0 when none.
 struct MarkerLines {
@@ -106,5 +121,14 @@ QString toggledColumnOrdering(const QString& text, const QString& fieldName);
 // text upper-cased (a to z only), trimmed, with "%" where the mode says.
 enum class WordSearchMode { Conteudo, IniciadoPor, FinalizadoPor };
 QString wordSearchPattern(const QString& text, WordSearchMode mode);
+
+// The marking buttons of the dialogs with a tick column: each of `rows` (in
+// the order given, as the grid shows them) gets SEL = 1 (all), 0 (none) or
+// the other value (invert; any value but "0" counts as ticked) in the
+// query's cache, nothing written to the database. The current row stays
+// where it was; an inactive or empty query is left alone.
+//   markRows(query, {2, 0}, MarkAction::InverterSelecao);
+enum class MarkAction { SelecionarTodos, DesmarcarTodos, InverterSelecao };
+void markRows(data::Query& query, const std::vector<int>& rows, MarkAction action);
 
 } // namespace veska::lookup

@@ -1,6 +1,6 @@
 #include "output/findbar.h"
 
-#include "output/previewglyphs.h"
+#include "controls/paintedicon.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,12 +12,12 @@ namespace veska::output {
 
 namespace {
 
-QToolButton* glyphButton(QWidget* parent, const char* name, PreviewGlyph glyph) {
+QToolButton* glyphButton(QWidget* parent, const char* name, controls::Glyph glyph) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(previewIcon(glyph));
+    button->setIcon(controls::glyphIcon(glyph));
     button->setIconSize(QSize(14, 14));
     button->setFixedSize(22, 22);
     return button;
@@ -38,11 +38,11 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     edtLocalizar->setMinimumWidth(220);
     edtLocalizar->setMaximumWidth(320);
     lblLocalizar->setBuddy(edtLocalizar);
-    B_LocalizarAnterior = glyphButton(this, "B_LocalizarAnterior", PreviewGlyph::FindPrevious);
-    B_LocalizarProxima = glyphButton(this, "B_LocalizarProxima", PreviewGlyph::FindNext);
+    B_LocalizarAnterior = glyphButton(this, "B_LocalizarAnterior", controls::Glyph::FindPrevious);
+    B_LocalizarProxima = glyphButton(this, "B_LocalizarProxima", controls::Glyph::FindNext);
     lblOcorrencias = new QLabel(this);
     lblOcorrencias->setObjectName(QStringLiteral("lblOcorrencias"));
-    B_LocalizarFechar = glyphButton(this, "B_LocalizarFechar", PreviewGlyph::FindClose);
+    B_LocalizarFechar = glyphButton(this, "B_LocalizarFechar", controls::Glyph::FindClose);
     layout->addWidget(lblLocalizar);
     layout->addWidget(edtLocalizar);
     layout->addWidget(B_LocalizarAnterior);

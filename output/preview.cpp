@@ -1,9 +1,8 @@
 #include "output/preview.h"
 
+#include "controls/paintedicon.h"
 #include "forms/formstyle.h"
-#include "forms/glyphs.h"
 #include "output/export/relatorioexportar.h"
-#include "output/previewglyphs.h"
 #include "platform/app/application.h"
 #include "platform/error.h"
 #include "platform/report/exportoffer.h"
@@ -88,17 +87,17 @@ void TF_Preview::setUpLook() {
 
     const struct {
         QToolButton* button;
-        veska::output::PreviewGlyph glyph;
+        veska::controls::Glyph glyph;
     } glyphs[] = {
-        {B_Sair, veska::output::PreviewGlyph::Sair},
-        {B_Imprime, veska::output::PreviewGlyph::Imprime},
-        {SpeedButton3, veska::output::PreviewGlyph::FirstPage},
-        {SpeedButton4, veska::output::PreviewGlyph::PriorPage},
-        {SpeedButton5, veska::output::PreviewGlyph::NextPage},
-        {SpeedButton6, veska::output::PreviewGlyph::LastPage},
+        {B_Sair, veska::controls::Glyph::PreviewSair},
+        {B_Imprime, veska::controls::Glyph::Imprime},
+        {SpeedButton3, veska::controls::Glyph::FirstPage},
+        {SpeedButton4, veska::controls::Glyph::PriorPage},
+        {SpeedButton5, veska::controls::Glyph::NextPage},
+        {SpeedButton6, veska::controls::Glyph::LastPage},
     };
     for (const auto& g : glyphs)
-        g.button->setIcon(veska::output::previewIcon(g.glyph));
+        g.button->setIcon(veska::controls::glyphIcon(g.glyph));
     for (QToolButton* button : {B_Sair, B_Imprime}) {
         button->setIconSize(QSize(24, 24));
         button->setFont(windowFont(11, true));
@@ -138,7 +137,7 @@ void TF_Preview::setUpExport() {
     B_Exportar->setText(QStringLiteral("&Exportar"));
     B_Exportar->setAutoRaise(true);
     B_Exportar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    B_Exportar->setIcon(veska::forms::glyphIcon(veska::forms::Glyph::Exportar));
+    B_Exportar->setIcon(veska::controls::glyphIcon(veska::controls::Glyph::Exportar));
     B_Exportar->setIconSize(QSize(24, 24));
     B_Exportar->setFont(windowFont(11, true));
     setTextColour(B_Exportar, QPalette::ButtonText, kNavy);

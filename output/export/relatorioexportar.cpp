@@ -13,26 +13,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPainter>
 
 using veska::app::Application;
 
 TF_RelatorioExportar* F_RelatorioExportar = nullptr;
-
-namespace {
-
-// The chooser button's glyph: an open folder on the toolbar glyphs' grid.
-void drawFolder(QPainter& p, const veska::controls::GridPen& pen) {
-    using namespace veska::controls::glyphcolour;
-    p.setPen(pen(kOutline));
-    p.setBrush(kFolder);
-    p.drawPolygon(
-        QPolygonF({{1.5, 3}, {6, 3}, {7.5, 4.5}, {13.5, 4.5}, {13.5, 13.5}, {1.5, 13.5}}));
-    p.setBrush(kFolderFront);
-    p.drawPolygon(QPolygonF({{1.5, 13.5}, {4, 7}, {15.5, 7}, {13.5, 13.5}}));
-}
-
-} // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     : TF_Consult_Form5(parent), ui_(std::make_unique<Ui::TF_RelatorioExportar>()) {
@@ -48,7 +32,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     Label11 = ui_->Label11;
     caminho = ui_->caminho;
     b_arquivo = ui_->b_arquivo;
-    b_arquivo->setIcon(veska::controls::glyphIcon(16, drawFolder, QStringLiteral("veska-folder")));
+    b_arquivo->setIcon(veska::controls::glyphIcon(veska::controls::Glyph::Folder));
     b_arquivo->setIconSize(QSize(16, 16));
 
     SaveDialog1 = new veska::exporting::SaveDialog(this);

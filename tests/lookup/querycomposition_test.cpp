@@ -1,7 +1,10 @@
-// Query composition of the lookup dialogs: predicates, the outer texts, and
-// the rewrites of the WHERE and ORDER BY sections, as plain text.
+// Query composition of the lookup dialogs: predicates, the search condition
+// of every search kind, the outer texts, the rewrites of the WHERE and ORDER
+// BY sections, as plain text; and the marking of rows in a query's cache, on
+// a throwaway database.
 #include "lookup/querycomposition.h"
 #include "tests/lookup/qstringprinter.h"
+#include "tests/support/tempdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +44,41 @@ TEST(Predicado, OperatorTable) {
 }
 
 TEST(SearchCondition, CaseModesChangeOnlyAToZ) {
-    EXPECT_EQ(searchConditionLine("Razão Social", "Contendo", "abc", CaseMode::Upper),
+    EXPECT_EQ(searchConditionLine({"Razão Social", "Contendo", "abc", CaseMode::Upper}),
               "WHERE Upper(\"Razão Social\") LIKE '%ABC%' ");
-    EXPECT_EQ(searchConditionLine("NOME", "Iniciado", "São joão", CaseMode::Upper),
+    EXPECT_EQ(searchConditionLine({"NOME", "Iniciado", "São joão", CaseMode::Upper}),
               "WHERE Upper(\"NOME\") LIKE 'SãO JOãO%' ");
-    EXPECT_EQ(searchConditionLine("NOME", "=", "ÁGUA Boa", CaseMode::Lower),
+    EXPECT_EQ(searchConditionLine({"NOME", "=", "ÁGUA Boa", CaseMode::Lower}),
               "WHERE Lower(\"NOME\") = 'Água boa' ");
-    EXPECT_EQ(searchConditionLine("NOME", ">=", "Água Boa", CaseMode::Exact),
+    EXPECT_EQ(searchConditionLine({"NOME", ">=", "Água Boa", CaseMode::Exact}),
               "WHERE \"NOME\" >= 'Água Boa' ");
     // A name with a double quote stays one identifier.
-    EXPECT_EQ(searchConditionLine("a\"b", "=", "1", CaseMode::Exact), "WHERE \"a\"\"b\" = '1' ");
+    EXPECT_EQ(searchConditionLine({"a\"b", "=", "1", CaseMode::Exact}), "WHERE \"a\"\"b\" = '1' ");
     EXPECT_EQ(quotedIdentifier("\"x\""), "\"\"\"x\"\"\"");
+}
+
+// Every operator of the panel's lists in every case mode, with what a user
+// may type that means something to SQL: quotes are doubled inside the
+// literal, "%" and "_" stay wildcards, and only a to z change case.
+TEST(SearchCondition, EverySearchKind) {
+    using enum CaseMode;
+    const std::tuple<const char*, SearchRequest, const char*> cases[] = {
+        {"starts, upper", {"N", "Iniciado", "d'ás", Upper}, "WHERE Upper(\"N\") LIKE 'D''áS%' "},
+        {"ends, lower", {"N", "Finalizado", "O'B", Lower}, "WHERE Lower(\"N\") LIKE '%o''b' "},
+        {"contains, exact", {"N", "Contendo", "50%_off", Exact}, "WHERE \"N\" LIKE '%50%_off%' "},
+        {"equal, upper", {"N", "=", " são paulo ", Upper}, "WHERE Upper(\"N\") = 'SãO PAULO' "},
+        {"less, exact", {"N", "<", "10", Exact}, "WHERE \"N\" < '10' "},
+        {"less or equal, lower", {"N", "<=", "A'", Lower}, "WHERE Lower(\"N\") <= 'a''' "},
+        {"greater, upper", {"N", ">", "m", Upper}, "WHERE Upper(\"N\") > 'M' "},
+        {"greater or equal, exact", {"N", ">=", "%", Exact}, "WHERE \"N\" >= '%' "},
+        {"different, upper", {"N", "<>", "x' or '1", Upper}, "WHERE Upper(\"N\") <> 'X'' OR ''1' "},
+        {"quoted column", {"a\"b", "Contendo", "x", Exact}, "WHERE \"a\"\"b\" LIKE '%x%' "},
+        {"nothing typed", {"N", "Iniciado", "", Upper}, "WHERE Upper(\"N\") LIKE '%' "},
+    };
+    for (const auto& [name, search, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(searchConditionLine(search), QString::fromUtf8(expected));
+    }
 }
 
 TEST(OuterQueries, LinesOfEachDialog) {
@@ -167,6 +194,56 @@ TEST(Operators, ListsOfBothGenerations) {
               (QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
     EXPECT_EQ(operators(OperatorList::Global2).mid(0, 3),
               (QStringList{"Contendo", "Iniciado", "Finalizado"}));
+}
+
+// The marking buttons on a query's cache: the rows given, in their order, and
+// nothing else; the current row stays; the database keeps its rows.
+TEST(MarkRows, TheRowsGivenAndNoOthers) {
+    veska::test::TempDatabase db;
+    db.exec("create table \"veska.marca\"(sel varchar2(1), n integer)");
+    db.exec("insert into \"veska.marca\" values ('0', 1), ('1', 2), ('0', 3), ('x', 4)");
+    struct Case {
+        const char* name;
+        std::vector<int> rows;
+        MarkAction action;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"tick all shown", {0, 1, 2, 3}, MarkAction::SelecionarTodos, {"1", "1", "1", "1"}},
+        {"tick the rows a filter shows", {2, 0}, MarkAction::SelecionarTodos, {"1", "1", "1", "x"}},
+        {"untick all shown", {3, 2, 1, 0}, MarkAction::DesmarcarTodos, {"0", "0", "0", "0"}},
+        // Any value but "0" counts as ticked.
+        {"invert", {0, 1, 2, 3}, MarkAction::InverterSelecao, {"1", "0", "1", "0"}},
+        {"invert a sorted subset", {3, 1}, MarkAction::InverterSelecao, {"0", "0", "0", "0"}},
+        {"no rows shown", {}, MarkAction::SelecionarTodos, {"0", "1", "0", "x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        veska::data::Query q;
+        q.setSql("select sel, n from veska.marca order by n");
+        q.setCachedUpdates(true);
+        q.open();
+        q.moveTo(2);
+        markRows(q, c.rows, c.action);
+        EXPECT_EQ(q.recNo(), 2);
+        QStringList marks;
+        for (q.first(); !q.eof(); q.next())
+            marks << q.fieldByName("SEL").asString();
+        EXPECT_EQ(marks, c.expected);
+    }
+    EXPECT_EQ(veska::test::scalar("select count(*) from veska.marca where sel = '1'").toInt(), 1);
+
+    // A query that is closed, or open without rows, is left as it is.
+    veska::data::Query closed;
+    closed.setSql("select sel, n from veska.marca");
+    markRows(closed, {0}, MarkAction::SelecionarTodos);
+    EXPECT_FALSE(closed.active());
+    veska::data::Query empty;
+    empty.setSql("select sel, n from veska.marca where n > 10");
+    empty.setCachedUpdates(true);
+    empty.open();
+    markRows(empty, {0}, MarkAction::SelecionarTodos);
+    EXPECT_TRUE(empty.isEmpty());
 }
 
 } // namespace
