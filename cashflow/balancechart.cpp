@@ -1,6 +1,7 @@
 #include "cashflow/balancechart.h"
 
 #include "cashflow/layoutparts.h"
+#include "platform/i18n/wordtable.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>
@@ -20,7 +21,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -28,14 +28,7 @@ namespace veska::cashflow {
 
 namespace {
 
-struct Words {
-    ChartText id;
-    const char* portuguese;
-    const char* spanish;
-    const char* english;
-};
-
-constexpr std::array<Words, 11> words{{
+constexpr i18n::WordTable<ChartText, 15> kWords{{{
     {ChartText::Title, "Saldo por dia", "Saldo por día", "Balance per day"},
     {ChartText::Balance, "Saldo", "Saldo", "Balance"},
     {ChartText::Receipts, "Recebimentos", "Cobros", "Receipts"},
@@ -48,7 +41,13 @@ constexpr std::array<Words, 11> words{{
      "Overdue (not in the balance): %1"},
     {ChartText::BelowMinimum, "Abaixo do mínimo", "Por debajo del mínimo", "Below the minimum"},
     {ChartText::Minimum, "Saldo mínimo", "Saldo mínimo", "Minimum balance"},
-}};
+    {ChartText::TitleWeekly, "Saldo por semana", "Saldo por semana", "Balance per week"},
+    {ChartText::TitleMonthly, "Saldo por mês", "Saldo por mes", "Balance per month"},
+    {ChartText::Week, "Semana", "Semana", "Week"},
+    {ChartText::Month, "Mês", "Mes", "Month"},
+}}};
+static_assert(kWords.followsTheEnum(), "the rows of the chart's words must follow ChartText");
+static_assert(kWords.complete(), "every word of the chart has its three languages");
 
 // The scene is laid out in quarter points, so that fonts (whole pixels in a
 // scene) can have quarter-point sizes; the render scales it to the page.
@@ -204,7 +203,7 @@ private:
         chart->setLocalizeNumbers(true);
         chart->setLocale(data_.locale);
         chart->setMargins(QMargins(0, 0, 0, 0));
-        chart->setTitle(word(ChartText::Title) + QStringLiteral("  —  ") +
+        chart->setTitle(word(chartTitle(data_.periodicity)) + QStringLiteral("  —  ") +
                         word(ChartText::Overdue).arg(data_.locale.toString(data_.overdue, 'f', 2)));
         chart->setTitleFont(chartFont(10, true));
         chart->legend()->hide();
@@ -309,7 +308,7 @@ private:
                              i + 1);
         days->setLabelsAngle(-90);
         days->setLabelsFont(chartFont(6.5));
-        days->setTitleText(word(ChartText::Day));
+        days->setTitleText(word(chartAxis(data_.periodicity)));
         days->setTitleFont(chartFont(8, true));
         days->setGridLineVisible(false);
         auto* amounts = new QValueAxis;
@@ -357,16 +356,33 @@ private:
 } // namespace
 
 QString chartText(report::Language language, ChartText id) {
-    const Words& row = words[static_cast<std::size_t>(id)];
-    switch (language) {
-    case report::Language::Spanish:
-        return QString::fromUtf8(row.spanish);
-    case report::Language::English:
-        return QString::fromUtf8(row.english);
-    case report::Language::Portuguese:
-        break;
-    }
-    return QString::fromUtf8(row.portuguese);
+    return kWords.text(id, language);
+}
+
+namespace {
+
+// What one bar stands for, in the order of Periodicity: the title and the
+// axis of the bars.
+struct PeriodWords {
+    ChartText title;
+    ChartText axis;
+};
+constexpr PeriodWords kPeriodWords[] = {
+    {ChartText::Title, ChartText::Day},
+    {ChartText::TitleWeekly, ChartText::Week},
+    {ChartText::TitleMonthly, ChartText::Month},
+};
+static_assert(int(Periodicity::Daily) == 0 && int(Periodicity::Weekly) == 1 &&
+              int(Periodicity::Monthly) == 2);
+
+} // namespace
+
+ChartText chartTitle(Periodicity periodicity) {
+    return kPeriodWords[int(periodicity)].title;
+}
+
+ChartText chartAxis(Periodicity periodicity) {
+    return kPeriodWords[int(periodicity)].axis;
 }
 
 std::shared_ptr<const report::PagePicture> balanceChart(BalanceChartData data) {

@@ -16,6 +16,7 @@
 //   data.openingBalance = 1000;
 //   data.days.push_back({QDate(2024, 3, 4), 250.0, 100.0, 1150.0});
 //   auto picture = balanceChart(data);      // a report::PagePicture
+#include "cashflow/periods.h"
 #include "platform/report/displaylist.h"
 #include "platform/report/language.h"
 
@@ -37,16 +38,19 @@ struct BalanceDay {
 
 struct BalanceChartData {
     double openingBalance = 0;
-    std::vector<BalanceDay> days;  // in date order
-    double overdue = 0;            // receipts overdue before the period
-    std::optional<double> minimum; // the balance the company must keep, when guarded
+    std::vector<BalanceDay> days;                 // in date order
+    double overdue = 0;                           // receipts overdue before the period
+    std::optional<double> minimum;                // the balance the company must keep, when guarded
+    Periodicity periodicity = Periodicity::Daily; // what one bar stands for: the title says it
     report::Language language = report::Language::Portuguese;
     QLocale locale;
 };
 
 std::shared_ptr<const report::PagePicture> balanceChart(BalanceChartData data);
 
-// The chart's words ("Saldo por dia", the axes, the legend, the note).
+// The chart's words ("Saldo por dia", the axes, the legend, the note); the
+// title and the axis of the bars name the periodicity ("Saldo por semana",
+// "Semana"; "Saldo por mês", "Mês").
 enum class ChartText {
     Title,
     Balance,
@@ -58,8 +62,14 @@ enum class ChartText {
     Opening,
     Overdue,
     BelowMinimum,
-    Minimum
+    Minimum,
+    TitleWeekly,
+    TitleMonthly,
+    Week,
+    Month,
 };
 QString chartText(report::Language language, ChartText id);
+ChartText chartTitle(Periodicity periodicity);
+ChartText chartAxis(Periodicity periodicity);
 
 } // namespace veska::cashflow

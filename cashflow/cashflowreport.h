@@ -137,6 +137,7 @@ public:
     bool pagar() const override { return parameters_.pagar == 1; }
     double saldoInicial() const override { return parameters_.saldoInicial; }
     bool grafico() const override { return request_.chart; }
+    Periodicity periodicity() const override { return request_.periodicity; }
     DocumentsAsk documentsAsk() const override;
     std::optional<double> minimumBalance() const override { return request_.minimumBalance; }
     QStringList guardLines() const override { return guardLines_; }

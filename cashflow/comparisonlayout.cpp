@@ -2,6 +2,7 @@
 
 #include "cashflow/layoutparts.h"
 #include "platform/data/displayformat.h"
+#include "platform/i18n/wordtable.h"
 #include "platform/report/language.h"
 
 #include <QLocale>
@@ -15,6 +16,130 @@ using namespace veska::cashflow::layout;
 namespace veska::cashflow {
 
 namespace {
+
+// The comparison's words: the titles of the changes' sections (first, in the
+// order of Change), titles, headings and the lines' names.
+enum class Word {
+    New,
+    Settled,
+    Partial,
+    Redated,
+    Revalued,
+    Gone,
+    Receivable,
+    Cheque,
+    PaymentAwaiting,
+    Payment,
+    Summary,
+    Then,
+    Now,
+    Difference,
+    OpeningBalance,
+    FromTo,
+    LargestEffects,
+    BaseDateOf,
+    ThenWithBaseDate,
+    ByDay,
+    Day,
+    ReceiptsThen,
+    ReceiptsNow,
+    PaymentsThen,
+    PaymentsNow,
+    BalanceThen,
+    BalanceNow,
+    Amount,
+    Document,
+    Entity,
+    Kind,
+    DayThen,
+    DayNow,
+    AmountThen,
+    AmountNow,
+    Change,
+    Effect,
+    Title,
+    Subject,
+    Company,
+    LocalCompany,
+    All,
+    Period,
+    PeriodTo,
+    BaseDate,
+    BaseDates,
+    NothingChanged,
+    Reconciles,
+};
+
+constexpr i18n::WordTable<Word, 48> kWords{{{
+    {Word::New, "Novos documentos", "Documentos nuevos", "New documents"},
+    {Word::Settled, "Quitados", "Liquidados", "Settled"},
+    {Word::Partial, "Quitados em parte", "Liquidados en parte", "Partly settled"},
+    {Word::Redated, "Prorrogados (outro dia)", "Prorrogados (otro día)", "Moved (another day)"},
+    {Word::Revalued, "Reavaliados (outro valor)", "Revaluados (otro importe)",
+     "Revalued (another amount)"},
+    {Word::Gone, "Saíram por outro motivo (cancelados, aprovação alterada)",
+     "Salieron por otro motivo (cancelados, aprobación cambiada)",
+     "Gone for another reason (cancelled, approval changed)"},
+    {Word::Receivable, "Título a receber", "Título a cobrar", "Receivable"},
+    {Word::Cheque, "Cheque", "Cheque", "Cheque"},
+    {Word::PaymentAwaiting, "Pagamento (ag. aprov.)", "Pago (esp. aprob.)",
+     "Payment (awaiting approval)"},
+    {Word::Payment, "Pagamento", "Pago", "Payment"},
+    {Word::Summary, "Resumo: o saldo no fim do período", "Resumen: el saldo al final del período",
+     "Summary: the balance at the end of the period"},
+    {Word::Then, "Então", "Entonces", "Then"},
+    {Word::Now, "Agora", "Ahora", "Now"},
+    {Word::Difference, "Diferença", "Diferencia", "Difference"},
+    {Word::OpeningBalance, "Saldo inicial", "Saldo inicial", "Opening balance"},
+    {Word::FromTo, "de %1 para %2", "de %1 a %2", "from %1 to %2"},
+    {Word::LargestEffects, "Maiores efeitos", "Mayores efectos", "Largest effects"},
+    {Word::BaseDateOf, "data base %1", "fecha base %1", "base date %1"},
+    {Word::ThenWithBaseDate, "%1 (data base %2)", "%1 (fecha base %2)", "%1 (base date %2)"},
+    {Word::ByDay, "Por dia do período", "Por día del período", "By day of the period"},
+    {Word::Day, "Dia", "Día", "Day"},
+    {Word::ReceiptsThen, "Receb. então", "Cobros entonces", "Receipts then"},
+    {Word::ReceiptsNow, "Receb. agora", "Cobros ahora", "Receipts now"},
+    {Word::PaymentsThen, "Pag. então", "Pagos entonces", "Payments then"},
+    {Word::PaymentsNow, "Pag. agora", "Pagos ahora", "Payments now"},
+    {Word::BalanceThen, "Saldo então", "Saldo entonces", "Balance then"},
+    {Word::BalanceNow, "Saldo agora", "Saldo ahora", "Balance now"},
+    {Word::Amount, "Valor", "Importe", "Amount"},
+    {Word::Document, "Documento", "Documento", "Document"},
+    {Word::Entity, "Entidade", "Entidad", "Party"},
+    {Word::Kind, "Espécie", "Especie", "Kind"},
+    {Word::DayThen, "Dia então", "Día entonces", "Day then"},
+    {Word::DayNow, "Dia agora", "Día ahora", "Day now"},
+    {Word::AmountThen, "Valor então", "Importe entonces", "Amount then"},
+    {Word::AmountNow, "Valor agora", "Importe ahora", "Amount now"},
+    {Word::Change, "Variação", "Variación", "Change"},
+    {Word::Effect, "Efeito", "Efecto", "Effect"},
+    {Word::Title, "Fluxo de Caixa - Comparação", "Flujo de Caja - Comparación",
+     "Cash Flow - Comparison"},
+    {Word::Subject, "O que mudou desde %1", "Qué cambió desde %1", "What changed since %1"},
+    {Word::Company, "Empresa:", "Empresa:", "Company:"},
+    {Word::LocalCompany, "Empresa Local:", "Empresa Local:", "Local Company:"},
+    {Word::All, "< Todas >", "< Todas >", "< All >"},
+    {Word::Period, "Período:", "Período:", "Period:"},
+    {Word::PeriodTo, "%1 a %2", "%1 al %2", "%1 to %2"},
+    {Word::BaseDate, "Data Base:", "Fecha Base:", "Base Date:"},
+    {Word::BaseDates, "%1 (então), %2 (agora)", "%1 (entonces), %2 (ahora)", "%1 (then), %2 (now)"},
+    {Word::NothingChanged, "Nada mudou desde então.", "Nada cambió desde entonces.",
+     "Nothing has changed since then."},
+    {Word::Reconciles, "Saldo então + efeitos dos documentos = saldo agora, dia a dia.",
+     "Saldo entonces + efectos de los documentos = saldo ahora, día a día.",
+     "Balance then + the documents' effects = balance now, day by day."},
+}}};
+static_assert(kWords.followsTheEnum(), "the rows of the comparison's words must follow Word");
+static_assert(int(Word::New) == int(Change::New) && int(Word::Settled) == int(Change::Settled) &&
+              int(Word::Partial) == int(Change::Partial) &&
+              int(Word::Redated) == int(Change::Redated) &&
+              int(Word::Revalued) == int(Change::Revalued) && int(Word::Gone) == int(Change::Gone));
+
+// The title of a change's section.
+Word sectionWord(Change change) {
+    return static_cast<Word>(change);
+}
+static_assert(kWords.complete(), "every word of the comparison has its three languages");
 
 constexpr qreal kWidth = 11.19; // inches between the margins
 constexpr int kColumns = 9;
@@ -42,31 +167,12 @@ QString amount(double value) {
     return data::formatNumber(value, kAmount, data::NumberSymbols::fromLocale(QLocale()));
 }
 
-QString changeWords(Change change) {
-    switch (change) {
-    case Change::New:
-        return QStringLiteral("Novos documentos");
-    case Change::Settled:
-        return QStringLiteral("Quitados");
-    case Change::Partial:
-        return QStringLiteral("Quitados em parte");
-    case Change::Redated:
-        return QStringLiteral("Prorrogados (outro dia)");
-    case Change::Revalued:
-        return QStringLiteral("Reavaliados (outro valor)");
-    case Change::Gone:
-        return QStringLiteral("Saíram por outro motivo (cancelados, aprovação alterada)");
-    }
-    return {};
-}
-
-QString kindWords(const QString& tipo, const QString& approval) {
+Word kindWord(const QString& tipo, const QString& approval) {
     if (tipo == QLatin1String("R"))
-        return QStringLiteral("Título a receber");
+        return Word::Receivable;
     if (tipo == QLatin1String("RC"))
-        return QStringLiteral("Cheque");
-    return approval == QLatin1String("N") ? QStringLiteral("Pagamento (ag. aprov.)")
-                                          : QStringLiteral("Pagamento");
+        return Word::Cheque;
+    return approval == QLatin1String("N") ? Word::PaymentAwaiting : Word::Payment;
 }
 
 const QStringList kFields{"SECAO", "DESCRICAO_SECAO",
@@ -91,46 +197,49 @@ void addRow(MemoryPipeline& rows, int section, const QString& title, const QStri
 }
 
 // The comparison's lines: the headline, the days, the documents by change.
-void fillRows(MemoryPipeline& rows, const Comparison& c) {
-    const QStringList headline{"", "", "", "", "", "", "", "", "Valor"};
-    const QString top = QStringLiteral("Resumo: o saldo no fim do período");
+void fillRows(MemoryPipeline& rows, const Comparison& c, Language language) {
+    const auto word = [language](Word w) { return kWords.text(w, language); };
+    const QStringList headline{"", "", "", "", "", "", "", "", word(Word::Amount)};
+    const QString top = word(Word::Summary);
+    addRow(rows, 0, top, headline,
+           {word(Word::Then),
+            word(Word::ThenWithBaseDate).arg(day(c.then.takenAt.date()), day(c.then.baseDate)), "",
+            "", "", "", "", "", amount(c.closingThen)});
+    addRow(rows, 0, top, headline,
+           {word(Word::Now), word(Word::BaseDateOf).arg(day(c.now.baseDate)), "", "", "", "", "",
+            "", amount(c.closingNow)});
     addRow(
         rows, 0, top, headline,
-        {"Então",
-         day(c.then.takenAt.date()) + QStringLiteral(" (data base ") + day(c.then.baseDate) + u')',
-         "", "", "", "", "", "", amount(c.closingThen)});
-    addRow(rows, 0, top, headline,
-           {"Agora", QStringLiteral("data base ") + day(c.now.baseDate), "", "", "", "", "", "",
-            amount(c.closingNow)});
-    addRow(rows, 0, top, headline,
-           {"Diferença", "", "", "", "", "", "", "", amount(c.closingNow - c.closingThen)});
+        {word(Word::Difference), "", "", "", "", "", "", "", amount(c.closingNow - c.closingThen)});
     if (c.openingEffect != 0)
         addRow(rows, 0, top, headline,
-               {"Saldo inicial",
-                QStringLiteral("de %1 para %2")
-                    .arg(amount(c.then.openingBalance), amount(c.now.openingBalance)),
+               {word(Word::OpeningBalance),
+                word(Word::FromTo).arg(amount(c.then.openingBalance), amount(c.now.openingBalance)),
                 "", "", "", "", "", "", amount(c.openingEffect)});
     for (size_t i = 0; i < std::min<size_t>(5, c.changes.size()); ++i) {
         const DocumentChange& d = c.changes[i];
         addRow(rows, 0, top, headline,
-               {i == 0 ? QStringLiteral("Maiores efeitos") : QString(),
+               {i == 0 ? word(Word::LargestEffects) : QString(),
                 d.documento + QStringLiteral(" - ") + d.entidade, changeCode(d.change), "", "", "",
                 "", "", amount(d.effect)});
     }
 
     // The difference last, where the documents have their effect.
-    const QStringList dayHeadings{"Dia",        "",           "Receb. então", "Receb. agora",
-                                  "Pag. então", "Pag. agora", "Saldo então",  "Saldo agora",
-                                  "Diferença"};
+    const QStringList dayHeadings{word(Word::Day),          "",
+                                  word(Word::ReceiptsThen), word(Word::ReceiptsNow),
+                                  word(Word::PaymentsThen), word(Word::PaymentsNow),
+                                  word(Word::BalanceThen),  word(Word::BalanceNow),
+                                  word(Word::Difference)};
     for (const DayComparison& d : c.days)
-        addRow(rows, 1, QStringLiteral("Por dia do período"), dayHeadings,
+        addRow(rows, 1, word(Word::ByDay), dayHeadings,
                {day(d.day), "", amount(d.receiptsThen), amount(d.receiptsNow),
                 amount(d.paymentsThen), amount(d.paymentsNow), amount(d.balanceThen),
                 amount(d.balanceNow), amount(d.balanceNow - d.balanceThen)});
 
-    const QStringList documentHeadings{"Documento",   "Entidade",  "Espécie",
-                                       "Dia então",   "Dia agora", "Valor então",
-                                       "Valor agora", "Variação",  "Efeito"};
+    const QStringList documentHeadings{
+        word(Word::Document),  word(Word::Entity), word(Word::Kind),
+        word(Word::DayThen),   word(Word::DayNow), word(Word::AmountThen),
+        word(Word::AmountNow), word(Word::Change), word(Word::Effect)};
     for (const Change kind : {Change::New, Change::Settled, Change::Partial, Change::Redated,
                               Change::Revalued, Change::Gone}) {
         std::vector<const DocumentChange*> of;
@@ -141,9 +250,10 @@ void fillRows(MemoryPipeline& rows, const Comparison& c) {
             return std::abs(a->effect) > std::abs(b->effect);
         });
         for (const DocumentChange* d : of)
-            addRow(rows, 2 + int(kind), changeWords(kind), documentHeadings,
+            addRow(rows, 2 + int(kind), word(sectionWord(kind)), documentHeadings,
                    {d->documento, d->entidade,
-                    kindWords(d->tipo, d->approvalNow.isEmpty() ? d->approvalThen : d->approvalNow),
+                    word(kindWord(d->tipo,
+                                  d->approvalNow.isEmpty() ? d->approvalThen : d->approvalNow)),
                     day(d->dayThen), day(d->dayNow),
                     d->dayThen.isValid() ? amount(d->amountThen) : QString(),
                     d->dayNow.isValid() ? amount(d->amountNow) : QString(),
@@ -154,37 +264,36 @@ void fillRows(MemoryPipeline& rows, const Comparison& c) {
     }
 }
 
-void pageHeader(Report& r, const Comparison& c) {
+void pageHeader(Report& r, const Comparison& c, Language language) {
+    const auto word = [language](Word w) { return kWords.text(w, language); };
     Band& header = r.pageHeader();
     const TextStyle italic8 = TextStyle::arial(8).italic();
     header.setHeight(0.78);
-    header.addLabel("ppTituloComparacao", "Fluxo de Caixa - Comparação", {5.19, 0, 6, 0.3},
+    header.addLabel("ppTituloComparacao", word(Word::Title), {5.19, 0, 6, 0.3},
                     TextStyle::arial(16).bold().aligned(Qt::AlignRight));
     header.addLabel(
         "ppAssunto",
-        QStringLiteral("O que mudou desde %1")
+        word(Word::Subject)
             .arg(c.then.takenAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))),
         {0, 0.08, 5.1, 0.22}, TextStyle::arial(11).bold());
     header.addRule("ppRegraTitulo", {0, 0.32, kWidth, 0.02});
     QStringList companies;
     for (int code : c.now.scope.companies)
         companies << QString::number(code);
-    header.addLabel("ppLbEmpresa", "Empresa:", {0, 0.38, 1, 0.15}, italic8);
-    header.addLabel("ppEmpresa",
-                    companies.isEmpty() ? QStringLiteral("< Todas >") : companies.join(u','),
+    header.addLabel("ppLbEmpresa", word(Word::Company), {0, 0.38, 1, 0.15}, italic8);
+    header.addLabel("ppEmpresa", companies.isEmpty() ? word(Word::All) : companies.join(u','),
                     {1, 0.38, 4, 0.15}, italic8);
-    header.addLabel("ppLbEmpresaLocal", "Empresa Local:", {5.2, 0.38, 1, 0.15}, italic8);
+    header.addLabel("ppLbEmpresaLocal", word(Word::LocalCompany), {5.2, 0.38, 1, 0.15}, italic8);
     header.addLabel("ppEmpresaLocal",
-                    c.now.scope.localCompany == 0 ? QStringLiteral("< Todas >")
+                    c.now.scope.localCompany == 0 ? word(Word::All)
                                                   : QString::number(c.now.scope.localCompany),
                     {6.2, 0.38, 2, 0.15}, italic8);
-    header.addLabel("ppLbPeriodo", "Período:", {0, 0.53, 1, 0.15}, italic8);
-    header.addLabel("ppPeriodo", day(c.now.from) + QStringLiteral(" a ") + day(c.now.to),
+    header.addLabel("ppLbPeriodo", word(Word::Period), {0, 0.53, 1, 0.15}, italic8);
+    header.addLabel("ppPeriodo", word(Word::PeriodTo).arg(day(c.now.from), day(c.now.to)),
                     {1, 0.53, 2, 0.15}, italic8);
-    header.addLabel("ppLbDataBase", "Data Base:", {5.2, 0.53, 1, 0.15}, italic8);
+    header.addLabel("ppLbDataBase", word(Word::BaseDate), {5.2, 0.53, 1, 0.15}, italic8);
     header.addLabel("ppDataBase",
-                    day(c.then.baseDate) + QStringLiteral(" (então), ") + day(c.now.baseDate) +
-                        QStringLiteral(" (agora)"),
+                    word(Word::BaseDates).arg(day(c.then.baseDate), day(c.now.baseDate)),
                     {6.2, 0.53, 3, 0.15}, italic8);
     header.addRule("ppRegraCabecalho", {0, 0.73, kWidth, 0.02});
 }
@@ -215,14 +324,13 @@ void detailLine(Band& detail) {
         ->setShiftWithParent(true);
 }
 
-void summary(Report& r, const Comparison& c) {
+void summary(Report& r, const Comparison& c, Language language) {
     Band& band = r.summary();
     band.setHeight(0.4);
     band.addLabel("ppConciliacao",
-                  c.changes.empty() && c.openingEffect == 0
-                      ? QStringLiteral("Nada mudou desde então.")
-                      : QStringLiteral("Saldo então + efeitos dos documentos = saldo agora, dia a "
-                                       "dia."),
+                  kWords.text(c.changes.empty() && c.openingEffect == 0 ? Word::NothingChanged
+                                                                        : Word::Reconciles,
+                              language),
                   {0, 0.15, 8, 0.2}, TextStyle::arial(9).italic());
 }
 
@@ -233,20 +341,20 @@ void pageFooter(Band& footer) {
 
 } // namespace
 
-ComparisonReport::ComparisonReport(const Comparison& comparison, int language) : rows_(kFields) {
+ComparisonReport::ComparisonReport(const Comparison& comparison, Language language)
+    : rows_(kFields) {
     rows_.setFieldType(QStringLiteral("SECAO"), FieldType::Integer);
-    fillRows(rows_, comparison);
+    fillRows(rows_, comparison, language);
     report_ = a4Layout(rows_, Units::Inches, Orientation::Landscape, {0.25, 0.25, 0.25, 0.25},
                        QStringLiteral("Report"));
     Report& r = *report_;
-    if (language != 0)
-        r.setLanguage(static_cast<Language>(language));
-    pageHeader(r, comparison);
+    r.setLanguage(language);
+    pageHeader(r, comparison, language);
     Group& section = r.addGroup("ppGroupSecao", "SECAO");
     section.setReprintHeaderOnNewPage(true);
     sectionHeader(section);
     detailLine(r.detail());
-    summary(r, comparison);
+    summary(r, comparison, language);
     pageFooter(r.pageFooter());
 }
 

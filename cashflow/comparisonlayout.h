@@ -22,8 +22,9 @@ namespace veska::cashflow {
 
 class ComparisonReport {
 public:
-    // `language` 1 Portuguese, 2 Spanish, 3 English: the engine's own words.
-    explicit ComparisonReport(const Comparison& comparison, int language = 1);
+    // Its titles, headings and the engine's own words in `language`.
+    explicit ComparisonReport(const Comparison& comparison,
+                              report::Language language = report::Language::Portuguese);
     ComparisonReport(const ComparisonReport&) = delete;
     ComparisonReport& operator=(const ComparisonReport&) = delete;
 

@@ -24,6 +24,7 @@
 // addField, addSum, addRule).
 //
 //   ppReport1 = buildSyntheticLayout(ppRelatorio, form);
+#include "cashflow/periods.h"
 #include "platform/report/report.h"
 
 #include <memory>
@@ -53,6 +54,8 @@ public:
     virtual bool pagar() const = 0;                // "Pagar" checked
     virtual double saldoInicial() const = 0;       // the value of "Saldo Inicial"
     virtual bool grafico() const { return false; } // "Gráfico" checked
+    // What one line of the synthetic report covers: the chart's title says it.
+    virtual Periodicity periodicity() const { return Periodicity::Daily; }
     virtual DocumentsAsk documentsAsk() const { return {}; }
     // The balance the company must keep (empty: no guard), and what the
     // synthetic report's header says of it: a line each.

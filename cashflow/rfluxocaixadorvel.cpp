@@ -444,7 +444,7 @@ void TF_RFluxoCaixaDorvel::comparaCom(QObject* Sender, const veska::cashflow::Sn
                                           "relatório para ter com que comparar depois."));
     veska::cashflow::ComparisonReport printed(
         veska::cashflow::compareSnapshots(*then, now, veska::cashflow::erpFacts(now)),
-        static_cast<int>(veska::report::activeLanguage()));
+        veska::report::activeLanguage());
     if (Sender == B_Visualiza) {
         Preview(Sender, printed.report());
         return;

@@ -56,8 +56,9 @@ double balanceBefore(const DataPipeline& rows) {
 // was on. A period without movement has the opening balance and the overdue
 // receipts of what was asked for, which the report prints from then.
 BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context, double openingBalance,
-                           std::optional<double> minimum) {
+                           std::optional<double> minimum, Periodicity periodicity) {
     BalanceChartData data;
+    data.periodicity = periodicity;
     data.language = context.language;
     data.locale = context.locale;
     data.openingBalance = openingBalance;
@@ -252,8 +253,8 @@ void chartPage(Band& appendix, DataPipeline& rows, LayoutHost& form) {
     appendix.beforePrint = [&appendix, &form] { appendix.setVisible(form.grafico()); };
     appendix.addPaintBox("ppGrafico", {0, 2, kPortraitWidth, 224})->picture =
         [&rows, &form](const LayoutContext& context, const QRectF&) {
-            return balanceChart(
-                chartData(rows, context, form.saldoInicial(), form.minimumBalance()));
+            return balanceChart(chartData(rows, context, form.saldoInicial(), form.minimumBalance(),
+                                          form.periodicity()));
         };
 }
 

@@ -450,7 +450,7 @@ int runBatch(const BatchOptions& options) {
         if (!o.compareWith.isEmpty()) {
             const cashflow::Comparison comparison = cashflow::compareSnapshots(
                 snapshotToCompare(o, now->scope), *now, cashflow::erpFacts(*now));
-            cashflow::ComparisonReport printed(comparison, o.language);
+            cashflow::ComparisonReport printed(comparison, i18n::languageOf(o.language));
             if (!o.csvPath.isEmpty())
                 outputs.write(o.csvPath, [&](const QString& path) {
                     QFile file(path);

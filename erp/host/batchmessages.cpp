@@ -2,22 +2,14 @@
 
 #include "platform/error.h"
 #include "platform/i18n/systemerrors.h"
-
-#include <array>
+#include "platform/i18n/wordtable.h"
 
 namespace veska::host {
 
 namespace {
 
-struct Words {
-    Message id;
-    const char* portuguese;
-    const char* spanish;
-    const char* english;
-};
-
 // One row per message, in the order of the enum.
-constexpr std::array<Words, 64> words{{
+constexpr i18n::WordTable<Message, 64> kWords{{{
     {Message::BadLanguage, "--language deve ser 1, 2 ou 3", "--language debe ser 1, 2 o 3",
      "--language must be 1, 2 or 3"},
     {Message::BadCompany, "--company deve ser o código de uma empresa",
@@ -238,28 +230,14 @@ constexpr std::array<Words, 64> words{{
      "a comparação guardada %1 é de outro banco, usuário, empresas ou empresa local",
      "la comparación guardada %1 es de otra base, usuario, empresas o empresa local",
      "snapshot %1 is of another database, login, companies or local company"},
-}};
-
-constexpr bool rowsFollowTheEnum() {
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (static_cast<std::size_t>(words[i].id) != i)
-            return false;
-    return true;
-}
-static_assert(rowsFollowTheEnum(), "the rows of the message table must follow the enum");
+}}};
+static_assert(kWords.followsTheEnum(), "the rows of the message table must follow the enum");
+static_assert(kWords.complete(), "every message has its three languages");
 
 } // namespace
 
-QString say(int language, Message message) {
-    const Words& row = words[static_cast<std::size_t>(message)];
-    switch (language) {
-    case 2:
-        return QString::fromUtf8(row.spanish);
-    case 3:
-        return QString::fromUtf8(row.english);
-    default:
-        return QString::fromUtf8(row.portuguese);
-    }
+QString say(i18n::Language language, Message message) {
+    return kWords.text(message, language);
 }
 
 ErrorReport reportOf(const std::exception& error, int language) {

@@ -5,6 +5,8 @@
 //
 //   say(3, Message::BadDate).arg("--from", "31/02/2024")
 //       == "--from: invalid date '31/02/2024' (use dd/mm/yyyy)"
+#include "platform/i18n/language.h"
+
 #include <QString>
 #include <exception>
 
@@ -77,7 +79,11 @@ enum class Message {
     SnapshotOfAnotherScope, // %1 the snapshot's number
 };
 
-QString say(int language, Message message);
+QString say(i18n::Language language, Message message);
+// With the host's language number, as --language gives it.
+inline QString say(int language, Message message) {
+    return say(i18n::languageOf(language), message);
+}
 
 // What to tell the user of an error that stopped the run: a failure of the
 // database or of the system in the table's words (platform/i18n/systemerrors.h)

@@ -1,8 +1,9 @@
 #include "platform/i18n/systemerrors.h"
 
+#include "platform/i18n/wordtable.h"
+
 #include <QRegularExpression>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -10,134 +11,105 @@ namespace veska::i18n {
 
 namespace {
 
-struct Words {
-    const char* portuguese;
-    const char* spanish;
-    const char* english;
-};
-
-QString inLanguage(const Words& w, int language) {
-    switch (language) {
-    case 2:
-        return QString::fromUtf8(w.spanish);
-    case 3:
-        return QString::fromUtf8(w.english);
-    default:
-        return QString::fromUtf8(w.portuguese);
-    }
-}
-
-struct FailureRow {
-    Failure failure;
-    Words words;
-};
-
-// One row per failure, in the order of the enum.
-constexpr std::array<FailureRow, 16> failures{{
-    {Failure::None, {"", "", ""}},
+// One row per failure, in the order of the enum; None has no words.
+constexpr WordTable<Failure, 15> kFailures{{{
     {Failure::NotADatabase,
-     {"O arquivo indicado não é um banco de dados. Verifique se o caminho do banco de dados do "
-      "ERP está certo.",
-      "El archivo indicado no es una base de datos. Verifique que la ruta de la base de datos del "
-      "ERP sea correcta.",
-      "The file given is not a database. Check that the path of the ERP database is right."}},
+     "O arquivo indicado não é um banco de dados. Verifique se o caminho do banco de dados do "
+     "ERP está certo.",
+     "El archivo indicado no es una base de datos. Verifique que la ruta de la base de datos del "
+     "ERP sea correcta.",
+     "The file given is not a database. Check that the path of the ERP database is right."},
     {Failure::DatabaseDamaged,
-     {"O banco de dados está danificado e não pode ser lido. Peça ao administrador que o "
-      "restaure a partir de uma cópia de segurança.",
-      "La base de datos está dañada y no se puede leer. Pida al administrador que la restaure "
-      "desde una copia de seguridad.",
-      "The database is damaged and cannot be read. Ask the administrator to restore it from a "
-      "backup."}},
+     "O banco de dados está danificado e não pode ser lido. Peça ao administrador que o "
+     "restaure a partir de uma cópia de segurança.",
+     "La base de datos está dañada y no se puede leer. Pida al administrador que la restaure "
+     "desde una copia de seguridad.",
+     "The database is damaged and cannot be read. Ask the administrator to restore it from a "
+     "backup."},
     {Failure::ReadOnlyDatabase,
-     {"O banco de dados só pode ser lido: não é possível gravar nele. Peça ao administrador "
-      "permissão de gravação no banco de dados e na sua pasta.",
-      "La base de datos es de solo lectura: no se puede grabar en ella. Pida al administrador "
-      "permiso de escritura en la base de datos y en su carpeta.",
-      "The database is read-only: nothing can be written to it. Ask the administrator for write "
-      "permission on the database and its folder."}},
-    {Failure::DiskFull,
-     {"Não há espaço livre no disco. Libere espaço e tente de novo.",
-      "No hay espacio libre en el disco. Libere espacio e intente de nuevo.",
-      "There is no free space on the disk. Free some space and try again."}},
+     "O banco de dados só pode ser lido: não é possível gravar nele. Peça ao administrador "
+     "permissão de gravação no banco de dados e na sua pasta.",
+     "La base de datos es de solo lectura: no se puede grabar en ella. Pida al administrador "
+     "permiso de escritura en la base de datos y en su carpeta.",
+     "The database is read-only: nothing can be written to it. Ask the administrator for write "
+     "permission on the database and its folder."},
+    {Failure::DiskFull, "Não há espaço livre no disco. Libere espaço e tente de novo.",
+     "No hay espacio libre en el disco. Libere espacio e intente de nuevo.",
+     "There is no free space on the disk. Free some space and try again."},
     {Failure::DiskError,
-     {"Erro de leitura ou gravação no disco do banco de dados. Tente de novo; se o erro se "
-      "repetir, avise o administrador.",
-      "Error de lectura o escritura en el disco de la base de datos. Intente de nuevo; si el "
-      "error se repite, avise al administrador.",
-      "The database's disk could not be read or written. Try again; if the error comes back, "
-      "tell the administrator."}},
+     "Erro de leitura ou gravação no disco do banco de dados. Tente de novo; se o erro se "
+     "repetir, avise o administrador.",
+     "Error de lectura o escritura en el disco de la base de datos. Intente de nuevo; si el "
+     "error se repite, avise al administrador.",
+     "The database's disk could not be read or written. Try again; if the error comes back, "
+     "tell the administrator."},
     {Failure::CannotOpenDatabase,
-     {"Não foi possível abrir o arquivo do banco de dados. Verifique se ele existe e se você tem "
-      "acesso a ele e à sua pasta.",
-      "No fue posible abrir el archivo de la base de datos. Verifique que exista y que usted "
-      "tenga acceso a él y a su carpeta.",
-      "The database file could not be opened. Check that it exists and that you may open it and "
-      "its folder."}},
+     "Não foi possível abrir o arquivo do banco de dados. Verifique se ele existe e se você tem "
+     "acesso a ele e à sua pasta.",
+     "No fue posible abrir el archivo de la base de datos. Verifique que exista y que usted "
+     "tenga acceso a él y a su carpeta.",
+     "The database file could not be opened. Check that it exists and that you may open it and "
+     "its folder."},
     {Failure::DatabaseLocked,
-     {"O banco de dados está em uso por outro processo e não respondeu a tempo. Tente de novo em "
-      "instantes.",
-      "La base de datos está en uso por otro proceso y no respondió a tiempo. Intente de nuevo en "
-      "unos instantes.",
-      "The database is in use by another process and did not answer in time. Try again "
-      "shortly."}},
+     "O banco de dados está em uso por outro processo e não respondeu a tempo. Tente de novo em "
+     "instantes.",
+     "La base de datos está en uso por otro proceso y no respondió a tiempo. Intente de nuevo en "
+     "unos instantes.",
+     "The database is in use by another process and did not answer in time. Try again "
+     "shortly."},
     {Failure::LoginRefused,
-     {"O servidor do banco de dados recusou o usuário ou a senha. Verifique o usuário e a senha "
-      "nas configurações da instalação.",
-      "El servidor de la base de datos rechazó el usuario o la contraseña. Verifique el usuario y "
-      "la contraseña en la configuración de la instalación.",
-      "The database server refused the user name or the password. Check both in the "
-      "installation's settings."}},
+     "O servidor do banco de dados recusou o usuário ou a senha. Verifique o usuário e a senha "
+     "nas configurações da instalação.",
+     "El servidor de la base de datos rechazó el usuario o la contraseña. Verifique el usuario y "
+     "la contraseña en la configuración de la instalación.",
+     "The database server refused the user name or the password. Check both in the "
+     "installation's settings."},
     {Failure::ServerUnreachable,
-     {"Não foi possível conectar ao servidor do banco de dados. Verifique se o servidor está no "
-      "ar e se o endereço está certo, e tente de novo.",
-      "No fue posible conectarse al servidor de la base de datos. Verifique que el servidor esté "
-      "en funcionamiento y que la dirección sea correcta, e intente de nuevo.",
-      "Could not connect to the database server. Check that the server is running and that its "
-      "address is right, then try again."}},
+     "Não foi possível conectar ao servidor do banco de dados. Verifique se o servidor está no "
+     "ar e se o endereço está certo, e tente de novo.",
+     "No fue posible conectarse al servidor de la base de datos. Verifique que el servidor esté "
+     "en funcionamiento y que la dirección sea correcta, e intente de nuevo.",
+     "Could not connect to the database server. Check that the server is running and that its "
+     "address is right, then try again."},
     {Failure::ConnectionLost,
-     {"A conexão com o servidor do banco de dados foi perdida. Quando o servidor estiver no ar, "
-      "entre de novo no sistema e repita a operação.",
-      "Se perdió la conexión con el servidor de la base de datos. Cuando el servidor esté en "
-      "funcionamiento, entre de nuevo al sistema y repita la operación.",
-      "The connection to the database server was lost. Once the server is running, start the "
-      "system again and repeat what you were doing."}},
+     "A conexão com o servidor do banco de dados foi perdida. Quando o servidor estiver no ar, "
+     "entre de novo no sistema e repita a operação.",
+     "Se perdió la conexión con el servidor de la base de datos. Cuando el servidor esté en "
+     "funcionamiento, entre de nuevo al sistema y repita la operación.",
+     "The connection to the database server was lost. Once the server is running, start the "
+     "system again and repeat what you were doing."},
     {Failure::StatementTimeout,
-     {"A consulta demorou mais que o tempo permitido pelo servidor e foi cancelada. Reduza o "
-      "período ou as empresas e tente de novo.",
-      "La consulta tardó más que el tiempo permitido por el servidor y fue cancelada. Reduzca el "
-      "período o las empresas e intente de nuevo.",
-      "The query took longer than the server allows and was cancelled. Choose a shorter period "
-      "or fewer companies and try again."}},
+     "A consulta demorou mais que o tempo permitido pelo servidor e foi cancelada. Reduza o "
+     "período ou as empresas e tente de novo.",
+     "La consulta tardó más que el tiempo permitido por el servidor y fue cancelada. Reduzca el "
+     "período o las empresas e intente de nuevo.",
+     "The query took longer than the server allows and was cancelled. Choose a shorter period "
+     "or fewer companies and try again."},
     {Failure::PermissionDenied,
-     {"Você não tem permissão para esta operação. Peça acesso ao administrador.",
-      "Usted no tiene permiso para esta operación. Pida acceso al administrador.",
-      "You do not have permission for this operation. Ask the administrator for access."}},
+     "Você não tem permissão para esta operação. Peça acesso ao administrador.",
+     "Usted no tiene permiso para esta operación. Pida acceso al administrador.",
+     "You do not have permission for this operation. Ask the administrator for access."},
     {Failure::DatabaseNotFound,
-     {"O banco de dados indicado não existe no servidor. Verifique o nome do banco de dados nas "
-      "configurações da instalação.",
-      "La base de datos indicada no existe en el servidor. Verifique el nombre de la base de "
-      "datos en la configuración de la instalación.",
-      "The database named does not exist on the server. Check its name in the installation's "
-      "settings."}},
+     "O banco de dados indicado não existe no servidor. Verifique o nome do banco de dados nas "
+     "configurações da instalação.",
+     "La base de datos indicada no existe en el servidor. Verifique el nombre de la base de "
+     "datos en la configuración de la instalación.",
+     "The database named does not exist on the server. Check its name in the installation's "
+     "settings."},
     {Failure::TooManyConnections,
-     {"O servidor do banco de dados não aceita mais conexões no momento. Tente de novo em "
-      "instantes.",
-      "El servidor de la base de datos no acepta más conexiones en este momento. Intente de "
-      "nuevo en unos instantes.",
-      "The database server takes no more connections at the moment. Try again shortly."}},
+     "O servidor do banco de dados não aceita mais conexões no momento. Tente de novo em "
+     "instantes.",
+     "El servidor de la base de datos no acepta más conexiones en este momento. Intente de "
+     "nuevo en unos instantes.",
+     "The database server takes no more connections at the moment. Try again shortly."},
     {Failure::OutOfMemory,
-     {"Faltou memória para concluir a operação. Feche outros programas e tente de novo.",
-      "Faltó memoria para concluir la operación. Cierre otros programas e intente de nuevo.",
-      "There was not enough memory to finish. Close other programs and try again."}},
-}};
+     "Faltou memória para concluir a operação. Feche outros programas e tente de novo.",
+     "Faltó memoria para concluir la operación. Cierre otros programas e intente de nuevo.",
+     "There was not enough memory to finish. Close other programs and try again."},
+}}};
 
-constexpr bool rowsFollowTheEnum() {
-    for (std::size_t i = 0; i < failures.size(); ++i)
-        if (static_cast<std::size_t>(failures[i].failure) != i)
-            return false;
-    return true;
-}
-static_assert(rowsFollowTheEnum(), "the rows of the failure table must follow the enum");
+static_assert(kFailures.followsTheEnum(1), "the rows of the failure table must follow the enum");
+static_assert(kFailures.complete(), "every failure has its three languages");
 
 // SQLite's primary result codes (the low byte of an extended one).
 Failure failureOfSqlite(int code) {
@@ -222,52 +194,66 @@ Failure failureOfErrno(int errnum) {
     }
 }
 
-struct ErrnoRow {
-    int errnum;
-    Words words;
-};
+// By errno; an error not here keeps the system's own (English) words.
+constexpr WordTable<int, 18> kErrnoWords{{{
+    {ENOSPC, "não há espaço livre no disco", "no hay espacio libre en el disco",
+     "there is no free space on the disk"},
+    {EDQUOT, "a cota de disco do usuário se esgotou", "se agotó la cuota de disco del usuario",
+     "the user's disk quota is used up"},
+    {EACCES, "permissão negada", "permiso denegado", "permission denied"},
+    {EPERM, "operação não permitida", "operación no permitida", "operation not permitted"},
+    {EROFS, "o disco só pode ser lido", "el disco es de solo lectura", "the disk is read-only"},
+    {ENOENT, "o arquivo ou a pasta não existe", "el archivo o la carpeta no existe",
+     "no such file or folder"},
+    {ENOTDIR, "uma parte do caminho não é uma pasta", "una parte de la ruta no es una carpeta",
+     "a part of the path is not a folder"},
+    {EISDIR, "o caminho é uma pasta", "la ruta es una carpeta", "the path is a folder"},
+    {EEXIST, "o arquivo já existe", "el archivo ya existe", "the file already exists"},
+    {EIO, "erro de leitura ou gravação no disco", "error de lectura o escritura en el disco",
+     "the disk could not be read or written"},
+    {EFBIG, "o arquivo passa do tamanho permitido", "el archivo supera el tamaño permitido",
+     "the file is larger than allowed"},
+    {EMFILE, "há arquivos abertos demais", "hay demasiados archivos abiertos",
+     "too many files are open"},
+    {ENFILE, "há arquivos abertos demais no sistema",
+     "hay demasiados archivos abiertos en el sistema", "too many files are open in the system"},
+    {ENOMEM, "falta memória", "falta memoria", "there is not enough memory"},
+    {ENAMETOOLONG, "o nome do arquivo é longo demais", "el nombre del archivo es demasiado largo",
+     "the file name is too long"},
+    {ELOOP, "o caminho tem ligações simbólicas demais",
+     "la ruta tiene demasiados enlaces simbólicos", "the path has too many symbolic links"},
+    {EXDEV, "o arquivo não pode ser movido para outro disco",
+     "el archivo no se puede mover a otro disco", "the file cannot be moved to another disk"},
+    {EBUSY, "o arquivo está em uso", "el archivo está en uso", "the file is in use"},
+}}};
+static_assert(kErrnoWords.complete(), "every system error has its three languages");
 
-const ErrnoRow errnoWords[] = {
-    {ENOSPC,
-     {"não há espaço livre no disco", "no hay espacio libre en el disco",
-      "there is no free space on the disk"}},
-    {EDQUOT,
-     {"a cota de disco do usuário se esgotou", "se agotó la cuota de disco del usuario",
-      "the user's disk quota is used up"}},
-    {EACCES, {"permissão negada", "permiso denegado", "permission denied"}},
-    {EPERM, {"operação não permitida", "operación no permitida", "operation not permitted"}},
-    {EROFS, {"o disco só pode ser lido", "el disco es de solo lectura", "the disk is read-only"}},
-    {ENOENT,
-     {"o arquivo ou a pasta não existe", "el archivo o la carpeta no existe",
-      "no such file or folder"}},
-    {ENOTDIR,
-     {"uma parte do caminho não é uma pasta", "una parte de la ruta no es una carpeta",
-      "a part of the path is not a folder"}},
-    {EISDIR, {"o caminho é uma pasta", "la ruta es una carpeta", "the path is a folder"}},
-    {EEXIST, {"o arquivo já existe", "el archivo ya existe", "the file already exists"}},
-    {EIO,
-     {"erro de leitura ou gravação no disco", "error de lectura o escritura en el disco",
-      "the disk could not be read or written"}},
-    {EFBIG,
-     {"o arquivo passa do tamanho permitido", "el archivo supera el tamaño permitido",
-      "the file is larger than allowed"}},
-    {EMFILE,
-     {"há arquivos abertos demais", "hay demasiados archivos abiertos", "too many files are open"}},
-    {ENFILE,
-     {"há arquivos abertos demais no sistema", "hay demasiados archivos abiertos en el sistema",
-      "too many files are open in the system"}},
-    {ENOMEM, {"falta memória", "falta memoria", "there is not enough memory"}},
-    {ENAMETOOLONG,
-     {"o nome do arquivo é longo demais", "el nombre del archivo es demasiado largo",
-      "the file name is too long"}},
-    {ELOOP,
-     {"o caminho tem ligações simbólicas demais", "la ruta tiene demasiados enlaces simbólicos",
-      "the path has too many symbolic links"}},
-    {EXDEV,
-     {"o arquivo não pode ser movido para outro disco", "el archivo no se puede mover a otro disco",
-      "the file cannot be moved to another disk"}},
-    {EBUSY, {"o arquivo está em uso", "el archivo está en uso", "the file is in use"}},
-};
+// The words of the failures that are not the database's.
+enum class OwnWord { CannotWrite, Unworded, Textless, TechnicalDetail };
+
+constexpr WordTable<OwnWord, 4> kOwnWords{{{
+    {OwnWord::CannotWrite, "não foi possível gravar o arquivo '%1': %2",
+     "no fue posible grabar el archivo '%1': %2", "could not write the file '%1': %2"},
+    {OwnWord::Unworded,
+     "Ocorreu um erro, e o banco de dados não pôde ser consultado para descrevê-lo. Tente de "
+     "novo; se o erro se repetir, copie as informações técnicas (botão direito do mouse) e "
+     "envie ao suporte.",
+     "Ocurrió un error, y no fue posible consultar la base de datos para describirlo. Intente "
+     "de nuevo; si el error se repite, copie la información técnica (botón derecho del ratón) "
+     "y envíela al soporte.",
+     "An error occurred, and the database could not be asked to describe it. Try again; if "
+     "it comes back, copy the technical information (right mouse button) and send it to "
+     "support."},
+    {OwnWord::Textless,
+     "Ocorreu um erro que não trouxe descrição. Tente de novo; se o erro se repetir, avise o "
+     "suporte.",
+     "Ocurrió un error que no trajo descripción. Intente de nuevo; si el error se repite, avise "
+     "al soporte.",
+     "An error occurred without a description. Try again; if it comes back, tell support."},
+    {OwnWord::TechnicalDetail, "detalhe técnico", "detalle técnico", "technical detail"},
+}}};
+static_assert(kOwnWords.followsTheEnum(), "the rows of the own words must follow OwnWord");
+static_assert(kOwnWords.complete(), "every own word has its three languages");
 
 // The engine's words, in the order they are tried; the first that occurs
 // (without regard to case) names the failure.
@@ -383,52 +369,33 @@ Failure failureOf(const std::exception& error) {
 }
 
 QString failureMessage(Failure failure, int language) {
-    return inLanguage(failures[static_cast<std::size_t>(failure)].words, language);
+    return kFailures.text(failure, language);
 }
 
 QString systemErrorText(int errnum, int language) {
-    for (const ErrnoRow& row : errnoWords)
-        if (row.errnum == errnum)
-            return inLanguage(row.words, language);
+    const QString words = kErrnoWords.text(errnum, language);
+    if (!words.isEmpty())
+        return words;
     return QStringLiteral("%1 (errno %2)")
         .arg(QString::fromLocal8Bit(std::strerror(errnum)))
         .arg(errnum);
 }
 
 QString cannotWriteText(const QString& fileName, int errnum, int language) {
-    return inLanguage({"não foi possível gravar o arquivo '%1': %2",
-                       "no fue posible grabar el archivo '%1': %2",
-                       "could not write the file '%1': %2"},
-                      language)
+    return kOwnWords.text(OwnWord::CannotWrite, language)
         .arg(fileName, systemErrorText(errnum, language));
 }
 
 QString unwordedErrorMessage(int language) {
-    return inLanguage(
-        {"Ocorreu um erro, e o banco de dados não pôde ser consultado para descrevê-lo. Tente de "
-         "novo; se o erro se repetir, copie as informações técnicas (botão direito do mouse) e "
-         "envie ao suporte.",
-         "Ocurrió un error, y no fue posible consultar la base de datos para describirlo. Intente "
-         "de nuevo; si el error se repite, copie la información técnica (botón derecho del ratón) "
-         "y envíela al soporte.",
-         "An error occurred, and the database could not be asked to describe it. Try again; if "
-         "it comes back, copy the technical information (right mouse button) and send it to "
-         "support."},
-        language);
+    return kOwnWords.text(OwnWord::Unworded, language);
 }
 
 QString textlessErrorMessage(int language) {
-    return inLanguage({"Ocorreu um erro que não trouxe descrição. Tente de novo; se o erro se "
-                       "repetir, avise o suporte.",
-                       "Ocurrió un error que no trajo descripción. Intente de nuevo; si el error "
-                       "se repite, avise al soporte.",
-                       "An error occurred without a description. Try again; if it comes back, "
-                       "tell support."},
-                      language);
+    return kOwnWords.text(OwnWord::Textless, language);
 }
 
 QString technicalDetailLabel(int language) {
-    return inLanguage({"detalhe técnico", "detalle técnico", "technical detail"}, language);
+    return kOwnWords.text(OwnWord::TechnicalDetail, language);
 }
 
 } // namespace veska::i18n

@@ -1,6 +1,6 @@
 #include "platform/report/language.h"
 
-#include <array>
+#include "platform/i18n/wordtable.h"
 
 namespace veska::report {
 
@@ -8,15 +8,8 @@ namespace {
 
 Language current = Language::Portuguese;
 
-struct Words {
-    Text id;
-    const char* portuguese;
-    const char* spanish;
-    const char* english;
-};
-
 // One row per text; the order of the rows is the order of the enum.
-constexpr std::array<Words, 27> words{{
+constexpr i18n::WordTable<Text, 27> kWords{{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
     {Text::Generating, "Gerando página %1...", "Generando página %1...", "Generating page %1..."},
@@ -70,30 +63,14 @@ constexpr std::array<Words, 27> words{{
      "nombre de archivo",
      "\"%1\" is not a regular file (it is a folder, a device or a pipe); choose another file "
      "name"},
-}};
-
-constexpr bool rowsFollowTheEnum() {
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (static_cast<std::size_t>(words[i].id) != i)
-            return false;
-    return true;
-}
-static_assert(rowsFollowTheEnum(), "the rows of the word table must follow the order of Text");
+}}};
+static_assert(kWords.followsTheEnum(), "the rows of the word table must follow the order of Text");
+static_assert(kWords.complete(), "every text of the engine has its three languages");
 
 } // namespace
 
 void setActiveLanguage(int code) {
-    switch (code) {
-    case 2:
-        current = Language::Spanish;
-        break;
-    case 3:
-        current = Language::English;
-        break;
-    default:
-        current = Language::Portuguese;
-        break;
-    }
+    current = i18n::languageOf(code);
 }
 
 void setActiveLanguage(Language language) {
@@ -105,16 +82,7 @@ Language activeLanguage() {
 }
 
 QString text(Language language, Text id) {
-    const Words& row = words[static_cast<std::size_t>(id)];
-    switch (language) {
-    case Language::Spanish:
-        return QString::fromUtf8(row.spanish);
-    case Language::English:
-        return QString::fromUtf8(row.english);
-    case Language::Portuguese:
-        break;
-    }
-    return QString::fromUtf8(row.portuguese);
+    return kWords.text(id, language);
 }
 
 QString pageOfText(Language language, int page, int pageCount) {

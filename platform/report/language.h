@@ -1,18 +1,20 @@
 #pragma once
 // The engine's own words (page count, viewer status, error texts) in the three
-// languages of the system. The host's language code selects the active one:
-// 1 Portuguese, 2 Spanish, 3 English; any other code keeps Portuguese, the
-// designed language.
+// languages of the system (platform/i18n/language.h). The host's language
+// code selects the active one: 1 Portuguese, 2 Spanish, 3 English; any other
+// code keeps Portuguese, the designed language.
 //
 //   setActiveLanguage(3);
 //   pageOfText(activeLanguage(), 1, 3) == "Page 1 of 3"
+#include "platform/i18n/language.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace veska::report {
 
-enum class Language { Portuguese = 1, Spanish = 2, English = 3 };
+using Language = i18n::Language;
 
 // The hook the host session calls with its language parameter.
 void setActiveLanguage(int code);

@@ -1,8 +1,12 @@
 // Two runs compared document by document: each kind of change is named, its
 // effect is what it moved the closing balance by, and per day the balance
-// then, with the effects up to that day, is the balance now, to the cent.
+// then, with the effects up to that day, is the balance now, to the cent; the
+// comparison's report says it in each language.
 #include "cashflow/comparison.h"
+#include "cashflow/comparisonlayout.h"
+#include "tests/support/pdftext.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -132,6 +136,54 @@ TEST_F(ComparisonTest, TheEffectsReconcileThenWithNowOnEveryDay) {
     EXPECT_DOUBLE_EQ(on(10)->effect, -50);
     EXPECT_DOUBLE_EQ(on(6)->paymentsThen, 50);
     EXPECT_DOUBLE_EQ(on(6)->paymentsNow, 0);
+}
+
+// The comparison's report speaks the language it is given: its title,
+// headline, headings, the names of the kinds of change and of document, and
+// the closing sentence.
+TEST_F(ComparisonTest, TheReportSpeaksItsLanguage) {
+    struct Case {
+        const char* name;
+        veska::report::Language language;
+        QStringList words;
+    };
+    using veska::report::Language;
+    const Case cases[] = {
+        {"Portuguese",
+         Language::Portuguese,
+         {"Fluxo de Caixa - Comparação", "O que mudou desde", "Empresa Local:", "Data Base:",
+          "Resumo: o saldo no fim do período", "Maiores efeitos", "Diferença", "Por dia do período",
+          "Receb. então", "Saldo agora", "Novos documentos", "Quitados em parte",
+          "Prorrogados (outro dia)", "Reavaliados (outro valor)", "Título a receber", "Pagamento",
+          "Espécie", "Efeito", "Saldo então + efeitos dos documentos = saldo agora, dia a dia."}},
+        {"Spanish",
+         Language::Spanish,
+         {"Flujo de Caja - Comparación", "Qué cambió desde",
+          "Empresa Local:", "Fecha Base:", "Resumen: el saldo al final del período",
+          "Mayores efectos", "Diferencia", "Por día del período", "Cobros entonces", "Saldo ahora",
+          "Documentos nuevos", "Liquidados en parte", "Prorrogados (otro día)",
+          "Revaluados (otro importe)", "Título a cobrar", "Pago", "Especie", "Efecto",
+          "Saldo entonces + efectos de los documentos = saldo ahora, día a día."}},
+        {"English",
+         Language::English,
+         {"Cash Flow - Comparison", "What changed since",
+          "Local Company:", "Base Date:", "Summary: the balance at the end of the period",
+          "Largest effects", "Difference", "By day of the period", "Receipts then", "Balance now",
+          "New documents", "Partly settled", "Moved (another day)", "Revalued (another amount)",
+          "Receivable", "Payment", "Kind", "Effect",
+          "Balance then + the documents' effects = balance now, day by "
+          "day."}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComparisonReport printed(this->c, c.language);
+        const QString path = dir.filePath(QStringLiteral("comparacao.pdf"));
+        printed.writePdf(path);
+        const QString text = veska::test::pdfPages(path).join(u'\n');
+        for (const QString& word : c.words)
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 TEST(ComparisonWithoutChanges, IsEmptyAndBalancesAgree) {

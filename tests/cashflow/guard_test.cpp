@@ -1,15 +1,18 @@
 // The minimum-balance guard and the weekly and monthly views of the synthetic
 // report, through the report service on the hand-made ERP and on each
 // engine: what the header says of a minimum crossed, never crossed or
-// negative, the mark on the lines below it, the closing balance of a week or
-// month against the daily report, and a week's line opening its documents.
+// negative, in each language, the mark on the lines below it, the closing
+// balance of a week or month against the daily report, a week's line opening
+// its documents, and the chart's title by day, week or month.
 #include "cashflow/cashflowreport.h"
 #include "cashflow/layouts.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/support/pdftext.h"
 
 #include <QLocale>
+
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace veska::cashflow;
@@ -117,6 +120,102 @@ TEST_P(GuardedReport, WithoutAMinimumTheHeaderSaysNothingOfIt) {
     const QString page = firstPage(report, QStringLiteral("plain.pdf"));
     EXPECT_FALSE(page.contains(QStringLiteral("mínimo")));
     EXPECT_FALSE(page.contains(u'*'));
+}
+
+// The guard's header lines are in the report's language, the amounts and
+// days as the workstation writes them.
+TEST_P(GuardedReport, TheHeaderSaysItInTheReportsLanguage) {
+    struct Case {
+        const char* name;
+        int language;
+        double minimum;
+        QStringList header;
+    };
+    const std::vector<Case> cases{
+        {"Spanish, crossed",
+         2,
+         100,
+         {"(*) Saldo por debajo del mínimo de " + amount(100) + " desde 07/03/2024:",
+          "menor saldo " + amount(-400) + " el 12/03/2024, 13 día(s) por debajo;",
+          "mayores pagos del día:", "P-7A " + amount(1200) + "; P-7B " + amount(300)}},
+        {"English, crossed",
+         3,
+         100,
+         {"(*) Balance below the minimum of " + amount(100) + " from 07/03/2024:",
+          "lowest balance " + amount(-400) + " on 12/03/2024, 13 day(s) below;",
+          "largest payments of the day:", "P-7A " + amount(1200) + "; P-7B " + amount(300)}},
+        {"Portuguese, never crossed",
+         1,
+         -1000,
+         {"Saldo mínimo de " + amount(-1000) + ": o saldo fica acima dele em todo o período."}},
+        {"Spanish, never crossed",
+         2,
+         -1000,
+         {"Saldo mínimo de " + amount(-1000) +
+          ": el saldo queda por encima de él en todo el período."}},
+        {"English, never crossed",
+         3,
+         -1000,
+         {"Minimum balance of " + amount(-1000) +
+          ": the balance stays above it over the whole period."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashFlowRequest r = request(c.minimum);
+        r.language = c.language;
+        CashFlowReport report;
+        report.prepare(r);
+        const QString page = firstPage(report, QStringLiteral("guard.pdf")).simplified();
+        for (const QString& text : c.header)
+            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+        report.close();
+    }
+}
+
+// The chart's page is titled by what one of its bars stands for, a day, a
+// week or a month, and its axis of bars names it.
+TEST_P(GuardedReport, TheChartsTitleNamesThePeriodicity) {
+    struct Case {
+        Periodicity periodicity;
+        int language;
+        const char* title;
+        const char* axis;
+    };
+    const Case cases[] = {
+        {Periodicity::Daily, 1, "Saldo por dia", "Dia"},
+        {Periodicity::Weekly, 1, "Saldo por semana", "Semana"},
+        {Periodicity::Monthly, 1, "Saldo por mês", "Mês"},
+        {Periodicity::Weekly, 2, "Saldo por semana", "Semana"},
+        {Periodicity::Monthly, 2, "Saldo por mes", "Mes"},
+        {Periodicity::Daily, 3, "Balance per day", "Day"},
+        {Periodicity::Weekly, 3, "Balance per week", "Week"},
+        {Periodicity::Monthly, 3, "Balance per month", "Month"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CashFlowRequest r = request(std::nullopt, c.periodicity);
+        r.chart = true;
+        r.language = c.language;
+        CashFlowReport report;
+        report.prepare(r);
+        const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+        report.writePdf(path);
+        const QStringList pages = pdfPages(path);
+        ASSERT_GE(pages.size(), 2);
+        const QString chart = pages.back();
+        EXPECT_TRUE(chart.contains(QString::fromUtf8(c.title))) << chart.toStdString();
+        const QStringList lines = chart.split(u'\n');
+        EXPECT_TRUE(std::any_of(
+            lines.begin(), lines.end(),
+            [&c](const QString& line) { return line.trimmed() == QString::fromUtf8(c.axis); }))
+            << "the axis of bars names it: " << c.axis << "\n"
+            << chart.toStdString();
+        if (c.periodicity != Periodicity::Daily) {
+            for (const char* daily : {"Saldo por dia", "Saldo por día", "Balance per day"})
+                EXPECT_FALSE(chart.contains(QString::fromUtf8(daily))) << daily;
+        }
+        report.close();
+    }
 }
 
 TEST_P(GuardedReport, WeeksAndMonthsCloseOnTheDailyBalanceAndOpenTheirDocuments) {
