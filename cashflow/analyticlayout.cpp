@@ -5,6 +5,8 @@
 #include "cashflow/layoutparts.h"
 #include "cashflow/layouts.h"
 
+#include <memory>
+
 using namespace veska::report;
 using namespace veska::cashflow::layout;
 
@@ -152,7 +154,8 @@ void sectionFooter(Group& section, std::vector<Component*>& paymentsOnly) {
 }
 
 // The balances, only with both Receber and Pagar (ppSummaryBand3BeforePrint).
-void summary(Band& band, LayoutHost& form) {
+void summary(Band& band, const StatementParameters& parameters,
+             const std::shared_ptr<double>& opening) {
     const TextStyle text8 = TextStyle::arial(8);
     const TextStyle amount8 = text8.bold().aligned(Qt::AlignRight);
     band.setHeight(1.05);
@@ -172,9 +175,9 @@ void summary(Band& band, LayoutHost& form) {
             band.addField(QStringLiteral("ppResumo%1").arg(i), QLatin1String(totals[i]),
                           {9.1, top, 2.0, 0.15}, amount8, i == 2 ? kPayment : kAmount);
     }
-    band.beforePrint = [&band, previous, &form] {
-        previous->setValue(form.vSaldoInicial);
-        band.setVisible(form.pagar() && form.receber());
+    band.beforePrint = [&band, previous, &parameters, opening] {
+        previous->setValue(*opening);
+        band.setVisible(parameters.pagar == 1 && parameters.receber == 1);
     };
 }
 
@@ -186,25 +189,27 @@ void pageFooter(Band& footer) {
 
 } // namespace
 
-std::unique_ptr<Report> buildAnalyticLayout(DataPipeline& ppRelatorioAnalitico, LayoutHost& form) {
+std::unique_ptr<Report> buildAnalyticLayout(DataPipeline& ppRelatorioAnalitico,
+                                            const StatementParameters& parameters) {
     DataPipeline& rows = ppRelatorioAnalitico;
     // A4 landscape in inches, margins of 6.35 mm.
     std::unique_ptr<Report> report = a4Layout(rows, Units::Inches, Orientation::Landscape,
                                               {0.25, 0.25, 0.25, 0.25}, QStringLiteral("Report"));
     Report& r = *report;
     const ForecastBoxes boxes = pageHeader(r.pageHeader());
-    // ppReport3BeforePrint: the check boxes from the form, and the opening
-    // balance as the form holds it.
-    r.beforePrint = [&form, boxes] {
-        boxes.supplies->setChecked(form.comprasSuprimentos());
-        boxes.cattle->setChecked(form.comprasGado());
-        form.vSaldoInicial = form.saldoInicial();
+    // vSaldoInicial: the opening balance the summary prints.
+    const auto vSaldoInicial = std::make_shared<double>(0);
+    // ppReport3BeforePrint: the check boxes of the run's forecasts, and the
+    // opening balance it was given.
+    r.beforePrint = [&parameters, boxes, vSaldoInicial] {
+        showForecasts(boxes, parameters);
+        *vSaldoInicial = parameters.saldoInicial;
     };
     // ppRelatorioAnaliticoFirst: the balance the query received. A result
-    // without rows has none, and the form's stands.
-    rows.onFirst = [&form, &rows] {
+    // without rows has none, and the given one stands.
+    rows.onFirst = [&rows, vSaldoInicial] {
         if (!rows.eof())
-            form.vSaldoInicial = rows.value(QStringLiteral("P_SALDO_INICIAL")).toDouble();
+            *vSaldoInicial = rows.value(QStringLiteral("P_SALDO_INICIAL")).toDouble();
     };
 
     // Receipts, then payments from a new page; within them the due dates,
@@ -226,7 +231,7 @@ std::unique_ptr<Report> buildAnalyticLayout(DataPipeline& ppRelatorioAnalitico, 
             c->setVisible(payments);
     };
     noMovementLine(r, kWidth, 0.5, 0.2);
-    summary(r.summary(), form);
+    summary(r.summary(), parameters, vSaldoInicial);
     pageFooter(r.pageFooter());
     return report;
 }

@@ -46,15 +46,14 @@ CashFlowReport::CashFlowReport(const QString& databaseName) : databaseName_(data
                            &Q_RelatorioAnaliticoSemMovimento, &Q_Documentos})
         q->beforeOpen = Q_Relatorio.beforeOpen;
     Q_Relatorio.afterOpen = [](data::Query& q) { setAmountFormats(q); };
-    ppReport1 = buildSyntheticLayout(ppRelatorio, *this);
-    ppReport3 = buildAnalyticLayout(ppRelatorioAnalitico, *this);
-    ppReport4 = buildDocumentsLayout(ppDocumentos, *this);
+    ppReport1 = buildSyntheticLayout(ppRelatorio, parameters_, syntheticPage_);
+    ppReport3 = buildAnalyticLayout(ppRelatorioAnalitico, parameters_);
+    ppReport4 = buildDocumentsLayout(ppDocumentos, parameters_, documentsAsk_);
     ppReport1->setNoDataPipeline(&ppSemMovimento);
     ppReport3->setNoDataPipeline(&ppAnaliticoSemMovimento);
-    ppReport1->onLink = [this](const QString& link) { openLink(link); };
-    ppReport1Periodos = buildSyntheticLayout(ppPeriodos, *this, /*periods*/ true);
+    ppReport1Periodos =
+        buildSyntheticLayout(ppPeriodos, parameters_, syntheticPage_, /*periods*/ true);
     ppReport1Periodos->setNoDataPipeline(&ppSemMovimento);
-    ppReport1Periodos->onLink = ppReport1->onLink;
 }
 
 CashFlowReport::~CashFlowReport() = default;
@@ -90,8 +89,19 @@ void CashFlowReport::use(const CashFlowRequest& request, const StatementParamete
     close();
     request_ = request;
     parameters_ = parameters;
-    sessionUser_.reset();
-    guardLines_.clear();
+    syntheticPage_ = {request.chart, request.periodicity, request.minimumBalance, {}};
+    guardWorked_ = false;
+    documentsAsk_ = {};
+    if (parameters.filtrarEmpresa == 1 && !request.companies.isEmpty()) {
+        QList<int> codes = request.companies;
+        std::sort(codes.begin(), codes.end());
+        QStringList texts;
+        for (int c : codes)
+            texts << QString::number(c);
+        documentsAsk_.companies = texts.join(u',');
+    }
+    if (request.localCompany != 0)
+        documentsAsk_.localCompany = QString::number(request.localCompany);
     periodsFilled_ = false;
     if (request.language != 0)
         for (report::Report* r :
@@ -127,42 +137,12 @@ double CashFlowReport::syntheticBalanceBefore(const QDate& day) {
     return balance;
 }
 
-DocumentsAsk CashFlowReport::documentsAsk() const {
-    DocumentsAsk ask;
-    ask.firstDay = request_.firstDay;
-    ask.lastDay = request_.lastDay;
-    ask.overdue = request_.overdue;
-    ask.balanceBefore = parameters_.saldoAnterior;
-    ask.from = request_.from;
-    ask.to = request_.to;
-    ask.baseDate = request_.baseDate;
-    if (parameters_.filtrarEmpresa == 1 && !request_.companies.isEmpty()) {
-        QList<int> codes = request_.companies;
-        std::sort(codes.begin(), codes.end());
-        QStringList texts;
-        for (int c : codes)
-            texts << QString::number(c);
-        ask.companies = texts.join(u',');
-    }
-    if (request_.localCompany != 0)
-        ask.localCompany = QString::number(request_.localCompany);
-    if (Q_Documentos.active() && Q_Documentos.isEmpty()) {
-        if (!sessionUser_) {
-            data::Query q;
-            q.setDatabaseName(databaseName_);
-            q.setSql(QStringLiteral("select /*PRG #8142*/ user p_username from dual"));
-            q.open();
-            sessionUser_ = q.field(0).asString();
-        }
-        ask.user = *sessionUser_;
-    }
-    return ask;
-}
-
 report::Report& CashFlowReport::layout() {
     if (request_.layout == Layout::Synthetic) {
-        if (request_.minimumBalance && guardLines_.isEmpty())
-            guardLines_ = workGuardLines();
+        if (request_.minimumBalance && !guardWorked_) {
+            syntheticPage_.guardLines = workGuardLines();
+            guardWorked_ = true;
+        }
         if (request_.periodicity != Periodicity::Daily) {
             if (!periodsFilled_)
                 fillPeriodLines();
@@ -173,6 +153,15 @@ report::Report& CashFlowReport::layout() {
     case Layout::Analytic:
         return *ppReport3;
     case Layout::Documents:
+        // The footer names the user from the rows, or from the database
+        // when there are none.
+        if (statement().isEmpty() && documentsAsk_.user.isEmpty()) {
+            data::Query q;
+            q.setDatabaseName(databaseName_);
+            q.setSql(QStringLiteral("select /*PRG #8142*/ user p_username from dual"));
+            q.open();
+            documentsAsk_.user = q.field(0).asString();
+        }
         return *ppReport4;
     case Layout::Synthetic:
         break;
@@ -189,11 +178,16 @@ data::Query& CashFlowReport::statement() {
     return q;
 }
 
-void CashFlowReport::preview(const std::function<void(report::Report&)>& show) {
+bool CashFlowReport::statementOpen() const {
+    return Q_Relatorio.active() || Q_RelatorioAnalitico.active() || Q_Documentos.active();
+}
+
+void CashFlowReport::preview(const Presenter& present) {
     report::Report& r = layout();
-    const auto* before = showing_;
-    showing_ = &show;
-    const auto restore = qScopeGuard([this, before] { showing_ = before; });
+    // The links open while this preview shows, through the same presenter.
+    if (request_.layout == Layout::Synthetic)
+        r.onLink = [this, &present](const QString& link) { openLink(link, present); };
+    const auto unlinked = qScopeGuard([&r] { r.onLink = nullptr; });
     // The preview's Exportar: the statement's rows, the report as PDF and,
     // for the synthetic report, the workbook.
     report::ExportOffer offer;
@@ -201,7 +195,7 @@ void CashFlowReport::preview(const std::function<void(report::Report&)>& show) {
     if (request_.layout == Layout::Synthetic)
         offer.workbook = [this](const QString& path) { writeWorkbook(path); };
     const report::ExportScope offered(r, std::move(offer));
-    show(r);
+    present(r);
 }
 
 std::optional<CashFlowRequest> CashFlowReport::linkRequest(const QString& link) const {
@@ -221,9 +215,9 @@ std::optional<CashFlowRequest> CashFlowReport::linkRequest(const QString& link) 
     return std::nullopt;
 }
 
-void CashFlowReport::openLink(const QString& link) {
+void CashFlowReport::openLink(const QString& link, const Presenter& present) {
     const std::optional<CashFlowRequest> opened = linkRequest(link);
-    if (!opened || !showing_)
+    if (!opened)
         return;
     // The companies stay as this report stored them; the company's flag and
     // the company filter are this report's.
@@ -232,7 +226,7 @@ void CashFlowReport::openLink(const QString& link) {
     parameters.filtrarEmpresa = parameters_.filtrarEmpresa;
     CashFlowReport drilled(databaseName_);
     drilled.use(*opened, parameters);
-    drilled.preview(*showing_);
+    drilled.preview(present);
 }
 
 void CashFlowReport::print(const report::PrinterTarget& target) {
@@ -476,10 +470,9 @@ void CashFlowReport::writeWorkbook(const QString& path) {
     const std::vector<WorkbookDocument> overdue = workbookDocuments(docs);
     docs.close();
 
-    const DocumentsAsk ask = documentsAsk();
     WorkbookHeader header;
-    header.companies = ask.companies;
-    header.localCompany = ask.localCompany;
+    header.companies = documentsAsk_.companies;
+    header.localCompany = documentsAsk_.localCompany;
     header.from = request_.from;
     header.to = request_.to;
     header.baseDate = request_.baseDate;

@@ -3,8 +3,8 @@
 // database (the component Data_Base), it stores the company selection,
 // computes the opening balance, opens the statement of the chosen layout and
 // sends the report to a device or writes its rows. It owns the statements,
-// their pipelines and both layouts; the report window drives the same object
-// from its controls, the batch mode from its command line.
+// their pipelines and the layouts; the report window hands it the request
+// its controls make, the batch mode the one its command line makes.
 //
 //   CashFlowReport report;
 //   report.prepare(request);            // selection, opening balance, flag
@@ -12,9 +12,9 @@
 //   report.writeCsv("/tmp/fluxo.csv");  // ...and only once for every output
 //   report.close();
 //
-// The steps of prepare() are public too, so that the window can take them
-// in its own order with its own controls: storeCompanySelection,
-// computeOpeningBalance, pendingTitlesFlag, then use().
+// The steps of prepare() are public too, for a caller that resolves the
+// parameters itself (use() takes them as they are); the statements, their
+// pipelines and the layouts are the service's own.
 //
 // Every step raises the database's error, or veska::Error, and leaves the
 // statements closed on failure.
@@ -22,7 +22,7 @@
 // In the preview of the synthetic report a day's line opens the documents
 // the line adds up, and the "Atrasados" box the overdue receipts it adds up
 // (linkRequest says which request a link opens; documents.h); each opens in a
-// preview of its own, shown the way the synthetic one was.
+// preview of its own, through the presenter the synthetic one was handed.
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
 #include "platform/data/query.h"
@@ -37,36 +37,19 @@
 
 namespace veska::cashflow {
 
-class CashFlowReport final : public LayoutHost {
+// Shows a report on the screen and returns when the user has closed it: the
+// report window's preview, or a test's stand-in for it.
+using Presenter = std::function<void(report::Report&)>;
+
+class CashFlowReport final {
 public:
     // The statements run on the database component of that name; the steps
     // that store the selection and read the company's flag run on the
     // session's Data_Base, as the shared operations do.
     explicit CashFlowReport(const QString& databaseName = QStringLiteral("Data_Base"));
-    ~CashFlowReport() override;
+    ~CashFlowReport();
     CashFlowReport(const CashFlowReport&) = delete;
     CashFlowReport& operator=(const CashFlowReport&) = delete;
-
-    data::Query Q_Saldo_Inicial;
-    data::Query Q_Relatorio;
-    data::Query Q_RelatorioAnalitico;
-    data::Query Q_Documentos;
-    report::QueryPipeline ppRelatorio{Q_Relatorio};
-    report::QueryPipeline ppRelatorioAnalitico{Q_RelatorioAnalitico};
-    // What a report prints when its statement has no rows (the header, the
-    // opening balance, the summary's totals); run only then.
-    data::Query Q_RelatorioSemMovimento;
-    data::Query Q_RelatorioAnaliticoSemMovimento;
-    report::QueryPipeline ppSemMovimento{Q_RelatorioSemMovimento};
-    report::QueryPipeline ppAnaliticoSemMovimento{Q_RelatorioAnaliticoSemMovimento};
-    report::QueryPipeline ppDocumentos{Q_Documentos};
-    std::unique_ptr<report::Report> ppReport1; // synthetic
-    std::unique_ptr<report::Report> ppReport3; // analytic
-    std::unique_ptr<report::Report> ppReport4; // the documents behind days or the overdue box
-    // The synthetic report by week or by month: the same layout over the
-    // period lines, summed from the daily statement's rows.
-    report::MemoryPipeline ppPeriodos;
-    std::unique_ptr<report::Report> ppReport1Periodos;
 
     // ---- the steps of a run
     // Key 2 of the selection-key table: cleared, then one row per code.
@@ -77,7 +60,7 @@ public:
     // The company's incluir_titulo_pendente_fluxo (0 without a row): the
     // local company's, or the current company's when the local one is 0.
     static int pendingTitlesFlag(int localCompany);
-    // Makes the request current with its parameters resolved, and closes both
+    // Makes the request current with its parameters resolved, and closes the
     // statements so that the next output reads the database again.
     void use(const CashFlowRequest& request, const StatementParameters& parameters);
     // All of the above: selection, opening balance (unless the request gives
@@ -93,14 +76,19 @@ public:
     const CashFlowRequest& request() const { return request_; }
     const QString& databaseName() const { return databaseName_; }
     const StatementParameters& parameters() const { return parameters_; }
-    // The layout and the statement of the current request.
+    // The layout and the statement of the current request; the statement is
+    // opened at the first ask.
     report::Report& layout();
     data::Query& statement();
+    // Whether the current request's statement holds rows read from the
+    // database (until close()).
+    bool statementOpen() const;
 
     // ---- outputs of the current request; the statement runs at the first
     // one and its rows serve the others until close().
-    // `show` presents the report on screen (the preview window).
-    void preview(const std::function<void(report::Report&)>& show);
+    // On the screen through `present`; in the synthetic report a link the
+    // user follows opens its own report through `present` too.
+    void preview(const Presenter& present);
     // On the target's printer, without a print dialog.
     void print(const report::PrinterTarget& target);
     // Direct: the caller stages the file (a batch run's outputs).
@@ -126,34 +114,41 @@ public:
     // The request a link of the current request's report opens: a day's
     // documents or the overdue receipts'; empty for another text.
     std::optional<CashFlowRequest> linkRequest(const QString& link) const;
-    // Opens the link's report in a preview, through the function that is
-    // showing this report's preview; nothing happens outside a preview.
-    void openLink(const QString& link);
-
-    // ---- what the layouts read
-    bool comprasSuprimentos() const override { return request_.supplyForecast; }
-    bool comprasGado() const override { return request_.cattleForecast; }
-    bool receber() const override { return parameters_.receber == 1; }
-    bool pagar() const override { return parameters_.pagar == 1; }
-    double saldoInicial() const override { return parameters_.saldoInicial; }
-    bool grafico() const override { return request_.chart; }
-    Periodicity periodicity() const override { return request_.periodicity; }
-    DocumentsAsk documentsAsk() const override;
-    std::optional<double> minimumBalance() const override { return request_.minimumBalance; }
-    QStringList guardLines() const override { return guardLines_; }
+    // Previews the link's report through `present`, as its own service over
+    // the selection this report stored; nothing for another text.
+    void openLink(const QString& link, const Presenter& present);
 
 private:
     QString databaseName_;
     CashFlowRequest request_;
     StatementParameters parameters_;
-    // The preview's show function while preview() runs.
-    const std::function<void(report::Report&)>* showing_ = nullptr;
-    // The database's user, asked once per request when a report without rows
-    // has no row to read it from.
-    mutable std::optional<QString> sessionUser_;
-    // Worked out when the synthetic report is about to print.
-    QStringList guardLines_;
+    // What the layouts print besides the parameters, made with the request.
+    SyntheticPage syntheticPage_;
+    DocumentsAsk documentsAsk_;
+    bool guardWorked_ = false;
     bool periodsFilled_ = false;
+
+    data::Query Q_Saldo_Inicial;
+    data::Query Q_Relatorio;
+    data::Query Q_RelatorioAnalitico;
+    data::Query Q_Documentos;
+    report::QueryPipeline ppRelatorio{Q_Relatorio};
+    report::QueryPipeline ppRelatorioAnalitico{Q_RelatorioAnalitico};
+    // What a report prints when its statement has no rows (the header, the
+    // opening balance, the summary's totals); run only then.
+    data::Query Q_RelatorioSemMovimento;
+    data::Query Q_RelatorioAnaliticoSemMovimento;
+    report::QueryPipeline ppSemMovimento{Q_RelatorioSemMovimento};
+    report::QueryPipeline ppAnaliticoSemMovimento{Q_RelatorioAnaliticoSemMovimento};
+    report::QueryPipeline ppDocumentos{Q_Documentos};
+    std::unique_ptr<report::Report> ppReport1; // synthetic
+    std::unique_ptr<report::Report> ppReport3; // analytic
+    std::unique_ptr<report::Report> ppReport4; // the documents behind days or the overdue box
+    // The synthetic report by week or by month: the same layout over the
+    // period lines, summed from the daily statement's rows.
+    report::MemoryPipeline ppPeriodos;
+    std::unique_ptr<report::Report> ppReport1Periodos;
+
     void fillPeriodLines();
     QStringList workGuardLines();
     // The documents statement's rows of the current request for days (or

@@ -25,16 +25,17 @@ QString day(const QDate& d) {
 }
 
 // What the report lists, in words: its day or days, or the overdue receipts.
-QString subject(const DocumentsAsk& ask) {
-    if (ask.overdue)
-        return QStringLiteral("Recebimentos atrasados (vencidos antes de %1)").arg(day(ask.from));
-    if (ask.firstDay == ask.lastDay)
-        return QStringLiteral("Documentos do dia %1").arg(day(ask.firstDay));
-    return QStringLiteral("Documentos dos dias %1 a %2").arg(day(ask.firstDay), day(ask.lastDay));
+QString subject(const StatementParameters& p) {
+    if (p.atrasados == 1)
+        return QStringLiteral("Recebimentos atrasados (vencidos antes de %1)")
+            .arg(day(p.dataInicial));
+    if (p.diaInicial == p.diaFinal)
+        return QStringLiteral("Documentos do dia %1").arg(day(p.diaInicial));
+    return QStringLiteral("Documentos dos dias %1 a %2").arg(day(p.diaInicial), day(p.diaFinal));
 }
 
 // The title, what the report lists and what was asked for, from the request.
-void pageHeader(Report& r, LayoutHost& form) {
+void pageHeader(Report& r, const StatementParameters& parameters, const DocumentsAsk& ask) {
     Band& header = r.pageHeader();
     const TextStyle italic8 = TextStyle::arial(8).italic();
     header.setHeight(1.08);
@@ -53,15 +54,14 @@ void pageHeader(Report& r, LayoutHost& form) {
     Label* period = header.addLabel("ppPeriodo", QString(), {2.8, 0.68, 2, 0.15}, italic8);
     const ForecastBoxes boxes = forecastLine(header, {0, 0.84, 1, 0.15}, 0.12, 0.17);
     header.addRule("ppRegraCabecalho", {0, 1.03, kWidth, 0.02});
-    r.beforePrint = [&form, boxes, what, companies, local, base, period] {
-        const DocumentsAsk ask = form.documentsAsk();
-        what->setCaption(subject(ask));
+    r.beforePrint = [&parameters, &ask, boxes, what, companies, local, base, period] {
+        what->setCaption(subject(parameters));
         companies->setCaption(ask.companies);
         local->setCaption(ask.localCompany);
-        base->setCaption(day(ask.baseDate));
-        period->setCaption(day(ask.from) + QStringLiteral(" a ") + day(ask.to));
-        boxes.supplies->setChecked(form.comprasSuprimentos());
-        boxes.cattle->setChecked(form.comprasGado());
+        base->setCaption(day(parameters.dataBase));
+        period->setCaption(day(parameters.dataInicial) + QStringLiteral(" a ") +
+                           day(parameters.dataFinal));
+        showForecasts(boxes, parameters);
     };
 }
 
@@ -138,7 +138,7 @@ void sectionFooter(Group& section) {
 
 // The line's columns and the balances; the overdue receipts' total; or, for a
 // day without documents, a word that there are none.
-void summary(Report& report, LayoutHost& form) {
+void summary(Report& report, const StatementParameters& parameters) {
     Band& band = report.summary();
     const TextStyle text8 = TextStyle::arial(8);
     const TextStyle amount8 = text8.bold().aligned(Qt::AlignRight);
@@ -188,10 +188,11 @@ void summary(Report& report, LayoutHost& form) {
             dayOnly.insert(dayOnly.end(), {caption, value});
     }
     // The balances in decimal, as the synthetic report's running sum is taken.
-    balances[0]->onCalc = [&form](QVariant& value) { value = form.documentsAsk().balanceBefore; };
-    balances[5]->onCalc = [&form, receipts = sums[kReceipts], payments = sums[4]](QVariant& value) {
+    balances[0]->onCalc = [&parameters](QVariant& value) { value = parameters.saldoAnterior; };
+    balances[5]->onCalc = [&parameters, receipts = sums[kReceipts],
+                           payments = sums[4]](QVariant& value) {
         sql::DecimalSum balance;
-        balance.add(form.documentsAsk().balanceBefore);
+        balance.add(parameters.saldoAnterior);
         balance.add(receipts->value().toDouble());
         balance.subtract(payments->value().toDouble());
         value = balance.value();
@@ -199,8 +200,8 @@ void summary(Report& report, LayoutHost& form) {
     DBCalc* count = band.addSum("ppContagem", "VALOR", {0, 0, 0.01, 0.01}, text8, kAmount);
     count->setCalcType(CalcType::Count);
     count->setVisible(false);
-    band.beforePrint = [&report, &form, none, count, dayOnly, receiptsCaption] {
-        const bool overdue = form.documentsAsk().overdue;
+    band.beforePrint = [&report, &parameters, none, count, dayOnly, receiptsCaption] {
+        const bool overdue = parameters.atrasados == 1;
         none->setCaption(noMovementText(report.language()));
         none->setVisible(count->value().toLongLong() == 0);
         for (Component* c : dayOnly)
@@ -211,32 +212,34 @@ void summary(Report& report, LayoutHost& form) {
 }
 
 // Who printed it, when, and the page.
-void pageFooter(Band& footer, DataPipeline& rows, LayoutHost& form) {
+void pageFooter(Band& footer, DataPipeline& rows, const DocumentsAsk& ask) {
     const FooterUser at = landscapePageFooter(footer, kWidth);
     Variable* user = footer.addVariable("ppUsuario", at.userAt);
     user->setStyle(at.userStyle);
-    user->onCalc = [&rows, &form](QVariant& value) {
+    user->onCalc = [&rows, &ask](QVariant& value) {
         const QString fromRows = rows.value(QStringLiteral("P_USERNAME")).toString();
-        value = fromRows.isEmpty() ? form.documentsAsk().user : fromRows;
+        value = fromRows.isEmpty() ? ask.user : fromRows;
     };
 }
 
 } // namespace
 
-std::unique_ptr<Report> buildDocumentsLayout(DataPipeline& ppDocumentos, LayoutHost& form) {
+std::unique_ptr<Report> buildDocumentsLayout(DataPipeline& ppDocumentos,
+                                             const StatementParameters& parameters,
+                                             const DocumentsAsk& ask) {
     DataPipeline& rows = ppDocumentos;
     std::unique_ptr<Report> report = a4Layout(rows, Units::Inches, Orientation::Landscape,
                                               {0.25, 0.25, 0.25, 0.25}, QStringLiteral("Report"));
     Report& r = *report;
-    pageHeader(r, form);
+    pageHeader(r, parameters, ask);
     // Receipts (titles, then cheques), approved payments, then the payments
     // awaiting approval, each kept together where it fits.
     Group& section = r.addGroup("ppGroupSecao", "SECAO");
     sectionHeader(section);
     detailLine(r.detail(), rows);
     sectionFooter(section);
-    summary(r, form);
-    pageFooter(r.pageFooter(), rows, form);
+    summary(r, parameters);
+    pageFooter(r.pageFooter(), rows, ask);
     return report;
 }
 

@@ -2,6 +2,7 @@
 // What the synthetic and the analytic layout share: display formats, the
 // "Previsões" line of their page headers and the line of a report without
 // movement.
+#include "cashflow/request.h"
 #include "platform/report/report.h"
 
 namespace veska::cashflow::layout {
@@ -26,6 +27,9 @@ struct ForecastBoxes {
 // "Previsões: [ ] Compras Suprimentos [ ] Compras Gado", starting with the
 // label at labelAt, in the layout's units.
 ForecastBoxes forecastLine(report::Band& header, const QRectF& labelAt, qreal boxSize, qreal gap);
+
+// Ticks the boxes of the forecasts the run includes.
+void showForecasts(const ForecastBoxes& boxes, const StatementParameters& parameters);
 
 // "Nenhum movimento no período" in the report's language.
 QString noMovementText(report::Language language);

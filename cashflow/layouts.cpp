@@ -7,8 +7,6 @@ using namespace veska::report;
 
 namespace veska::cashflow {
 
-LayoutHost::~LayoutHost() = default;
-
 QString dayLink(const QDate& day, double balanceBefore) {
     return QStringLiteral("dia:%1:%2")
         .arg(day.toString(Qt::ISODate), sql::decimalDigits(balanceBefore));
@@ -84,6 +82,11 @@ ForecastBoxes forecastLine(Band& header, const QRectF& labelAt, qreal boxSize, q
     header.addLabel(QStringLiteral("ppLbGado"), QStringLiteral("Compras Gado"),
                     {x, labelAt.top(), gap * 6, labelAt.height()}, italic8);
     return {supplies, cattle};
+}
+
+void showForecasts(const ForecastBoxes& boxes, const StatementParameters& parameters) {
+    boxes.supplies->setChecked(parameters.previsaoCompras == QLatin1String("S"));
+    boxes.cattle->setChecked(parameters.previsaoGado == QLatin1String("S"));
 }
 
 QString noMovementText(Language language) {

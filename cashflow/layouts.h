@@ -1,5 +1,5 @@
 #pragma once
-// The two layouts of the cash-flow report on the report engine:
+// The layouts of the cash-flow report on the report engine:
 //
 //   ppReport1  synthetic: A4 portrait in millimetres, one line per day,
 //              a separator after every week, the totals once at the end and
@@ -16,15 +16,19 @@
 //              columns in the payments section only, and the summary when
 //              both Receber and Pagar are asked for.
 //
-// The layouts read the form's options while they print through LayoutHost,
-// which the report form implements. Each is built in its own file
-// (syntheticlayout.cpp, analyticlayout.cpp) from named band steps (pageHeader,
-// columnHeads, the detail line, the group footers, the summary, pageFooter),
-// in the report engine's layout vocabulary (TextStyle, Band::addLabel,
-// addField, addSum, addRule).
+// Each layout is built once over its rows and the parameters of the run
+// (StatementParameters, request.h) that its owner keeps and resolves again
+// for every request; the layouts read them while they print and keep their
+// own state. Each is built in its own file (syntheticlayout.cpp,
+// analyticlayout.cpp, documentslayout.cpp) from named band steps
+// (pageHeader, columnHeads, the detail line, the group footers, the summary,
+// pageFooter), in the report engine's layout vocabulary (TextStyle,
+// Band::addLabel, addField, addSum, addRule).
 //
-//   ppReport1 = buildSyntheticLayout(ppRelatorio, form);
-#include "cashflow/periods.h"
+//   StatementParameters parameters;          // resolved before each run
+//   SyntheticPage page;
+//   auto ppReport1 = buildSyntheticLayout(ppRelatorio, parameters, page);
+#include "cashflow/request.h"
 #include "platform/report/report.h"
 
 #include <memory>
@@ -32,40 +36,25 @@
 
 namespace veska::cashflow {
 
-// What the documents layout prints in its header and summary, from the
-// request rather than from the rows, so that a day without documents reads
-// as finished as any other.
+// What the synthetic layout prints besides its rows: the chart page, the
+// minimum balance whose breach marks a line, and what its header says of it
+// (a line each; worked out when the report is about to print).
+struct SyntheticPage {
+    bool chart = false;
+    // What one line covers: the chart's title says it.
+    Periodicity periodicity = Periodicity::Daily;
+    std::optional<double> minimumBalance;
+    QStringList guardLines;
+};
+
+// What the documents layout prints in its header from the request rather
+// than from the rows, so that a day without documents reads as finished as
+// any other; the days, the balance before them and the period are the
+// parameters'.
 struct DocumentsAsk {
-    QDate firstDay, lastDay; // the days listed
-    bool overdue = false;    // the "Atrasados" box's receipts instead
-    double balanceBefore = 0;
-    QDate from, to, baseDate;
     QString companies = QStringLiteral("< Todas >");
     QString localCompany = QStringLiteral("< Todas >");
     QString user; // the database's user, when there are no rows to read it from
-};
-
-class LayoutHost {
-public:
-    virtual ~LayoutHost();
-    virtual bool comprasSuprimentos() const = 0;   // "Compras Suprimentos" checked
-    virtual bool comprasGado() const = 0;          // "Compras Gado" checked
-    virtual bool receber() const = 0;              // "Receber" checked
-    virtual bool pagar() const = 0;                // "Pagar" checked
-    virtual double saldoInicial() const = 0;       // the value of "Saldo Inicial"
-    virtual bool grafico() const { return false; } // "Gráfico" checked
-    // What one line of the synthetic report covers: the chart's title says it.
-    virtual Periodicity periodicity() const { return Periodicity::Daily; }
-    virtual DocumentsAsk documentsAsk() const { return {}; }
-    // The balance the company must keep (empty: no guard), and what the
-    // synthetic report's header says of it: a line each.
-    virtual std::optional<double> minimumBalance() const { return std::nullopt; }
-    virtual QStringList guardLines() const { return {}; }
-
-    // The opening balance the analytic summary prints: set from the form when
-    // the report starts, then from the first row of the result, which carries
-    // the balance the query received.
-    double vSaldoInicial = 0;
 };
 
 // The links of the synthetic layout's pages.
@@ -87,9 +76,13 @@ inline const QString kLineBalanceBefore = QStringLiteral("LINHA_SALDO_ANTERIOR")
 // With `periods`, the rows are weeks or months (kLineFirstDay...): the line's
 // name takes the week and day columns.
 std::unique_ptr<report::Report> buildSyntheticLayout(report::DataPipeline& ppRelatorio,
-                                                     LayoutHost& form, bool periods = false);
+                                                     const StatementParameters& parameters,
+                                                     const SyntheticPage& page,
+                                                     bool periods = false);
+// The opening balance its summary prints is the one the statement received
+// (its first row's), else the parameters'.
 std::unique_ptr<report::Report> buildAnalyticLayout(report::DataPipeline& ppRelatorioAnalitico,
-                                                    LayoutHost& form);
+                                                    const StatementParameters& parameters);
 // The documents behind days of the synthetic report (documents.h): A4
 // landscape in inches, a section per kind (titles and cheques received,
 // payments, payments awaiting approval apart), each document with the day it
@@ -97,6 +90,7 @@ std::unique_ptr<report::Report> buildAnalyticLayout(report::DataPipeline& ppRela
 // line's columns and the balances before and after; the overdue receipts
 // with their total. A day without documents says so under its header.
 std::unique_ptr<report::Report> buildDocumentsLayout(report::DataPipeline& ppDocumentos,
-                                                     LayoutHost& form);
+                                                     const StatementParameters& parameters,
+                                                     const DocumentsAsk& ask);
 
 } // namespace veska::cashflow

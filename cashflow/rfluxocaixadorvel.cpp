@@ -28,21 +28,35 @@
 #include <cmath>
 
 using veska::app::Application;
-using veska::data::Query;
 
 TF_RFluxoCaixaDorvel* F_RFluxoCaixaDorvel = nullptr;
 
 namespace {
 
-// The runtime's integer conversion: leading blanks and a sign allowed, nothing
-// after the digits.
-int textToInteger(const QString& line) {
+// The memo's lines as company codes, by the runtime's integer conversion
+// (leading blanks and a sign allowed, nothing after the digits), up to the
+// first line that is not one; blank lines are skipped.
+struct MemoCodes {
+    QList<int> codes;
+    std::optional<veska::Error> error; // the conversion error of that line
+};
+
+MemoCodes memoCodes(const QString& text) {
     static const QRegularExpression integer(QStringLiteral("^\\s*[+-]?\\d+$"));
-    bool ok = integer.match(line).hasMatch();
-    const int value = ok ? line.trimmed().toInt(&ok) : 0;
-    if (!ok)
-        throw veska::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(line));
-    return value;
+    MemoCodes memo;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        bool ok = integer.match(line).hasMatch();
+        const int value = ok ? line.trimmed().toInt(&ok) : 0;
+        if (!ok) {
+            memo.error =
+                veska::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(line));
+            break;
+        }
+        memo.codes << value;
+    }
+    return memo;
 }
 
 // Leaving a control is a change of focus inside the window; switching to
@@ -126,9 +140,6 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
     QWidget::setTabOrder(B_Sair, RadioButton1);
 
     Q_EmpresaLocal.setSql(veska::cashflow::empresaLocalSql());
-    Q_Relatorio.beforeOpen = [this](Query& q) { Q_RelatorioBeforeOpen(q); };
-    Q_Relatorio.afterOpen = [this](Query& q) { Q_RelatorioAfterOpen(q); };
-    Q_RelatorioAnalitico.beforeOpen = [this](Query& q) { Q_RelatorioAnaliticoBeforeOpen(q); };
 
     connect(btnEmpresa, &QToolButton::clicked, this,
             Application::guarded(this, &TF_RFluxoCaixaDorvel::btnEmpresaClick));
@@ -174,7 +185,7 @@ TF_RFluxoCaixaDorvel::~TF_RFluxoCaixaDorvel() {
 
 void TF_RFluxoCaixaDorvel::FormCreate(QObject* Sender) {
     TF_Print_Form5::FormCreate(Sender);
-    Q_Relatorio.close();
+    cashFlow.close();
 }
 
 void TF_RFluxoCaixaDorvel::FormShow(QObject* Sender) {
@@ -263,26 +274,22 @@ void TF_RFluxoCaixaDorvel::showEvent(QShowEvent* event) {
     }
 }
 
-void TF_RFluxoCaixaDorvel::GravaEmpresas() {
-    veska::session::LimpaClausulaIn(2);
-    const QString text = edtEmpresa->toPlainText();
-    if (text.trimmed().isEmpty())
-        return;
-    for (const QString& line : text.split(u'\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        veska::session::GravaClausulaIn(2, veska::session::Variant::integer(textToInteger(line)));
-    }
+void TF_RFluxoCaixaDorvel::storeCompanies() {
+    // The codes before a line that is not one are stored all the same.
+    const MemoCodes memo = memoCodes(edtEmpresa->toPlainText());
+    veska::cashflow::CashFlowReport::storeCompanySelection(memo.codes);
+    if (memo.error)
+        throw *memo.error;
 }
 
 void TF_RFluxoCaixaDorvel::edtEmpresaExit() {
-    GravaEmpresas();
+    storeCompanies();
     lblCaptionEmpresa->setText(
         edtEmpresa->toPlainText().trimmed().isEmpty() ? QStringLiteral("<Todas>") : QString());
 }
 
 void TF_RFluxoCaixaDorvel::btnEmpresaClick() {
-    GravaEmpresas();
+    storeCompanies();
     edtEmpresa->setFocus();
     // Codes already chosen are left out, so a company cannot come twice.
     const QString sql = QStringLiteral(
@@ -338,13 +345,6 @@ void TF_RFluxoCaixaDorvel::B_ImprimeClick(QObject* Sender) {
     Impressao(Sender);
 }
 
-void TF_RFluxoCaixaDorvel::prepararRelatorio() {
-    vIncluirTituloPendenteFluxo =
-        veska::cashflow::CashFlowReport::pendingTitlesFlag(empresaLocal());
-    GravaEmpresas();
-    cashFlow.close();
-}
-
 void TF_RFluxoCaixaDorvel::refuseImpossibleRequest(const veska::cashflow::CashFlowRequest& r) {
     using veska::cashflow::RequestField;
     const veska::cashflow::CompanyAccess companies = veska::cashflow::namesCompanies(r)
@@ -379,11 +379,11 @@ void TF_RFluxoCaixaDorvel::refuseImpossibleRequest(const veska::cashflow::CashFl
 }
 
 void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
-    refuseImpossibleRequest(request());
-    prepararRelatorio();
+    const veska::cashflow::CashFlowRequest asked = request();
+    refuseImpossibleRequest(asked);
     // Every run reads the database again with the controls as they are then.
     const auto closeQueries = qScopeGuard([this] { cashFlow.close(); });
-    cashFlow.use(request(), controlParameters());
+    cashFlow.prepare(asked);
     storeMinimumBalance(empresaLocal(), NumEdit2->value());
     const bool synthetic = !rbtAnalitico->isChecked();
     const bool comparing = synthetic && cbxCompararCom->currentData().isValid();
@@ -497,11 +497,16 @@ veska::cashflow::CashFlowRequest TF_RFluxoCaixaDorvel::periodRequest() const {
     return r;
 }
 
+QList<int> TF_RFluxoCaixaDorvel::companies() const {
+    MemoCodes memo = memoCodes(edtEmpresa->toPlainText());
+    if (memo.error)
+        throw *memo.error;
+    return memo.codes;
+}
+
 veska::cashflow::CashFlowRequest TF_RFluxoCaixaDorvel::request() const {
     veska::cashflow::CashFlowRequest r = periodRequest();
-    for (const QString& line : edtEmpresa->toPlainText().split(u'\n'))
-        if (!line.trimmed().isEmpty())
-            r.companies << textToInteger(line);
+    r.companies = companies();
     return r;
 }
 
@@ -528,26 +533,4 @@ void TF_RFluxoCaixaDorvel::setRequest(const veska::cashflow::CashFlowRequest& r)
     cbGrafico->setChecked(r.chart);
     NumEdit2->setValue(r.minimumBalance.value_or(0));
     cbPeriodicidade->setCurrentIndex(static_cast<int>(r.periodicity));
-}
-
-veska::cashflow::StatementParameters TF_RFluxoCaixaDorvel::controlParameters() const {
-    veska::cashflow::StatementParameters p = veska::cashflow::statementParameters(
-        periodRequest(), NumEdit1->value(), vIncluirTituloPendenteFluxo);
-    p.filtrarEmpresa = edtEmpresa->toPlainText().trimmed().isEmpty() ? 0 : 1;
-    return p;
-}
-
-// A report query opened while the form is not showing keeps the values it had.
-void TF_RFluxoCaixaDorvel::Q_RelatorioBeforeOpen(Query& DataSet) {
-    if (isVisible())
-        veska::cashflow::bindStatementParameters(DataSet, controlParameters());
-}
-
-void TF_RFluxoCaixaDorvel::Q_RelatorioAnaliticoBeforeOpen(Query& DataSet) {
-    if (isVisible())
-        veska::cashflow::bindStatementParameters(DataSet, controlParameters());
-}
-
-void TF_RFluxoCaixaDorvel::Q_RelatorioAfterOpen(Query& DataSet) {
-    veska::cashflow::setAmountFormats(DataSet);
 }

@@ -9,7 +9,8 @@
 // balance; a value typed afterwards is used as it is.
 //
 // The report itself (statements, layouts, outputs) is a CashFlowReport; the
-// window maps its controls to a request and back and drives it.
+// window maps its controls to a request and back and hands the request to
+// it, as the batch mode does with its command line.
 #include "cashflow/cashflowreport.h"
 #include "cashflow/snapshots.h"
 #include "forms/print_form5.h"
@@ -67,16 +68,9 @@ public:
 
     // ---- data
     veska::data::Query Q_EmpresaLocal;
+    // The report of the last run: its request and resolved parameters stay
+    // readable after it, its statements closed.
     veska::cashflow::CashFlowReport cashFlow;
-    veska::data::Query& Q_Saldo_Inicial = cashFlow.Q_Saldo_Inicial;
-    veska::data::Query& Q_Relatorio = cashFlow.Q_Relatorio;
-    veska::data::Query& Q_RelatorioAnalitico = cashFlow.Q_RelatorioAnalitico;
-    veska::report::QueryPipeline& ppRelatorio = cashFlow.ppRelatorio;
-    veska::report::QueryPipeline& ppRelatorioAnalitico = cashFlow.ppRelatorioAnalitico;
-    std::unique_ptr<veska::report::Report>& ppReport1 = cashFlow.ppReport1; // synthetic
-    std::unique_ptr<veska::report::Report>& ppReport3 = cashFlow.ppReport3; // analytic
-
-    qint32 vIncluirTituloPendenteFluxo = 0;
 
     // The key of the local-company combo (0: all). Like a lookup combo, it
     // holds a key that its list does not show (a current company the user
@@ -108,13 +102,9 @@ public:
     void ckbPagarClick();
     void B_VisualizaClick(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
+    // Every run: the request the controls make, refused as the batch mode
+    // refuses it or handed to the report, which reads the database again.
     void Impressao(QObject* Sender);
-    // The first steps of every run: the company's pending-titles flag read,
-    // the company selection stored, both report queries closed.
-    void prepararRelatorio();
-    void Q_RelatorioBeforeOpen(veska::data::Query& DataSet);
-    void Q_RelatorioAfterOpen(veska::data::Query& DataSet);
-    void Q_RelatorioAnaliticoBeforeOpen(veska::data::Query& DataSet);
     // Fills "Comparar com" with the snapshots of the companies and local
     // company the controls give now, newest first; the choice is kept where
     // it is still in the list.
@@ -132,7 +122,8 @@ private:
     void guardaComparacao(const veska::cashflow::Snapshot& now);
     // The report of what changed since the chosen snapshot.
     void comparaCom(QObject* Sender, const veska::cashflow::Snapshot& now);
-    void GravaEmpresas();
+    // The memo's company codes stored as the report's selection.
+    void storeCompanies();
     void BuscaSaldo();
     // Refuses, with one message in the session's language, what the batch
     // mode refuses too (a reversed period, a date out of range, an opening
@@ -141,8 +132,9 @@ private:
     void refuseImpossibleRequest(const veska::cashflow::CashFlowRequest& request);
     // The request without its companies, which take a conversion.
     veska::cashflow::CashFlowRequest periodRequest() const;
-    // The statements' parameters as the controls give them now.
-    veska::cashflow::StatementParameters controlParameters() const;
+    // The memo's lines as company codes; a line that is not an integer
+    // raises the conversion error.
+    QList<int> companies() const;
 
     std::unique_ptr<Ui::TF_RFluxoCaixaDorvel> ui_;
 };

@@ -15,13 +15,13 @@
 // float and automatic extension between them, and the amount as the report
 // counts it; summed by day they give the synthetic report's lines. Only the
 // documents asked for (listedDocument) have an amount.
+#include "cashflow/request.h"
+
 #include <QString>
 #include <utility>
 #include <vector>
 
 namespace veska::cashflow {
-
-enum class Layout { Synthetic, Analytic, Documents };
 
 QString selectionFilter(const QString& alias);
 enum class PermissionForm { Exists, List };

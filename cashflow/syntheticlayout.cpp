@@ -93,17 +93,17 @@ BalanceChartData chartData(DataPipeline& rows, const LayoutContext& context, dou
 
 // What the header says of the minimum balance, left of the opening balance's
 // box: up to three lines, none without a minimum.
-void guardNote(Band& header, LayoutHost& form) {
+void guardNote(Band& header, const SyntheticPage& page) {
     std::vector<Label*> lines;
     for (int i = 0; i < 3; ++i)
         lines.push_back(header.addLabel(
             QStringLiteral("ppSaldoMinimo%1").arg(i), QString(), {0, 24.6 + 3.5 * i, 115, 3.4},
             i == 0 ? TextStyle::arial(7).bold() : TextStyle::arial(6.5)));
     const auto shown = header.beforePrint;
-    header.beforePrint = [shown, lines, &form] {
+    header.beforePrint = [shown, lines, &page] {
         if (shown)
             shown();
-        const QStringList text = form.guardLines();
+        const QStringList& text = page.guardLines;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const bool has = int(i) < text.size();
             lines[i]->setCaption(has ? text[int(i)] : QString());
@@ -169,7 +169,7 @@ void columnHeads(Report& r, bool periods) {
 // A day's line, which opens the day's documents in the preview.
 // A line whose balance ends below the minimum carries a mark that prints in
 // black: a star before its balance, which is bold.
-void dayLine(Band& detail, DataPipeline& rows, LayoutHost& form, bool periods) {
+void dayLine(Band& detail, DataPipeline& rows, const SyntheticPage& page, bool periods) {
     detail.setHeight(4.2);
     DBText* balance = nullptr;
     for (int c = periods ? 1 : 0; c < 7; ++c) {
@@ -184,8 +184,8 @@ void dayLine(Band& detail, DataPipeline& rows, LayoutHost& form, bool periods) {
     Label* below = detail.addLabel("ppAbaixoMinimo", QStringLiteral("*"),
                                    {kColumns[6] + 1.2, 0.5, 3, 3.5}, TextStyle::arial(7).bold());
     below->setVisible(false);
-    detail.beforePrint = [&rows, &form, balance, below] {
-        const std::optional<double> minimum = form.minimumBalance();
+    detail.beforePrint = [&rows, &page, balance, below] {
+        const std::optional<double>& minimum = page.minimumBalance;
         const bool isBelow =
             minimum && rows.value(QStringLiteral("SALDO_FINAL")).toDouble() < *minimum;
         if (!minimum && !below->isVisible())
@@ -248,13 +248,14 @@ void overdueBox(Band& summary) {
 }
 
 // The balance chart on a page of its own, when asked for.
-void chartPage(Band& appendix, DataPipeline& rows, LayoutHost& form) {
+void chartPage(Band& appendix, DataPipeline& rows, const StatementParameters& parameters,
+               const SyntheticPage& page) {
     appendix.setHeight(228);
-    appendix.beforePrint = [&appendix, &form] { appendix.setVisible(form.grafico()); };
+    appendix.beforePrint = [&appendix, &page] { appendix.setVisible(page.chart); };
     appendix.addPaintBox("ppGrafico", {0, 2, kPortraitWidth, 224})->picture =
-        [&rows, &form](const LayoutContext& context, const QRectF&) {
-            return balanceChart(chartData(rows, context, form.saldoInicial(), form.minimumBalance(),
-                                          form.periodicity()));
+        [&rows, &parameters, &page](const LayoutContext& context, const QRectF&) {
+            return balanceChart(chartData(rows, context, parameters.saldoInicial,
+                                          page.minimumBalance, page.periodicity));
         };
 }
 
@@ -275,8 +276,9 @@ void pageFooter(Band& footer) {
 
 } // namespace
 
-std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHost& form,
-                                             bool periods) {
+std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio,
+                                             const StatementParameters& parameters,
+                                             const SyntheticPage& page, bool periods) {
     // A4 portrait in millimetres.
     std::unique_ptr<Report> report =
         a4Layout(ppRelatorio, Units::Millimetres, Orientation::Portrait, {8, 6.35, 6.35, 6.35},
@@ -284,22 +286,19 @@ std::unique_ptr<Report> buildSyntheticLayout(DataPipeline& ppRelatorio, LayoutHo
     Report& r = *report;
     const ForecastBoxes boxes = pageHeader(r.pageHeader());
     columnHeads(r, periods);
-    guardNote(r.pageHeader(), form);
-    // ppReport1BeforePrint: the header's check boxes show the form's forecasts.
-    r.beforePrint = [&form, boxes] {
-        boxes.supplies->setChecked(form.comprasSuprimentos());
-        boxes.cattle->setChecked(form.comprasGado());
-    };
+    guardNote(r.pageHeader(), page);
+    // ppReport1BeforePrint: the header's check boxes show the run's forecasts.
+    r.beforePrint = [&parameters, boxes] { showForecasts(boxes, parameters); };
     // The company list is the same on every row, so its group is the whole
     // report and its footer prints once at the end.
     Group& company = r.addGroup("ppGroupEmpresa", "P_EMPRESA");
     Group& week = r.addGroup("ppGroupDomingo", "DOMINGO");
-    dayLine(r.detail(), ppRelatorio, form, periods);
+    dayLine(r.detail(), ppRelatorio, page, periods);
     weekFooter(week.footer());
     totals(company);
     noMovementLine(r, kPortraitWidth, 14, 5);
     overdueBox(r.summary());
-    chartPage(r.appendix(), ppRelatorio, form);
+    chartPage(r.appendix(), ppRelatorio, parameters, page);
     pageFooter(r.pageFooter());
     return report;
 }

@@ -192,7 +192,7 @@ void BM_DrillDown(benchmark::State& state) {
             for (auto _ : state) {
                 shownAfter = -1;
                 clock.start();
-                report.openLink(link);
+                shown.onLink(link);
                 state.SetIterationTime(shownAfter / 1e9);
             }
             return;

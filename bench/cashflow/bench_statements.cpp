@@ -246,13 +246,6 @@ void runStatement(benchmark::State& state, const Statement& statement) {
 }
 
 // The whole report to PDF: statement, layout and engine, two passes.
-struct Host : veska::cashflow::LayoutHost {
-    bool comprasSuprimentos() const override { return true; }
-    bool comprasGado() const override { return true; }
-    bool receber() const override { return true; }
-    bool pagar() const override { return true; }
-    double saldoInicial() const override { return 0; }
-};
 
 void render(benchmark::State& state, bool analytic) {
     const QString database =
@@ -268,9 +261,11 @@ void render(benchmark::State& state, bool analytic) {
             q.setFieldType(name, type);
         bind(q);
         veska::report::QueryPipeline pipeline(q);
-        Host host;
-        auto report = analytic ? veska::cashflow::buildAnalyticLayout(pipeline, host)
-                               : veska::cashflow::buildSyntheticLayout(pipeline, host);
+        const veska::cashflow::StatementParameters parameters =
+            veska::cashflow::statementParameters(benchAsk().request, 0.0, 0);
+        const veska::cashflow::SyntheticPage page;
+        auto report = analytic ? veska::cashflow::buildAnalyticLayout(pipeline, parameters)
+                               : veska::cashflow::buildSyntheticLayout(pipeline, parameters, page);
         veska::report::PdfFileDevice pdf(QDir::temp().filePath(QStringLiteral("bench-fluxo.pdf")));
         report->print(pdf);
         pages = report->pageCount();

@@ -26,14 +26,6 @@ namespace statementbench {
 
 namespace {
 
-struct AllSources : veska::cashflow::LayoutHost {
-    bool comprasSuprimentos() const override { return true; }
-    bool comprasGado() const override { return true; }
-    bool receber() const override { return true; }
-    bool pagar() const override { return true; }
-    double saldoInicial() const override { return 0; }
-};
-
 QString dayText(const QDate& day) {
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -58,8 +50,9 @@ void previewAnalytic(benchmark::State& state) {
         statementMs = timer.nsecsElapsed() / 1e6;
 
         veska::report::QueryPipeline pipeline(q);
-        AllSources host;
-        auto report = veska::cashflow::buildAnalyticLayout(pipeline, host);
+        const veska::cashflow::StatementParameters parameters =
+            veska::cashflow::statementParameters(benchAsk().request, 0.0, 0);
+        auto report = veska::cashflow::buildAnalyticLayout(pipeline, parameters);
         veska::report::ReportViewer viewer;
         viewer.resize(900, 1100);
         viewer.setReport(report.get());

@@ -17,20 +17,9 @@
 
 namespace veska::test {
 
-// The statements' parameters, with the defaults of these tests.
-struct ReportParams {
-    int filtrarEmpresa = 0;
-    int empresaLocal = 0;
-    double saldoInicial = 0;
-    QDate dataInicial = march(4);
-    QDate dataFinal = march(31);
-    QDate dataBase = march(4);
-    int incluirPendente = 0;
-    QString previsaoCompras = QStringLiteral("N");
-    QString previsaoGado = QStringLiteral("N");
-    int pagar = 1;
-    int receber = 1;
-};
+// A case's parameters are the statements' own; a date a case leaves empty is
+// these tests' (the period 04/03 to 31/03, the base date 04/03).
+using ReportParams = cashflow::StatementParameters;
 
 struct DayRow {
     QString semana;
@@ -63,11 +52,15 @@ struct AnalyticResult {
     double totalDespesa = 0, totalReceita = 0, saldoDia = 0, saldoAtual = 0;
 };
 
-// The statements' parameters of a case, bound through the library's binding.
-inline cashflow::StatementParameters parameters(const ReportParams& p) {
-    return {p.filtrarEmpresa, p.empresaLocal, p.saldoInicial,    p.dataInicial,
-            p.dataFinal,      p.dataBase,     p.incluirPendente, p.previsaoCompras,
-            p.previsaoGado,   p.pagar,        p.receber};
+// The parameters of a case, its empty dates filled in.
+inline cashflow::StatementParameters parameters(ReportParams p) {
+    if (!p.dataInicial.isValid())
+        p.dataInicial = march(4);
+    if (!p.dataFinal.isValid())
+        p.dataFinal = march(31);
+    if (!p.dataBase.isValid())
+        p.dataBase = march(4);
+    return p;
 }
 
 inline void bind(data::Query& q, const ReportParams& p) {

@@ -80,8 +80,9 @@ void expectSameColumns(const DaySums& documents, const DayRow& line) {
 // The property: the synthetic report's lines against their documents, for
 // every day of the period. `oneByOne` opens each day on its own too, as the
 // drill-down does, with the balance the report carries into it.
-void expectDocumentsAddUpToTheLines(const ReportParams& p, bool oneByOne,
+void expectDocumentsAddUpToTheLines(const ReportParams& given, bool oneByOne,
                                     const QString& database = QStringLiteral("Data_Base")) {
+    const ReportParams p = parameters(given);
     const SyntheticResult s = runSynthetic(p, database);
     const DocumentsRun all = runDocuments(p, p.dataInicial, p.dataFinal, false, 0, database);
     for (const auto& [day, sums] : all.days)

@@ -207,7 +207,7 @@ TEST_F(FormTest, PreviewRecomputesTheBalanceLeftInTheBaseDate) {
     ASSERT_EQ(previewPages.size(), 1);
     EXPECT_TRUE(previewPages[0].contains("1.000,00")) << previewPages[0].toStdString();
     EXPECT_TRUE(previewPages[0].contains("06/03/2024"));
-    EXPECT_FALSE(form->Q_Relatorio.active()); // every run reads the database again
+    EXPECT_FALSE(form->cashFlow.statementOpen()); // every run reads the database again
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
@@ -602,7 +602,7 @@ TEST_F(FormTest, LocalCompanyAllReadsTheFlagOfTheCurrentCompany) {
         setCurrentCompany(c.session);
         form->setEmpresaLocal(c.local);
         form->Impressao(form->B_Visualiza);
-        EXPECT_EQ(form->vIncluirTituloPendenteFluxo, c.expected);
+        EXPECT_EQ(form->cashFlow.parameters().incluirPendente, c.expected);
     }
 }
 

@@ -6,6 +6,7 @@
 // its documents, and the chart's title by day, week or month.
 #include "cashflow/cashflowreport.h"
 #include "cashflow/layouts.h"
+#include "platform/report/reportengine.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/support/pdftext.h"
 
@@ -240,24 +241,24 @@ TEST_P(GuardedReport, WeeksAndMonthsCloseOnTheDailyBalanceAndOpenTheirDocuments)
             EXPECT_TRUE(page.contains(label)) << page.toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("06/03/2024"))) << "no day lines";
         // The last line ends on the daily report's closing balance.
-        ASSERT_GT(report.ppPeriodos.rowCount(), 0);
-        report.ppPeriodos.first();
-        double closing = 0;
-        QDate first, last;
-        double before = 0;
-        for (; !report.ppPeriodos.eof(); report.ppPeriodos.next()) {
-            closing = report.ppPeriodos.value(QStringLiteral("SALDO_FINAL")).toDouble();
-            if (!first.isValid() && report.ppPeriodos.value(kLineLastDay).toDate() >= march(7)) {
-                first = report.ppPeriodos.value(kLineFirstDay).toDate();
-                last = report.ppPeriodos.value(kLineLastDay).toDate();
-                before = report.ppPeriodos.value(kLineBalanceBefore).toDouble();
-            }
+        const std::vector<FlowLine> lines = report.syntheticLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_DOUBLE_EQ(lines.back().saldoFinal, days.back().saldoFinal);
+        EXPECT_DOUBLE_EQ(lines.back().saldoFinal, 1600);
+        // The line holding the 7th, as its page links it, opens the
+        // documents of all its days.
+        veska::report::PageCollector pages;
+        ASSERT_EQ(veska::report::ReportEngine(report.layout()).generate(pages),
+                  veska::report::ReportEngine::Outcome::Completed);
+        std::optional<QString> holding;
+        for (const veska::report::DisplayItem* link : pages.pages().front().links()) {
+            QDate first, last;
+            double before = 0;
+            if (!holding && readDaysLink(link->text, &first, &last, &before) && last >= march(7))
+                holding = link->text;
         }
-        EXPECT_DOUBLE_EQ(closing, days.back().saldoFinal);
-        EXPECT_DOUBLE_EQ(closing, 1600);
-        // The line holding the 7th opens the documents of all its days.
-        const std::optional<CashFlowRequest> opened =
-            report.linkRequest(daysLink(first, last, before));
+        ASSERT_TRUE(holding);
+        const std::optional<CashFlowRequest> opened = report.linkRequest(*holding);
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->layout, Layout::Documents);
         EXPECT_EQ(opened->firstDay, march(4));

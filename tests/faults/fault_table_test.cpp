@@ -300,17 +300,27 @@ TEST_F(FaultTable, PreviewAndPrint) {
 }
 
 TEST_F(FaultTable, Exports) {
+    // The statement of the controls' request, closed: the export reads the
+    // database again.
+    const auto closedStatement = [this]() -> Query& {
+        form->cashFlow.prepare(form->request());
+        Query& statement = form->cashFlow.statement();
+        statement.close();
+        return statement;
+    };
+    Query* rows = nullptr;
     const QString pdf = dir.filePath("fluxo.pdf");
     runTable({.name = "PDF export",
               .prepare =
                   [&] {
                       QFile::remove(pdf);
-                      form->Q_Relatorio.close(); // the export reads the database again
+                      // The controls' request, read again by the export.
+                      form->cashFlow.prepare(form->request());
                   },
               .run =
                   [&] {
                       Application::guard(form.get(),
-                                         [&] { form->exportar_pdf(*form->ppReport1, pdf); });
+                                         [&] { form->exportar_pdf(form->cashFlow.layout(), pdf); });
                       // The success message is not a fault.
                       messages.removeAll(QStringLiteral("Relatório exportado com sucesso"));
                   },
@@ -322,13 +332,12 @@ TEST_F(FaultTable, Exports) {
               .prepare =
                   [&] {
                       QFile::remove(automation);
-                      form->Q_Relatorio.close();
+                      rows = &closedStatement();
                   },
               .run =
                   [&] {
-                      Application::guard(form.get(), [&] {
-                          form->exportar_excel(form->Q_Relatorio, automation, 0);
-                      });
+                      Application::guard(form.get(),
+                                         [&] { form->exportar_excel(*rows, automation, 0); });
                       messages.removeAll(QStringLiteral("Relatório exportado com sucesso"));
                   },
               .expectDone = [&] { EXPECT_TRUE(QFileInfo(automation).size() > 0); }});
@@ -339,12 +348,11 @@ TEST_F(FaultTable, Exports) {
               .prepare =
                   [&] {
                       QFile::remove(xlsx);
-                      form->Q_Relatorio.close();
+                      rows = &closedStatement();
                   },
               .run =
                   [&] {
-                      Application::guard(form.get(),
-                                         [&] { form->exportar_excel2(form->Q_Relatorio, xlsx); });
+                      Application::guard(form.get(), [&] { form->exportar_excel2(*rows, xlsx); });
                       messages.removeIf(
                           [](const QString& m) { return m.startsWith("Exportação concluída!"); });
                   },
