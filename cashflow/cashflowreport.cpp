@@ -19,27 +19,28 @@
 
 namespace veska::cashflow {
 
+namespace {
+
+void setStatement(data::Query& q, const QString& database, const QStringList& sql,
+                  const FieldTypes& types = {}) {
+    q.setDatabaseName(database);
+    q.setSql(sql);
+    for (const auto& [name, type] : types)
+        q.setFieldType(name, type);
+}
+
+} // namespace
+
 CashFlowReport::CashFlowReport(const QString& databaseName) : databaseName_(databaseName) {
-    for (data::Query* q :
-         {&Q_Saldo_Inicial, &Q_Relatorio, &Q_RelatorioAnalitico, &Q_RelatorioSemMovimento,
-          &Q_RelatorioAnaliticoSemMovimento, &Q_Documentos})
-        q->setDatabaseName(databaseName);
-    Q_Documentos.setSql(documentosSql());
-    for (const auto& [name, type] : documentosFieldTypes())
-        Q_Documentos.setFieldType(name, type);
-    Q_Saldo_Inicial.setSql(saldoInicialSql());
-    Q_Relatorio.setSql(relatorioSql());
-    Q_RelatorioAnalitico.setSql(relatorioAnaliticoSql());
-    Q_RelatorioSemMovimento.setSql(relatorioSemMovimentoSql());
-    Q_RelatorioAnaliticoSemMovimento.setSql(relatorioAnaliticoSemMovimentoSql());
-    for (const auto& [name, type] : relatorioFieldTypes()) {
-        Q_Relatorio.setFieldType(name, type);
-        Q_RelatorioSemMovimento.setFieldType(name, type);
-    }
-    for (const auto& [name, type] : relatorioAnaliticoFieldTypes()) {
-        Q_RelatorioAnalitico.setFieldType(name, type);
-        Q_RelatorioAnaliticoSemMovimento.setFieldType(name, type);
-    }
+    setStatement(Q_Saldo_Inicial, databaseName, saldoInicialSql());
+    setStatement(Q_Relatorio, databaseName, relatorioSql(), relatorioFieldTypes());
+    setStatement(Q_RelatorioSemMovimento, databaseName, relatorioSemMovimentoSql(),
+                 relatorioFieldTypes());
+    setStatement(Q_RelatorioAnalitico, databaseName, relatorioAnaliticoSql(),
+                 relatorioAnaliticoFieldTypes());
+    setStatement(Q_RelatorioAnaliticoSemMovimento, databaseName,
+                 relatorioAnaliticoSemMovimentoSql(), relatorioAnaliticoFieldTypes());
+    setStatement(Q_Documentos, databaseName, documentosSql(), documentosFieldTypes());
     // Whoever opens a statement opens it with the current request.
     Q_Relatorio.beforeOpen = [this](data::Query& q) { bindStatementParameters(q, parameters_); };
     for (data::Query* q : {&Q_RelatorioAnalitico, &Q_RelatorioSemMovimento,
@@ -310,10 +311,7 @@ std::vector<WorkbookDocument> workbookDocuments(data::Query& q) {
 void CashFlowReport::openDocuments(data::Query& docs, const QDate& first, const QDate& last,
                                    bool overdue) {
     docs.close();
-    docs.setDatabaseName(databaseName_);
-    docs.setSql(documentosSql());
-    for (const auto& [name, type] : documentosFieldTypes())
-        docs.setFieldType(name, type);
+    setStatement(docs, databaseName_, documentosSql(), documentosFieldTypes());
     StatementParameters p = parameters_;
     p.diaInicial = first;
     p.diaFinal = last;

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using veska::app::Application;
 
@@ -354,26 +356,18 @@ void TF_RFluxoCaixaDorvel::refuseImpossibleRequest(const veska::cashflow::CashFl
         veska::cashflow::checkRequest(r, companies);
     if (!refusal)
         return;
-    switch (refusal->field) {
-    case RequestField::From:
-        AdrockDateTimeEdit3->setFocus(Qt::OtherFocusReason);
-        break;
-    case RequestField::To:
-        AdrockDateTimeEdit2->setFocus(Qt::OtherFocusReason);
-        break;
-    case RequestField::BaseDate:
-        AdrockDateTimeEdit1->setFocus(Qt::OtherFocusReason);
-        break;
-    case RequestField::OpeningBalance:
-        NumEdit1->setFocus(Qt::OtherFocusReason);
-        break;
-    case RequestField::Companies:
-        edtEmpresa->setFocus(Qt::OtherFocusReason);
-        break;
-    case RequestField::LocalCompany:
-        DBLookupComboBox2->setFocus(Qt::OtherFocusReason);
-        break;
-    }
+    // The control of the refused field takes the focus.
+    const std::pair<RequestField, QWidget*> controls[] = {
+        {RequestField::From, AdrockDateTimeEdit3},
+        {RequestField::To, AdrockDateTimeEdit2},
+        {RequestField::BaseDate, AdrockDateTimeEdit1},
+        {RequestField::OpeningBalance, NumEdit1},
+        {RequestField::Companies, edtEmpresa},
+        {RequestField::LocalCompany, DBLookupComboBox2},
+    };
+    for (const auto& [field, control] : controls)
+        if (field == refusal->field)
+            control->setFocus(Qt::OtherFocusReason);
     throw veska::Error(
         veska::cashflow::refusalText(*refusal, static_cast<int>(veska::report::activeLanguage())));
 }
@@ -384,8 +378,8 @@ void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
     // Every run reads the database again with the controls as they are then.
     const auto closeQueries = qScopeGuard([this] { cashFlow.close(); });
     cashFlow.prepare(asked);
-    storeMinimumBalance(empresaLocal(), NumEdit2->value());
-    const bool synthetic = !rbtAnalitico->isChecked();
+    storeMinimumBalance(asked.localCompany, NumEdit2->value());
+    const bool synthetic = asked.layout == veska::cashflow::Layout::Synthetic;
     const bool comparing = synthetic && cbxCompararCom->currentData().isValid();
     if (synthetic && (comparing || cbGuardarComparacao->isChecked())) {
         const veska::cashflow::Snapshot now = veska::cashflow::snapshotOfRun(

@@ -67,15 +67,21 @@ inline void bind(data::Query& q, const ReportParams& p) {
     cashflow::bindStatementParameters(q, parameters(p));
 }
 
-inline SyntheticResult runSynthetic(const ReportParams& p = {},
-                                    const QString& database = QStringLiteral("Data_Base")) {
-    data::Query q;
+// One of the library's statements over a case, open.
+inline void openCase(data::Query& q, const QStringList& sql, const cashflow::FieldTypes& types,
+                     const ReportParams& p, const QString& database = QStringLiteral("Data_Base")) {
     q.setDatabaseName(database);
-    q.setSql(cashflow::relatorioSql());
-    for (const auto& [name, type] : cashflow::relatorioFieldTypes())
+    q.setSql(sql);
+    for (const auto& [name, type] : types)
         q.setFieldType(name, type);
     bind(q, p);
     q.open();
+}
+
+inline SyntheticResult runSynthetic(const ReportParams& p = {},
+                                    const QString& database = QStringLiteral("Data_Base")) {
+    data::Query q;
+    openCase(q, cashflow::relatorioSql(), cashflow::relatorioFieldTypes(), p, database);
     SyntheticResult r;
     for (q.first(); !q.eof(); q.next()) {
         const QDate day = QDate::fromString(q.fieldByName("DATA").asString(), "dd/MM/yyyy");
@@ -103,21 +109,13 @@ inline SyntheticResult runSynthetic(const ReportParams& p = {},
 // The synthetic statement's rows as the report's day lines.
 inline std::vector<cashflow::FlowLine> syntheticDayLines(const ReportParams& p) {
     data::Query q;
-    q.setSql(cashflow::relatorioSql());
-    for (const auto& [name, type] : cashflow::relatorioFieldTypes())
-        q.setFieldType(name, type);
-    bind(q, p);
-    q.open();
+    openCase(q, cashflow::relatorioSql(), cashflow::relatorioFieldTypes(), p);
     return cashflow::dayLines(q);
 }
 
 inline AnalyticResult runAnalytic(const ReportParams& p = {}) {
     data::Query q;
-    q.setSql(cashflow::relatorioAnaliticoSql());
-    for (const auto& [name, type] : cashflow::relatorioAnaliticoFieldTypes())
-        q.setFieldType(name, type);
-    bind(q, p);
-    q.open();
+    openCase(q, cashflow::relatorioAnaliticoSql(), cashflow::relatorioAnaliticoFieldTypes(), p);
     AnalyticResult r;
     for (q.first(); !q.eof(); q.next()) {
         r.rows << AnalyticRow{static_cast<int>(q.fieldByName("ORDEM").asInteger()),

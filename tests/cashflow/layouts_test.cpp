@@ -180,4 +180,52 @@ TEST_F(LayoutsTest, ChartPageDrawsAsQtsOwnPdf) {
             QFile::copy(dir.filePath(name), QDir(keep).filePath(name));
 }
 
+// What a documents report says it lists (its header's subject), from its
+// first page.
+QString subjectOf(veska::report::Report& report) {
+    veska::report::PageCollector pages;
+    veska::report::ReportEngine(report).generate(pages);
+    for (const veska::report::DisplayItem& item : pages.pages().front().items)
+        if (item.component == QLatin1String("ppAssunto"))
+            return item.text;
+    return {};
+}
+
+TEST_F(LayoutsTest, ALinkOpensItsReportThroughThePresenterOfThePreview) {
+    struct Case {
+        const char* name;
+        QString link;
+        QStringList opened; // the subjects of what the presenter shows next
+    };
+    const Case cases[] = {
+        {"a day's line",
+         veska::cashflow::dayLink(march(6), 1000),
+         {QStringLiteral("Documentos do dia 06/03/2024")}},
+        {"the overdue box",
+         veska::cashflow::kOverdueLink,
+         {QStringLiteral("Recebimentos atrasados (vencidos antes de 04/03/2024)")}},
+        {"another text", QStringLiteral("dia:ontem"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashFlowReport report;
+        report.use({.from = march(4), .to = march(31), .baseDate = march(4)},
+                   parameters({.saldoInicial = 1000}));
+        veska::report::Report* synthetic = nullptr;
+        QStringList opened;
+        report.preview([&](veska::report::Report& shown) {
+            if (synthetic) {
+                opened << subjectOf(shown);
+                return;
+            }
+            synthetic = &shown;
+            ASSERT_TRUE(shown.onLink) << "the synthetic preview's lines are links";
+            shown.onLink(c.link);
+        });
+        EXPECT_EQ(opened, c.opened);
+        ASSERT_TRUE(synthetic);
+        EXPECT_FALSE(synthetic->onLink) << "a link opens nothing once its preview is closed";
+    }
+}
+
 } // namespace
