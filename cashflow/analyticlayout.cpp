@@ -118,20 +118,36 @@ void detailLine(Band& detail, std::vector<Component*>& paymentsOnly) {
     paymentsOnly.insert(paymentsOnly.end(), {remark, pendingBox, pending});
 }
 
+// A group footer's sums, `top` inches down: the amounts, and the pending
+// payments in their yellow box (payments only).
+struct GroupSumNames {
+    const char* amount;
+    const char* pendingBox;
+    const char* pending;
+};
+
+void groupSums(Group& group, const GroupSumNames& names, qreal top,
+               std::vector<Component*>& paymentsOnly) {
+    const TextStyle sum8 = TextStyle::arial(8).bold().aligned(Qt::AlignRight);
+    Band& footer = group.footer();
+    footer.addSum(names.amount, "VALOR", {6.2, top, 1.1, 0.15}, sum8, kAmount, &group)
+        ->setBlankWhenZero(true);
+    Shape* pendingBox = yellowBox(footer, names.pendingBox, {9.95, top - 0.02, 1.24, 0.19});
+    DBCalc* pending = footer.addSum(names.pending, "VALOR_DESPESA_PENDENTE",
+                                    {10.0, top, 1.15, 0.15}, sum8, kAmount, &group);
+    pending->setBlankWhenZero(true);
+    paymentsOnly.insert(paymentsOnly.end(), {pendingBox, pending});
+}
+
 // The sums of a due date.
 void dueDateFooter(Group& dueDate, std::vector<Component*>& paymentsOnly) {
-    const TextStyle sum8 = TextStyle::arial(8).bold().aligned(Qt::AlignRight);
     Band& footer = dueDate.footer();
     footer.setHeight(0.22);
-    footer.addSum("ppSomaVencimento", "VALOR", {6.2, 0.02, 1.1, 0.15}, sum8, kAmount, &dueDate)
-        ->setBlankWhenZero(true);
-    Shape* pendingBox = yellowBox(footer, "ppCaixaSomaPendenteVencimento", {9.95, 0, 1.24, 0.19});
-    DBCalc* pending = footer.addSum("ppSomaPendenteVencimento", "VALOR_DESPESA_PENDENTE",
-                                    {10.0, 0.02, 1.15, 0.15}, sum8, kAmount, &dueDate);
-    pending->setBlankWhenZero(true);
+    groupSums(dueDate,
+              {"ppSomaVencimento", "ppCaixaSomaPendenteVencimento", "ppSomaPendenteVencimento"},
+              0.02, paymentsOnly);
     footer.addRule("ppRegraVencimento", {0, 0.19, kWidth, 0.02},
                    RulePen(0.5, LinePosition::Top, QColor(128, 128, 128)));
-    paymentsOnly.insert(paymentsOnly.end(), {pendingBox, pending});
 }
 
 // The sums of a section.
@@ -139,18 +155,13 @@ void sectionFooter(Group& section, std::vector<Component*>& paymentsOnly) {
     const TextStyle sum8 = TextStyle::arial(8).bold().aligned(Qt::AlignRight);
     Band& footer = section.footer();
     footer.setHeight(0.3);
-    footer.addSum("ppSomaOrdem", "VALOR", {6.2, 0.05, 1.1, 0.15}, sum8, kAmount, &section)
-        ->setBlankWhenZero(true);
-    Shape* pendingBox = yellowBox(footer, "ppCaixaSomaPendenteOrdem", {9.95, 0.03, 1.24, 0.19});
-    DBCalc* pending = footer.addSum("ppSomaPendenteOrdemAmarela", "VALOR_DESPESA_PENDENTE",
-                                    {10.0, 0.05, 1.15, 0.15}, sum8, kAmount, &section);
-    pending->setBlankWhenZero(true);
+    groupSums(section, {"ppSomaOrdem", "ppCaixaSomaPendenteOrdem", "ppSomaPendenteOrdemAmarela"},
+              0.05, paymentsOnly);
     footer
         .addSum("ppSomaPendenteOrdem", "VALOR_DESPESA_PENDENTE", {8.7, 0.05, 1.15, 0.15}, sum8,
                 kAmount, &section)
         ->setBlankWhenZero(true);
     footer.addRule("ppRegraOrdemFim", {0, 0.25, kWidth, 0.02});
-    paymentsOnly.insert(paymentsOnly.end(), {pendingBox, pending});
 }
 
 // The balances, only with both Receber and Pagar (ppSummaryBand3BeforePrint).
