@@ -80,8 +80,8 @@ public:
     // opened at the first ask.
     report::Report& layout();
     data::Query& statement();
-    // Whether the current request's statement holds rows read from the
-    // database (until close()).
+    // Whether a report statement holds rows read from the database (until
+    // close()).
     bool statementOpen() const;
 
     // ---- outputs of the current request; the statement runs at the first
