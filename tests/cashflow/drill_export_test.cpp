@@ -2,11 +2,6 @@
 #include "tests/cashflow/drillfixture.h"
 
 using namespace veska::test;
-using veska::app::Application;
-using veska::cashflow::CashFlowReport;
-using veska::cashflow::CashFlowRequest;
-using veska::report::DisplayItem;
-using veska::report::ReportViewer;
 using namespace veska::test::drill;
 
 namespace {

@@ -4,8 +4,6 @@
 #include "tests/cashflow/formfixture.h"
 
 using namespace veska::test;
-using veska::app::Application;
-using veska::data::Query;
 using namespace veska::test::form;
 
 namespace {

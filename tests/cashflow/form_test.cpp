@@ -3,9 +3,8 @@
 #include "tests/cashflow/formfixture.h"
 
 using namespace veska::test;
-using veska::app::Application;
-using veska::data::Query;
 using namespace veska::test::form;
+using veska::data::Query;
 
 namespace {
 
