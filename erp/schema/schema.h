@@ -47,4 +47,12 @@ QStringList seedRowsFiles();
 QString seedRowsText(const QString& fileName);
 QString sqliteSeedRowsText(const QString& fileName);
 
+// The same tables on PostgreSQL, made from the SQLite DDL above so that the
+// two engines cannot drift: the DDL of one ERP schema in PostgreSQL's types
+// and names (every schema but "veska", whose views and triggers PostgreSQL
+// writes its own way), and the foreign keys of every schema, added once all
+// tables exist.
+QString postgresTablesText(const QString& schemaName);
+QString postgresForeignKeysText();
+
 } // namespace erp
