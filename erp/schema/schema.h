@@ -51,7 +51,9 @@ QString sqliteSeedRowsText(const QString& fileName);
 // two engines cannot drift: the DDL of one ERP schema in PostgreSQL's types
 // and names (every schema but "veska", whose views and triggers PostgreSQL
 // writes its own way), and the foreign keys of every schema, added once all
-// tables exist.
+// tables exist. Those schemas hold tables and indexes only: a view or a
+// trigger there would want a PostgreSQL file of its own in erp/schema/postgres,
+// as the business-day calendar has (55_veska_fin_calendar.sql).
 QString postgresTablesText(const QString& schemaName);
 QString postgresForeignKeysText();
 

@@ -52,10 +52,11 @@ Declared sqliteDeclared(QSqlDatabase db) {
          rowsOf(db, "select name from sqlite_master where type = 'table' and name like "
                     "'veska%' order by name")) {
         const bool own = table.startsWith(QLatin1String("veska."));
-        for (const QString& row : own ? QStringList() :
-             rowsOf(db, QStringLiteral("select name, type, \"notnull\", pk from "
-                                       "pragma_table_info('%1') order by cid")
-                            .arg(table))) {
+        for (const QString& row :
+             own ? QStringList()
+                 : rowsOf(db, QStringLiteral("select name, type, \"notnull\", pk from "
+                                             "pragma_table_info('%1') order by cid")
+                                  .arg(table))) {
             const QStringList f = row.split(u'|');
             const bool nullable = f[2] == QLatin1String("0") && f[3] == QLatin1String("0");
             d.columns << QStringList{table, f[0], types.value(f[1], f[1]),
