@@ -228,6 +228,10 @@ int main(int argc, char** argv) {
     if (postgresProcesses > 0) {
         const QString script = QStringLiteral(VESKA_SOURCE_DIR "/scripts/pgcluster");
         const QString state = scratch.filePath(QStringLiteral("pg"));
+        // The cluster's schema comes from the veska-demo-db built beside this bench.
+        if (qEnvironmentVariableIsEmpty("VESKA_DEMO_DB"))
+            qputenv("VESKA_DEMO_DB",
+                    QFile::encodeName(QCoreApplication::applicationDirPath() + "/veska-demo-db"));
         if (QProcess::execute(script, {"start", state}) != 0) {
             std::fprintf(stderr, "bench_load: no PostgreSQL cluster\n");
             return 1;

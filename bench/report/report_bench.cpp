@@ -210,8 +210,19 @@ std::size_t textItems(const std::vector<Page>& pages) {
     return texts;
 }
 
-// What a run wrote: its pages, their texts and the file's size.
-void countPdf(benchmark::State& state, const std::vector<Page>& pages, const QString& path) {
+// Writes the laid-out pages into one file per iteration with write(file,
+// pages), then counts what the last run wrote: its pages, their texts and the
+// file's size.
+template <class Write>
+void writePdfRuns(benchmark::State& state, const QString& fileName, Write write) {
+    const std::vector<Page>& pages = detailPages();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        write(file, pages);
+    }
     state.counters["pages"] = double(pages.size());
     state.counters["texts"] = double(textItems(pages));
     state.counters["pdf_MB"] = QFileInfo(path).size() / 1e6;
@@ -220,12 +231,7 @@ void countPdf(benchmark::State& state, const std::vector<Page>& pages, const QSt
 // The pages painted by QPainter on QPdfWriter at the 1200 dpi the PDF device
 // used before it wrote its own PDF: Qt's PDF path, text shaping included.
 void BM_PagesThroughQPdfWriter(benchmark::State& state) {
-    const std::vector<Page>& pages = detailPages();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("qpdfwriter.pdf");
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
+    writePdfRuns(state, "qpdfwriter.pdf", [](QFile& file, const std::vector<Page>& pages) {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
         writer.setPageLayout(pageLayoutFor(pages.front().size));
@@ -238,26 +244,19 @@ void BM_PagesThroughQPdfWriter(benchmark::State& state) {
             paintPage(painter, pages[i], 1200 / 72.0);
         }
         painter.end();
-    }
-    countPdf(state, pages, path);
+    });
 }
 BENCHMARK(BM_PagesThroughQPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same pages through the PDF device's writer: content streams built on
 // this thread, compressed in worker threads, fonts embedded once as subsets.
 void BM_PagesThroughPdfDocument(benchmark::State& state) {
-    const std::vector<Page>& pages = detailPages();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("pdfdocument.pdf");
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
+    writePdfRuns(state, "pdfdocument.pdf", [](QFile& file, const std::vector<Page>& pages) {
         PdfDocument pdf(&file, QStringLiteral("Movimento"));
         for (const Page& page : pages)
             pdf.addPage(page);
         pdf.finish();
-    }
-    countPdf(state, pages, path);
+    });
 }
 BENCHMARK(BM_PagesThroughPdfDocument)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

@@ -2,6 +2,7 @@
 //
 //   veska-demo-db --out demo.db [--scale N] [--seed S] [--date dd/mm/yyyy]
 //   veska-demo-db --pg postgresql://postgres@127.0.0.1:5432/erp [--out demo.db] ...
+//   veska-demo-db --postgres-schema | psql ...   (the schema alone, as scripts/pgcluster runs it)
 //
 // With --pg the same demo also goes into that PostgreSQL database (schema,
 // routines, rows, logins; erp/demo/pgloader.h); the password, when the server
@@ -46,13 +47,32 @@ int main(int argc, char** argv) {
         QStringLiteral(
             "Carrega também num banco PostgreSQL (postgresql://usuário@servidor:porta/banco)."),
         QStringLiteral("endereço"));
-    parser.addOptions({out, scale, seed, date, pg});
+    const QCommandLineOption schema(
+        QStringLiteral("postgres-schema"),
+        QStringLiteral("Escreve na saída o esquema PostgreSQL do ERP (tabelas, linhas de "
+                       "referência, rotinas), na ordem em que é executado, e termina."));
+    parser.addOptions({out, scale, seed, date, pg, schema});
     parser.process(app);
 
     const auto fail = [](const QString& message) {
         std::fprintf(stderr, "veska-demo-db: %s\n", qPrintable(message));
         return 2;
     };
+    if (parser.isSet(schema)) {
+        // Built whole before the first byte goes out, so a failure writes nothing.
+        QByteArray script;
+        try {
+            for (const QString& f : erp::demo::postgresSchemaFiles())
+                script += erp::demo::postgresSchemaText(f).toUtf8();
+        } catch (const std::exception& e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+        return std::fwrite(script.constData(), 1, script.size(), stdout) ==
+                           std::size_t(script.size()) &&
+                       std::fflush(stdout) == 0
+                   ? 0
+                   : fail(QStringLiteral("não foi possível escrever o esquema"));
+    }
     if (!parser.isSet(out) && !parser.isSet(pg))
         return fail(QStringLiteral("informe --out ARQUIVO ou --pg ENDEREÇO"));
     if (parser.isSet(pg)) {

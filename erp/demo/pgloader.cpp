@@ -1,5 +1,6 @@
 #include "erp/demo/pgloader.h"
 
+#include "erp/schema/schema.h"
 #include "platform/sql/dateserial.h"
 
 #include <QDir>
@@ -206,8 +207,28 @@ qint64 copyTable(sqlite3* db, PGconn* conn, const QString& table) {
 
 } // namespace
 
+namespace {
+
+// The files made from the SQLite DDL (erp/schema/schema.h), under the names
+// they run by; the empty schema name stands for the foreign keys.
+struct DerivedFile {
+    const char* fileName;
+    const char* schemaName;
+};
+constexpr DerivedFile kDerivedFiles[] = {
+    {"10_veska_fis.sql", "veska_fis"}, {"20_veska_ger.sql", "veska_ger"},
+    {"30_veska_ven.sql", "veska_ven"}, {"40_veska_mat.sql", "veska_mat"},
+    {"50_veska_fin.sql", "veska_fin"}, {"60_veska_pec.sql", "veska_pec"},
+    {"90_foreign_keys.sql", ""},
+};
+const QString kDerivedFolder = QStringLiteral(":/erp/schema/postgres/");
+
+} // namespace
+
 QStringList postgresSchemaFiles() {
     QStringList files;
+    for (const DerivedFile& f : kDerivedFiles)
+        files << kDerivedFolder + QLatin1String(f.fileName);
     for (const char* dir :
          {":/erp/schema/postgres", ":/erp/schema/seed", ":/erp/routines/postgres"})
         for (const QString& f : QDir(QString::fromLatin1(dir)).entryList({"*.sql"}, QDir::Files))
@@ -219,6 +240,10 @@ QStringList postgresSchemaFiles() {
 }
 
 QString postgresSchemaText(const QString& fileName) {
+    for (const DerivedFile& f : kDerivedFiles)
+        if (fileName == kDerivedFolder + QLatin1String(f.fileName))
+            return *f.schemaName ? erp::postgresTablesText(QLatin1String(f.schemaName))
+                                 : erp::postgresForeignKeysText();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("erp: no DDL compiled in: " + fileName.toStdString());

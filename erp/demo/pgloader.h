@@ -4,8 +4,11 @@
 // The schema is the DDL of erp/schema/postgres and erp/routines/postgres and
 // the reference rows of erp/schema/seed (the same as on SQLite), compiled in,
 // run in file-name order (Oracle built-ins, schemas, tables per ERP schema,
-// reference rows, routines, foreign keys, privileges). Every statement can run
-// twice without changing anything.
+// reference rows, routines, foreign keys, privileges). The tables per ERP
+// schema and the foreign keys are made from the SQLite DDL
+// (erp/schema/schema.h): they stand in the list under the names they would
+// have in erp/schema/postgres ("10_veska_fis.sql", "90_foreign_keys.sql").
+// Every statement can run twice without changing anything.
 //
 // The demo data on PostgreSQL is the demo generator's own (erp/demo/demo.h):
 // the tables of a generated SQLite file are copied row for row with COPY,

@@ -47,4 +47,14 @@ QStringList seedRowsFiles();
 QString seedRowsText(const QString& fileName);
 QString sqliteSeedRowsText(const QString& fileName);
 
+// The same tables on PostgreSQL, made from the SQLite DDL above so that the
+// two engines cannot drift: the DDL of one ERP schema in PostgreSQL's types
+// and names (every schema but "veska", whose views and triggers PostgreSQL
+// writes its own way), and the foreign keys of every schema, added once all
+// tables exist. Those schemas hold tables and indexes only: a view or a
+// trigger there would want a PostgreSQL file of its own in erp/schema/postgres,
+// as the business-day calendar has (55_veska_fin_calendar.sql).
+QString postgresTablesText(const QString& schemaName);
+QString postgresForeignKeysText();
+
 } // namespace erp
