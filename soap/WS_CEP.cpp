@@ -11,10 +11,8 @@ namespace veska::soap::WS_CEP {
 
 namespace {
 
-constexpr const char* kOperations[] = {
-    "AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames", "AS_GetParams",
-    "AS_RowRequest",   "AS_Execute",    "ConsultaCep",    "ConsultaEndereco",
-};
+constexpr const char* kOwnOperations[] = {"ConsultaCep", "ConsultaEndereco"};
+constexpr auto kOperations = dataModuleOperations(kOwnOperations);
 
 constexpr rt::OperationSignature kSignatures[] = {
     {"ConsultaCep", "pHashAut:string cep:string pInfo:string", "CepStructArray"},
@@ -35,8 +33,7 @@ constexpr TypeRow kTypes[] = {{kCepStructArray, kTypesNamespace, ""}};
 } // namespace
 
 void initialization() {
-    registerService(
-        {ISDMCep, "urn:U_SDM-ISDMCep", "utf-8", "urn:U_SDM-ISDMCep#%operationName%", false});
+    registerDataModuleService(ISDMCep, QStringLiteral("urn:U_SDM-ISDMCep"));
     registerTypes(kClasses, kTypes, {});
 }
 

@@ -12,10 +12,8 @@ namespace veska::soap::WS_MDE {
 
 namespace {
 
-constexpr const char* kOperations[] = {
-    "AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames",     "AS_GetParams",
-    "AS_RowRequest",   "AS_Execute",    "XmlArmazenado",  "ConsultaNotasDestinadas",
-};
+constexpr const char* kOwnOperations[] = {"XmlArmazenado", "ConsultaNotasDestinadas"};
+constexpr auto kOperations = dataModuleOperations(kOwnOperations);
 
 constexpr rt::OperationSignature kSignatures[] = {
     {"XmlArmazenado", "grupo:string chave:string", "byte"},
@@ -35,7 +33,7 @@ constexpr TypeRow kTypes[] = {{kNFeStructArray, kTypesNamespace, ""}};
 } // namespace
 
 void initialization() {
-    registerService({ISDM, "urn:U_SDM-ISDM", "utf-8", "urn:U_SDM-ISDM#%operationName%", false});
+    registerDataModuleService(ISDM, QStringLiteral("urn:U_SDM-ISDM"));
     registerTypes(kClasses, kTypes, {});
 }
 

@@ -60,6 +60,18 @@ void registerCargoOperations(const rt::InterfaceType& type, std::span<const Para
     }
 }
 
+void registerCargoService(const rt::InterfaceType& type, std::span<const ParamRow> params) {
+    const QString name = utf8(type.name);
+    registerService({type, latin(kTempuri), QStringLiteral("utf-8"),
+                     latin(kTempuri) + name + QStringLiteral("/%operationName%"), true});
+    registerCargoOperations(type, params);
+}
+
+void registerDataModuleService(const rt::InterfaceType& type, const QString& nameSpace) {
+    registerService({type, nameSpace, QStringLiteral("utf-8"),
+                     nameSpace + QStringLiteral("#%operationName%"), false});
+}
+
 void registerTypes(std::span<const ClassRow> classes, std::span<const TypeRow> types,
                    std::span<const ItemNameRow> itemNames) {
     rt::RemotableRegistry& registry = rt::remotableRegistry();
