@@ -73,6 +73,10 @@ SearchRequest SearchPanel::search() const {
     return {columnField(), operador ? operador->currentText() : QString(), valueText(), caseMode()};
 }
 
+void SearchPanel::narrow(data::Query& query) const {
+    query.setSql(withSearchCondition(query.sql(), searchConditionLine(search())));
+}
+
 void fillColumnList(QComboBox* combo, const QStringList& fieldNames) {
     combo->clear();
     for (const QString& name : fieldNames)
@@ -237,6 +241,21 @@ SearchOutcome LookupDialog::acceptSingleMatch(data::Query& query) {
         return SearchOutcome::SingleMatchAccepted;
     }
     return SearchOutcome::SeveralRows;
+}
+
+SearchOutcome LookupDialog::searchAndAccept(data::Query& query, const SearchPanel& panel) {
+    {
+        app::CursorGuard hourglass(app::Cursor::HourGlass);
+        panel.narrow(query);
+        query.open();
+    }
+    noteSearchResult(query);
+    return acceptSingleMatch(query);
+}
+
+void LookupDialog::focusGridAfter(SearchOutcome outcome, QWidget* grid) {
+    if (outcome == SearchOutcome::NoRows && !searchFoundNothing())
+        grid->setFocus();
 }
 
 bool LookupDialog::noteSearchResult(const data::Query& query) {

@@ -73,9 +73,7 @@ void TF_PesquisaGlobal2::FormShow() {
 
 void TF_PesquisaGlobal2::B_PesquisaClick() {
     CursorGuard hourglass(Cursor::HourGlass);
-    const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
-                            ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
-    Query.setSql(withSearchCondition(Query.sql(), searchConditionLine(panel.search())));
+    searchPanelOf(*ui).narrow(Query);
     Query.open();
     noteSearchResult(Query);
 }

@@ -9,8 +9,6 @@
 
 #include <QMenu>
 
-using veska::app::Cursor;
-using veska::app::CursorGuard;
 using namespace veska::lookup;
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
@@ -96,20 +94,11 @@ void TF_PesquisaGlobal5::FormShow() {
 }
 
 SearchOutcome TF_PesquisaGlobal5::B_LocalizaClick() {
-    {
-        CursorGuard hourglass(Cursor::HourGlass);
-        const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
-                                ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
-        Query.setSql(withSearchCondition(Query.sql(), searchConditionLine(panel.search())));
-        Query.open();
-    }
-    noteSearchResult(Query);
-    return acceptSingleMatch(Query);
+    return searchAndAccept(Query, searchPanelOf(*ui));
 }
 
 void TF_PesquisaGlobal5::Localizar1Click() {
-    if (B_LocalizaClick() == SearchOutcome::NoRows && !searchFoundNothing())
-        DBGrid1()->setFocus();
+    focusGridAfter(B_LocalizaClick(), DBGrid1());
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
