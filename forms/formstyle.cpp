@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
 
@@ -55,6 +56,12 @@ void setClientSize(QWidget* window, QSize size, BorderStyle style) {
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window->resize(size);
     }
+}
+
+void stackEdgeToEdge(QWidget* clientArea) {
+    auto* layout = new QVBoxLayout(clientArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 }
 
 void setFontColour(QWidget* window, const QColor& colour) {
