@@ -24,17 +24,14 @@ constexpr rt::OperationSignature kSignatures[] = {
 
 constexpr rt::InterfaceType ISDMCep{"ISDMCep", kOperations, kSignatures};
 
-constexpr const char* kTypesNamespace = "urn:ActionWebService";
 constexpr rt::XSType kCepStructArray{"CepStructArray", rt::XSTypeKind::Array,
                                      &CepStruct::staticType};
-constexpr ClassRow kClasses[] = {{&CepStruct::staticType, kTypesNamespace, ""}};
-constexpr TypeRow kTypes[] = {{kCepStructArray, kTypesNamespace, ""}};
 
 } // namespace
 
 void initialization() {
-    registerDataModuleService(ISDMCep, QStringLiteral("urn:U_SDM-ISDMCep"));
-    registerTypes(kClasses, kTypes, {});
+    registerDataModuleService(ISDMCep, QStringLiteral("urn:U_SDM-ISDMCep"), kCepStructArray,
+                              "urn:ActionWebService");
 }
 
 } // namespace veska::soap::WS_CEP

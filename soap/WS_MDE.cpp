@@ -24,17 +24,13 @@ constexpr rt::OperationSignature kSignatures[] = {
 
 constexpr rt::InterfaceType ISDM{"ISDM", kOperations, kSignatures};
 
-constexpr const char* kTypesNamespace = "urn:U_SDM";
 constexpr rt::XSType kNFeStructArray{"NFeStructArray", rt::XSTypeKind::Array,
                                      &NFeStruct::staticType};
-constexpr ClassRow kClasses[] = {{&NFeStruct::staticType, kTypesNamespace, ""}};
-constexpr TypeRow kTypes[] = {{kNFeStructArray, kTypesNamespace, ""}};
 
 } // namespace
 
 void initialization() {
-    registerDataModuleService(ISDM, QStringLiteral("urn:U_SDM-ISDM"));
-    registerTypes(kClasses, kTypes, {});
+    registerDataModuleService(ISDM, QStringLiteral("urn:U_SDM-ISDM"), kNFeStructArray, "urn:U_SDM");
 }
 
 } // namespace veska::soap::WS_MDE

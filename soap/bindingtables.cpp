@@ -67,9 +67,13 @@ void registerCargoService(const rt::InterfaceType& type, std::span<const ParamRo
     registerCargoOperations(type, params);
 }
 
-void registerDataModuleService(const rt::InterfaceType& type, const QString& nameSpace) {
+void registerDataModuleService(const rt::InterfaceType& type, const QString& nameSpace,
+                               const rt::XSType& rowArray, const char* typesNamespace) {
     registerService({type, nameSpace, QStringLiteral("utf-8"),
                      nameSpace + QStringLiteral("#%operationName%"), false});
+    const ClassRow classes[] = {{rowArray.itemClass, typesNamespace, ""}};
+    const TypeRow types[] = {{rowArray, typesNamespace, ""}};
+    registerTypes(classes, types, {});
 }
 
 void registerTypes(std::span<const ClassRow> classes, std::span<const TypeRow> types,

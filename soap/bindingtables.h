@@ -82,8 +82,10 @@ dataModuleOperations(const char* const (&own)[N]) {
 }
 
 // An rpc service of the data-module kind: utf-8, the action nameSpace +
-// "#%operationName%".
-void registerDataModuleService(const rt::InterfaceType& type, const QString& nameSpace);
+// "#%operationName%"; then its result rows, an array of one row class, both
+// registered in typesNamespace (registerTypes).
+void registerDataModuleService(const rt::InterfaceType& type, const QString& nameSpace,
+                               const rt::XSType& rowArray, const char* typesNamespace);
 
 struct ClassRow {
     const rt::ClassType& (*type)();
