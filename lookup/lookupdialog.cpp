@@ -1,6 +1,7 @@
 #include "lookupdialog.h"
 
 #include "datatableview.h"
+#include "lookupquery.h"
 
 #include "controls/paintedicon.h"
 
@@ -75,6 +76,12 @@ SearchRequest SearchPanel::search() const {
 
 void SearchPanel::narrow(data::Query& query) const {
     query.setSql(withSearchCondition(query.sql(), searchConditionLine(search())));
+}
+
+void SearchPanel::offer(const QStringList& fieldNames, int columnEntry, int operatorEntry) const {
+    fillColumnList(column, fieldNames);
+    selectEntry(column, columnEntry);
+    selectEntry(operador, operatorEntry);
 }
 
 void fillColumnList(QComboBox* combo, const QStringList& fieldNames) {
@@ -241,6 +248,12 @@ SearchOutcome LookupDialog::acceptSingleMatch(data::Query& query) {
         return SearchOutcome::SingleMatchAccepted;
     }
     return SearchOutcome::SeveralRows;
+}
+
+QVariant LookupDialog::chooseValue(const data::Query& query, int resultField) {
+    if (showModal() != QDialog::Accepted)
+        return QVariant();
+    return resultFieldValue(query, resultField);
 }
 
 SearchOutcome LookupDialog::searchAndAccept(data::Query& query, const SearchPanel& panel) {

@@ -60,6 +60,10 @@ struct SearchPanel {
     // The query's text with the panel's condition at its WHERE marker (an
     // earlier search's condition replaced); the query is left closed.
     void narrow(data::Query& query) const;
+    // The panel as a dialog opens: the column list holds the field names, and
+    // the column and the operator at these positions (from 0) are chosen; a
+    // position outside its list chooses none.
+    void offer(const QStringList& fieldNames, int columnEntry, int operatorEntry) const;
 };
 
 // The search panel of a dialog's form; every dialog names its controls alike.
@@ -146,6 +150,10 @@ protected:
     // window is up, so it may close the dialog.
     int showModal();
     virtual void FormShow() {}
+
+    // Shows the dialog modally; on OK field resultField (1-based) of the
+    // query's current row, on Cancel Null.
+    QVariant chooseValue(const data::Query& query, int resultField);
 
     // Single-match acceptance: one row closes the dialog with OK.
     SearchOutcome acceptSingleMatch(data::Query& query);

@@ -62,20 +62,16 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {
         const QStringList names = Query.fieldNames();
-        fillColumnList(ui->ComboBox1, names);
+        searchPanelOf(*ui).offer(names, DefaultField - 1, DefaultOperator - 1);
         int rowId = -1;
         for (int i = 0; i < names.size(); ++i)
             if (isRowId(names.at(i)))
                 rowId = i;
-        selectEntry(ui->ComboBox1, DefaultField - 1);
         removeEntry(ui->ComboBox1, rowId);
-        selectEntry(ui->ComboBox2, DefaultOperator - 1);
     }
     wordSearch_ = wordSearch;
 
-    if (showModal() != QDialog::Accepted)
-        return QVariant();
-    return resultFieldValue(Query, ResultField);
+    return chooseValue(Query, ResultField);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen() {
