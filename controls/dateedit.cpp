@@ -3,7 +3,6 @@
 #include "controls/paintedicon.h"
 #include "platform/data/field.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QFrame>
@@ -21,9 +20,9 @@ namespace {
 
 constexpr QChar kBlank = u'_';
 
-std::function<void()>& beepHandler() {
-    static std::function<void()> handler;
-    return handler;
+veska::controls::BeepHook& beepHook() {
+    static veska::controls::BeepHook hook;
+    return hook;
 }
 
 // The width of a section of the mask: the year has four digits.
@@ -97,14 +96,11 @@ TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent) {
 TDateEdit::~TDateEdit() = default;
 
 void TDateEdit::setBeepHandler(std::function<void()> handler) {
-    beepHandler() = std::move(handler);
+    beepHook().set(std::move(handler));
 }
 
 void TDateEdit::beep() {
-    if (const auto& handler = beepHandler())
-        handler();
-    else
-        QApplication::beep();
+    beepHook().beep();
 }
 
 void TDateEdit::setOnRefused(std::function<void(TDateEdit*)> handler) {
@@ -240,22 +236,16 @@ void TDateEdit::focusInEvent(QFocusEvent* event) {
 
 void TDateEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (!m_inside || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    if (!veska::controls::leavesEntry(m_inside, event))
         return;
     const bool possible = hasPossibleDate();
-    // A control that is being hidden or disabled cannot take the focus back.
-    if (possible || !isVisible() || !isEnabled()) {
+    if (possible || !veska::controls::canTakeFocusBack(*this)) {
         m_inside = false;
         if (possible)
             emit exited();
         return;
     }
-    if (m_onRefused)
-        m_onRefused(this);
-    else
-        beep();
-    veska::controls::takeFocusBack(*this);
+    veska::controls::refuseLeaving(*this, m_onRefused, &TDateEdit::beep);
 }
 
 void TDateEdit::hideEvent(QHideEvent* event) {

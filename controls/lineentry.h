@@ -11,9 +11,12 @@
 //       QLineEdit::mousePressEvent(e);
 //       m_press.pressed(*this, e);
 //   }
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <functional>
 
 namespace veska::controls {
 
@@ -41,5 +44,44 @@ inline void takeFocusBack(QLineEdit& edit) {
     edit.setFocus(Qt::OtherFocusReason);
     edit.selectAll();
 }
+
+// Whether the focus leaves an entered edit for real: the focus going to
+// another window or to a popup (the calendar, a menu) is no leaving.
+inline bool leavesEntry(bool inside, const QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    return inside && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// A control that is being hidden or disabled cannot take the focus back.
+inline bool canTakeFocusBack(const QWidget& control) {
+    return control.isVisible() && control.isEnabled();
+}
+
+// A leaving the value refuses: the edit's handler runs, or else it beeps; then
+// the edit takes the focus back.
+template <class Edit>
+void refuseLeaving(Edit& edit, const std::function<void(Edit*)>& handler, void (*beep)()) {
+    if (handler)
+        handler(&edit);
+    else
+        beep();
+    takeFocusBack(edit);
+}
+
+// The beep of one kind of edit: a hook (for tests), or QApplication::beep()
+// while the hook is empty.
+class BeepHook {
+public:
+    void set(std::function<void()> handler) { handler_ = std::move(handler); }
+    void beep() const {
+        if (handler_)
+            handler_();
+        else
+            QApplication::beep();
+    }
+
+private:
+    std::function<void()> handler_;
+};
 
 } // namespace veska::controls

@@ -2,7 +2,6 @@
 
 #include "controls/numbertext.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QInputMethodEvent>
@@ -27,9 +26,9 @@ namespace {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
-std::function<void()>& beepHandler() {
-    static std::function<void()> handler;
-    return handler;
+veska::controls::BeepHook& beepHook() {
+    static veska::controls::BeepHook hook;
+    return hook;
 }
 
 // Read at every use: the workstation's settings may change while a form is open.
@@ -82,14 +81,11 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TNumEdit::setBeepHandler(std::function<void()> handler) {
-    beepHandler() = std::move(handler);
+    beepHook().set(std::move(handler));
 }
 
 void TNumEdit::beep() {
-    if (const auto& handler = beepHandler())
-        handler();
-    else
-        QApplication::beep();
+    beepHook().beep();
 }
 
 double TNumEdit::value() const {
@@ -294,23 +290,17 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (!m_inside || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+    if (!veska::controls::leavesEntry(m_inside, event)) {
         update();
         return;
     }
-    // A control that is being hidden or disabled cannot take the focus back.
-    if (rangeCheckPasses() || !isVisible() || !isEnabled()) {
+    if (rangeCheckPasses() || !veska::controls::canTakeFocusBack(*this)) {
         m_inside = false;
         update();
         emit exited();
         return;
     }
-    if (m_onOutOfRange)
-        m_onOutOfRange(this);
-    else
-        beep();
-    veska::controls::takeFocusBack(*this);
+    veska::controls::refuseLeaving(*this, m_onOutOfRange, &TNumEdit::beep);
 }
 
 void TNumEdit::hideEvent(QHideEvent* event) {

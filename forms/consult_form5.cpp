@@ -7,7 +7,6 @@
 #include "platform/error.h"
 
 #include <QPrintDialog>
-#include <QPrinter>
 
 using namespace veska::forms;
 using veska::app::Application;
@@ -38,13 +37,7 @@ TF_Consult_Form5::~TF_Consult_Form5() {
 }
 
 QPrintDialog* TF_Consult_Form5::PrintDialog1() {
-    // Made on demand: a printer asks the print system for its settings.
-    if (!printDialog_) {
-        printer_ = std::make_unique<QPrinter>();
-        printDialog_ = new QPrintDialog(printer_.get(), this);
-        printDialog_->setObjectName(QStringLiteral("PrintDialog1"));
-    }
-    return printDialog_;
+    return printDialog_.get(this);
 }
 
 void TF_Consult_Form5::B_LocalizaClick(QObject*) {

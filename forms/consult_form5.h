@@ -18,11 +18,11 @@
 // cursor afterwards, also when the query fails; the query keeps the rewritten
 // text either way, and the failure goes to the application's error handling.
 #include "forms/datagrid.h"
+#include "forms/printdialog.h"
 #include "forms/single_form5.h"
 #include "ui_consult_form5.h"
 
 class QPrintDialog;
-class QPrinter;
 
 class TF_Consult_Form5 : public TF_Single_Form5, public Ui::TF_Consult_Form5 {
     Q_OBJECT
@@ -44,8 +44,7 @@ protected:
     void bindCliqueTitulo(veska::forms::DataGrid* grid);
 
 private:
-    std::unique_ptr<QPrinter> printer_;
-    QPrintDialog* printDialog_ = nullptr;
+    veska::forms::OnDemandPrintDialog printDialog_;
 };
 
 extern TF_Consult_Form5* F_Consult_Form5;

@@ -5,11 +5,13 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace veska::forms {
 
@@ -57,19 +59,41 @@ void setClientSize(QWidget* window, QSize size, BorderStyle style) {
     }
 }
 
+void stackEdgeToEdge(QWidget* clientArea) {
+    auto* layout = new QVBoxLayout(clientArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
 void setFontColour(QWidget* window, const QColor& colour) {
     QPalette palette = window->palette();
     palette.setColor(QPalette::WindowText, colour);
     window->setPalette(palette);
 }
 
-void centreOnScreen(QWidget* window) {
+namespace {
+
+// The available area of the window's screen, or of the primary screen while
+// the window has none; nothing without a screen at all.
+std::optional<QRect> availableArea(const QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
+// Where a window of this frame size stands centred in the area.
+QPoint centredIn(const QRect& area, QSize size) {
+    return area.center() - QPoint(size.width() / 2, size.height() / 2);
+}
+
+} // namespace
+
+void centreOnScreen(QWidget* window) {
+    const std::optional<QRect> available = availableArea(window);
+    if (!available)
         return;
-    const QRect available = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    window->move(centredIn(*available, window->frameGeometry().size()));
 }
 
 namespace {
@@ -86,10 +110,10 @@ int cascadeStep(const QWidget* window) {
 }
 
 void cascadeOnScreen(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const std::optional<QRect> area = availableArea(window);
+    if (!area)
         return;
-    const QRect available = screen->availableGeometry();
+    const QRect available = *area;
     const QSize size = window->frameGeometry().size();
     const int step = cascadeStep(window);
     QList<QPoint> taken;
@@ -114,7 +138,7 @@ void cascadeOnScreen(QWidget* window) {
         return size.height() <= available.height() &&
                at.y() + size.height() > available.bottom() + 1;
     };
-    QPoint at = available.center() - QPoint(size.width() / 2, size.height() / 2);
+    QPoint at = centredIn(available, size);
     int restarts = 0;
     for (int tries = 0; isTaken(at) && tries < 256; ++tries) {
         at += QPoint(step, step);

@@ -40,6 +40,9 @@ void applyBorder(QWidget* window, BorderStyle style, BorderIcons icons);
 // Sets the inner size of the window; a Single border also fixes it there.
 void setClientSize(QWidget* window, QSize size, BorderStyle style);
 
+// The client area lays its content out top to bottom, edge to edge.
+void stackEdgeToEdge(QWidget* clientArea);
+
 // The text colour of the window's own texts (labels, captions of controls).
 void setFontColour(QWidget* window, const QColor& colour);
 

@@ -3,7 +3,6 @@
 #include "forms/toolbar.h"
 
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 using namespace veska::forms;
 
@@ -15,13 +14,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     setFont(formFont());
     // The root's own texts are white; every descendant sets its colour.
     setFontColour(this, Qt::white);
-    for (QWidget* panel :
-         {static_cast<QWidget*>(Panel_ToolBar), static_cast<QWidget*>(Panel_TopToolBar), ToolBar1,
-          static_cast<QWidget*>(Panel_Separator_1)})
-        paintWhite(panel);
-    auto* clientLayout = new QVBoxLayout(ClientArea);
-    clientLayout->setContentsMargins(0, 0, 0, 0);
-    clientLayout->setSpacing(0);
+    paintWhite({Panel_ToolBar, Panel_TopToolBar, ToolBar1, Panel_Separator_1});
+    stackEdgeToEdge(ClientArea);
     setBorder(BorderStyle::Single, {.systemMenu = true, .minimise = true, .maximise = true});
     setClientSize(398, 210);
 }

@@ -99,6 +99,21 @@ EnterAction applyEnterRule(QWidget* form, QWidget* activeControl) {
     return EnterAction::MoveToNextControl;
 }
 
+bool takeEnterToNextControl(QWidget* form, QChar& key) {
+    if (key != kEnter ||
+        applyEnterRule(form, form->focusWidget()) != EnterAction::MoveToNextControl)
+        return false;
+    key = QChar();
+    return true;
+}
+
+bool swallowPlainEscape(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    event->accept();
+    return true;
+}
+
 namespace {
 
 // The window whose edited control is being committed, and the first failure

@@ -19,6 +19,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QKeyEvent;
 class QWidget;
 
 namespace veska::forms {
@@ -52,6 +53,15 @@ enum class EnterAction {
 // Applies the Enter rule to `form`'s control that has the focus (null: none)
 // and says what the window does with the key. A grid's column move happens here.
 EnterAction applyEnterRule(QWidget* form, QWidget* activeControl);
+
+// A form's key-press rule for Enter: true when the rule moves on from the
+// control that has the focus; the key is then swallowed (a null character)
+// and the form focuses its next control. Any other key is left as it is.
+bool takeEnterToNextControl(QWidget* form, QChar& key);
+
+// True for a plain Esc, which is then accepted: a form whose Esc belongs
+// elsewhere keeps it from the dialog's own handling, which would close it.
+bool swallowPlainEscape(QKeyEvent* event);
 
 // The grid (a table view or a descendant) that `control` is, or lies in
 // (a cell editor), inside `form`; null otherwise.

@@ -9,9 +9,7 @@
 
 #include <QKeyEvent>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 using namespace veska::forms;
 using veska::app::Application;
@@ -54,9 +52,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Print_Form5"));
     setFont(formFont());
     setFontColour(this, Qt::black);
-    for (QWidget* panel :
-         {static_cast<QWidget*>(Panel_ToolBar), static_cast<QWidget*>(Panel_TopToolBar), ToolBar1})
-        paintWhite(panel);
+    paintWhite({Panel_ToolBar, Panel_TopToolBar, ToolBar1});
     B_Visualiza->setGlyph(Glyph::Visualiza);
     B_Imprime->setGlyph(Glyph::Imprime);
     B_Exportar->setGlyph(Glyph::Exportar);
@@ -64,9 +60,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
     B_Sair->setGlyph(Glyph::Sair);
     B_Exportar->hide();
     B_Envia->hide();
-    auto* clientLayout = new QVBoxLayout(ClientArea);
-    clientLayout->setContentsMargins(0, 0, 0, 0);
-    clientLayout->setSpacing(0);
+    stackEdgeToEdge(ClientArea);
     applyBorder(this, BorderStyle::Single, {.systemMenu = true});
     setClientSize(481, 199);
 
@@ -90,14 +84,7 @@ TF_Print_Form5::~TF_Print_Form5() {
 }
 
 QPrintDialog* TF_Print_Form5::PrintDialog1() {
-    // Made on demand: a printer asks the print system for its settings.
-    if (!printDialog_) {
-        printer_ = std::make_unique<QPrinter>();
-        printDialog_ = new QPrintDialog(printer_.get(), this);
-        printDialog_->setObjectName(QStringLiteral("PrintDialog1"));
-        printDialog_->setOptions(QAbstractPrintDialog::PrintPageRange);
-    }
-    return printDialog_;
+    return printDialog_.get(this);
 }
 
 void TF_Print_Form5::FormCreate(QObject*) {
@@ -115,12 +102,8 @@ void TF_Print_Form5::FormCreate(QObject*) {
 void TF_Print_Form5::FormShow(QObject*) {}
 
 void TF_Print_Form5::FormKeyPress(QObject*, QChar& Key) {
-    if (Key != kEnter)
-        return;
-    if (applyEnterRule(this, focusWidget()) == EnterAction::MoveToNextControl) {
-        Key = QChar();
+    if (takeEnterToNextControl(this, Key))
         focusNextChild();
-    }
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject*) {}
@@ -232,9 +215,6 @@ void TF_Print_Form5::showEvent(QShowEvent* event) {
 
 void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {
     // A report window has no Esc shortcut; the dialog's own would close it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!swallowPlainEscape(event))
+        QDialog::keyPressEvent(event);
 }

@@ -38,6 +38,7 @@
 // texts: a component whose text a descendant changed keeps it in every
 // language, and a row the descendant added for a component replaces the base's.
 #include "forms/formstyle.h"
+#include "forms/printdialog.h"
 #include "forms/printservices.h"
 #include "ui_print_form5.h"
 
@@ -48,7 +49,6 @@
 #include <memory>
 
 class QPrintDialog;
-class QPrinter;
 
 namespace veska::i18n {
 class Translator;
@@ -138,8 +138,7 @@ private:
     bool translationsLoaded_ = false;
     bool placed_ = false;
     ExportObjects exportObjects_;
-    std::unique_ptr<QPrinter> printer_;
-    QPrintDialog* printDialog_ = nullptr;
+    veska::forms::OnDemandPrintDialog printDialog_{QAbstractPrintDialog::PrintPageRange};
 };
 
 extern TF_Print_Form5* F_Print_Form5;

@@ -56,12 +56,8 @@ void TF_Single_Form5::FormCreate(QObject*) {
 void TF_Single_Form5::FormShow(QObject*) {}
 
 void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key) {
-    if (Key != kEnter)
-        return;
-    if (applyEnterRule(this, focusWidget()) == EnterAction::MoveToNextControl) {
-        Key = QChar();
+    if (takeEnterToNextControl(this, Key))
         focusNextChild();
-    }
 }
 
 void TF_Single_Form5::FormDestroy(QObject*) {}
@@ -84,9 +80,6 @@ void TF_Single_Form5::showEvent(QShowEvent* event) {
 void TF_Single_Form5::keyPressEvent(QKeyEvent* event) {
     // Esc belongs to Sair1 (and so to whatever B_Sair does); the dialog's own
     // Esc handling would close the window behind a descendant's back.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    TF_Global_Form5::keyPressEvent(event);
+    if (!swallowPlainEscape(event))
+        TF_Global_Form5::keyPressEvent(event);
 }

@@ -160,6 +160,11 @@ void paintWhite(QWidget* panel) {
     panel->setAutoFillBackground(true);
 }
 
+void paintWhite(std::initializer_list<QWidget*> panels) {
+    for (QWidget* panel : panels)
+        paintWhite(panel);
+}
+
 void appendToToolBar(QWidget* toolBar, const QList<QWidget*>& widgets) {
     auto* row = qobject_cast<QBoxLayout*>(toolBar->layout());
     if (!row) {

@@ -86,6 +86,7 @@ protected:
 
 // Gives a panel of the strip its white background.
 void paintWhite(QWidget* panel);
+void paintWhite(std::initializer_list<QWidget*> panels);
 
 // Places `widgets` at the end of the toolbar's row of buttons, before its
 // trailing stretch, in the order given. The toolbar must have a horizontal

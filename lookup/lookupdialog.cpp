@@ -1,6 +1,7 @@
 #include "lookupdialog.h"
 
 #include "datatableview.h"
+#include "lookupquery.h"
 
 #include "controls/paintedicon.h"
 
@@ -71,6 +72,16 @@ QString SearchPanel::columnField() const {
 
 SearchRequest SearchPanel::search() const {
     return {columnField(), operador ? operador->currentText() : QString(), valueText(), caseMode()};
+}
+
+void SearchPanel::narrow(data::Query& query) const {
+    query.setSql(withSearchCondition(query.sql(), searchConditionLine(search())));
+}
+
+void SearchPanel::offer(const QStringList& fieldNames, int columnEntry, int operatorEntry) const {
+    fillColumnList(column, fieldNames);
+    selectEntry(column, columnEntry);
+    selectEntry(operador, operatorEntry);
 }
 
 void fillColumnList(QComboBox* combo, const QStringList& fieldNames) {
@@ -237,6 +248,27 @@ SearchOutcome LookupDialog::acceptSingleMatch(data::Query& query) {
         return SearchOutcome::SingleMatchAccepted;
     }
     return SearchOutcome::SeveralRows;
+}
+
+QVariant LookupDialog::chooseValue(const data::Query& query, int resultField) {
+    if (showModal() != QDialog::Accepted)
+        return QVariant();
+    return resultFieldValue(query, resultField);
+}
+
+SearchOutcome LookupDialog::searchAndAccept(data::Query& query, const SearchPanel& panel) {
+    {
+        app::CursorGuard hourglass(app::Cursor::HourGlass);
+        panel.narrow(query);
+        query.open();
+    }
+    noteSearchResult(query);
+    return acceptSingleMatch(query);
+}
+
+void LookupDialog::focusGridAfter(SearchOutcome outcome, QWidget* grid) {
+    if (outcome == SearchOutcome::NoRows && !searchFoundNothing())
+        grid->setFocus();
 }
 
 bool LookupDialog::noteSearchResult(const data::Query& query) {

@@ -57,7 +57,20 @@ struct SearchPanel {
     QString columnField() const;
     // The search the panel asks for as it stands, for searchConditionLine.
     SearchRequest search() const;
+    // The query's text with the panel's condition at its WHERE marker (an
+    // earlier search's condition replaced); the query is left closed.
+    void narrow(data::Query& query) const;
+    // The panel as a dialog opens: the column list holds the field names, and
+    // the column and the operator at these positions (from 0) are chosen; a
+    // position outside its list chooses none.
+    void offer(const QStringList& fieldNames, int columnEntry, int operatorEntry) const;
 };
+
+// The search panel of a dialog's form; every dialog names its controls alike.
+template <class Form> SearchPanel searchPanelOf(const Form& ui) {
+    return {ui.ComboBox1,      ui.ComboBox2,      ui.Word_Search,
+            ui.RadioMaiuscula, ui.RadioMinuscula, ui.RadioIdentico};
+}
 
 // Fills a column list with field names (each entry's data is the name).
 void fillColumnList(QComboBox* combo, const QStringList& fieldNames);
@@ -138,6 +151,10 @@ protected:
     int showModal();
     virtual void FormShow() {}
 
+    // Shows the dialog modally; on OK field resultField (1-based) of the
+    // query's current row, on Cancel Null.
+    QVariant chooseValue(const data::Query& query, int resultField);
+
     // Single-match acceptance: one row closes the dialog with OK.
     SearchOutcome acceptSingleMatch(data::Query& query);
 
@@ -148,6 +165,13 @@ protected:
     // True when nothing was found.
     bool noteSearchResult(const data::Query& query);
     bool searchFoundNothing() const { return foundNothing_; }
+    // The search step of the dialogs that choose for the user: with the
+    // hourglass, the panel's condition into the query and the query run; then
+    // the note, and a single row closes the dialog with OK.
+    SearchOutcome searchAndAccept(data::Query& query, const SearchPanel& panel);
+    // The search box's item after such a step: the focus goes to the grid
+    // when the step closed nothing and left rows to choose from.
+    void focusGridAfter(SearchOutcome outcome, QWidget* grid);
     // The note over the grid ("Nenhum registro encontrado"), made by wire().
     QLabel* lblNenhumRegistro = nullptr;
 

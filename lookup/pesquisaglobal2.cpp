@@ -53,15 +53,10 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     const bool wordSearch = Style == pgWordSearch;
     ui->Panel1->setVisible(wordSearch);
     Pesquisar1->setEnabled(wordSearch);
-    if (wordSearch) {
-        fillColumnList(ui->ComboBox1, Query.fieldNames());
-        selectEntry(ui->ComboBox1, DefaultField - 1);
-        selectEntry(ui->ComboBox2, DefaultOperator - 1);
-    }
+    if (wordSearch)
+        searchPanelOf(*ui).offer(Query.fieldNames(), DefaultField - 1, DefaultOperator - 1);
 
-    if (showModal() != QDialog::Accepted)
-        return QVariant();
-    return resultFieldValue(Query, ResultField);
+    return chooseValue(Query, ResultField);
 }
 
 void TF_PesquisaGlobal2::FormShow() {
@@ -73,9 +68,7 @@ void TF_PesquisaGlobal2::FormShow() {
 
 void TF_PesquisaGlobal2::B_PesquisaClick() {
     CursorGuard hourglass(Cursor::HourGlass);
-    const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
-                            ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
-    Query.setSql(withSearchCondition(Query.sql(), searchConditionLine(panel.search())));
+    searchPanelOf(*ui).narrow(Query);
     Query.open();
     noteSearchResult(Query);
 }

@@ -9,8 +9,6 @@
 
 #include <QMenu>
 
-using veska::app::Cursor;
-using veska::app::CursorGuard;
 using namespace veska::lookup;
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
@@ -64,20 +62,16 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {
         const QStringList names = Query.fieldNames();
-        fillColumnList(ui->ComboBox1, names);
+        searchPanelOf(*ui).offer(names, DefaultField - 1, DefaultOperator - 1);
         int rowId = -1;
         for (int i = 0; i < names.size(); ++i)
             if (isRowId(names.at(i)))
                 rowId = i;
-        selectEntry(ui->ComboBox1, DefaultField - 1);
         removeEntry(ui->ComboBox1, rowId);
-        selectEntry(ui->ComboBox2, DefaultOperator - 1);
     }
     wordSearch_ = wordSearch;
 
-    if (showModal() != QDialog::Accepted)
-        return QVariant();
-    return resultFieldValue(Query, ResultField);
+    return chooseValue(Query, ResultField);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen() {
@@ -96,20 +90,11 @@ void TF_PesquisaGlobal5::FormShow() {
 }
 
 SearchOutcome TF_PesquisaGlobal5::B_LocalizaClick() {
-    {
-        CursorGuard hourglass(Cursor::HourGlass);
-        const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
-                                ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
-        Query.setSql(withSearchCondition(Query.sql(), searchConditionLine(panel.search())));
-        Query.open();
-    }
-    noteSearchResult(Query);
-    return acceptSingleMatch(Query);
+    return searchAndAccept(Query, searchPanelOf(*ui));
 }
 
 void TF_PesquisaGlobal5::Localizar1Click() {
-    if (B_LocalizaClick() == SearchOutcome::NoRows && !searchFoundNothing())
-        DBGrid1()->setFocus();
+    focusGridAfter(B_LocalizaClick(), DBGrid1());
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {

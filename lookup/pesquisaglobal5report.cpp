@@ -214,13 +214,12 @@ SearchOutcome TF_PesquisaGlobal5Report::B_LocalizaClick() {
     MontarConsultaBase();
     {
         CursorGuard hourglass(Cursor::HourGlass);
-        const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
-                                ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
+        const SearchPanel panel = searchPanelOf(*ui);
         // The flag column is written as the base query names it, as an
         // identifier; it is looked up before the new text closes the query.
         const veska::data::Field* flag = Query.findField(parametrosPesquisa.nomeCampoAtivo);
         const QString flagColumn = flag ? quotedIdentifier(flag->fieldName()) : QString();
-        Query.setSql(withSearchCondition(Query.sql(), searchConditionLine(panel.search())));
+        panel.narrow(Query);
         if (activePanelShown()) {
             // A name the query does not have fails the search as the
             // database would, leaving no rows.
@@ -240,8 +239,7 @@ SearchOutcome TF_PesquisaGlobal5Report::B_LocalizaClick() {
 void TF_PesquisaGlobal5Report::Localizar1Click() {
     // Without a situation chosen the step stopped at its warning, and the
     // rows it left go on in the grid.
-    if (B_LocalizaClick() == SearchOutcome::NoRows && !searchFoundNothing())
-        cxGrid1DBTableView1()->setFocus();
+    focusGridAfter(B_LocalizaClick(), cxGrid1DBTableView1());
 }
 
 void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {

@@ -11,8 +11,6 @@
 
 #include <QMenu>
 
-using veska::app::Cursor;
-using veska::app::CursorGuard;
 using namespace veska::lookup;
 
 TF_PesquisaMultiplaSelecao* F_PesquisaMultiplaSelecao = nullptr;
@@ -110,19 +108,9 @@ void TF_PesquisaMultiplaSelecao::FormShow() {
 }
 
 SearchOutcome TF_PesquisaMultiplaSelecao::B_LocalizaClick() {
-    {
-        CursorGuard hourglass(Cursor::HourGlass);
-        const SearchPanel panel{ui->ComboBox1,      ui->ComboBox2,      ui->Word_Search,
-                                ui->RadioMaiuscula, ui->RadioMinuscula, ui->RadioIdentico};
-        QueryConsulta.setSql(
-            withSearchCondition(QueryConsulta.sql(), searchConditionLine(panel.search())));
-        QueryConsulta.open();
-    }
-    noteSearchResult(QueryConsulta);
-    return acceptSingleMatch(QueryConsulta);
+    return searchAndAccept(QueryConsulta, searchPanelOf(*ui));
 }
 
 void TF_PesquisaMultiplaSelecao::Localizar1Click() {
-    if (B_LocalizaClick() == SearchOutcome::NoRows && !searchFoundNothing())
-        cxGrid1DBTableView1()->setFocus();
+    focusGridAfter(B_LocalizaClick(), cxGrid1DBTableView1());
 }

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 using veska::app::Application;
 using veska::report::ReportViewer;
@@ -185,21 +186,36 @@ void TF_Preview::setUpFind() {
 void TF_Preview::bindHandlers() {
     // Every handler runs through the application's guard: an error goes to
     // the application's error handling and the window stays open.
-    const auto bind = [this](QObject* sender, void (TF_Preview::*handler)(QObject*)) {
+    using Handler = void (TF_Preview::*)(QObject*);
+    const auto bind = [this](QObject* sender, Handler handler) {
         return [this, sender, handler] {
             Application::guard(sender, [&] { (this->*handler)(sender); });
         };
     };
-    connect(B_Sair, &QToolButton::clicked, this, bind(B_Sair, &TF_Preview::B_SairClick));
-    connect(B_Imprime, &QToolButton::clicked, this, bind(B_Imprime, &TF_Preview::B_ImprimeClick));
-    connect(SpeedButton3, &QToolButton::clicked, this,
-            bind(SpeedButton3, &TF_Preview::SpeedButton3Click));
-    connect(SpeedButton4, &QToolButton::clicked, this,
-            bind(SpeedButton4, &TF_Preview::SpeedButton4Click));
-    connect(SpeedButton5, &QToolButton::clicked, this,
-            bind(SpeedButton5, &TF_Preview::SpeedButton5Click));
-    connect(SpeedButton6, &QToolButton::clicked, this,
-            bind(SpeedButton6, &TF_Preview::SpeedButton6Click));
+    // The buttons (clicked) and menu items (triggered), each to its handler.
+    const std::pair<QObject*, Handler> clicks[] = {
+        {B_Sair, &TF_Preview::B_SairClick},
+        {B_Imprime, &TF_Preview::B_ImprimeClick},
+        {SpeedButton3, &TF_Preview::SpeedButton3Click},
+        {SpeedButton4, &TF_Preview::SpeedButton4Click},
+        {SpeedButton5, &TF_Preview::SpeedButton5Click},
+        {SpeedButton6, &TF_Preview::SpeedButton6Click},
+        {Imprime1, &TF_Preview::Imprime1Click},
+        {Irparapgina1, &TF_Preview::Irparapgina1Click},
+        {Zoom1, &TF_Preview::Zoom1Click},
+        {Sair1, &TF_Preview::Sair1Click},
+        {Localizar1, &TF_Preview::Localizar1Click},
+        {LocalizarProxima1, &TF_Preview::LocalizarProxima1Click},
+        {LocalizarAnterior1, &TF_Preview::LocalizarAnterior1Click},
+    };
+    for (const auto& [sender, handler] : clicks) {
+        if (auto* button = qobject_cast<QAbstractButton*>(sender))
+            connect(button, &QAbstractButton::clicked, this, bind(sender, handler));
+        else
+            connect(qobject_cast<QAction*>(sender), &QAction::triggered, this,
+                    bind(sender, handler));
+    }
+
     // Queued: the generation then starts from the window's modal loop, never
     // inside the focus change of showing the window, so closing the window
     // while it generates always finds a loop to end.
@@ -214,17 +230,7 @@ void TF_Preview::bindHandlers() {
             bind(ppViewer1, &TF_Preview::ppViewer1PageChange));
     connect(ppViewer1, &ReportViewer::statusChanged, this,
             bind(ppViewer1, &TF_Preview::ppViewer1StatusChange));
-    connect(Imprime1, &QAction::triggered, this, bind(Imprime1, &TF_Preview::Imprime1Click));
-    connect(Irparapgina1, &QAction::triggered, this,
-            bind(Irparapgina1, &TF_Preview::Irparapgina1Click));
-    connect(Zoom1, &QAction::triggered, this, bind(Zoom1, &TF_Preview::Zoom1Click));
-    connect(Sair1, &QAction::triggered, this, bind(Sair1, &TF_Preview::Sair1Click));
 
-    connect(Localizar1, &QAction::triggered, this, bind(Localizar1, &TF_Preview::Localizar1Click));
-    connect(LocalizarProxima1, &QAction::triggered, this,
-            bind(LocalizarProxima1, &TF_Preview::LocalizarProxima1Click));
-    connect(LocalizarAnterior1, &QAction::triggered, this,
-            bind(LocalizarAnterior1, &TF_Preview::LocalizarAnterior1Click));
     connect(pnlLocalizar, &veska::output::FindBar::nextRequested, this,
             bind(pnlLocalizar, &TF_Preview::LocalizarProxima1Click));
     connect(pnlLocalizar, &veska::output::FindBar::previousRequested, this,

@@ -64,8 +64,7 @@ constexpr ParamRow kParams[] = {
 } // namespace
 
 void initialization() {
-    registerService({ICTe, kTempuri, "utf-8", "http://tempuri.org/ICTe/%operationName%", true});
-    registerCargoOperations(ICTe, kParams);
+    registerCargoService(ICTe, kParams);
 }
 
 } // namespace veska::soap::WSCTe

@@ -202,9 +202,7 @@ constexpr ItemNameRow kItemNames[] = {
 } // namespace
 
 void initialization() {
-    registerService(
-        {ICargas, kTempuri, "utf-8", "http://tempuri.org/ICargas/%operationName%", true});
-    registerCargoOperations(ICargas, kParams);
+    registerCargoService(ICargas, kParams);
     registerTypes(kClasses, kTypes, kItemNames);
 }
 

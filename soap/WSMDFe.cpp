@@ -33,8 +33,7 @@ constexpr ParamRow kParams[] = {
 } // namespace
 
 void initialization() {
-    registerService({IMDFe, kTempuri, "utf-8", "http://tempuri.org/IMDFe/%operationName%", true});
-    registerCargoOperations(IMDFe, kParams);
+    registerCargoService(IMDFe, kParams);
 }
 
 } // namespace veska::soap::WSMDFe

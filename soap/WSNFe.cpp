@@ -63,8 +63,7 @@ constexpr ParamRow kParams[] = {
 } // namespace
 
 void initialization() {
-    registerService({INFe, kTempuri, "utf-8", "http://tempuri.org/INFe/%operationName%", true});
-    registerCargoOperations(INFe, kParams);
+    registerCargoService(INFe, kParams);
 }
 
 } // namespace veska::soap::WSNFe

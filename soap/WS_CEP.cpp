@@ -11,10 +11,8 @@ namespace veska::soap::WS_CEP {
 
 namespace {
 
-constexpr const char* kOperations[] = {
-    "AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames", "AS_GetParams",
-    "AS_RowRequest",   "AS_Execute",    "ConsultaCep",    "ConsultaEndereco",
-};
+constexpr const char* kOwnOperations[] = {"ConsultaCep", "ConsultaEndereco"};
+constexpr auto kOperations = dataModuleOperations(kOwnOperations);
 
 constexpr rt::OperationSignature kSignatures[] = {
     {"ConsultaCep", "pHashAut:string cep:string pInfo:string", "CepStructArray"},
@@ -26,18 +24,14 @@ constexpr rt::OperationSignature kSignatures[] = {
 
 constexpr rt::InterfaceType ISDMCep{"ISDMCep", kOperations, kSignatures};
 
-constexpr const char* kTypesNamespace = "urn:ActionWebService";
 constexpr rt::XSType kCepStructArray{"CepStructArray", rt::XSTypeKind::Array,
                                      &CepStruct::staticType};
-constexpr ClassRow kClasses[] = {{&CepStruct::staticType, kTypesNamespace, ""}};
-constexpr TypeRow kTypes[] = {{kCepStructArray, kTypesNamespace, ""}};
 
 } // namespace
 
 void initialization() {
-    registerService(
-        {ISDMCep, "urn:U_SDM-ISDMCep", "utf-8", "urn:U_SDM-ISDMCep#%operationName%", false});
-    registerTypes(kClasses, kTypes, {});
+    registerDataModuleService(ISDMCep, QStringLiteral("urn:U_SDM-ISDMCep"), kCepStructArray,
+                              "urn:ActionWebService");
 }
 
 } // namespace veska::soap::WS_CEP

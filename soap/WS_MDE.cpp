@@ -12,10 +12,8 @@ namespace veska::soap::WS_MDE {
 
 namespace {
 
-constexpr const char* kOperations[] = {
-    "AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames",     "AS_GetParams",
-    "AS_RowRequest",   "AS_Execute",    "XmlArmazenado",  "ConsultaNotasDestinadas",
-};
+constexpr const char* kOwnOperations[] = {"XmlArmazenado", "ConsultaNotasDestinadas"};
+constexpr auto kOperations = dataModuleOperations(kOwnOperations);
 
 constexpr rt::OperationSignature kSignatures[] = {
     {"XmlArmazenado", "grupo:string chave:string", "byte"},
@@ -26,17 +24,13 @@ constexpr rt::OperationSignature kSignatures[] = {
 
 constexpr rt::InterfaceType ISDM{"ISDM", kOperations, kSignatures};
 
-constexpr const char* kTypesNamespace = "urn:U_SDM";
 constexpr rt::XSType kNFeStructArray{"NFeStructArray", rt::XSTypeKind::Array,
                                      &NFeStruct::staticType};
-constexpr ClassRow kClasses[] = {{&NFeStruct::staticType, kTypesNamespace, ""}};
-constexpr TypeRow kTypes[] = {{kNFeStructArray, kTypesNamespace, ""}};
 
 } // namespace
 
 void initialization() {
-    registerService({ISDM, "urn:U_SDM-ISDM", "utf-8", "urn:U_SDM-ISDM#%operationName%", false});
-    registerTypes(kClasses, kTypes, {});
+    registerDataModuleService(ISDM, QStringLiteral("urn:U_SDM-ISDM"), kNFeStructArray, "urn:U_SDM");
 }
 
 } // namespace veska::soap::WS_MDE

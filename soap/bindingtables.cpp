@@ -60,6 +60,22 @@ void registerCargoOperations(const rt::InterfaceType& type, std::span<const Para
     }
 }
 
+void registerCargoService(const rt::InterfaceType& type, std::span<const ParamRow> params) {
+    const QString name = utf8(type.name);
+    registerService({type, latin(kTempuri), QStringLiteral("utf-8"),
+                     latin(kTempuri) + name + QStringLiteral("/%operationName%"), true});
+    registerCargoOperations(type, params);
+}
+
+void registerDataModuleService(const rt::InterfaceType& type, const QString& nameSpace,
+                               const rt::XSType& rowArray, const char* typesNamespace) {
+    registerService({type, nameSpace, QStringLiteral("utf-8"),
+                     nameSpace + QStringLiteral("#%operationName%"), false});
+    const ClassRow classes[] = {{rowArray.itemClass, typesNamespace, ""}};
+    const TypeRow types[] = {{rowArray, typesNamespace, ""}};
+    registerTypes(classes, types, {});
+}
+
 void registerTypes(std::span<const ClassRow> classes, std::span<const TypeRow> types,
                    std::span<const ItemNameRow> itemNames) {
     rt::RemotableRegistry& registry = rt::remotableRegistry();

@@ -6,6 +6,7 @@
 #include "platform/soap/invokableregistry.h"
 #include "platform/soap/remotableregistry.h"
 
+#include <array>
 #include <span>
 
 namespace veska::soap {
@@ -55,6 +56,36 @@ void registerParam(const rt::InterfaceType& type, const ParamRow& row);
 // the operation's parameter rows, then the result element (operation + "Result" in
 // the SGT.WebService namespace, options 4).
 void registerCargoOperations(const rt::InterfaceType& type, std::span<const ParamRow> params);
+
+// A document service of the cargo platform: in the tempuri namespace, utf-8, the
+// action "http://tempuri.org/" + the interface's name + "/%operationName%", then
+// its method entries (registerCargoOperations).
+void registerCargoService(const rt::InterfaceType& type, std::span<const ParamRow> params);
+
+// The seven operations every application server of the data-module kind offers,
+// in the order the servers declare them, ahead of the server's own.
+inline constexpr std::array<const char*, 7> kDataModuleOperations = {
+    "AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames",
+    "AS_GetParams",    "AS_RowRequest", "AS_Execute"};
+
+// A data-module server's operations: the seven shared ones, then its own.
+template <std::size_t N>
+constexpr std::array<const char*, kDataModuleOperations.size() + N>
+dataModuleOperations(const char* const (&own)[N]) {
+    std::array<const char*, kDataModuleOperations.size() + N> all{};
+    std::size_t i = 0;
+    for (const char* name : kDataModuleOperations)
+        all[i++] = name;
+    for (const char* name : own)
+        all[i++] = name;
+    return all;
+}
+
+// An rpc service of the data-module kind: utf-8, the action nameSpace +
+// "#%operationName%"; then its result rows, an array of one row class, both
+// registered in typesNamespace (registerTypes).
+void registerDataModuleService(const rt::InterfaceType& type, const QString& nameSpace,
+                               const rt::XSType& rowArray, const char* typesNamespace);
 
 struct ClassRow {
     const rt::ClassType& (*type)();
