@@ -24,12 +24,8 @@ using namespace reporttest;
 
 namespace {
 
-// Where the sample PDFs stay after the tests, for a person to look at.
 QString samplePath(const QString& name) {
-    const QString dir =
-        qEnvironmentVariable("VESKA_BINARY_DIR", QDir::tempPath()) + "/report-samples";
-    QDir().mkpath(dir);
-    return dir + "/" + name;
+    return reporttest::samplePath("", name);
 }
 
 QByteArray readFile(const QString& path) {

@@ -26,12 +26,8 @@ using veska::test::writeThroughQPdfWriter;
 
 namespace {
 
-// Where the files and renderings stay after the tests, for a person to look at.
 QString samplePath(const QString& name) {
-    const QString dir =
-        qEnvironmentVariable("VESKA_BINARY_DIR", QDir::tempPath()) + "/report-samples/pdf";
-    QDir().mkpath(dir);
-    return dir + "/" + name;
+    return reporttest::samplePath("pdf", name);
 }
 
 // A drawing of the kinds a chart makes: filled and stroked paths, a clip,

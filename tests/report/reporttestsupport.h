@@ -4,6 +4,7 @@
 #include "platform/report/displaylist.h"
 #include "platform/report/report.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,15 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace reporttest {
+
+// Where a suite's sample files stay after the tests, for a person to look
+// at: the build folder's report-samples/<folder>, made when missing.
+inline QString samplePath(const QString& folder, const QString& name) {
+    const QString dir =
+        qEnvironmentVariable("VESKA_BINARY_DIR", QDir::tempPath()) + "/report-samples/" + folder;
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
 
 // Names the cases of a parameterised suite by their `name` field, every
 // character other than a letter or a digit made '_':
