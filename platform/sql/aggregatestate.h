@@ -22,8 +22,7 @@ namespace veska::sql {
 
 // The group's state; with create, made on the first call (null when memory
 // runs out), without it null when no row has made one.
-template <class State>
-State* aggregateState(sqlite3_context* ctx, bool create) {
+template <class State> State* aggregateState(sqlite3_context* ctx, bool create) {
     auto** slot = static_cast<State**>(sqlite3_aggregate_context(ctx, create ? sizeof(State*) : 0));
     if (!slot)
         return nullptr;
@@ -33,8 +32,7 @@ State* aggregateState(sqlite3_context* ctx, bool create) {
 }
 
 // Frees the group's state; the final step calls it once the result is given.
-template <class State>
-void releaseAggregateState(sqlite3_context* ctx) {
+template <class State> void releaseAggregateState(sqlite3_context* ctx) {
     if (auto** slot = static_cast<State**>(sqlite3_aggregate_context(ctx, 0))) {
         delete *slot;
         *slot = nullptr;
