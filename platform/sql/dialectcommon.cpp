@@ -91,10 +91,8 @@ void rewriteWords(Tokens& t, Engine engine) {
 // SQLite, string_agg((x)::text, sep order by k) on PostgreSQL.
 void rewriteListagg(Tokens& t, Engine engine) {
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-        if (!t[i].isWord("LISTAGG"))
-            continue;
-        const int open = nextSig(t, i);
-        if (!isPunctAt(t, open, "("))
+        const int open = callOpenAt(t, i, "LISTAGG");
+        if (open < 0)
             continue;
         const int close = matchForward(t, open);
         const int within = nextSig(t, close);

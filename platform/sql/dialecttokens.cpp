@@ -79,6 +79,13 @@ bool isPunctAt(const Tokens& t, int i, const char* p) {
     return i >= 0 && t[i].isPunct(p);
 }
 
+int callOpenAt(const Tokens& t, int i, const char* upperWord) {
+    if (!t[i].isWord(upperWord))
+        return -1;
+    const int open = nextSig(t, i);
+    return isPunctAt(t, open, "(") ? open : -1;
+}
+
 bool isName(const Token& tok) {
     return tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedName;
 }

@@ -29,6 +29,9 @@ int firstSig(const Tokens& t);
 bool isWordAt(const Tokens& t, int i, const char* w);
 bool isPunctAt(const Tokens& t, int i, const char* p);
 bool isName(const Token& tok);
+// Where t[i] is the word `upperWord` followed by "(", the index of that "(",
+// else -1: the start of a call such as TO_CHAR(d, 'DD/MM').
+int callOpenAt(const Tokens& t, int i, const char* upperWord);
 // A name without its double quotes.
 QString nameText(const Token& tok);
 bool isKeyword(const Token& tok);
