@@ -172,17 +172,7 @@ int primaryStart(const Tokens& t, int end) {
     } else if (t[end].isWord("END")) {
         start = matchCaseBackward(t, end);
     }
-    // Qualified chains: a.b.c
-    for (;;) {
-        const int dot = prevSig(t, start);
-        if (!isPunctAt(t, dot, "."))
-            break;
-        const int part = prevSig(t, dot);
-        if (part < 0 || !isName(t[part]))
-            break;
-        start = part;
-    }
-    return start;
+    return qualifiedNameStart(t, start); // a.b.c
 }
 
 // End of the primary expression that starts at token `start`.

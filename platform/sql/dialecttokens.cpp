@@ -136,20 +136,35 @@ void reject(const QString& construct) {
             .arg(construct));
 }
 
-QStringList qualifiedNameAt(const Tokens& t, int i, int& last) {
-    QStringList parts{t[i].text};
-    last = i;
+namespace {
+
+// The last name the chain "name . name . name" reaches from t[i], stepping
+// one way over the tokens (nextSig or prevSig); i itself when none follows.
+int dottedChainEnd(const Tokens& t, int i, int (*step)(const Tokens&, int)) {
     for (;;) {
-        const int dot = nextSig(t, last);
+        const int dot = step(t, i);
         if (!isPunctAt(t, dot, "."))
-            break;
-        const int part = nextSig(t, dot);
+            return i;
+        const int part = step(t, dot);
         if (part < 0 || !isName(t[part]))
-            break;
-        parts << nameText(t[part]);
-        last = part;
+            return i;
+        i = part;
     }
+}
+
+} // namespace
+
+QStringList qualifiedNameAt(const Tokens& t, int i, int& last) {
+    last = dottedChainEnd(t, i, nextSig);
+    QStringList parts{t[i].text};
+    for (int part = nextSig(t, i); part >= 0 && part <= last; part = nextSig(t, part))
+        if (!t[part].isPunct("."))
+            parts << nameText(t[part]);
     return parts;
+}
+
+int qualifiedNameStart(const Tokens& t, int i) {
+    return dottedChainEnd(t, i, prevSig);
 }
 
 } // namespace veska::sql::dialect

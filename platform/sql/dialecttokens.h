@@ -50,6 +50,9 @@ int matchCaseBackward(const Tokens& t, int at); // END → CASE
 // The dotted name that starts at t[i] (name . name . name): its parts, and
 // the index of its last token in `last`.
 QStringList qualifiedNameAt(const Tokens& t, int i, int& last);
+// The first token of the dotted name that ends at t[i]; i when no name and
+// dot stand before it.
+int qualifiedNameStart(const Tokens& t, int i);
 
 // A package function (schema.pkg_x.name) or a registered routine: Oracle
 // lets a caller leave out the parentheses of such a function.
