@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <map>
 #include <set>
@@ -59,21 +60,11 @@ double exact(double value) {
 } // namespace
 
 QString changeCode(Change change) {
-    switch (change) {
-    case Change::New:
-        return QStringLiteral("NOVO");
-    case Change::Settled:
-        return QStringLiteral("QUITADO");
-    case Change::Partial:
-        return QStringLiteral("PARCIAL");
-    case Change::Redated:
-        return QStringLiteral("PRORROGADO");
-    case Change::Revalued:
-        return QStringLiteral("REAVALIADO");
-    case Change::Gone:
-        return QStringLiteral("SAIU");
-    }
-    return {};
+    // In the order of Change.
+    static constexpr const char* kCodes[] = {"NOVO",       "QUITADO",    "PARCIAL",
+                                             "PRORROGADO", "REAVALIADO", "SAIU"};
+    static_assert(std::size(kCodes) == int(Change::Gone) + 1, "a code for every Change");
+    return QString::fromLatin1(kCodes[int(change)]);
 }
 
 Comparison compareSnapshots(const Snapshot& then, const Snapshot& now,

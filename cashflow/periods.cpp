@@ -6,6 +6,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace veska::cashflow {
 
@@ -37,24 +39,28 @@ QDate periodEnd(const QDate& start, Periodicity periodicity) {
     return start;
 }
 
+// The amounts of a line that sum over a period, with the statement's column
+// each is read from; the closing balance is the last day's.
+struct Amount {
+    double FlowLine::*member;
+    const char* column;
+};
+constexpr Amount kSummed[] = {
+    {&FlowLine::recebimento, "VALOR_RECEBIMENTO"},   {&FlowLine::cheque, "VALOR_CHEQUE"},
+    {&FlowLine::receita, "VALOR_RECEITA"},           {&FlowLine::despesa, "VALOR_DESPESA"},
+    {&FlowLine::pendente, "VALOR_DESPESA_PENDENTE"}, {&FlowLine::saldoDia, "SALDO_DIA"},
+};
+
 struct LineSums {
-    sql::DecimalSum recebimento, cheque, receita, despesa, pendente, saldoDia;
+    std::array<sql::DecimalSum, std::size(kSummed)> sums;
 
     void add(const FlowLine& day) {
-        recebimento.add(day.recebimento);
-        cheque.add(day.cheque);
-        receita.add(day.receita);
-        despesa.add(day.despesa);
-        pendente.add(day.pendente);
-        saldoDia.add(day.saldoDia);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            sums[i].add(day.*kSummed[i].member);
     }
     void into(FlowLine& line) const {
-        line.recebimento = recebimento.value();
-        line.cheque = cheque.value();
-        line.receita = receita.value();
-        line.despesa = despesa.value();
-        line.pendente = pendente.value();
-        line.saldoDia = saldoDia.value();
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            line.*kSummed[i].member = sums[i].value();
     }
 };
 
@@ -77,12 +83,9 @@ std::vector<FlowLine> dayLines(data::Query& relatorio) {
         FlowLine line;
         line.first = line.last = QDate::fromString(
             relatorio.fieldByName(QStringLiteral("DATA")).asString(), QStringLiteral("dd/MM/yyyy"));
-        line.recebimento = relatorio.fieldByName(QStringLiteral("VALOR_RECEBIMENTO")).asFloat();
-        line.cheque = relatorio.fieldByName(QStringLiteral("VALOR_CHEQUE")).asFloat();
-        line.receita = relatorio.fieldByName(QStringLiteral("VALOR_RECEITA")).asFloat();
-        line.despesa = relatorio.fieldByName(QStringLiteral("VALOR_DESPESA")).asFloat();
-        line.pendente = relatorio.fieldByName(QStringLiteral("VALOR_DESPESA_PENDENTE")).asFloat();
-        line.saldoDia = relatorio.fieldByName(QStringLiteral("SALDO_DIA")).asFloat();
+        for (const Amount& amount : kSummed)
+            line.*amount.member =
+                relatorio.fieldByName(QString::fromLatin1(amount.column)).asFloat();
         line.saldoFinal = relatorio.fieldByName(QStringLiteral("SALDO_FINAL")).asFloat();
         lines.push_back(line);
     }

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace veska::cashflow {
 
 namespace {
@@ -169,28 +171,18 @@ SnapshotStore::~SnapshotStore() {
 
 void SnapshotStore::fail(int code, bool reading) const {
     const QString where = QDir::toNativeSeparators(path_);
+    // What the user is told, by SQLite's primary result code.
+    static constexpr std::pair<int, Why> kCauses[] = {
+        {SQLITE_READONLY, Why::ReadOnly}, {SQLITE_PERM, Why::ReadOnly},
+        {SQLITE_CANTOPEN, Why::ReadOnly}, {SQLITE_FULL, Why::Full},
+        {SQLITE_IOERR, Why::Full},        {SQLITE_BUSY, Why::Locked},
+        {SQLITE_LOCKED, Why::Locked},     {SQLITE_NOTADB, Why::NotAStore},
+        {SQLITE_CORRUPT, Why::NotAStore},
+    };
     Why why = Why::Other;
-    switch (code & 0xff) {
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_CANTOPEN:
-        why = Why::ReadOnly;
-        break;
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-        why = Why::Full;
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        why = Why::Locked;
-        break;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        why = Why::NotAStore;
-        break;
-    default:
-        break;
-    }
+    for (const auto& [primary, cause] : kCauses)
+        if ((code & 0xff) == primary)
+            why = cause;
     throw SnapshotError(kWords.text(reading ? Why::Reading : Why::Keeping, language_)
                             .arg(kWords.text(why, language_).arg(where)));
 }

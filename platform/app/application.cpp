@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <iterator>
 
 namespace veska::app {
 
@@ -19,48 +20,29 @@ Application*& instancePointer() {
     return app;
 }
 
+// Qt's button and icon for each of the platform's, in the order of their numbers.
+constexpr QMessageBox::StandardButton kStandardButtons[] = {
+    QMessageBox::NoButton, QMessageBox::Ok,     QMessageBox::Cancel, QMessageBox::Abort,
+    QMessageBox::Retry,    QMessageBox::Ignore, QMessageBox::Yes,    QMessageBox::No,
+};
+static_assert(std::size(kStandardButtons) == No + 1, "one Qt button for every MessageButton");
+constexpr QMessageBox::Icon kIcons[] = {
+    QMessageBox::NoIcon,   QMessageBox::Information, QMessageBox::Warning,
+    QMessageBox::Critical, QMessageBox::Question,
+};
+static_assert(std::size(kIcons) == int(MessageIcon::Question) + 1,
+              "one Qt icon for every MessageIcon");
+
 QMessageBox::StandardButton standardButton(MessageButton b) {
-    switch (b) {
-    case Ok:
-        return QMessageBox::Ok;
-    case Cancel:
-        return QMessageBox::Cancel;
-    case Abort:
-        return QMessageBox::Abort;
-    case Retry:
-        return QMessageBox::Retry;
-    case Ignore:
-        return QMessageBox::Ignore;
-    case Yes:
-        return QMessageBox::Yes;
-    case No:
-        return QMessageBox::No;
-    case NoButton:
-        break;
-    }
-    return QMessageBox::NoButton;
+    return b >= 0 && b < int(std::size(kStandardButtons)) ? kStandardButtons[b]
+                                                          : QMessageBox::NoButton;
 }
 
 int defaultMessageBox(const MessageRequest& r) {
     QMessageBox box;
     box.setWindowTitle(r.caption);
     box.setText(r.text);
-    switch (r.icon) {
-    case MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MessageIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MessageIcon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MessageIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MessageIcon::None:
-        break;
-    }
+    box.setIcon(kIcons[int(r.icon)]);
     QMessageBox::StandardButtons buttons;
     for (MessageButton b : r.buttons)
         buttons |= standardButton(b);

@@ -425,9 +425,13 @@ QStringList Query::fieldNames() const {
     return names;
 }
 
-void Query::first() {
+void Query::postBeforeMoving() {
     if (state_ == DataSetState::Edit)
         post();
+}
+
+void Query::first() {
+    postBeforeMoving();
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -435,8 +439,7 @@ void Query::first() {
 }
 
 void Query::last() {
-    if (state_ == DataSetState::Edit)
-        post();
+    postBeforeMoving();
     current_ = static_cast<int>(rows_.size()) - 1;
     eof_ = true;
     bof_ = rows_.empty();
@@ -444,8 +447,7 @@ void Query::last() {
 }
 
 void Query::next() {
-    if (state_ == DataSetState::Edit)
-        post();
+    postBeforeMoving();
     if (current_ + 1 < static_cast<int>(rows_.size())) {
         ++current_;
         bof_ = false;
@@ -456,8 +458,7 @@ void Query::next() {
 }
 
 void Query::prior() {
-    if (state_ == DataSetState::Edit)
-        post();
+    postBeforeMoving();
     if (current_ > 0) {
         --current_;
         eof_ = false;
@@ -471,8 +472,7 @@ void Query::moveTo(int row) {
     requireActive();
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         throw DatabaseError(QStringLiteral("Record not found"));
-    if (state_ == DataSetState::Edit)
-        post();
+    postBeforeMoving();
     current_ = row;
     eof_ = bof_ = false;
     emit currentChanged(current_);

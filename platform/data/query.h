@@ -120,6 +120,8 @@ private:
     void setCurrentValue(int column, const QVariant& v);
     void rebuildParams();
     void requireActive() const;
+    // Moving off a row being edited posts the edit first.
+    void postBeforeMoving();
 
     // open() and execSQL(): the text through the dialect adapter, then each
     // statement prepared, bound and run by the engine's binding; the last

@@ -75,21 +75,16 @@ void translateMessageBox(QMessageBox& box, int language) {
     }
     if (!box.windowTitle().isEmpty())
         return;
-    switch (box.icon()) {
-    case QMessageBox::Warning:
-        box.setWindowTitle(dialogCaption(DialogCaption::Warning, language));
-        break;
-    case QMessageBox::Critical:
-        box.setWindowTitle(dialogCaption(DialogCaption::Error, language));
-        break;
-    case QMessageBox::Information:
-        box.setWindowTitle(dialogCaption(DialogCaption::Information, language));
-        break;
-    case QMessageBox::Question:
-        box.setWindowTitle(dialogCaption(DialogCaption::Confirm, language));
-        break;
-    case QMessageBox::NoIcon:
-        break;
+    // A box without a title is named for its icon.
+    static constexpr std::pair<QMessageBox::Icon, DialogCaption> kTitles[] = {
+        {QMessageBox::Warning, DialogCaption::Warning},
+        {QMessageBox::Critical, DialogCaption::Error},
+        {QMessageBox::Information, DialogCaption::Information},
+        {QMessageBox::Question, DialogCaption::Confirm},
+    };
+    for (const auto& [icon, caption] : kTitles) {
+        if (box.icon() == icon)
+            box.setWindowTitle(dialogCaption(caption, language));
     }
 }
 

@@ -48,26 +48,15 @@ std::vector<const DisplayItem*> Page::itemsOf(QStringView component) const {
     return found;
 }
 
-QStringList Page::texts() const {
-    std::vector<const DisplayItem*> textItems;
-    for (const DisplayItem& item : items)
-        if (item.kind == DisplayItem::Kind::Text && !item.text.isEmpty())
-            textItems.push_back(&item);
-    std::stable_sort(textItems.begin(), textItems.end(), [](const auto* a, const auto* b) {
-        if (!qFuzzyCompare(a->rect.top() + 1, b->rect.top() + 1))
-            return a->rect.top() < b->rect.top();
-        return a->rect.left() < b->rect.left();
-    });
-    QStringList texts;
-    for (const DisplayItem* item : textItems)
-        texts << item->text;
-    return texts;
-}
+namespace {
 
-std::vector<const DisplayItem*> Page::links() const {
+// The items of a page that keep, as one reads them: top to bottom, then left
+// to right; items on one line keep the order they were laid out in.
+template <class Keep>
+std::vector<const DisplayItem*> inReadingOrder(const std::vector<DisplayItem>& items, Keep keep) {
     std::vector<const DisplayItem*> found;
     for (const DisplayItem& item : items)
-        if (item.kind == DisplayItem::Kind::Link)
+        if (keep(item))
             found.push_back(&item);
     std::stable_sort(found.begin(), found.end(), [](const auto* a, const auto* b) {
         if (!qFuzzyCompare(a->rect.top() + 1, b->rect.top() + 1))
@@ -75,6 +64,23 @@ std::vector<const DisplayItem*> Page::links() const {
         return a->rect.left() < b->rect.left();
     });
     return found;
+}
+
+} // namespace
+
+QStringList Page::texts() const {
+    const auto shownText = [](const DisplayItem& item) {
+        return item.kind == DisplayItem::Kind::Text && !item.text.isEmpty();
+    };
+    QStringList texts;
+    for (const DisplayItem* item : inReadingOrder(items, shownText))
+        texts << item->text;
+    return texts;
+}
+
+std::vector<const DisplayItem*> Page::links() const {
+    return inReadingOrder(
+        items, [](const DisplayItem& item) { return item.kind == DisplayItem::Kind::Link; });
 }
 
 void PageCollector::beginDocument(const DocumentInfo& info) {

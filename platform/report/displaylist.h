@@ -88,6 +88,30 @@ struct Page {
     bool resolvePageCount(int pageCount);
 };
 
+// Hands an item to the drawer's step for its kind, as a painter and the PDF
+// writer draw a page alike: text(item), shape(item) for rectangles and
+// ellipses, line(item), picture(item). A link is an area to click, with
+// nothing to see.
+template <class Drawer> void drawItem(const DisplayItem& item, Drawer& drawer) {
+    switch (item.kind) {
+    case DisplayItem::Kind::Text:
+        drawer.text(item);
+        break;
+    case DisplayItem::Kind::Rectangle:
+    case DisplayItem::Kind::Ellipse:
+        drawer.shape(item);
+        break;
+    case DisplayItem::Kind::Line:
+        drawer.line(item);
+        break;
+    case DisplayItem::Kind::Picture:
+        drawer.picture(item);
+        break;
+    case DisplayItem::Kind::Link:
+        break;
+    }
+}
+
 struct DocumentInfo {
     QString title;   // the spool name
     QSizeF pageSize; // points

@@ -110,27 +110,11 @@ public:
         : painter_(painter), scale_(scale), dpi_(painter.device()->logicalDpiY()),
           raster_(isRaster(painter.device())) {}
 
-    void paint(const DisplayItem& item) {
-        switch (item.kind) {
-        case DisplayItem::Kind::Text:
-            paintText(item);
-            break;
-        case DisplayItem::Kind::Rectangle:
-        case DisplayItem::Kind::Ellipse:
-            paintShape(item);
-            break;
-        case DisplayItem::Kind::Line:
-            paintLine(item);
-            break;
-        case DisplayItem::Kind::Picture:
-            paintPicture(item);
-            break;
-        case DisplayItem::Kind::Link: // an area to click, nothing to see
-            break;
-        }
-    }
+    void paint(const DisplayItem& item) { drawItem(item, *this); }
 
 private:
+    template <class Drawer> friend void report::drawItem(const DisplayItem& item, Drawer& drawer);
+
     void useFont(const QFont& font) {
         if (hasFont_ && font == lastFont_)
             return;
@@ -144,7 +128,7 @@ private:
         metrics_ = QFontMetricsF(deviceFont, painter_.device());
     }
 
-    void paintText(const DisplayItem& item) {
+    void text(const DisplayItem& item) {
         if (item.text.isEmpty())
             return;
         useFont(item.font);
@@ -165,7 +149,7 @@ private:
         return pen;
     }
 
-    void paintShape(const DisplayItem& item) {
+    void shape(const DisplayItem& item) {
         if (item.color.isValid() && item.penWidth > 0)
             painter_.setPen(pen(item.color, item.penWidth, item.penStyle));
         else
@@ -179,14 +163,14 @@ private:
             painter_.drawRect(item.rect);
     }
 
-    void paintLine(const DisplayItem& item) {
+    void line(const DisplayItem& item) {
         QPen linePen = pen(item.color, item.penWidth, item.penStyle);
         linePen.setCapStyle(Qt::SquareCap);
         painter_.setPen(linePen);
         painter_.drawLine(item.rect.topLeft(), item.rect.bottomRight());
     }
 
-    void paintPicture(const DisplayItem& item) {
+    void picture(const DisplayItem& item) {
         if (!item.picture)
             return;
         painter_.save();

@@ -431,40 +431,15 @@ std::string PdfPageContent::paint(const Page& page, qreal paperHeight) {
     out_ += "1 0 0 -1 0 ";
     number(height_);
     out_ += " cm\n";
-    for (const DisplayItem& item : page.items) {
-        switch (item.kind) {
-        case DisplayItem::Kind::Text:
-            if (item.pageCountText && countTexts_) {
-                // A form's painting saves and restores the graphics state,
-                // so the state written so far still holds after it.
-                endText();
-                out_ += countTexts_->use(item, {pageSize_.width(), height_});
-                out_ += " Do\n";
-            } else {
-                text(item);
-            }
-            break;
-        case DisplayItem::Kind::Rectangle:
-        case DisplayItem::Kind::Ellipse:
-            shape(item);
-            break;
-        case DisplayItem::Kind::Line:
-            line(item);
-            break;
-        case DisplayItem::Kind::Picture:
-            picture(item);
-            break;
-        case DisplayItem::Kind::Link: // an area to click, nothing to see
-            break;
-        }
-    }
+    for (const DisplayItem& item : page.items)
+        drawItem(item, *this);
     endText();
     return std::move(out_);
 }
 
 std::string PdfPageContent::paintForm(const DisplayItem& item) {
     reset();
-    text(item);
+    plainText(item);
     endText();
     return std::move(out_);
 }
@@ -534,6 +509,18 @@ void PdfPageContent::stroke(qreal width, int cap, Qt::PenStyle style) {
 }
 
 void PdfPageContent::text(const DisplayItem& item) {
+    if (!item.pageCountText || !countTexts_) {
+        plainText(item);
+        return;
+    }
+    // A form's painting saves and restores the graphics state, so the state
+    // written so far still holds after it.
+    endText();
+    out_ += countTexts_->use(item, {pageSize_.width(), height_});
+    out_ += " Do\n";
+}
+
+void PdfPageContent::plainText(const DisplayItem& item) {
     if (item.text.isEmpty())
         return;
     const PdfFontSize& f = fonts_.use(item.font);

@@ -82,7 +82,11 @@ public:
     void decorate(const PdfFontSize& font, qreal x, qreal baseline, qreal advance);
 
 private:
+    template <class Drawer> friend void drawItem(const DisplayItem& item, Drawer& drawer);
+
+    // A text waiting for the page count draws as the form that holds it.
     void text(const DisplayItem& item);
+    void plainText(const DisplayItem& item);
     void shape(const DisplayItem& item);
     void line(const DisplayItem& item);
     void picture(const DisplayItem& item);

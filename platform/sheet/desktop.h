@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace veska::sheet {
 
@@ -35,5 +36,22 @@ DesktopHandlers& desktopHandlers();
 // Through the handlers, or the real desktop when a handler is not set.
 bool openWithDefaultApplication(const QString& path);
 bool startProgram(const QString& program, const QStringList& arguments);
+
+// The running object of a kind (the spreadsheet application, the office
+// suite's service manager, its desktop), as the desktop's table of running
+// servers keeps it: the last one started, while a caller still holds it.
+//
+//   auto app = startRunning(new SpreadsheetApplication);
+//   runningObject<SpreadsheetApplication>().lock() == app
+template <class T> std::weak_ptr<T>& runningObject() {
+    static std::weak_ptr<T> running;
+    return running;
+}
+
+template <class T> std::shared_ptr<T> startRunning(T* object) {
+    std::shared_ptr<T> started(object);
+    runningObject<T>() = started;
+    return started;
+}
 
 } // namespace veska::sheet

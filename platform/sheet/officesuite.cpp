@@ -5,22 +5,8 @@
 
 namespace veska::sheet::automation {
 
-namespace {
-
-std::weak_ptr<OfficeServiceManager>& runningManager() {
-    static std::weak_ptr<OfficeServiceManager> running;
-    return running;
-}
-
-std::weak_ptr<OfficeDesktop>& runningDesktop() {
-    static std::weak_ptr<OfficeDesktop> running;
-    return running;
-}
-
-} // namespace
-
 std::shared_ptr<OfficeDesktop> OfficeDesktop::running() {
-    return runningDesktop().lock();
+    return runningObject<OfficeDesktop>().lock();
 }
 
 std::shared_ptr<OfficeDocument>
@@ -35,21 +21,17 @@ OfficeDesktop::LoadComponentFromURL(const QString& URL, const QString&, int, con
 }
 
 std::shared_ptr<OfficeServiceManager> OfficeServiceManager::create() {
-    std::shared_ptr<OfficeServiceManager> manager(new OfficeServiceManager);
-    runningManager() = manager;
-    return manager;
+    return startRunning(new OfficeServiceManager);
 }
 
 std::shared_ptr<OfficeServiceManager> OfficeServiceManager::running() {
-    return runningManager().lock();
+    return runningObject<OfficeServiceManager>().lock();
 }
 
 std::shared_ptr<OfficeDesktop> OfficeServiceManager::createInstance(const QString& serviceName) {
     if (serviceName != QLatin1String("com.sun.star.frame.Desktop"))
         throw Error(QStringLiteral("Serviço \"%1\" não disponível.").arg(serviceName));
-    std::shared_ptr<OfficeDesktop> desktop(new OfficeDesktop);
-    runningDesktop() = desktop;
-    return desktop;
+    return startRunning(new OfficeDesktop);
 }
 
 } // namespace veska::sheet::automation

@@ -13,11 +13,6 @@ namespace veska::sheet::automation {
 
 namespace {
 
-std::weak_ptr<SpreadsheetApplication>& runningInstance() {
-    static std::weak_ptr<SpreadsheetApplication> running;
-    return running;
-}
-
 void checkCell(int row, int column) {
     if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
         throw Error(QStringLiteral("Cells(%1, %2) está fora da planilha.").arg(row).arg(column));
@@ -232,13 +227,11 @@ SpreadsheetApplication::SpreadsheetApplication() : workbooks_(this) {}
 SpreadsheetApplication::~SpreadsheetApplication() = default;
 
 std::shared_ptr<SpreadsheetApplication> SpreadsheetApplication::create() {
-    std::shared_ptr<SpreadsheetApplication> app(new SpreadsheetApplication);
-    runningInstance() = app;
-    return app;
+    return startRunning(new SpreadsheetApplication);
 }
 
 std::shared_ptr<SpreadsheetApplication> SpreadsheetApplication::active() {
-    return runningInstance().lock();
+    return runningObject<SpreadsheetApplication>().lock();
 }
 
 WorkbookCollection& SpreadsheetApplication::Workbooks() {
@@ -276,8 +269,8 @@ void SpreadsheetApplication::Quit() {
     workbooks_.books_.clear();
     visible_ = false;
     quit_ = true;
-    if (runningInstance().lock().get() == this)
-        runningInstance().reset();
+    if (runningObject<SpreadsheetApplication>().lock().get() == this)
+        runningObject<SpreadsheetApplication>().reset();
 }
 
 void SpreadsheetApplication::requireRunning() const {

@@ -1,5 +1,7 @@
 #include "platform/sql/decimal.h"
 
+#include "platform/sql/aggregatestate.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -350,30 +352,11 @@ struct SumState {
     bool overflow = false;
 };
 
-// SQLite's aggregate memory is aligned for 8 bytes, the 128-bit sum wants
-// 16: the state lives on the heap and the aggregate memory holds its address.
-SumState* state(sqlite3_context* ctx, bool create) {
-    auto** slot =
-        static_cast<SumState**>(sqlite3_aggregate_context(ctx, create ? sizeof(SumState*) : 0));
-    if (!slot)
-        return nullptr;
-    if (!*slot && create)
-        *slot = new (std::nothrow) SumState();
-    return *slot;
-}
-
-void release(sqlite3_context* ctx) {
-    if (auto** slot = static_cast<SumState**>(sqlite3_aggregate_context(ctx, 0))) {
-        delete *slot;
-        *slot = nullptr;
-    }
-}
-
 void step(sqlite3_context* ctx, int sign, sqlite3_value* v) {
     const int type = sqlite3_value_numeric_type(v);
     if (type == SQLITE_NULL)
         return;
-    SumState* s = state(ctx, true);
+    SumState* s = aggregateState<SumState>(ctx, true);
     if (!s) {
         sqlite3_result_error_nomem(ctx);
         return;
@@ -406,7 +389,7 @@ void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void sumValue(sqlite3_context* ctx) {
-    SumState* s = state(ctx, false);
+    SumState* s = aggregateState<SumState>(ctx, false);
     if (!s || s->values == 0) {
         sqlite3_result_null(ctx);
         return;
@@ -423,7 +406,7 @@ void sumValue(sqlite3_context* ctx) {
 
 void sumFinal(sqlite3_context* ctx) {
     sumValue(ctx);
-    release(ctx);
+    releaseAggregateState<SumState>(ctx);
 }
 
 } // namespace

@@ -91,10 +91,8 @@ void rewriteWords(Tokens& t, Engine engine) {
 // SQLite, string_agg((x)::text, sep order by k) on PostgreSQL.
 void rewriteListagg(Tokens& t, Engine engine) {
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-        if (!t[i].isWord("LISTAGG"))
-            continue;
-        const int open = nextSig(t, i);
-        if (!isPunctAt(t, open, "("))
+        const int open = callOpenAt(t, i, "LISTAGG");
+        if (open < 0)
             continue;
         const int close = matchForward(t, open);
         const int within = nextSig(t, close);
@@ -174,17 +172,7 @@ int primaryStart(const Tokens& t, int end) {
     } else if (t[end].isWord("END")) {
         start = matchCaseBackward(t, end);
     }
-    // Qualified chains: a.b.c
-    for (;;) {
-        const int dot = prevSig(t, start);
-        if (!isPunctAt(t, dot, "."))
-            break;
-        const int part = prevSig(t, dot);
-        if (part < 0 || !isName(t[part]))
-            break;
-        start = part;
-    }
-    return start;
+    return qualifiedNameStart(t, start); // a.b.c
 }
 
 // End of the primary expression that starts at token `start`.

@@ -34,10 +34,8 @@ void rewriteDateNamesPostgres(Tokens& t) {
     static const QRegularExpression names(
         QStringLiteral("(?<![A-Za-z])(DAY|Day|day|DY|Dy|dy|MONTH|Month|month|MON|Mon|mon)"));
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-        if (!t[i].isWord("TO_CHAR"))
-            continue;
-        const int open = nextSig(t, i);
-        if (!isPunctAt(t, open, "("))
+        const int open = callOpenAt(t, i, "TO_CHAR");
+        if (open < 0)
             continue;
         const int close = matchForward(t, open);
         const int format = prevSig(t, close);
@@ -72,10 +70,8 @@ void nameSubqueriesPostgres(Tokens& t) {
 // THEN r1 ... ELSE default END: decode finds NULL equal to NULL.
 void rewriteDecodePostgres(Tokens& t) {
     for (int i = static_cast<int>(t.size()) - 1; i >= 0; --i) {
-        if (!t[i].isWord("DECODE") || isPunctAt(t, prevSig(t, i), "."))
-            continue;
-        const int open = nextSig(t, i);
-        if (!isPunctAt(t, open, "("))
+        const int open = callOpenAt(t, i, "DECODE");
+        if (open < 0 || isPunctAt(t, prevSig(t, i), "."))
             continue;
         const int close = matchForward(t, open);
         std::vector<Tokens> args(1);

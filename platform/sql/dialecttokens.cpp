@@ -79,6 +79,13 @@ bool isPunctAt(const Tokens& t, int i, const char* p) {
     return i >= 0 && t[i].isPunct(p);
 }
 
+int callOpenAt(const Tokens& t, int i, const char* upperWord) {
+    if (!t[i].isWord(upperWord))
+        return -1;
+    const int open = nextSig(t, i);
+    return isPunctAt(t, open, "(") ? open : -1;
+}
+
 bool isName(const Token& tok) {
     return tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedName;
 }
@@ -129,20 +136,35 @@ void reject(const QString& construct) {
             .arg(construct));
 }
 
-QStringList qualifiedNameAt(const Tokens& t, int i, int& last) {
-    QStringList parts{t[i].text};
-    last = i;
+namespace {
+
+// The last name the chain "name . name . name" reaches from t[i], stepping
+// one way over the tokens (nextSig or prevSig); i itself when none follows.
+int dottedChainEnd(const Tokens& t, int i, int (*step)(const Tokens&, int)) {
     for (;;) {
-        const int dot = nextSig(t, last);
+        const int dot = step(t, i);
         if (!isPunctAt(t, dot, "."))
-            break;
-        const int part = nextSig(t, dot);
+            return i;
+        const int part = step(t, dot);
         if (part < 0 || !isName(t[part]))
-            break;
-        parts << nameText(t[part]);
-        last = part;
+            return i;
+        i = part;
     }
+}
+
+} // namespace
+
+QStringList qualifiedNameAt(const Tokens& t, int i, int& last) {
+    last = dottedChainEnd(t, i, nextSig);
+    QStringList parts{t[i].text};
+    for (int part = nextSig(t, i); part >= 0 && part <= last; part = nextSig(t, part))
+        if (!t[part].isPunct("."))
+            parts << nameText(t[part]);
     return parts;
+}
+
+int qualifiedNameStart(const Tokens& t, int i) {
+    return dottedChainEnd(t, i, prevSig);
 }
 
 } // namespace veska::sql::dialect

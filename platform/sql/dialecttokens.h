@@ -29,6 +29,9 @@ int firstSig(const Tokens& t);
 bool isWordAt(const Tokens& t, int i, const char* w);
 bool isPunctAt(const Tokens& t, int i, const char* p);
 bool isName(const Token& tok);
+// Where t[i] is the word `upperWord` followed by "(", the index of that "(",
+// else -1: the start of a call such as TO_CHAR(d, 'DD/MM').
+int callOpenAt(const Tokens& t, int i, const char* upperWord);
 // A name without its double quotes.
 QString nameText(const Token& tok);
 bool isKeyword(const Token& tok);
@@ -47,6 +50,9 @@ int matchCaseBackward(const Tokens& t, int at); // END → CASE
 // The dotted name that starts at t[i] (name . name . name): its parts, and
 // the index of its last token in `last`.
 QStringList qualifiedNameAt(const Tokens& t, int i, int& last);
+// The first token of the dotted name that ends at t[i]; i when no name and
+// dot stand before it.
+int qualifiedNameStart(const Tokens& t, int i);
 
 // A package function (schema.pkg_x.name) or a registered routine: Oracle
 // lets a caller leave out the parentheses of such a function.

@@ -1,5 +1,6 @@
 #include "sqlitefunctions.h"
 
+#include "aggregatestate.h"
 #include "dateserial.h"
 #include "decimal.h"
 #include "oracleformat.h"
@@ -419,19 +420,8 @@ struct Listagg {
     bool separatorSet = false;
 };
 
-// The aggregate context holds one pointer to the state, created on the first row.
-Listagg* listaggState(sqlite3_context* ctx, bool create) {
-    auto** slot =
-        static_cast<Listagg**>(sqlite3_aggregate_context(ctx, create ? sizeof(Listagg*) : 0));
-    if (!slot)
-        return nullptr;
-    if (!*slot && create)
-        *slot = new Listagg;
-    return *slot;
-}
-
 void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    Listagg* state = listaggState(ctx, true);
+    Listagg* state = aggregateState<Listagg>(ctx, true);
     if (!state) {
         sqlite3_result_error_nomem(ctx);
         return;
@@ -452,7 +442,7 @@ void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void listaggFinal(sqlite3_context* ctx) {
-    Listagg* state = listaggState(ctx, false);
+    Listagg* state = aggregateState<Listagg>(ctx, false);
     if (!state) {
         sqlite3_result_null(ctx);
         return;
@@ -469,7 +459,7 @@ void listaggFinal(sqlite3_context* ctx) {
     for (const auto& item : items)
         parts << item.second;
     resultText(ctx, parts.join(state->separator));
-    delete state;
+    releaseAggregateState<Listagg>(ctx);
 }
 
 struct Scalar {
