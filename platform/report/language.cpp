@@ -9,7 +9,7 @@ namespace {
 Language current = Language::Portuguese;
 
 // One row per text; the order of the rows is the order of the enum.
-constexpr i18n::WordTable<Text, 27> kWords{{{
+constexpr i18n::WordTable<Text, 25> kWords{{{
     {Text::PageOf, "Página %1 de %2", "Página %1 de %2", "Page %1 of %2"},
     {Text::PageOnly, "Página %1", "Página %1", "Page %1"},
     {Text::Generating, "Gerando página %1...", "Generando página %1...", "Generating page %1..."},
@@ -33,12 +33,8 @@ constexpr i18n::WordTable<Text, 27> kWords{{{
     {Text::FieldNotFound, "Campo \"%1\" não encontrado nos dados do relatório.",
      "Campo \"%1\" no encontrado en los datos del informe.",
      "Field \"%1\" not found in the report's data."},
-    {Text::NoScreenDevice, "O relatório não está ligado a um visualizador.",
-     "El informe no está vinculado a un visor.", "The report is not bound to a viewer."},
     {Text::NoPrinterDevice, "Este programa não tem como imprimir relatórios.",
      "Este programa no tiene cómo imprimir informes.", "This program cannot print reports."},
-    {Text::UnknownDevice, "Tipo de dispositivo desconhecido: \"%1\".",
-     "Tipo de dispositivo desconocido: \"%1\".", "Unknown device type: \"%1\"."},
     {Text::NoRoomOnPage,
      "O cabeçalho e o rodapé da página não deixam espaço para o conteúdo do relatório.",
      "El encabezado y el pie de página no dejan espacio para el contenido del informe.",

@@ -35,9 +35,7 @@ enum class Text {
     FileFailed,      // error: a file could not be written (%1 = path, %2 = why)
     NoPdfFileName,   // error: device "PDFFile" without a file name
     FieldNotFound,   // error: a component names a field the pipeline lacks (%1 = field)
-    NoScreenDevice,  // error: device "Screen" without a viewer bound to the report
     NoPrinterDevice, // error: device "Printer" in a program that installed no printer device
-    UnknownDevice,   // error: a device type name that is not known (%1 = name)
     NoRoomOnPage,    // error: page header and footer leave no room for the rest
     FindCaption,     // the viewer's find bar: the label before the text box
     FindNext,        // hint of the find bar's next button
