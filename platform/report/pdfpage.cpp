@@ -25,10 +25,6 @@ namespace {
 constexpr qreal pictureDpi = 1200;
 constexpr qreal pointsPerDeviceUnit = 72.0 / pictureDpi;
 
-// Four cubic Béziers make a circle with this distance of the control points
-// from the ends, relative to the radius.
-constexpr qreal kappa = 0.5522847498;
-
 // QPen's dash patterns, in pen widths.
 std::string dashPattern(Qt::PenStyle style, qreal width) {
     std::vector<qreal> pattern;

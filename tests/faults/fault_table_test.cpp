@@ -244,7 +244,7 @@ TEST_F(FaultTable, LeavingTheMemo) {
                   },
               .run = [this] { leaveControl(*form, form->edtEmpresa); },
               .expectDone =
-                  [this] {
+                  [] {
                       EXPECT_EQ(selectionKeyTwo(), (QStringList{"1", "2", "7"}));
                   },
               .keyTwoAfterFault = storedBefore});

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString& value = in[1];
     const QString& query = in[2];
 
-    const QString condition = searchConditionLine(field, op, value, mode);
+    const QString condition = searchConditionLine({field, op, value, mode});
     checkCondition(condition, field, op);
 
     QStringList lines = outerQueryGlobal5(query, field);
