@@ -223,6 +223,41 @@ TEST_F(ReportViewerWidget, ReportPrintedOnTheViewerShowsInIt) {
     EXPECT_TRUE(viewer.pages()[0].findText(u"Fluxo de Caixa"));
 }
 
+// Handed to a report as its device, the viewer asks the caller's progress
+// handler at every page: one that goes on sees every page, one that answers
+// false stops the generation as the viewer's own cancel does.
+TEST_F(ReportViewerWidget, AsADeviceItAsksTheCallersProgressHandler) {
+    struct Case {
+        const char* name;
+        int stopAfter; // pages; 0: never stops
+        bool generated;
+    };
+    const Case cases[] = {{"a handler that goes on", 0, true},
+                          {"a handler that stops after page 2", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DailyCashFlowSample sample(sixPages);
+        int asked = 0;
+        const bool done = sample.report().print(viewer, [&](const GenerationProgress& p) {
+            ++asked;
+            return c.stopAfter == 0 || p.page < c.stopAfter;
+        });
+        EXPECT_EQ(done, c.generated);
+        EXPECT_FALSE(viewer.isBusy());
+        if (c.generated) {
+            EXPECT_EQ(viewer.pageCount(), 6);
+            EXPECT_GE(asked, 6);
+        } else {
+            EXPECT_EQ(viewer.pageCount(), 0) << "a stopped generation keeps no pages";
+            EXPECT_LT(asked, 6);
+        }
+    }
+    // The viewer stays usable after a stop.
+    DailyCashFlowSample again(3);
+    EXPECT_TRUE(again.report().print(viewer));
+    EXPECT_EQ(viewer.pageCount(), 1);
+}
+
 TEST_F(ReportViewerWidget, StaysResponsiveAndShowsProgressWhileGenerating) {
     DailyCashFlowSample sample(2000); // about forty pages
     viewer.setReport(&sample.report());

@@ -101,12 +101,16 @@ Language ReportViewer::language() const {
 
 // ---------------------------------------------------------------- generation
 
-bool ReportViewer::generate(Report& report, const ProgressHandler&) {
+bool ReportViewer::generate(Report& report, const ProgressHandler& progress) {
     setReport(&report);
-    return generate();
+    return generateWith(progress);
 }
 
 bool ReportViewer::generate() {
+    return generateWith({});
+}
+
+bool ReportViewer::generateWith(const ProgressHandler& caller) {
     if (!report_ || busy_)
         return false;
     const std::shared_ptr<bool> alive = alive_;
@@ -120,10 +124,12 @@ bool ReportViewer::generate() {
     sinceEvents.start();
     const Language words = language();
     setStatus(text(words, Text::Generating).arg(1));
-    const ProgressHandler progress = [this, alive, &sinceEvents,
+    const ProgressHandler progress = [this, alive, &sinceEvents, &caller,
                                       words](const GenerationProgress& p) {
         if (!*alive)
             return false;
+        if (caller && !caller(p))
+            cancelRequested_ = true;
         setStatus(text(words, Text::Generating).arg(p.page + 1));
         // Keep the window responsive, without paying for it on every page.
         if (p.page == 1 || sinceEvents.elapsed() >= 40) {

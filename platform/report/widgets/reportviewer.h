@@ -75,8 +75,9 @@ public:
     // Generates the report's pages into the viewer. False when cancelled (or
     // when a generation is already running); errors propagate.
     bool generate();
-    // As a device: shows that report and generates it (the viewer processes
-    // events and reports progress of its own; the handler is not called).
+    // As a device: shows that report and generates it. The viewer processes
+    // events and shows its progress as always; `progress` is asked after it
+    // at each page and stops the generation by answering false.
     bool generate(Report& report, const ProgressHandler& progress) override;
     bool isBusy() const { return busy_; }
     void cancelGeneration() { cancelRequested_ = true; }
@@ -177,6 +178,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    bool generateWith(const ProgressHandler& caller);
     class Sink;
     friend class Sink;
 
