@@ -47,7 +47,8 @@ void complain(const QString& message, const QString& detail = {}, int language =
     std::fprintf(stderr, "veska-host: %s\n", qPrintable(oneLine(message)));
     if (!detail.trimmed().isEmpty())
         std::fprintf(stderr, "veska-host: %s: %s\n",
-                     qPrintable(i18n::technicalDetailLabel(language)), qPrintable(oneLine(detail)));
+                     qPrintable(i18n::technicalDetailLabel(i18n::languageOf(language))),
+                     qPrintable(oneLine(detail)));
 }
 
 std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name, int language,

@@ -247,7 +247,7 @@ ErrorReport reportOf(const std::exception& error, int language) {
     const i18n::Failure failure = i18n::failureOf(error);
     if (failure == i18n::Failure::None)
         return {text, {}};
-    return {i18n::failureMessage(failure, language), text};
+    return {i18n::failureMessage(failure, i18n::languageOf(language)), text};
 }
 
 } // namespace veska::host

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veska-host: %s\n", qPrintable(message));
         if (!detail.isEmpty())
             std::fprintf(stderr, "veska-host: %s: %s\n",
-                         qPrintable(veska::i18n::technicalDetailLabel(messageLanguage)),
+                         qPrintable(veska::i18n::technicalDetailLabel(
+                             veska::i18n::languageOf(messageLanguage))),
                          qPrintable(QString(detail).replace(u'\n', u' ')));
         if (!batch && QGuiApplication::platformName() != QLatin1String("offscreen")) {
             QMessageBox box(QMessageBox::Critical, QStringLiteral("VESKA ERP"), message,

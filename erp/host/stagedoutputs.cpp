@@ -41,7 +41,7 @@ QByteArray native(const QString& path) {
 }
 
 QString reasonOf(int error, int language) {
-    return i18n::systemErrorText(error, language);
+    return i18n::systemErrorText(error, i18n::languageOf(language));
 }
 
 // The file a path names, following links.

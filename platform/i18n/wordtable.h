@@ -9,7 +9,6 @@
 //       {Word::Balance, "Saldo", "Saldo", "Balance"},
 //   }}};
 //   kWords.text(Word::Title, Language::English) == "Balance per day"
-//   kWords.text(Word::Title, 3) == "Balance per day"   // the host's number
 //
 // The texts are UTF-8. A word missing from the table is an empty text;
 // complete() tells a test whether every row has its three texts.
