@@ -108,7 +108,8 @@ cashflow::Snapshot snapshotToCompare(const BatchOptions& o, const cashflow::Snap
     try {
         static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
         if (number.match(o.compareWith).hasMatch()) {
-            cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
+            cashflow::SnapshotStore store(storePath(o), o.snapshotDays,
+                                          i18n::languageOf(o.language));
             cashflow::Snapshot then = store.load(o.compareWith.toLongLong());
             if (!(then.scope == scope))
                 throw Refusal{say(o.language, Message::SnapshotOfAnotherScope).arg(o.compareWith)};
@@ -121,7 +122,7 @@ cashflow::Snapshot snapshotToCompare(const BatchOptions& o, const cashflow::Snap
             if (!QFileInfo(path).isFile())
                 throw Refusal{say(o.language, Message::CompareStoreMissing).arg(path)};
         }
-        cashflow::SnapshotStore store(path, o.snapshotDays, o.language);
+        cashflow::SnapshotStore store(path, o.snapshotDays, i18n::languageOf(o.language));
         std::optional<cashflow::Snapshot> then = store.last(scope);
         if (!then)
             throw Refusal{say(o.language, Message::NoSnapshotToCompare)};
@@ -199,7 +200,7 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, i
     BatchOptions o;
     o.language = language;
     cashflow::CashFlowRequest& r = o.request;
-    r.language = language;
+    r.language = i18n::languageOf(language);
     const QString kind = parser.value(QStringLiteral("report"));
     if (kind != QLatin1String("synthetic") && kind != QLatin1String("analytic") &&
         kind != QLatin1String("documents")) {
@@ -494,7 +495,8 @@ int runBatch(const BatchOptions& options) {
         // cannot be written is told once, and the run still succeeds.
         if (o.snapshot) {
             try {
-                cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
+                cashflow::SnapshotStore store(storePath(o), o.snapshotDays,
+                                              i18n::languageOf(o.language));
                 store.keep(*now);
             } catch (const cashflow::SnapshotError& e) {
                 complain(say(o.language, Message::SnapshotNotKept).arg(e.message()));
