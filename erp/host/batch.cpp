@@ -43,16 +43,16 @@ QString oneLine(QString text) {
     return text.simplified(); // the engine's words may hold tabs and runs of blanks
 }
 
-void complain(const QString& message, const QString& detail = {}, int language = 1) {
+void complain(const QString& message, const QString& detail = {},
+              i18n::Language language = i18n::Language::Portuguese) {
     std::fprintf(stderr, "veska-host: %s\n", qPrintable(oneLine(message)));
     if (!detail.trimmed().isEmpty())
         std::fprintf(stderr, "veska-host: %s: %s\n",
-                     qPrintable(i18n::technicalDetailLabel(i18n::languageOf(language))),
-                     qPrintable(oneLine(detail)));
+                     qPrintable(i18n::technicalDetailLabel(language)), qPrintable(oneLine(detail)));
 }
 
-std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name, int language,
-                              QString* error) {
+std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name,
+                              i18n::Language language, QString* error) {
     const QString option = QStringLiteral("--") + QLatin1String(name);
     const QString text = parser.value(QLatin1String(name));
     if (text.isEmpty())
@@ -108,8 +108,7 @@ cashflow::Snapshot snapshotToCompare(const BatchOptions& o, const cashflow::Snap
     try {
         static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
         if (number.match(o.compareWith).hasMatch()) {
-            cashflow::SnapshotStore store(storePath(o), o.snapshotDays,
-                                          i18n::languageOf(o.language));
+            cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
             cashflow::Snapshot then = store.load(o.compareWith.toLongLong());
             if (!(then.scope == scope))
                 throw Refusal{say(o.language, Message::SnapshotOfAnotherScope).arg(o.compareWith)};
@@ -122,7 +121,7 @@ cashflow::Snapshot snapshotToCompare(const BatchOptions& o, const cashflow::Snap
             if (!QFileInfo(path).isFile())
                 throw Refusal{say(o.language, Message::CompareStoreMissing).arg(path)};
         }
-        cashflow::SnapshotStore store(path, o.snapshotDays, i18n::languageOf(o.language));
+        cashflow::SnapshotStore store(path, o.snapshotDays, o.language);
         std::optional<cashflow::Snapshot> then = store.last(scope);
         if (!then)
             throw Refusal{say(o.language, Message::NoSnapshotToCompare)};
@@ -195,12 +194,13 @@ QList<QCommandLineOption> batchOptions() {
     };
 }
 
-std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, int language,
-                                             const QDate& today, QString* error) {
+std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser,
+                                             i18n::Language language, const QDate& today,
+                                             QString* error) {
     BatchOptions o;
     o.language = language;
     cashflow::CashFlowRequest& r = o.request;
-    r.language = i18n::languageOf(language);
+    r.language = language;
     const QString kind = parser.value(QStringLiteral("report"));
     if (kind != QLatin1String("synthetic") && kind != QLatin1String("analytic") &&
         kind != QLatin1String("documents")) {
@@ -452,7 +452,7 @@ int runBatch(const BatchOptions& options) {
         if (!o.compareWith.isEmpty()) {
             const cashflow::Comparison comparison = cashflow::compareSnapshots(
                 snapshotToCompare(o, now->scope), *now, cashflow::erpFacts(*now));
-            cashflow::ComparisonReport printed(comparison, i18n::languageOf(o.language));
+            cashflow::ComparisonReport printed(comparison, o.language);
             if (!o.csvPath.isEmpty())
                 outputs.write(o.csvPath, [&](const QString& path) {
                     QFile file(path);
@@ -495,18 +495,18 @@ int runBatch(const BatchOptions& options) {
         // cannot be written is told once, and the run still succeeds.
         if (o.snapshot) {
             try {
-                cashflow::SnapshotStore store(storePath(o), o.snapshotDays,
-                                              i18n::languageOf(o.language));
+                cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
                 store.keep(*now);
             } catch (const cashflow::SnapshotError& e) {
                 complain(say(o.language, Message::SnapshotNotKept).arg(e.message()));
             }
         }
         if (guard && guard->breached()) {
-            const QLocale locale =
-                o.language == 3   ? QLocale(QLocale::English, QLocale::UnitedStates)
-                : o.language == 2 ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                  : QLocale(QLocale::Portuguese, QLocale::Brazil);
+            const QLocale locale = o.language == i18n::Language::English
+                                       ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                   : o.language == i18n::Language::Spanish
+                                       ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                       : QLocale(QLocale::Portuguese, QLocale::Brazil);
             const auto amount = [&locale](double v) { return locale.toString(v, 'f', 2); };
             const QString dateFormat = QStringLiteral("dd/MM/yyyy");
             complain(say(o.language, Message::BelowMinimum)

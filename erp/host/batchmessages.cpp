@@ -240,14 +240,14 @@ QString say(i18n::Language language, Message message) {
     return kWords.text(message, language);
 }
 
-ErrorReport reportOf(const std::exception& error, int language) {
+ErrorReport reportOf(const std::exception& error, i18n::Language language) {
     const QString text = dynamic_cast<const Error*>(&error)
                              ? static_cast<const Error&>(error).message()
                              : QString::fromUtf8(error.what());
     const i18n::Failure failure = i18n::failureOf(error);
     if (failure == i18n::Failure::None)
         return {text, {}};
-    return {i18n::failureMessage(failure, i18n::languageOf(language)), text};
+    return {i18n::failureMessage(failure, language), text};
 }
 
 } // namespace veska::host

@@ -49,8 +49,6 @@ template <typename Id, std::size_t N> struct WordTable {
                 return QString::fromUtf8(w.in(language));
         return {};
     }
-    // For a caller that holds the host's language number (languageOf()).
-    QString text(Id id, int language) const { return text(id, languageOf(language)); }
 
     // Whether every row has a text in each language.
     constexpr bool complete() const {

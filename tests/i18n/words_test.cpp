@@ -120,8 +120,9 @@ TEST(Words, EachPartSpeaksEachLanguage) {
 
 TEST(Words, TheHostsNumberReachesEachPartAsItsLanguage) {
     // veska-host's --language number: 3 English, anything unknown Portuguese.
-    EXPECT_EQ(host::say(3, host::Message::NoOutput), "give --pdf, --csv, --xlsx FILE or --print");
-    EXPECT_EQ(host::say(9, host::Message::NoOutput),
+    EXPECT_EQ(host::say(veska::i18n::languageOf(3), host::Message::NoOutput),
+              "give --pdf, --csv, --xlsx FILE or --print");
+    EXPECT_EQ(host::say(veska::i18n::languageOf(9), host::Message::NoOutput),
               "informe --pdf, --csv, --xlsx ARQUIVO ou --print");
     // The session's language (the host's parameter): the export's message
     // boxes speak it unless told another.
