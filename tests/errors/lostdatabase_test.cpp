@@ -74,7 +74,7 @@ protected:
         app.messageBoxHandler = nullptr;
         app.clockHandler = nullptr;
         veska::forms::setPreviewWindowFactory(nullptr);
-        veska::report::setActiveLanguage(1);
+        veska::report::setActiveLanguage(veska::i18n::Language::Portuguese);
         delete F_Erro;
         processDeferredDeletes();
         erp.reset();

@@ -133,10 +133,10 @@ TEST(Words, TheHostsNumberReachesEachPartAsItsLanguage) {
     for (const Case& c :
          {Case{2, "Informe exportado con éxito"}, Case{3, "Report exported successfully"},
           Case{0, "Relatório exportado com sucesso"}}) {
-        report::setActiveLanguage(c.code);
+        report::setActiveLanguage(veska::i18n::languageOf(c.code));
         EXPECT_EQ(messages::exportadoComSucesso(), QString::fromUtf8(c.done)) << c.code;
     }
-    report::setActiveLanguage(1);
+    report::setActiveLanguage(Language::Portuguese);
 }
 
 } // namespace
