@@ -104,10 +104,10 @@ void CashFlowReport::use(const CashFlowRequest& request, const StatementParamete
     if (request.localCompany != 0)
         documentsAsk_.localCompany = QString::number(request.localCompany);
     periodsFilled_ = false;
-    if (request.language != 0)
+    if (request.language)
         for (report::Report* r :
              {ppReport1.get(), ppReport3.get(), ppReport4.get(), ppReport1Periodos.get()})
-            r->setLanguage(static_cast<report::Language>(request.language));
+            r->setLanguage(*request.language);
 }
 
 void CashFlowReport::prepare(const CashFlowRequest& request) {
@@ -370,7 +370,7 @@ void CashFlowReport::fillPeriodLines() {
         before.add(value("SALDO_FINAL"));
         before.subtract(value("VALOR_RECEITA"));
         before.add(value("VALOR_DESPESA_BRUTA"));
-        set(row, "DATA", lineLabel(line, request_.periodicity, request_.language));
+        set(row, "DATA", lineLabel(line, request_.periodicity, wordsLanguage()));
         if (request_.periodicity != Periodicity::Weekly)
             set(row, "SEMANA", QString());
         set(row, "DOMINGO", line.first);
@@ -390,13 +390,15 @@ void CashFlowReport::fillPeriodLines() {
 
 QStringList CashFlowReport::workGuardLines() {
     const BalanceGuard guard = balanceGuard();
-    const int language = request_.language;
+    const i18n::Language language = wordsLanguage();
     // The amounts as the report's own fields print them.
     const QLocale locale;
     const auto amount = [&locale](double v) { return locale.toString(v, 'f', 2); };
     const auto date = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
     const auto words = [language](const char* pt, const char* es, const char* en) {
-        return QString::fromUtf8(language == 2 ? es : language == 3 ? en : pt);
+        return QString::fromUtf8(language == i18n::Language::Spanish   ? es
+                                 : language == i18n::Language::English ? en
+                                                                       : pt);
     };
     if (!guard.breached())
         return {words("Saldo mínimo de %1: o saldo fica acima dele em todo o período.",
@@ -477,7 +479,7 @@ void CashFlowReport::writeWorkbook(const QString& path) {
     header.openingBalance = parameters_.saldoInicial;
     header.minimumBalance = request_.minimumBalance.value_or(0);
     header.periodicity = request_.periodicity;
-    header.language = request_.language != 0 ? request_.language : 1;
+    header.language = wordsLanguage();
     writeCashFlowWorkbook(path, header, lines, documents, overdue);
 }
 

@@ -119,6 +119,12 @@ public:
     void openLink(const QString& link, const Presenter& present);
 
 private:
+    // The language of the lines' labels, the workbook and the guard's lines:
+    // the request's, Portuguese when it leaves the language to the session.
+    i18n::Language wordsLanguage() const {
+        return request_.language.value_or(i18n::Language::Portuguese);
+    }
+
     QString databaseName_;
     CashFlowRequest request_;
     StatementParameters parameters_;

@@ -64,15 +64,16 @@ struct LineSums {
     }
 };
 
-QLocale localeOf(int language) {
+QLocale localeOf(i18n::Language language) {
     switch (language) {
-    case 2:
+    case i18n::Language::Spanish:
         return QLocale(QLocale::Spanish, QLocale::Spain);
-    case 3:
+    case i18n::Language::English:
         return QLocale(QLocale::English, QLocale::UnitedStates);
-    default:
-        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    case i18n::Language::Portuguese:
+        break;
     }
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
 
 } // namespace
@@ -119,16 +120,16 @@ std::vector<FlowLine> periodLines(const std::vector<FlowLine>& days, Periodicity
     return lines;
 }
 
-QString lineLabel(const FlowLine& line, Periodicity periodicity, int language) {
+QString lineLabel(const FlowLine& line, Periodicity periodicity, i18n::Language language) {
     const QString dayMonth = QStringLiteral("dd/MM");
     const QString full = QStringLiteral("dd/MM/yyyy");
     switch (periodicity) {
     case Periodicity::Daily:
         break;
     case Periodicity::Weekly: {
-        const QString to = language == 2   ? QStringLiteral("al")
-                           : language == 3 ? QStringLiteral("to")
-                                           : QStringLiteral("a");
+        const QString to = language == i18n::Language::Spanish   ? QStringLiteral("al")
+                           : language == i18n::Language::English ? QStringLiteral("to")
+                                                                 : QStringLiteral("a");
         return QStringLiteral("%1 %2 %3")
             .arg(line.first.toString(line.first.year() == line.last.year() ? dayMonth : full), to,
                  line.last.toString(full));

@@ -14,6 +14,8 @@
 // month is a calendar month. Both are cut to the period: the first week of a
 // period that starts on a Wednesday covers Wednesday to Saturday. A week or
 // month without movement has no line, as a day without movement has none.
+#include "platform/i18n/language.h"
+
 #include <QDate>
 #include <QString>
 
@@ -53,7 +55,7 @@ std::vector<FlowLine> periodLines(const std::vector<FlowLine>& days, Periodicity
 // How a line is named in the report and the workbook: "05/03/2024" for a day,
 // "03/03 a 09/03/2024" for a week (Spanish "al", English "to"), "Março/2024"
 // for a month, in the language 1 Portuguese, 2 Spanish, 3 English.
-QString lineLabel(const FlowLine& line, Periodicity periodicity, int language);
+QString lineLabel(const FlowLine& line, Periodicity periodicity, i18n::Language language);
 
 // The balance against the minimum the company must keep. The balance of a day
 // without movement is the one the day before ended on; before the first line,

@@ -16,6 +16,7 @@
 // of the host stand-in builds one from its command line; both hand it to
 // CashFlowReport.
 #include "cashflow/periods.h"
+#include "platform/i18n/language.h"
 
 #include <QDate>
 #include <QList>
@@ -53,8 +54,10 @@ struct CashFlowRequest {
     bool cattleForecast = false;
     // The synthetic report ends with a page of its balance chart.
     bool chart = false;
-    // 1 Portuguese, 2 Spanish, 3 English: the report engine's own words.
-    int language = 1;
+    // The report engine's own words, the workbook's and the lines' labels.
+    // Empty: the report engine follows the session's language and the rest
+    // speaks Portuguese.
+    std::optional<i18n::Language> language = i18n::Language::Portuguese;
     // Layout::Documents: the days of the synthetic report whose documents are
     // listed (firstDay to lastDay, inside the period), or with `overdue` the
     // receipts its "Atrasados" box adds up; the period and everything else

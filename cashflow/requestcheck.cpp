@@ -34,9 +34,8 @@ QString dayText(const QDate& d) {
 // Portuguese, Spanish, English.
 using Words = std::array<const char*, 3>;
 
-QString pick(const Words& words, int language) {
-    const int column = language >= 1 && language <= 3 ? language - 1 : 0;
-    return QString::fromUtf8(words[static_cast<std::size_t>(column)]);
+QString pick(const Words& words, i18n::Language language) {
+    return QString::fromUtf8(words[static_cast<std::size_t>(i18n::languageCode(language) - 1)]);
 }
 
 Words dateName(RequestField field) {
@@ -103,7 +102,7 @@ std::optional<RequestRefusal> checkRequest(const CashFlowRequest& r,
     return std::nullopt;
 }
 
-QString refusalText(const RequestRefusal& refusal, int language) {
+QString refusalText(const RequestRefusal& refusal, i18n::Language language) {
     switch (refusal.problem) {
     case RequestProblem::ImpossibleDate:
         return pick({"'%1' não é uma data válida.", "'%1' no es una fecha válida.",

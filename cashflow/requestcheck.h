@@ -64,9 +64,8 @@ bool namesCompanies(const CashFlowRequest& request);
 std::optional<RequestRefusal> checkRequest(const CashFlowRequest& request,
                                            const CompanyAccess& companies);
 
-// The refusal in the user's words: 1 Portuguese, 2 Spanish, 3 English (any
-// other code: Portuguese). Dates print as dd/mm/yyyy, amounts with the
-// workstation's separators.
-QString refusalText(const RequestRefusal& refusal, int language);
+// The refusal in the user's words. Dates print as dd/mm/yyyy, amounts with
+// the workstation's separators.
+QString refusalText(const RequestRefusal& refusal, i18n::Language language);
 
 } // namespace veska::cashflow

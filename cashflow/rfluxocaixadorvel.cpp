@@ -172,8 +172,8 @@ TF_RFluxoCaixaDorvel::TF_RFluxoCaixaDorvel(QWidget* parent)
                 veska::cashflow::RequestRefusal refusal{};
                 refusal.problem = veska::cashflow::RequestProblem::ImpossibleDate;
                 refusal.typed = typed;
-                throw veska::Error(veska::cashflow::refusalText(
-                    refusal, static_cast<int>(veska::report::activeLanguage())));
+                throw veska::Error(
+                    veska::cashflow::refusalText(refusal, veska::report::activeLanguage()));
             });
         });
 
@@ -368,8 +368,7 @@ void TF_RFluxoCaixaDorvel::refuseImpossibleRequest(const veska::cashflow::CashFl
     for (const auto& [field, control] : controls)
         if (field == refusal->field)
             control->setFocus(Qt::OtherFocusReason);
-    throw veska::Error(
-        veska::cashflow::refusalText(*refusal, static_cast<int>(veska::report::activeLanguage())));
+    throw veska::Error(veska::cashflow::refusalText(*refusal, veska::report::activeLanguage()));
 }
 
 void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
@@ -402,10 +401,10 @@ namespace {
 veska::cashflow::SnapshotStore openStore() {
     const veska::session::InstallationSettings settings =
         veska::session::InstallationSettings::load();
-    return veska::cashflow::SnapshotStore(
-        settings.snapshotStore.isEmpty() ? veska::cashflow::SnapshotStore::defaultPath()
-                                         : settings.snapshotStore,
-        settings.snapshotDays, static_cast<int>(veska::report::activeLanguage()));
+    return veska::cashflow::SnapshotStore(settings.snapshotStore.isEmpty()
+                                              ? veska::cashflow::SnapshotStore::defaultPath()
+                                              : settings.snapshotStore,
+                                          settings.snapshotDays, veska::report::activeLanguage());
 }
 
 } // namespace
@@ -487,7 +486,7 @@ veska::cashflow::CashFlowRequest TF_RFluxoCaixaDorvel::periodRequest() const {
         r.periodicity = static_cast<veska::cashflow::Periodicity>(
             std::clamp(cbPeriodicidade->currentIndex(), 0, 2));
     }
-    r.language = 0; // the session's
+    r.language = std::nullopt; // the session's
     return r;
 }
 

@@ -153,7 +153,7 @@ QString SnapshotStore::defaultPath() {
     return QDir(data).filePath(QStringLiteral("veska/fluxo-caixa.snapshots"));
 }
 
-SnapshotStore::SnapshotStore(const QString& path, int keepDays, int language)
+SnapshotStore::SnapshotStore(const QString& path, int keepDays, i18n::Language language)
     : path_(path), keepDays_(std::max(1, keepDays)), language_(language) {
     try {
         open();

@@ -21,6 +21,7 @@
 // full disk, a store locked by another program, a store written by a newer
 // version, a file that is not a store); the caller goes on with the report.
 #include "cashflow/periods.h"
+#include "platform/i18n/language.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -92,8 +93,9 @@ public:
     static QString defaultPath();
 
     // Opens (and creates, with its folder) the store; `keepDays` is how long a
-    // snapshot is kept. Messages in the language 1, 2 or 3.
-    explicit SnapshotStore(const QString& path, int keepDays = 90, int language = 1);
+    // snapshot is kept. Messages in `language`.
+    explicit SnapshotStore(const QString& path, int keepDays = 90,
+                           i18n::Language language = i18n::Language::Portuguese);
     ~SnapshotStore();
     SnapshotStore(const SnapshotStore&) = delete;
     SnapshotStore& operator=(const SnapshotStore&) = delete;
@@ -117,7 +119,7 @@ private:
 
     QString path_;
     int keepDays_;
-    int language_;
+    i18n::Language language_;
     sqlite3* db_ = nullptr;
 };
 

@@ -149,7 +149,7 @@ QDateTime at(const QDate& day) {
     return QDateTime(day, QTime(0, 0));
 }
 
-QString word(Word w, int language) {
+QString word(Word w, i18n::Language language) {
     return kWords.text(w, language);
 }
 
@@ -162,7 +162,7 @@ QString columnSum(int column, int firstRow, int lastRow) {
 // The rows of one list of documents from `firstRow`, with a total row; the
 // row of each document, for the links to it.
 int writeDocuments(XlsxFile& file, int sheet, const Looks& looks,
-                   const std::vector<WorkbookDocument>& documents, int language) {
+                   const std::vector<WorkbookDocument>& documents, i18n::Language language) {
     const Word heads[] = {Word::DayOfFlow, Word::DueDate,  Word::Kind,   Word::Document,
                           Word::Entity,    Word::Approval, Word::Reason, Word::Amount};
     const double widths[] = {12, 12, 6, 16, 36, 10, 24, 16};
@@ -202,13 +202,13 @@ int writeDocuments(XlsxFile& file, int sheet, const Looks& looks,
 
 } // namespace
 
-QString flowSheetName(int language) {
+QString flowSheetName(i18n::Language language) {
     return word(Word::FlowSheet, language);
 }
-QString documentsSheetName(int language) {
+QString documentsSheetName(i18n::Language language) {
     return word(Word::DocumentsSheet, language);
 }
-QString overdueSheetName(int language) {
+QString overdueSheetName(i18n::Language language) {
     return word(Word::OverdueSheet, language);
 }
 
@@ -216,7 +216,7 @@ void writeCashFlowWorkbook(const QString& path, const WorkbookHeader& header,
                            const std::vector<FlowLine>& lines,
                            const std::vector<WorkbookDocument>& documents,
                            const std::vector<WorkbookDocument>& overdue) {
-    const int language = header.language;
+    const i18n::Language language = header.language;
     XlsxFile file(path, XlsxFile::Mode::Streaming);
     const int flow = file.addSheet(flowSheetName(language));
     const int docs = file.addSheet(documentsSheetName(language));

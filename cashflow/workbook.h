@@ -22,6 +22,7 @@
 // "dd/mm/yyyy") that every reader shows in its own locale's separators.
 // The file appears whole or not at all (it is written beside `path` first).
 #include "cashflow/periods.h"
+#include "platform/i18n/language.h"
 
 #include <QDate>
 #include <QString>
@@ -38,7 +39,7 @@ struct WorkbookHeader {
     double openingBalance = 0;
     double minimumBalance = 0;
     Periodicity periodicity = Periodicity::Daily;
-    int language = 1; // 1 Portuguese, 2 Spanish, 3 English
+    i18n::Language language = i18n::Language::Portuguese;
 };
 
 // One document behind a line: the day it counts on and its own due date
@@ -60,8 +61,8 @@ void writeCashFlowWorkbook(const QString& path, const WorkbookHeader& header,
                            const std::vector<WorkbookDocument>& overdue);
 
 // The sheets' names in the session's language.
-QString flowSheetName(int language);
-QString documentsSheetName(int language);
-QString overdueSheetName(int language);
+QString flowSheetName(i18n::Language language);
+QString documentsSheetName(i18n::Language language);
+QString overdueSheetName(i18n::Language language);
 
 } // namespace veska::cashflow

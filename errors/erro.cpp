@@ -120,7 +120,7 @@ void TF_Erro::Translate(QObject*, const std::exception& E) {
 }
 
 void TF_Erro::showTranslation(const std::exception& E, const QString& technical) {
-    const int language = static_cast<int>(veska::report::activeLanguage());
+    const veska::i18n::Language language = veska::report::activeLanguage();
     const QString message = errorText(E);
     const Failure failure = veska::i18n::failureOf(E);
     sMensagemTecnica = technical;

@@ -89,7 +89,7 @@ void startUp() {
     // The report engine's own words (page counts) follow the session's language.
     QObject::connect(DataModule_Library->siLangDispatcher_Main,
                      &i18n::LanguageDispatcher::activeLanguageChanged,
-                     [](int language) { report::setActiveLanguage(language); });
+                     [](int language) { report::setActiveLanguage(i18n::languageOf(language)); });
     // 4. Every date-to-text conversion of the library from now on.
     data::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     gState = LibraryState::Loaded;

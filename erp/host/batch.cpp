@@ -43,15 +43,16 @@ QString oneLine(QString text) {
     return text.simplified(); // the engine's words may hold tabs and runs of blanks
 }
 
-void complain(const QString& message, const QString& detail = {}, int language = 1) {
+void complain(const QString& message, const QString& detail = {},
+              i18n::Language language = i18n::Language::Portuguese) {
     std::fprintf(stderr, "veska-host: %s\n", qPrintable(oneLine(message)));
     if (!detail.trimmed().isEmpty())
         std::fprintf(stderr, "veska-host: %s: %s\n",
                      qPrintable(i18n::technicalDetailLabel(language)), qPrintable(oneLine(detail)));
 }
 
-std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name, int language,
-                              QString* error) {
+std::optional<QDate> readDate(const QCommandLineParser& parser, const char* name,
+                              i18n::Language language, QString* error) {
     const QString option = QStringLiteral("--") + QLatin1String(name);
     const QString text = parser.value(QLatin1String(name));
     if (text.isEmpty())
@@ -193,8 +194,9 @@ QList<QCommandLineOption> batchOptions() {
     };
 }
 
-std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, int language,
-                                             const QDate& today, QString* error) {
+std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser,
+                                             i18n::Language language, const QDate& today,
+                                             QString* error) {
     BatchOptions o;
     o.language = language;
     cashflow::CashFlowRequest& r = o.request;
@@ -450,7 +452,7 @@ int runBatch(const BatchOptions& options) {
         if (!o.compareWith.isEmpty()) {
             const cashflow::Comparison comparison = cashflow::compareSnapshots(
                 snapshotToCompare(o, now->scope), *now, cashflow::erpFacts(*now));
-            cashflow::ComparisonReport printed(comparison, i18n::languageOf(o.language));
+            cashflow::ComparisonReport printed(comparison, o.language);
             if (!o.csvPath.isEmpty())
                 outputs.write(o.csvPath, [&](const QString& path) {
                     QFile file(path);
@@ -500,10 +502,11 @@ int runBatch(const BatchOptions& options) {
             }
         }
         if (guard && guard->breached()) {
-            const QLocale locale =
-                o.language == 3   ? QLocale(QLocale::English, QLocale::UnitedStates)
-                : o.language == 2 ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                  : QLocale(QLocale::Portuguese, QLocale::Brazil);
+            const QLocale locale = o.language == i18n::Language::English
+                                       ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                   : o.language == i18n::Language::Spanish
+                                       ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                       : QLocale(QLocale::Portuguese, QLocale::Brazil);
             const auto amount = [&locale](double v) { return locale.toString(v, 'f', 2); };
             const QString dateFormat = QStringLiteral("dd/MM/yyyy");
             complain(say(o.language, Message::BelowMinimum)

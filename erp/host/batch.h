@@ -24,6 +24,7 @@
 // minimum writes every output, then says so in one line on stderr and exits
 // with 3, so that a scheduled run can raise an alert.
 #include "cashflow/request.h"
+#include "platform/i18n/language.h"
 
 #include <QCommandLineOption>
 #include <QList>
@@ -39,7 +40,7 @@ struct BatchOptions {
     QString password;     // for a server: from the installation's settings
     QString user = QStringLiteral("VESKA");
     int company = 1;
-    int language = 1;
+    i18n::Language language = i18n::Language::Portuguese;
     cashflow::CashFlowRequest request;
     bool localCompanyGiven = false; // else the current company, as the window
     QString pdfPath, csvPath, xlsxPath;
@@ -68,8 +69,9 @@ void addBatchOptions(QCommandLineParser& parser);
 // Reads and checks the batch options of the parsed command line (the dates
 // defaulting to `today`); a one-line message for the user when an argument
 // is wrong.
-std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser, int language,
-                                             const QDate& today, QString* error);
+std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser,
+                                             i18n::Language language, const QDate& today,
+                                             QString* error);
 
 // The exit status of a run whose outputs are written but whose balance goes
 // below the minimum.

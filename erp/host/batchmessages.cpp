@@ -240,7 +240,7 @@ QString say(i18n::Language language, Message message) {
     return kWords.text(message, language);
 }
 
-ErrorReport reportOf(const std::exception& error, int language) {
+ErrorReport reportOf(const std::exception& error, i18n::Language language) {
     const QString text = dynamic_cast<const Error*>(&error)
                              ? static_cast<const Error&>(error).message()
                              : QString::fromUtf8(error.what());

@@ -80,10 +80,6 @@ enum class Message {
 };
 
 QString say(i18n::Language language, Message message);
-// With the host's language number, as --language gives it.
-inline QString say(int language, Message message) {
-    return say(i18n::languageOf(language), message);
-}
 
 // What to tell the user of an error that stopped the run: a failure of the
 // database or of the system in the table's words (platform/i18n/systemerrors.h)
@@ -93,6 +89,6 @@ struct ErrorReport {
     QString message;
     QString detail;
 };
-ErrorReport reportOf(const std::exception& error, int language);
+ErrorReport reportOf(const std::exception& error, i18n::Language language);
 
 } // namespace veska::host

@@ -43,7 +43,7 @@ bool asksForVersion(const QStringList& arguments) {
     return false;
 }
 
-int languageOfLine(const QStringList& arguments) {
+i18n::Language languageOfLine(const QStringList& arguments) {
     const QStringList part = optionPart(arguments);
     for (qsizetype i = 0; i < part.size(); ++i) {
         QString value;
@@ -55,13 +55,14 @@ int languageOfLine(const QStringList& arguments) {
             continue;
         bool ok = false;
         const int language = value.toInt(&ok);
-        return ok && language >= 1 && language <= 3 ? language : 1;
+        return ok ? i18n::languageOf(language) : i18n::Language::Portuguese;
     }
-    return 1;
+    return i18n::Language::Portuguese;
 }
 
 std::optional<QString> checkCommandLine(const QStringList& arguments,
-                                        const QList<QCommandLineOption>& options, int language) {
+                                        const QList<QCommandLineOption>& options,
+                                        i18n::Language language) {
     QSet<QString> given;
     const QStringList args = arguments.mid(1);
     bool optionsEnded = false;

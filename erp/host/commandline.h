@@ -14,6 +14,8 @@
 //   if (wrong) fail(*wrong, 2);
 //
 // --help and --version are not checked here: they work anywhere on the line.
+#include "platform/i18n/language.h"
+
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
@@ -25,14 +27,16 @@ namespace veska::host {
 // The message for the first mistake of `arguments` (the program's name
 // first, as QCoreApplication::arguments() gives them), or nothing.
 std::optional<QString> checkCommandLine(const QStringList& arguments,
-                                        const QList<QCommandLineOption>& options, int language);
+                                        const QList<QCommandLineOption>& options,
+                                        i18n::Language language);
 
 // Whether the line asks for the help or the version (before a "--").
 bool asksForHelp(const QStringList& arguments);
 bool asksForVersion(const QStringList& arguments);
 
-// The value of --language as the line gives it, when it is a language code
-// (1, 2, 3); else 1. The messages about the line itself are in it.
-int languageOfLine(const QStringList& arguments);
+// The language --language names as the line gives it, when it is a
+// language code (1, 2, 3); else Portuguese. The messages about the line
+// itself are in it.
+i18n::Language languageOfLine(const QStringList& arguments);
 
 } // namespace veska::host

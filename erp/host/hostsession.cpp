@@ -110,7 +110,7 @@ void HostSession::writeSessionRows() {
     q.setSql(QStringLiteral("delete veska.veska_session where name like '*BDE*%'"));
     q.execSQL();
     const std::pair<QString, QString> rows[] = {
-        {QStringLiteral("LANGUAGE"), QString::number(options_.language)},
+        {QStringLiteral("LANGUAGE"), QString::number(i18n::languageCode(options_.language))},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(options_.company)},
         {QStringLiteral("USER NAME"), options_.user},
         {QStringLiteral("SERVER NAME"), options_.databasePath},

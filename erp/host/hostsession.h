@@ -4,11 +4,12 @@
 // session parameters in veska.veska_session, load libfluxocaixa.so, hand it
 // the database handle, open the report, release the library.
 //
-//   HostSession host({.databasePath = "demo.db", .language = 1, .company = 1});
+//   HostSession host({.databasePath = "demo.db", .language = Language::Portuguese, .company = 1});
 //   host.open();                 // database, session rows, dlopen, DBSync
 //   host.openReport(true);       // Ex_F_RFluxoCaixaDorvel, modal
 //   host.close();                // LibExit, dlclose
 #include "platform/data/database.h"
+#include "platform/i18n/language.h"
 
 #include <QString>
 #include <memory>
@@ -25,7 +26,7 @@ struct HostOptions {
     // The login's password for a server; from the installation's settings,
     // never from the command line, never logged.
     QString password;
-    int language = 1;
+    i18n::Language language = i18n::Language::Portuguese;
     int company = 1;
     QString user = QStringLiteral("VESKA");
     QString libraryPath; // empty: libfluxocaixa.so beside the executable

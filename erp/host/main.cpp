@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
 
     bool okLanguage = false;
     const int sessionLanguage = parser.value(language).toInt(&okLanguage);
-    const int messageLanguage = okLanguage ? sessionLanguage : 1;
+    const veska::i18n::Language messageLanguage = veska::i18n::languageOf(sessionLanguage);
     auto fail = [batch, messageLanguage](const QString& message, int status = 1,
                                          const QString& detail = {}) {
         std::fprintf(stderr, "veska-host: %s\n", qPrintable(message));
@@ -140,10 +140,10 @@ int main(int argc, char** argv) {
     using veska::host::say;
     bool okCompany = false;
     veska::host::HostOptions options;
-    options.language = sessionLanguage;
     options.company = parser.value(company).toInt(&okCompany);
-    if (!okLanguage || options.language < 1 || options.language > 3)
-        return fail(say(1, Message::BadLanguage), 2);
+    if (!okLanguage || sessionLanguage < 1 || sessionLanguage > 3)
+        return fail(say(veska::i18n::Language::Portuguese, Message::BadLanguage), 2);
+    options.language = messageLanguage;
     if (!okCompany || options.company < 1)
         return fail(say(messageLanguage, Message::BadCompany), 2);
     // The installation's settings (environment or settings file) give the

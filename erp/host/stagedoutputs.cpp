@@ -40,7 +40,7 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-QString reasonOf(int error, int language) {
+QString reasonOf(int error, i18n::Language language) {
     return i18n::systemErrorText(error, language);
 }
 
@@ -169,7 +169,8 @@ std::optional<Message> whyNotReplaceable(const QString& file) {
 
 } // namespace
 
-QString checkOutputTargets(const QStringList& targets, const QString& databaseFile, int language) {
+QString checkOutputTargets(const QStringList& targets, const QString& databaseFile,
+                           i18n::Language language) {
     std::vector<FileId> protectedIds;
     QStringList protectedPlaces;
     for (const QString& file : databaseFiles(databaseFile)) {
@@ -219,7 +220,7 @@ struct StagedOutputs::State {
     std::vector<File> files;
     std::vector<Folder> folders;
     bool committed = false;
-    int language = 1;
+    i18n::Language language = i18n::Language::Portuguese;
 
     Folder& folderFor(const QString& target, const QString& folder);
 
@@ -349,7 +350,7 @@ std::optional<qulonglong> fileSizeLimitReached() {
     return limit.rlim_cur;
 }
 
-StagedOutputs::StagedOutputs(int language) : state_(std::make_shared<State>()) {
+StagedOutputs::StagedOutputs(i18n::Language language) : state_(std::make_shared<State>()) {
     state_->language = language;
     const std::lock_guard lock(registryLock);
     registry().insert(state_.get());

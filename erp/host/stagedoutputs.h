@@ -33,6 +33,8 @@
 // signal ends it; with VESKA_HOST_TEST_STOP=replacing it stops after the
 // targets are checked and their old files kept, just before the first one
 // is replaced, and goes on when continued.
+#include "platform/i18n/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +51,8 @@ namespace veska::host {
 // refused (above), a target whose folder does not exist or may not be
 // written, a target that may not be replaced (immutable or append-only, it
 // or its folder; another user's file in a shared folder).
-QString checkOutputTargets(const QStringList& targets, const QString& databaseFile, int language);
+QString checkOutputTargets(const QStringList& targets, const QString& databaseFile,
+                           i18n::Language language);
 
 // From here on every signal that ends a process and can be caught (SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
@@ -67,8 +70,8 @@ std::optional<qulonglong> fileSizeLimitReached();
 
 class StagedOutputs {
 public:
-    // Messages in the session's language (1, 2, 3).
-    explicit StagedOutputs(int language);
+    // Messages in the session's language.
+    explicit StagedOutputs(i18n::Language language);
     ~StagedOutputs(); // removes whatever was not committed
     StagedOutputs(const StagedOutputs&) = delete;
     StagedOutputs& operator=(const StagedOutputs&) = delete;

@@ -65,7 +65,7 @@ void writeLine(QIODevice& out, const QStringList& fields) {
         if (error == 0 || !file)
             throw Error(out.errorString());
         throw Error(i18n::cannotWriteText(QFileInfo(file->fileName()).fileName(), error,
-                                          static_cast<int>(report::activeLanguage())),
+                                          report::activeLanguage()),
                     {ErrorCode::Source::System, QString::number(error)});
     }
 }

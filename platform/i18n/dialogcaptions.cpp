@@ -46,17 +46,15 @@ const Row& rowOf(DialogCaption key) {
 
 } // namespace
 
-QString dialogCaption(DialogCaption key, int language) {
-    const Row& row = rowOf(key);
-    const int column = language >= 1 && language <= int(row.texts.size()) ? language - 1 : 0;
-    return QString::fromUtf8(row.texts[column]);
+QString dialogCaption(DialogCaption key, Language language) {
+    return QString::fromUtf8(rowOf(key).texts[languageCode(language) - 1]);
 }
 
 QString dialogCaptionName(DialogCaption key) {
     return QString::fromUtf8(rowOf(key).name);
 }
 
-void translateMessageBox(QMessageBox& box, int language) {
+void translateMessageBox(QMessageBox& box, Language language) {
     static constexpr std::pair<QMessageBox::StandardButton, DialogCaption> kButtons[] = {
         {QMessageBox::Yes, DialogCaption::Yes},
         {QMessageBox::No, DialogCaption::No},
@@ -104,7 +102,7 @@ bool MessageBoxCaptions::eventFilter(QObject* watched, QEvent* event) {
     // box is sized for the new captions.
     if (event->type() == QEvent::Show && dispatcher_)
         if (auto* box = qobject_cast<QMessageBox*>(watched))
-            translateMessageBox(*box, dispatcher_->activeLanguage());
+            translateMessageBox(*box, languageOf(dispatcher_->activeLanguage()));
     return QObject::eventFilter(watched, event);
 }
 

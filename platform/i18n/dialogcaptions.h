@@ -1,14 +1,15 @@
 #pragma once
 // Captions of the standard message dialogs (titles and buttons) by language.
-// Language 1 keeps the English wording the dialogs were designed with; 2 is
-// Spanish and 3 English.
+// Portuguese keeps the English wording the dialogs were designed with.
 //
-//   dialogCaption(DialogCaption::Cancel, 2)  == "Cancelar"
-//   dialogCaption(DialogCaption::Yes, 1)     == "&Yes"
+//   dialogCaption(DialogCaption::Cancel, Language::Spanish)  == "Cancelar"
+//   dialogCaption(DialogCaption::Yes, Language::Portuguese)  == "&Yes"
 //
 //   QMessageBox box(QMessageBox::Question, {}, "Continuar?",
 //                   QMessageBox::Yes | QMessageBox::No);
-//   translateMessageBox(box, 2);   // title "Confirmar", buttons "&Sí", "&No"
+//   translateMessageBox(box, Language::Spanish);   // title "Confirmar", buttons "&Sí", "&No"
+#include "platform/i18n/language.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,15 +36,14 @@ enum class DialogCaption {
     Help,
 };
 
-// A language outside 1..3 reads as language 1.
-QString dialogCaption(DialogCaption key, int language);
+QString dialogCaption(DialogCaption key, Language language);
 
 // The key's name as the translation tables write it ("No To All").
 QString dialogCaptionName(DialogCaption key);
 
 // Renames the box's standard buttons, and sets the title from the icon
 // (Warning, Error, Information, Confirm) when the box has no title of its own.
-void translateMessageBox(QMessageBox& box, int language);
+void translateMessageBox(QMessageBox& box, Language language);
 
 class LanguageDispatcher;
 

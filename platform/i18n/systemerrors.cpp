@@ -368,11 +368,11 @@ Failure failureOf(const std::exception& error) {
     return failureOfText(QString::fromUtf8(error.what()));
 }
 
-QString failureMessage(Failure failure, int language) {
+QString failureMessage(Failure failure, Language language) {
     return kFailures.text(failure, language);
 }
 
-QString systemErrorText(int errnum, int language) {
+QString systemErrorText(int errnum, Language language) {
     const QString words = kErrnoWords.text(errnum, language);
     if (!words.isEmpty())
         return words;
@@ -381,20 +381,20 @@ QString systemErrorText(int errnum, int language) {
         .arg(errnum);
 }
 
-QString cannotWriteText(const QString& fileName, int errnum, int language) {
+QString cannotWriteText(const QString& fileName, int errnum, Language language) {
     return kOwnWords.text(OwnWord::CannotWrite, language)
         .arg(fileName, systemErrorText(errnum, language));
 }
 
-QString unwordedErrorMessage(int language) {
+QString unwordedErrorMessage(Language language) {
     return kOwnWords.text(OwnWord::Unworded, language);
 }
 
-QString textlessErrorMessage(int language) {
+QString textlessErrorMessage(Language language) {
     return kOwnWords.text(OwnWord::Textless, language);
 }
 
-QString technicalDetailLabel(int language) {
+QString technicalDetailLabel(Language language) {
     return kOwnWords.text(OwnWord::TechnicalDetail, language);
 }
 

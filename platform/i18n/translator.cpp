@@ -256,11 +256,11 @@ QString Translator::text(const QString& component, const QString& property) cons
 }
 
 QString Translator::dialogCaption(DialogCaption key) const {
-    return i18n::dialogCaption(key, m_language);
+    return i18n::dialogCaption(key, i18n::languageOf(m_language));
 }
 
 void Translator::translateMessageBox(QMessageBox& box) const {
-    i18n::translateMessageBox(box, m_language);
+    i18n::translateMessageBox(box, i18n::languageOf(m_language));
 }
 
 QStringList Translator::problems() const {

@@ -9,7 +9,6 @@
 //       {Word::Balance, "Saldo", "Saldo", "Balance"},
 //   }}};
 //   kWords.text(Word::Title, Language::English) == "Balance per day"
-//   kWords.text(Word::Title, 3) == "Balance per day"   // the host's number
 //
 // The texts are UTF-8. A word missing from the table is an empty text;
 // complete() tells a test whether every row has its three texts.
@@ -50,8 +49,6 @@ template <typename Id, std::size_t N> struct WordTable {
                 return QString::fromUtf8(w.in(language));
         return {};
     }
-    // For a caller that holds the host's language number (languageOf()).
-    QString text(Id id, int language) const { return text(id, languageOf(language)); }
 
     // Whether every row has a text in each language.
     constexpr bool complete() const {

@@ -103,8 +103,7 @@ void PdfFileDevice::endDocument() {
     file_.reset();
     if (!written && error != 0)
         throw ReportError(
-            text(language_, Text::FileFailed)
-                .arg(path_, i18n::systemErrorText(error, static_cast<int>(language_))));
+            text(language_, Text::FileFailed).arg(path_, i18n::systemErrorText(error, language_)));
     if (!written)
         throw ReportError(text(language_, Text::PdfFailed).arg(path_));
 }

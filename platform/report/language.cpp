@@ -65,10 +65,6 @@ static_assert(kWords.complete(), "every text of the engine has its three languag
 
 } // namespace
 
-void setActiveLanguage(int code) {
-    current = i18n::languageOf(code);
-}
-
 void setActiveLanguage(Language language) {
     current = language;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The engine's own words (page count, viewer status, error texts) in the three
 // languages of the system (platform/i18n/language.h). The host's language
-// code selects the active one: 1 Portuguese, 2 Spanish, 3 English; any other
-// code keeps Portuguese, the designed language.
+// selects the active one; Portuguese, the designed language, until it does.
 //
-//   setActiveLanguage(3);
+//   setActiveLanguage(Language::English);
 //   pageOfText(activeLanguage(), 1, 3) == "Page 1 of 3"
 #include "platform/i18n/language.h"
 
@@ -17,7 +16,6 @@ namespace veska::report {
 using Language = i18n::Language;
 
 // The hook the host session calls with its language parameter.
-void setActiveLanguage(int code);
 void setActiveLanguage(Language language);
 Language activeLanguage();
 

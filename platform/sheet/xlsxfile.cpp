@@ -105,9 +105,9 @@ QString createTemporaryFile(const QString& folder, const QString& baseName) {
             return name;
         }
         if (errno != EEXIST)
-            throw Error(
-                QStringLiteral("Não foi possível criar um arquivo na pasta %1: %2")
-                    .arg(QDir::toNativeSeparators(folder), i18n::systemErrorText(errno, 1)));
+            throw Error(QStringLiteral("Não foi possível criar um arquivo na pasta %1: %2")
+                            .arg(QDir::toNativeSeparators(folder),
+                                 i18n::systemErrorText(errno, i18n::Language::Portuguese)));
     }
     throw Error(QStringLiteral("Não foi possível criar um arquivo temporário na pasta %1")
                     .arg(QDir::toNativeSeparators(folder)));
@@ -121,7 +121,8 @@ void moveOver(const QString& from, const QString& to) {
     const int error = errno;
     if (error != EXDEV)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                        .arg(QDir::toNativeSeparators(to), i18n::systemErrorText(error, 1)));
+                        .arg(QDir::toNativeSeparators(to),
+                             i18n::systemErrorText(error, i18n::Language::Portuguese)));
     const QFileInfo target(to);
     const QString beside = createTemporaryFile(target.absolutePath(), target.fileName());
     QFile source(from);
@@ -566,9 +567,9 @@ void XlsxFile::writeArchive() {
 
     std::FILE* out = std::fopen(QFile::encodeName(temporaryPath_).constData(), "wb");
     if (!out)
-        throw Error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                .arg(QDir::toNativeSeparators(temporaryPath_), i18n::systemErrorText(errno, 1)));
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                        .arg(QDir::toNativeSeparators(temporaryPath_),
+                             i18n::systemErrorText(errno, i18n::Language::Portuguese)));
     try {
         ZipWriter zip(out);
         std::string types = kXmlDeclaration;
@@ -652,9 +653,9 @@ void XlsxFile::writeArchive() {
     }
     const bool closed = std::fclose(out) == 0;
     if (!closed)
-        throw Error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                .arg(QDir::toNativeSeparators(temporaryPath_), i18n::systemErrorText(errno, 1)));
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                        .arg(QDir::toNativeSeparators(temporaryPath_),
+                             i18n::systemErrorText(errno, i18n::Language::Portuguese)));
 }
 
 void XlsxFile::commit(const QString& path) {

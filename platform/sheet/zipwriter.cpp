@@ -22,7 +22,7 @@ constexpr std::size_t kChunk = 256 * 1024;
 
 [[noreturn]] void failWriting(int error) {
     throw Error(QStringLiteral("Não foi possível gravar a planilha: %1")
-                    .arg(i18n::systemErrorText(error, 1)));
+                    .arg(i18n::systemErrorText(error, i18n::Language::Portuguese)));
 }
 
 [[noreturn]] void failTooLarge() {

@@ -19,6 +19,8 @@
 
 using namespace veska::test;
 using veska::i18n::Failure;
+using veska::i18n::Language;
+using veska::i18n::languageOf;
 
 namespace {
 
@@ -188,9 +190,10 @@ TEST_P(BatchErrors, ADatabaseFileThatCannotBeRead) {
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         const QStringList lines = r.err.split('\n');
         ASSERT_EQ(lines.size(), 3) << r.err.toStdString();
-        EXPECT_EQ(lines[0], "veska-host: " + veska::i18n::failureMessage(c.failure, c.language));
+        EXPECT_EQ(lines[0],
+                  "veska-host: " + veska::i18n::failureMessage(c.failure, languageOf(c.language)));
         EXPECT_TRUE(lines[1].startsWith(
-            "veska-host: " + veska::i18n::technicalDetailLabel(c.language) + ": "));
+            "veska-host: " + veska::i18n::technicalDetailLabel(languageOf(c.language)) + ": "));
         EXPECT_TRUE(lines[1].contains(c.detail)) << r.err.toStdString();
         EXPECT_EQ(fileBytes(c.database), before) << "the database changed";
         EXPECT_EQ(snapshot(out()), outputs) << "an output changed or a stray file was left";
@@ -208,7 +211,9 @@ TEST_P(BatchErrorsOnServer, AServerThatRefusesOrFails) {
     const QString unknownLogin = cluster->url(QStringLiteral("ninguem_aqui"), database);
     const QString missingDatabase = cluster->url(QStringLiteral("veska"), "banco_que_nao_existe");
 
-    const auto words = [](Failure f) { return veska::i18n::failureMessage(f, 1); };
+    const auto words = [](Failure f) {
+        return veska::i18n::failureMessage(f, Language::Portuguese);
+    };
     // The system's words for the refusal are in the workstation's language.
     expectRefused(refused, report() + toOutputs(), 1, words(Failure::ServerUnreachable),
                   QStringLiteral("port %1 failed").arg(port));

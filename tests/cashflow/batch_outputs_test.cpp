@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 using namespace veska::test;
+using veska::i18n::Language;
 
 namespace {
 
@@ -566,7 +567,7 @@ TEST_F(BatchOutputsTest, EveryTargetIsCheckedBeforeAnyIsReplaced) {
         writeFile(out("b.pdf"), "antigo b");
         std::optional<QString> error;
         {
-            veska::host::StagedOutputs outputs(3);
+            veska::host::StagedOutputs outputs(Language::English);
             for (const char* name : {"a.csv", "b.pdf"})
                 outputs.write(out(name), [](const QString& path) { writeFile(path, "novo"); });
             if (!c.change(*this))
@@ -579,7 +580,7 @@ TEST_F(BatchOutputsTest, EveryTargetIsCheckedBeforeAnyIsReplaced) {
         }
         setImmutable(out("b.pdf"), false);
         ASSERT_TRUE(error.has_value()) << "the commit went through";
-        EXPECT_EQ(*error, veska::host::say(3, c.message).arg(out("b.pdf")));
+        EXPECT_EQ(*error, veska::host::say(Language::English, c.message).arg(out("b.pdf")));
         EXPECT_EQ(fileBytes(out("a.csv")), "antigo a") << "the first target was replaced";
         EXPECT_TRUE(stagingFolders(out()).isEmpty());
     }
@@ -597,12 +598,13 @@ TEST_F(BatchOutputsTest, AnotherUsersFileInASharedFolderIsRefused) {
     ::chmod(QFile::encodeName(shared).constData(), 01777);
     writeFile(shared + "/dele.pdf", "de root");
     ASSERT_EQ(::seteuid(65534), 0);
-    const QString theirs = veska::host::checkOutputTargets({shared + "/dele.pdf"}, {}, 3);
-    const QString fresh = veska::host::checkOutputTargets({shared + "/meu.pdf"}, {}, 3);
+    const QString theirs =
+        veska::host::checkOutputTargets({shared + "/dele.pdf"}, {}, Language::English);
+    const QString fresh =
+        veska::host::checkOutputTargets({shared + "/meu.pdf"}, {}, Language::English);
     ASSERT_EQ(::seteuid(0), 0);
-    EXPECT_EQ(
-        theirs,
-        veska::host::say(3, veska::host::Message::OutputOfAnotherUser).arg(shared + "/dele.pdf"));
+    EXPECT_EQ(theirs, veska::host::say(Language::English, veska::host::Message::OutputOfAnotherUser)
+                          .arg(shared + "/dele.pdf"));
     EXPECT_EQ(fresh, "") << "a new file in the shared folder is the user's own";
 }
 
@@ -613,7 +615,7 @@ TEST_F(BatchOutputsTest, TargetsOfAnyNameAreReplacedTogether) {
     for (const QString& name : names)
         writeFile(out(name), "antigo " + name.toUtf8());
     {
-        veska::host::StagedOutputs outputs(1);
+        veska::host::StagedOutputs outputs(Language::Portuguese);
         for (const QString& name : names)
             outputs.write(out(name),
                           [&](const QString& path) { writeFile(path, "novo " + name.toUtf8()); });
@@ -642,7 +644,7 @@ TEST_F(BatchOutputsTest, AFileWithoutASecondNameIsStillReplaced) {
     std::optional<QString> error;
     ASSERT_EQ(::seteuid(65534), 0);
     try {
-        veska::host::StagedOutputs outputs(1);
+        veska::host::StagedOutputs outputs(Language::Portuguese);
         outputs.write(open + "/dele.csv", [](const QString& path) { writeFile(path, "novo"); });
         outputs.commit();
     } catch (const veska::Error& e) {
@@ -658,7 +660,7 @@ TEST_F(BatchOutputsTest, AFileWithoutASecondNameIsStillReplaced) {
 TEST_F(BatchOutputsTest, AWritersErrorNamesTheTarget) {
     QString message;
     {
-        veska::host::StagedOutputs outputs(1);
+        veska::host::StagedOutputs outputs(Language::Portuguese);
         try {
             outputs.write(out("r.csv"), [](const QString& path) {
                 throw veska::Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": disco "

@@ -69,7 +69,7 @@ protected:
                                   .baseDate = march(4),
                                   .openingBalance = kOpening,
                                   .chart = c.kind == Kind::SyntheticWithChart,
-                                  .language = c.language};
+                                  .language = veska::i18n::languageOf(c.language)};
         switch (c.kind) {
         case Kind::Synthetic:
         case Kind::SyntheticWithChart:

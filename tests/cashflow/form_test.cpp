@@ -389,7 +389,7 @@ TEST_F(FormTest, TheWindowRefusesWhatBatchRefuses) {
     struct Case {
         const char* name;
         std::function<QWidget*(TF_RFluxoCaixaDorvel&)> set; // returns the control to blame
-        int language;
+        veska::i18n::Language language;
         const char* message;
     };
     const Case cases[] = {
@@ -399,27 +399,29 @@ TEST_F(FormTest, TheWindowRefusesWhatBatchRefuses) {
              f.AdrockDateTimeEdit2->setDate(march(5));
              return f.AdrockDateTimeEdit3;
          },
-         1, "A data inicial do período (10/03/2024) é posterior à data final (05/03/2024)."},
+         veska::i18n::Language::Portuguese,
+         "A data inicial do período (10/03/2024) é posterior à data final (05/03/2024)."},
         {"a reversed period, in Spanish",
          [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
              f.AdrockDateTimeEdit3->setDate(march(10));
              f.AdrockDateTimeEdit2->setDate(march(5));
              return f.AdrockDateTimeEdit3;
          },
-         2,
+         veska::i18n::Language::Spanish,
          "La fecha inicial del período (10/03/2024) es posterior a la fecha final (05/03/2024)."},
         {"a date out of range, left blank by a program",
          [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
              f.AdrockDateTimeEdit2->setDate(QDate(1899, 12, 31));
              return f.AdrockDateTimeEdit2;
          },
-         1, "A data final do período deve estar entre 01/01/1900 e 31/12/9999."},
+         veska::i18n::Language::Portuguese,
+         "A data final do período deve estar entre 01/01/1900 e 31/12/9999."},
         {"an opening balance of 26 nines, pasted",
          [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
              f.NumEdit1->setText(QString(26, u'9'));
              return f.NumEdit1;
          },
-         1,
+         veska::i18n::Language::Portuguese,
          "O saldo inicial deve estar entre -10.000.000.000.000,00 e "
          "10.000.000.000.000,00."},
         {"a company that does not exist",
@@ -427,15 +429,16 @@ TEST_F(FormTest, TheWindowRefusesWhatBatchRefuses) {
              f.edtEmpresa->setPlainText("1\n99");
              return f.edtEmpresa;
          },
-         1, "A empresa 99 não existe."},
+         veska::i18n::Language::Portuguese, "A empresa 99 não existe."},
         {"a company the user may not see, in English",
          [](TF_RFluxoCaixaDorvel& f) -> QWidget* {
              f.edtEmpresa->setPlainText("3");
              return f.edtEmpresa;
          },
-         3, "Company 3 is not among those the user may see."},
+         veska::i18n::Language::English, "Company 3 is not among those the user may see."},
     };
-    const auto speakPortuguese = qScopeGuard([] { veska::report::setActiveLanguage(1); });
+    const auto speakPortuguese =
+        qScopeGuard([] { veska::report::setActiveLanguage(veska::i18n::Language::Portuguese); });
     for (QToolButton* button : {form->B_Visualiza, form->B_Imprime}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " / " + button->objectName().toStdString());
@@ -453,7 +456,7 @@ TEST_F(FormTest, TheWindowRefusesWhatBatchRefuses) {
             veska::report::setActiveLanguage(c.language);
             QWidget* blamed = c.set(*form);
             QTest::mouseClick(button, Qt::LeftButton);
-            veska::report::setActiveLanguage(1);
+            veska::report::setActiveLanguage(veska::i18n::Language::Portuguese);
             EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)});
             EXPECT_TRUE(previewPages.isEmpty()) << "the report ran";
             EXPECT_FALSE(QFile::exists(pdf)) << "the report was printed";

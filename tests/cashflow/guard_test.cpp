@@ -18,6 +18,7 @@
 
 using namespace veska::cashflow;
 using namespace veska::test;
+using veska::i18n::Language;
 
 namespace {
 
@@ -128,34 +129,34 @@ TEST_P(GuardedReport, WithoutAMinimumTheHeaderSaysNothingOfIt) {
 TEST_P(GuardedReport, TheHeaderSaysItInTheReportsLanguage) {
     struct Case {
         const char* name;
-        int language;
+        Language language;
         double minimum;
         QStringList header;
     };
     const std::vector<Case> cases{
         {"Spanish, crossed",
-         2,
+         Language::Spanish,
          100,
          {"(*) Saldo por debajo del mínimo de " + amount(100) + " desde 07/03/2024:",
           "menor saldo " + amount(-400) + " el 12/03/2024, 13 día(s) por debajo;",
           "mayores pagos del día:", "P-7A " + amount(1200) + "; P-7B " + amount(300)}},
         {"English, crossed",
-         3,
+         Language::English,
          100,
          {"(*) Balance below the minimum of " + amount(100) + " from 07/03/2024:",
           "lowest balance " + amount(-400) + " on 12/03/2024, 13 day(s) below;",
           "largest payments of the day:", "P-7A " + amount(1200) + "; P-7B " + amount(300)}},
         {"Portuguese, never crossed",
-         1,
+         Language::Portuguese,
          -1000,
          {"Saldo mínimo de " + amount(-1000) + ": o saldo fica acima dele em todo o período."}},
         {"Spanish, never crossed",
-         2,
+         Language::Spanish,
          -1000,
          {"Saldo mínimo de " + amount(-1000) +
           ": el saldo queda por encima de él en todo el período."}},
         {"English, never crossed",
-         3,
+         Language::English,
          -1000,
          {"Minimum balance of " + amount(-1000) +
           ": the balance stays above it over the whole period."}},
@@ -178,19 +179,19 @@ TEST_P(GuardedReport, TheHeaderSaysItInTheReportsLanguage) {
 TEST_P(GuardedReport, TheChartsTitleNamesThePeriodicity) {
     struct Case {
         Periodicity periodicity;
-        int language;
+        Language language;
         const char* title;
         const char* axis;
     };
     const Case cases[] = {
-        {Periodicity::Daily, 1, "Saldo por dia", "Dia"},
-        {Periodicity::Weekly, 1, "Saldo por semana", "Semana"},
-        {Periodicity::Monthly, 1, "Saldo por mês", "Mês"},
-        {Periodicity::Weekly, 2, "Saldo por semana", "Semana"},
-        {Periodicity::Monthly, 2, "Saldo por mes", "Mes"},
-        {Periodicity::Daily, 3, "Balance per day", "Day"},
-        {Periodicity::Weekly, 3, "Balance per week", "Week"},
-        {Periodicity::Monthly, 3, "Balance per month", "Month"},
+        {Periodicity::Daily, Language::Portuguese, "Saldo por dia", "Dia"},
+        {Periodicity::Weekly, Language::Portuguese, "Saldo por semana", "Semana"},
+        {Periodicity::Monthly, Language::Portuguese, "Saldo por mês", "Mês"},
+        {Periodicity::Weekly, Language::Spanish, "Saldo por semana", "Semana"},
+        {Periodicity::Monthly, Language::Spanish, "Saldo por mes", "Mes"},
+        {Periodicity::Daily, Language::English, "Balance per day", "Day"},
+        {Periodicity::Weekly, Language::English, "Balance per week", "Week"},
+        {Periodicity::Monthly, Language::English, "Balance per month", "Month"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace veska::cashflow;
+using veska::i18n::Language;
 using veska::test::march;
 
 namespace {
@@ -88,18 +89,18 @@ TEST(Periods, LinesAreNamedInTheSessionsLanguage) {
     struct Case {
         const FlowLine& line;
         Periodicity periodicity;
-        int language;
+        Language language;
         const char* label;
     };
     const Case cases[] = {
-        {kDays[0], Periodicity::Daily, 1, "01/03/2024"},
-        {week, Periodicity::Weekly, 1, "03/03 a 09/03/2024"},
-        {week, Periodicity::Weekly, 2, "03/03 al 09/03/2024"},
-        {week, Periodicity::Weekly, 3, "03/03 to 09/03/2024"},
-        {yearEnd, Periodicity::Weekly, 1, "31/12/2023 a 06/01/2024"},
-        {week, Periodicity::Monthly, 1, "Março/2024"},
-        {week, Periodicity::Monthly, 2, "Marzo/2024"},
-        {week, Periodicity::Monthly, 3, "March/2024"},
+        {kDays[0], Periodicity::Daily, Language::Portuguese, "01/03/2024"},
+        {week, Periodicity::Weekly, Language::Portuguese, "03/03 a 09/03/2024"},
+        {week, Periodicity::Weekly, Language::Spanish, "03/03 al 09/03/2024"},
+        {week, Periodicity::Weekly, Language::English, "03/03 to 09/03/2024"},
+        {yearEnd, Periodicity::Weekly, Language::Portuguese, "31/12/2023 a 06/01/2024"},
+        {week, Periodicity::Monthly, Language::Portuguese, "Março/2024"},
+        {week, Periodicity::Monthly, Language::Spanish, "Marzo/2024"},
+        {week, Periodicity::Monthly, Language::English, "March/2024"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lineLabel(c.line, c.periodicity, c.language), QString::fromUtf8(c.label));

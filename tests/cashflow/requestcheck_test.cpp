@@ -8,6 +8,8 @@
 #include <limits>
 
 using namespace veska::cashflow;
+using veska::i18n::Language;
+using veska::i18n::languageOf;
 
 namespace {
 
@@ -107,38 +109,38 @@ TEST(RequestCheck, OnlyCompaniesNamedNeedTheDatabase) {
 TEST(RequestCheck, SpeaksTheSessionsLanguage) {
     struct Case {
         RequestRefusal refusal;
-        int language;
+        Language language;
         const char* text;
     };
     const Case cases[] = {
         {{.problem = RequestProblem::ImpossibleDate,
           .field = RequestField::To,
           .typed = "31/02/2024"},
-         1,
+         Language::Portuguese,
          "'31/02/2024' não é uma data válida."},
         {{.problem = RequestProblem::ImpossibleDate,
           .field = RequestField::To,
           .typed = "31/02/2024"},
-         3,
+         Language::English,
          "'31/02/2024' is not a valid date."},
         {{.problem = RequestProblem::DateOutOfRange, .field = RequestField::BaseDate},
-         2,
+         Language::Spanish,
          "La fecha base debe estar entre 01/01/1900 y 31/12/9999."},
         {{.problem = RequestProblem::PeriodReversed,
           .field = RequestField::From,
           .from = QDate(2024, 3, 10),
           .to = QDate(2024, 3, 5)},
-         3,
+         Language::English,
          "The period starts on 10/03/2024, after its last day, 05/03/2024."},
         {{.problem = RequestProblem::CompanyMissing,
           .field = RequestField::LocalCompany,
           .company = 8},
-         2,
+         Language::Spanish,
          "La empresa local 8 no existe."},
         {{.problem = RequestProblem::CompanyNotPermitted,
           .field = RequestField::Companies,
           .company = 3},
-         7,
+         languageOf(7),
          "A empresa 3 não está entre as permitidas ao usuário."},
     };
     for (const Case& c : cases) {

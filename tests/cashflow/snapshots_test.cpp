@@ -205,7 +205,7 @@ TEST_F(SnapshotStoreTest, AStoreLockedByAnotherProgramIsRefusedAndLeftAlone) {
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
     try {
-        SnapshotStore store(path(), 90, 3);
+        SnapshotStore store(path(), 90, veska::i18n::Language::English);
         store.keep(sample(QStringLiteral("VESKA"), 1));
         FAIL() << "kept into a locked store";
     } catch (const SnapshotError& e) {

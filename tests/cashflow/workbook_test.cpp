@@ -206,7 +206,7 @@ TEST(CashFlowWorkbook, WeeksAndMonthsAreNamedLines) {
     const QString path = dir.filePath(QStringLiteral("semanas.xlsx"));
     WorkbookHeader h = marchHeader();
     h.periodicity = Periodicity::Weekly;
-    h.language = 2;
+    h.language = veska::i18n::Language::Spanish;
     FlowLine week = line(3, 10, 0, 0, 0, 1010.5);
     week.last = march(9);
     writeCashFlowWorkbook(path, h, {week}, {}, {});

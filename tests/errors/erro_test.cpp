@@ -17,6 +17,7 @@
 
 using veska::app::Application;
 using veska::i18n::Failure;
+using veska::i18n::Language;
 using veska::test::chooseFromNextMenu;
 using veska::test::ErpSession;
 using veska::test::ModalWatcher;
@@ -363,7 +364,7 @@ TEST_F(ErroTest, ErrorInsideTranslateStillEndsInTheDialogAndTheHostGoesOn) {
     struct Case {
         const char* name;
         QString error;
-        int language;
+        Language language;
         // The words shown: the table's for the error, else for the lookup's failure.
         Failure words;
     };
@@ -371,11 +372,11 @@ TEST_F(ErroTest, ErrorInsideTranslateStillEndsInTheDialogAndTheHostGoesOn) {
         {"translation path, an error of the table",
          QStringLiteral("ORA-03113: fim de arquivo no "
                         "canal de comunicação"),
-         1, Failure::ConnectionLost},
-        {"translation path, the ERP's own error", QStringLiteral("ORA-20001: limite excedido"), 2,
-         Failure::CannotOpenDatabase},
-        {"accounting path", QStringLiteral("ORA-20500: CTB_ONLINE documento 1001"), 3,
-         Failure::CannotOpenDatabase},
+         Language::Portuguese, Failure::ConnectionLost},
+        {"translation path, the ERP's own error", QStringLiteral("ORA-20001: limite excedido"),
+         Language::Spanish, Failure::CannotOpenDatabase},
+        {"accounting path", QStringLiteral("ORA-20500: CTB_ONLINE documento 1001"),
+         Language::English, Failure::CannotOpenDatabase},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +388,7 @@ TEST_F(ErroTest, ErrorInsideTranslateStillEndsInTheDialogAndTheHostGoesOn) {
             QTest::keyClick(w, Qt::Key_Return);
         });
         EXPECT_FALSE(raise(c.error));
-        veska::report::setActiveLanguage(1);
+        veska::report::setActiveLanguage(Language::Portuguese);
         EXPECT_EQ(watcher.seen, QStringList{"F_Erro"});
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
         EXPECT_EQ(shown, veska::i18n::failureMessage(c.words, c.language));
@@ -418,34 +419,38 @@ TEST_F(ErroTest, FailuresTheErpDoesNotWordShowInTheTablesWords) {
     struct Case {
         const char* name;
         veska::data::DatabaseError error;
-        int language;
+        Language language;
         QString shown;
     };
     const Case cases[] = {
         {"damaged file, by SQLite's code",
          veska::data::DatabaseError(QStringLiteral("database disk image is malformed"),
                                     {veska::ErrorCode::Source::Sqlite, QStringLiteral("11")}),
-         1, veska::i18n::failureMessage(Failure::DatabaseDamaged, 1)},
+         Language::Portuguese,
+         veska::i18n::failureMessage(Failure::DatabaseDamaged, Language::Portuguese)},
         {"statement timeout, by PostgreSQL's code, in Spanish",
          veska::data::DatabaseError(
              QStringLiteral("ERROR:  canceling statement due to statement timeout"),
              {veska::ErrorCode::Source::Postgres, QStringLiteral("57014")}),
-         2, veska::i18n::failureMessage(Failure::StatementTimeout, 2)},
+         Language::Spanish,
+         veska::i18n::failureMessage(Failure::StatementTimeout, Language::Spanish)},
         {"refused connection, by its words",
          veska::data::DatabaseError(QStringLiteral("connection to server at \"127.0.0.1\", port "
                                                    "1 failed: Connection refused")),
-         3, veska::i18n::failureMessage(Failure::ServerUnreachable, 3)},
+         Language::English,
+         veska::i18n::failureMessage(Failure::ServerUnreachable, Language::English)},
         {"a lock the ERP has its own words for",
          veska::data::DatabaseError(QStringLiteral("database is locked"),
                                     {veska::ErrorCode::Source::Sqlite, QStringLiteral("5")}),
-         3,
+         Language::English,
          QStringLiteral("Banco de dados em uso por outro processo. Tente novamente em instantes.")},
         {"an error without any text still says that something failed",
-         veska::data::DatabaseError(QString()), 2, veska::i18n::textlessErrorMessage(2)},
+         veska::data::DatabaseError(QString()), Language::Spanish,
+         veska::i18n::textlessErrorMessage(Language::Spanish)},
         {"an error outside the table keeps the ERP's answer",
          veska::data::DatabaseError(QStringLiteral("VSK-777 sem regra"),
                                     {veska::ErrorCode::Source::Sqlite, QStringLiteral("1")}),
-         1, QStringLiteral("VSK-777 sem regra")},
+         Language::Portuguese, QStringLiteral("VSK-777 sem regra")},
     };
     int shot = 0;
     for (const Case& c : cases) {
@@ -458,7 +463,7 @@ TEST_F(ErroTest, FailuresTheErpDoesNotWordShowInTheTablesWords) {
             QTest::keyClick(w, Qt::Key_Return);
         });
         EXPECT_FALSE(Application::guard(nullptr, [&] { throw c.error; }));
-        veska::report::setActiveLanguage(1);
+        veska::report::setActiveLanguage(Language::Portuguese);
         EXPECT_EQ(watcher.seen, QStringList{"F_Erro"});
         EXPECT_EQ(F_Erro->memoText(), c.shown);
         EXPECT_EQ(F_Erro->sMensagemTecnica, c.error.message());

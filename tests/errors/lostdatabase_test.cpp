@@ -74,7 +74,7 @@ protected:
         app.messageBoxHandler = nullptr;
         app.clockHandler = nullptr;
         veska::forms::setPreviewWindowFactory(nullptr);
-        veska::report::setActiveLanguage(1);
+        veska::report::setActiveLanguage(veska::i18n::Language::Portuguese);
         delete F_Erro;
         processDeferredDeletes();
         erp.reset();
@@ -140,12 +140,12 @@ TEST_P(LostDatabase, EveryAttemptEndsInTheErrorDialogInTheSessionsWords) {
 
     struct Attempt {
         const char* name;
-        int language;
+        veska::i18n::Language language;
     };
     const Attempt attempts[] = {
-        {"first attempt, Portuguese", 1},
-        {"second attempt: the same words, not an empty box", 1},
-        {"third attempt in an English session", 3},
+        {"first attempt, Portuguese", veska::i18n::Language::Portuguese},
+        {"second attempt: the same words, not an empty box", veska::i18n::Language::Portuguese},
+        {"third attempt in an English session", veska::i18n::Language::English},
     };
     for (const Attempt& a : attempts) {
         SCOPED_TRACE(a.name);

@@ -37,6 +37,7 @@ using veska::app::Application;
 using veska::data::FaultSite;
 using veska::data::Query;
 using veska::i18n::Failure;
+using veska::i18n::Language;
 
 namespace {
 
@@ -403,8 +404,9 @@ TEST_F(FaultTable, TheErrorDialogsOwnLookup) {
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
         ASSERT_EQ(dialogTexts.size(), 1);
         const Failure lookup = veska::i18n::failureOfText(QString::fromUtf8(f.message));
-        EXPECT_EQ(dialogTexts[0], lookup == Failure::None ? veska::i18n::unwordedErrorMessage(1)
-                                                          : veska::i18n::failureMessage(lookup, 1));
+        EXPECT_EQ(dialogTexts[0], lookup == Failure::None
+                                      ? veska::i18n::unwordedErrorMessage(Language::Portuguese)
+                                      : veska::i18n::failureMessage(lookup, Language::Portuguese));
         EXPECT_EQ(F_Erro->sMensagemTecnica,
                   original + QStringLiteral("\n\n") + QString::fromUtf8(f.message));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -34,7 +34,7 @@ TEST(HostStandIn, OpensTheReportWindowFromItsButton) {
     erp.exec("insert into \"veska_fis.empresa\"(codigo_empresa, razao_social) values (5, 'Cinco')");
     HostOptions options;
     options.databasePath = erp.path();
-    options.language = 3;
+    options.language = veska::i18n::Language::English;
     options.company = 5;
     options.libraryPath = VESKA_BINARY_DIR "/bin/libfluxocaixa.so";
     HostSession session(options);

@@ -10,6 +10,8 @@
 using veska::Error;
 using veska::ErrorCode;
 using veska::i18n::Failure;
+using veska::i18n::Language;
+using veska::i18n::languageOf;
 using Source = veska::ErrorCode::Source;
 
 namespace {
@@ -153,7 +155,7 @@ TEST(SystemErrors, EveryFailureSaysWhatHappenedAndWhatToDoInEachLanguage) {
         const auto failure = static_cast<Failure>(f);
         SCOPED_TRACE(f);
         QSet<QString> texts;
-        for (int language : {1, 2, 3}) {
+        for (Language language : {Language::Portuguese, Language::Spanish, Language::English}) {
             const QString text = veska::i18n::failureMessage(failure, language);
             // At least two sentences: what happened, what to do.
             EXPECT_GE(text.count(u'.'), 2) << text.toStdString();
@@ -161,31 +163,32 @@ TEST(SystemErrors, EveryFailureSaysWhatHappenedAndWhatToDoInEachLanguage) {
             texts.insert(text);
         }
         EXPECT_EQ(texts.size(), 3) << "three languages, three texts";
-        EXPECT_EQ(veska::i18n::failureMessage(failure, 7), veska::i18n::failureMessage(failure, 1));
+        EXPECT_EQ(veska::i18n::failureMessage(failure, languageOf(7)),
+                  veska::i18n::failureMessage(failure, Language::Portuguese));
     }
-    EXPECT_TRUE(veska::i18n::failureMessage(Failure::None, 1).isEmpty());
+    EXPECT_TRUE(veska::i18n::failureMessage(Failure::None, Language::Portuguese).isEmpty());
 }
 
 TEST(SystemErrors, ErrnoWordsStandInsideASentenceOfTheLanguage) {
     struct Case {
         int errnum;
-        int language;
+        Language language;
         const char* words;
     };
     const Case cases[] = {
-        {ENOSPC, 1, "não há espaço livre no disco"},
-        {ENOSPC, 2, "no hay espacio libre en el disco"},
-        {ENOSPC, 3, "there is no free space on the disk"},
-        {EACCES, 1, "permissão negada"},
-        {EFBIG, 1, "o arquivo passa do tamanho permitido"},
-        {ENOENT, 9, "o arquivo ou a pasta não existe"},
+        {ENOSPC, Language::Portuguese, "não há espaço livre no disco"},
+        {ENOSPC, Language::Spanish, "no hay espacio libre en el disco"},
+        {ENOSPC, Language::English, "there is no free space on the disk"},
+        {EACCES, Language::Portuguese, "permissão negada"},
+        {EFBIG, Language::Portuguese, "o arquivo passa do tamanho permitido"},
+        {ENOENT, languageOf(9), "o arquivo ou a pasta não existe"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(veska::i18n::systemErrorText(c.errnum, c.language), QString::fromUtf8(c.words));
     // An errno the table does not know keeps the system's words and its number.
-    EXPECT_TRUE(
-        veska::i18n::systemErrorText(EXFULL, 1).endsWith(QStringLiteral("(errno %1)").arg(EXFULL)));
-    EXPECT_EQ(veska::i18n::cannotWriteText("fluxo.csv", ENOSPC, 1),
+    EXPECT_TRUE(veska::i18n::systemErrorText(EXFULL, Language::Portuguese)
+                    .endsWith(QStringLiteral("(errno %1)").arg(EXFULL)));
+    EXPECT_EQ(veska::i18n::cannotWriteText("fluxo.csv", ENOSPC, Language::Portuguese),
               QStringLiteral("não foi possível gravar o arquivo 'fluxo.csv': não há espaço livre "
                              "no disco"));
 }

@@ -303,10 +303,13 @@ const CaptionCase kCaptions[] = {
 TEST(DialogCaptions, PortugueseColumnHoldsTheEnglishTexts) {
     for (const CaptionCase& c : kCaptions) {
         const QString name = dialogCaptionName(c.key);
-        EXPECT_EQ(dialogCaption(c.key, 1), QString::fromUtf8(c.portuguese)) << name.toStdString();
-        EXPECT_EQ(dialogCaption(c.key, 2), QString::fromUtf8(c.spanish)) << name.toStdString();
-        EXPECT_EQ(dialogCaption(c.key, 3), QString::fromUtf8(c.english)) << name.toStdString();
-        EXPECT_EQ(dialogCaption(c.key, 9), dialogCaption(c.key, 1));
+        EXPECT_EQ(dialogCaption(c.key, Language::Portuguese), QString::fromUtf8(c.portuguese))
+            << name.toStdString();
+        EXPECT_EQ(dialogCaption(c.key, Language::Spanish), QString::fromUtf8(c.spanish))
+            << name.toStdString();
+        EXPECT_EQ(dialogCaption(c.key, Language::English), QString::fromUtf8(c.english))
+            << name.toStdString();
+        EXPECT_EQ(dialogCaption(c.key, languageOf(9)), dialogCaption(c.key, Language::Portuguese));
     }
     EXPECT_EQ(dialogCaptionName(DialogCaption::NoToAll), "No To All");
 }

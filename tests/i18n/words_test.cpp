@@ -101,11 +101,11 @@ TEST(Words, EachPartSpeaksEachLanguage) {
         {"the export's sheet, a name in the file",
          [](Language) { return messages::planilhaRelatorio(); }, "Relatório", "Relatório",
          "Relatório"},
-        {"a full disk", [](Language l) { return veska::i18n::systemErrorText(ENOSPC, int(l)); },
+        {"a full disk", [](Language l) { return veska::i18n::systemErrorText(ENOSPC, l); },
          "não há espaço livre no disco", "no hay espacio libre en el disco",
          "there is no free space on the disk"},
         {"a file that cannot be written",
-         [](Language l) { return veska::i18n::cannotWriteText("a.pdf", EACCES, int(l)); },
+         [](Language l) { return veska::i18n::cannotWriteText("a.pdf", EACCES, l); },
          "não foi possível gravar o arquivo 'a.pdf': permissão negada",
          "no fue posible grabar el archivo 'a.pdf': permiso denegado",
          "could not write the file 'a.pdf': permission denied"},
@@ -120,8 +120,9 @@ TEST(Words, EachPartSpeaksEachLanguage) {
 
 TEST(Words, TheHostsNumberReachesEachPartAsItsLanguage) {
     // veska-host's --language number: 3 English, anything unknown Portuguese.
-    EXPECT_EQ(host::say(3, host::Message::NoOutput), "give --pdf, --csv, --xlsx FILE or --print");
-    EXPECT_EQ(host::say(9, host::Message::NoOutput),
+    EXPECT_EQ(host::say(veska::i18n::languageOf(3), host::Message::NoOutput),
+              "give --pdf, --csv, --xlsx FILE or --print");
+    EXPECT_EQ(host::say(veska::i18n::languageOf(9), host::Message::NoOutput),
               "informe --pdf, --csv, --xlsx ARQUIVO ou --print");
     // The session's language (the host's parameter): the export's message
     // boxes speak it unless told another.
@@ -132,10 +133,10 @@ TEST(Words, TheHostsNumberReachesEachPartAsItsLanguage) {
     for (const Case& c :
          {Case{2, "Informe exportado con éxito"}, Case{3, "Report exported successfully"},
           Case{0, "Relatório exportado com sucesso"}}) {
-        report::setActiveLanguage(c.code);
+        report::setActiveLanguage(veska::i18n::languageOf(c.code));
         EXPECT_EQ(messages::exportadoComSucesso(), QString::fromUtf8(c.done)) << c.code;
     }
-    report::setActiveLanguage(1);
+    report::setActiveLanguage(Language::Portuguese);
 }
 
 } // namespace

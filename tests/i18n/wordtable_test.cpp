@@ -31,7 +31,7 @@ TEST(WordTable, AWordReadsInTheLanguageTheHostsNumberNames) {
     for (const auto& [code, language, title] : cases) {
         SCOPED_TRACE(code);
         EXPECT_EQ(languageOf(code), language);
-        EXPECT_EQ(kWords.text(Word::Title, code), QString::fromUtf8(title));
+        EXPECT_EQ(kWords.text(Word::Title, languageOf(code)), QString::fromUtf8(title));
         EXPECT_EQ(kWords.text(Word::Title, language), QString::fromUtf8(title));
     }
     EXPECT_TRUE(kWords.text(Word::Missing, Language::English).isEmpty())

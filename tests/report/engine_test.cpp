@@ -176,9 +176,9 @@ TEST_F(ReportMovement, ActiveLanguageHookChangesTheWording) {
     usePipeline();
     plainList();
     report.setTwoPasses(true);
-    setActiveLanguage(3);
+    setActiveLanguage(Language::English);
     const auto english = generate(report);
-    setActiveLanguage(1);
+    setActiveLanguage(Language::Portuguese);
     const auto portuguese = generate(report);
     EXPECT_EQ(english[0].itemsOf(u"pagina")[0]->text, "Page 1 of 1");
     EXPECT_EQ(portuguese[0].itemsOf(u"pagina")[0]->text, "Página 1 de 1");
