@@ -120,9 +120,10 @@ public:
 
 private:
     // The language of the lines' labels, the workbook and the guard's lines:
-    // the request's, Portuguese when it leaves the language to the session.
+    // the request's, or the session's when the request leaves it to the
+    // session, as the report engine's own words do.
     i18n::Language wordsLanguage() const {
-        return request_.language.value_or(i18n::Language::Portuguese);
+        return request_.language.value_or(report::activeLanguage());
     }
 
     QString databaseName_;

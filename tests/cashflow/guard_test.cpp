@@ -12,6 +12,7 @@
 
 #include <QLocale>
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -124,14 +125,16 @@ TEST_P(GuardedReport, WithoutAMinimumTheHeaderSaysNothingOfIt) {
     EXPECT_FALSE(page.contains(u'*'));
 }
 
-// The guard's header lines are in the report's language, the amounts and
-// days as the workstation writes them.
+// The guard's header lines are in the report's language (the session's,
+// when the request leaves it to the session, as the window's does), the
+// amounts and days as the workstation writes them.
 TEST_P(GuardedReport, TheHeaderSaysItInTheReportsLanguage) {
     struct Case {
         const char* name;
         Language language;
         double minimum;
         QStringList header;
+        bool fromTheSession = false;
     };
     const std::vector<Case> cases{
         {"Spanish, crossed",
@@ -160,11 +163,23 @@ TEST_P(GuardedReport, TheHeaderSaysItInTheReportsLanguage) {
          -1000,
          {"Minimum balance of " + amount(-1000) +
           ": the balance stays above it over the whole period."}},
+        {"an English session, the request leaving the language to it",
+         Language::English,
+         100,
+         {"(*) Balance below the minimum of " + amount(100) + " from 07/03/2024:",
+          "lowest balance " + amount(-400) + " on 12/03/2024, 13 day(s) below;"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CashFlowRequest r = request(c.minimum);
         r.language = c.language;
+        const auto session = qScopeGuard(
+            [] { veska::report::setActiveLanguage(veska::report::Language::Portuguese); });
+        if (c.fromTheSession) {
+            r.language.reset();
+            veska::report::setActiveLanguage(c.language);
+        }
         CashFlowReport report;
         report.prepare(r);
         const QString page = firstPage(report, QStringLiteral("guard.pdf")).simplified();
