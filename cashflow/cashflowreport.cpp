@@ -458,7 +458,7 @@ QStringList CashFlowReport::workGuardLines() {
     return lines;
 }
 
-void CashFlowReport::writeWorkbook(const QString& path) {
+void CashFlowReport::writeWorkbook(const QString& path, const Comparison* comparison) {
     const std::vector<FlowLine> lines = syntheticLines();
     // The documents of every day of the period, then the overdue receipts,
     // through a statement of their own so that the current request's stays
@@ -480,7 +480,7 @@ void CashFlowReport::writeWorkbook(const QString& path) {
     header.minimumBalance = request_.minimumBalance.value_or(0);
     header.periodicity = request_.periodicity;
     header.language = wordsLanguage();
-    writeCashFlowWorkbook(path, header, lines, documents, overdue);
+    writeCashFlowWorkbook(path, header, lines, documents, overdue, comparison);
 }
 
 void CashFlowReport::close() {

@@ -23,6 +23,7 @@
 // the line adds up, and the "Atrasados" box the overdue receipts it adds up
 // (linkRequest says which request a link opens; documents.h); each opens in a
 // preview of its own, through the presenter the synthetic one was handed.
+#include "cashflow/comparison.h"
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
 #include "platform/data/query.h"
@@ -98,7 +99,8 @@ public:
     // The synthetic report as a workbook a finance user keeps working in
     // (workbook.h): its lines by the request's periodicity, the documents
     // behind them over the whole period and the overdue receipts.
-    void writeWorkbook(const QString& path);
+    // With `comparison`, a sheet of what changed since its snapshot too.
+    void writeWorkbook(const QString& path, const Comparison* comparison = nullptr);
     void close();
 
     // ---- the synthetic report's lines and its minimum-balance guard, from

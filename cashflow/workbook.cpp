@@ -50,9 +50,21 @@ enum class Word {
     OpenDocuments,
     BelowMinimum,
     NoDocuments,
+    ComparisonSheet,
+    ClosingThen,
+    ClosingNow,
+    Change,
+    DayThen,
+    DayNow,
+    AmountThen,
+    AmountNow,
+    Effect,
+    EffectsSum,
+    ThenPlusEffects,
+    NoChanges,
 };
 
-constexpr i18n::WordTable<Word, 34> kWords{{{
+constexpr i18n::WordTable<Word, 46> kWords{{{
     {Word::FlowSheet, "Fluxo de Caixa", "Flujo de Caja", "Cash Flow"},
     {Word::DocumentsSheet, "Documentos", "Documentos", "Documents"},
     {Word::OverdueSheet, "Atrasados", "Atrasados", "Overdue"},
@@ -89,6 +101,18 @@ constexpr i18n::WordTable<Word, 34> kWords{{{
     {Word::BelowMinimum, "Saldo abaixo do mínimo", "Saldo por debajo del mínimo",
      "Balance below the minimum"},
     {Word::NoDocuments, "Nenhum documento", "Ningún documento", "No documents"},
+    {Word::ComparisonSheet, "Comparação", "Comparación", "Comparison"},
+    {Word::ClosingThen, "Saldo final então", "Saldo final entonces", "Closing balance then"},
+    {Word::ClosingNow, "Saldo final agora", "Saldo final ahora", "Closing balance now"},
+    {Word::Change, "Mudança", "Cambio", "Change"},
+    {Word::DayThen, "Dia então", "Día entonces", "Day then"},
+    {Word::DayNow, "Dia agora", "Día ahora", "Day now"},
+    {Word::AmountThen, "Valor então", "Importe entonces", "Amount then"},
+    {Word::AmountNow, "Valor agora", "Importe ahora", "Amount now"},
+    {Word::Effect, "Efeito", "Efecto", "Effect"},
+    {Word::EffectsSum, "Soma dos efeitos", "Suma de los efectos", "Sum of the effects"},
+    {Word::ThenPlusEffects, "Então + efeitos", "Entonces + efectos", "Then + effects"},
+    {Word::NoChanges, "Nenhuma mudança", "Ningún cambio", "No changes"},
 }}};
 
 constexpr char kMoney[] = "#,##0.00;[Red]-#,##0.00";
@@ -200,6 +224,68 @@ int writeDocuments(XlsxFile& file, int sheet, const Looks& looks,
     return row + 1;
 }
 
+// What changed since the snapshot: the closing balances, one row per
+// changed document and the check that then + the effects = now.
+void writeComparison(XlsxFile& file, int sheet, const Looks& looks, const Comparison& comparison,
+                     i18n::Language language) {
+    const double widths[] = {16, 12, 36, 12, 12, 12, 16, 16, 16};
+    for (int c = 0; c < 9; ++c)
+        file.setColumnWidth(sheet, c, widths[c]);
+    constexpr int heading = 3;
+    file.freezePanes(sheet, heading + 1, 0);
+    file.printLandscapeToWidth(sheet);
+    file.writeString(sheet, 0, 0, word(Word::ClosingThen, language), looks.label);
+    file.writeNumber(sheet, 0, 2, comparison.closingThen, looks.money);
+    file.writeString(sheet, 1, 0, word(Word::ClosingNow, language), looks.label);
+    file.writeNumber(sheet, 1, 2, comparison.closingNow, looks.money);
+    const Word heads[] = {Word::Document,   Word::Kind,      Word::Entity,
+                          Word::Change,     Word::DayThen,   Word::DayNow,
+                          Word::AmountThen, Word::AmountNow, Word::Effect};
+    for (int c = 0; c < 9; ++c)
+        file.writeString(sheet, heading, c, word(heads[c], language), looks.heading);
+    int row = heading + 1;
+    for (const DocumentChange& d : comparison.changes) {
+        file.writeString(sheet, row, 0, d.documento);
+        file.writeString(sheet, row, 1, d.tipo);
+        file.writeString(sheet, row, 2, d.entidade);
+        file.writeString(sheet, row, 3, changeCode(d.change));
+        if (d.dayThen.isValid())
+            file.writeDateTime(sheet, row, 4, at(d.dayThen), looks.date);
+        if (d.dayNow.isValid())
+            file.writeDateTime(sheet, row, 5, at(d.dayNow), looks.date);
+        if (d.dayThen.isValid())
+            file.writeNumber(sheet, row, 6, d.amountThen, looks.money);
+        if (d.dayNow.isValid())
+            file.writeNumber(sheet, row, 7, d.amountNow, looks.money);
+        file.writeNumber(sheet, row, 8, d.effect, looks.money);
+        ++row;
+    }
+    if (comparison.changes.empty())
+        file.writeString(sheet, row++, 0, word(Word::NoChanges, language));
+    else
+        file.setAutoFilter(sheet, {heading, 0, row - 1, 8});
+    // The opening balance's own move counts among the effects, as in the
+    // comparison's CSV: then + every effect = now.
+    sql::DecimalSum effects;
+    effects.add(comparison.openingEffect);
+    for (const DocumentChange& d : comparison.changes)
+        effects.add(d.effect);
+    const int sumRow = row;
+    file.writeString(sheet, sumRow, 0, word(Word::EffectsSum, language), looks.totalLabel);
+    const QString opening = QString::number(comparison.openingEffect, 'g', 17);
+    const QString documentsSum = columnSum(8, heading + 1, sumRow - 1);
+    const QString sum = comparison.changes.empty()      ? opening
+                        : comparison.openingEffect == 0 ? documentsSum
+                                                        : opening + u'+' + documentsSum;
+    file.writeFormula(sheet, sumRow, 8, sum, effects.value(), looks.moneyBold);
+    file.writeString(sheet, sumRow + 1, 0, word(Word::ThenPlusEffects, language), looks.totalLabel);
+    sql::DecimalSum check;
+    check.add(comparison.closingThen);
+    check.add(effects.value());
+    file.writeFormula(sheet, sumRow + 1, 8, cellReference(0, 2) + u'+' + cellReference(sumRow, 8),
+                      check.value(), looks.moneyBold);
+}
+
 } // namespace
 
 QString flowSheetName(i18n::Language language) {
@@ -211,16 +297,21 @@ QString documentsSheetName(i18n::Language language) {
 QString overdueSheetName(i18n::Language language) {
     return word(Word::OverdueSheet, language);
 }
+QString comparisonSheetName(i18n::Language language) {
+    return word(Word::ComparisonSheet, language);
+}
 
 void writeCashFlowWorkbook(const QString& path, const WorkbookHeader& header,
                            const std::vector<FlowLine>& lines,
                            const std::vector<WorkbookDocument>& documents,
-                           const std::vector<WorkbookDocument>& overdue) {
+                           const std::vector<WorkbookDocument>& overdue,
+                           const Comparison* comparison) {
     const i18n::Language language = header.language;
     XlsxFile file(path, XlsxFile::Mode::Streaming);
     const int flow = file.addSheet(flowSheetName(language));
     const int docs = file.addSheet(documentsSheetName(language));
     const int late = file.addSheet(overdueSheetName(language));
+    const int changed = comparison ? file.addSheet(comparisonSheetName(language)) : -1;
     const Looks looks = makeLooks(file);
 
     // ---- the flow sheet
@@ -321,6 +412,8 @@ void writeCashFlowWorkbook(const QString& path, const WorkbookHeader& header,
     // ---- the documents and the overdue receipts
     writeDocuments(file, docs, looks, documents, language);
     writeDocuments(file, late, looks, overdue, language);
+    if (comparison)
+        writeComparison(file, changed, looks, *comparison, language);
     file.commit(path);
 }
 

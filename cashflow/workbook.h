@@ -3,7 +3,8 @@
 // out as the synthetic report, whose running balance is made of formulas (so
 // a payment edited on one day moves every later balance), the documents
 // behind its lines on a sheet of their own, each line linked to its first
-// document, and the overdue receipts on a third sheet.
+// document, the overdue receipts on a third sheet and, for a run compared
+// with a snapshot, what changed since it on a fourth.
 //
 //   WorkbookHeader h;            // companies, period, base date, balances
 //   std::vector<FlowLine> lines = periodLines(days, Periodicity::Weekly, from, to);
@@ -20,7 +21,14 @@
 //
 // Numbers and dates are typed cells with display formats ("#,##0.00",
 // "dd/mm/yyyy") that every reader shows in its own locale's separators.
+// Sheet "Comparação", with a comparison: the closing balance then and now,
+// one row per changed document (its change as the comparison's CSV codes it:
+// NOVO, QUITADO, PARCIAL, PRORROGADO, REAVALIADO, SAIU) with its effect on
+// the closing balance, the effects' sum as a formula, and a check row:
+// then + the effects = now.
+//
 // The file appears whole or not at all (it is written beside `path` first).
+#include "cashflow/comparison.h"
 #include "cashflow/periods.h"
 #include "platform/i18n/language.h"
 
@@ -54,15 +62,17 @@ struct WorkbookDocument {
 
 // Writes the workbook; throws veska::Error when it cannot be written, leaving
 // whatever was at `path` as it was. `documents` come in the order of the
-// days they count on.
+// days they count on; `comparison`, when given, adds its sheet.
 void writeCashFlowWorkbook(const QString& path, const WorkbookHeader& header,
                            const std::vector<FlowLine>& lines,
                            const std::vector<WorkbookDocument>& documents,
-                           const std::vector<WorkbookDocument>& overdue);
+                           const std::vector<WorkbookDocument>& overdue,
+                           const Comparison* comparison = nullptr);
 
 // The sheets' names in the session's language.
 QString flowSheetName(i18n::Language language);
 QString documentsSheetName(i18n::Language language);
 QString overdueSheetName(i18n::Language language);
+QString comparisonSheetName(i18n::Language language);
 
 } // namespace veska::cashflow

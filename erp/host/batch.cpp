@@ -187,9 +187,10 @@ QList<QCommandLineOption> batchOptions() {
         flag("snapshot", "Batch, synthetic: keep a snapshot of this run in the user's store, to "
                          "compare a later run with."),
         value("compare-with",
-              "Batch, synthetic: write what changed since a snapshot instead of the report: "
-              "'last' (the last one of the same companies and local company), a store FILE, or "
-              "a snapshot's ID.",
+              "Batch, synthetic: write what changed since a snapshot instead of the report "
+              "(--pdf, --csv, --print; --workbook keeps the report's sheets and adds the "
+              "comparison's): 'last' (the last one of the same companies and local company), a "
+              "store FILE, or a snapshot's ID.",
               "last|FILE|ID"),
     };
 }
@@ -343,7 +344,7 @@ std::optional<BatchOptions> readBatchOptions(const QCommandLineParser& parser,
         *error = say(language, Message::SnapshotSyntheticOnly);
         return std::nullopt;
     }
-    if (!o.compareWith.isEmpty() && (!o.xlsxPath.isEmpty() || !o.workbookPath.isEmpty())) {
+    if (!o.compareWith.isEmpty() && !o.xlsxPath.isEmpty()) {
         *error = say(language, Message::ComparisonNoWorkbook);
         return std::nullopt;
     }
@@ -463,6 +464,10 @@ int runBatch(const BatchOptions& options) {
             if (!o.pdfPath.isEmpty())
                 outputs.write(o.pdfPath, [&](const QString& path) {
                     printed.writePdf(path, report::FileWrite::Direct);
+                });
+            if (!o.workbookPath.isEmpty())
+                outputs.write(o.workbookPath, [&](const QString& path) {
+                    report.writeWorkbook(path, &comparison);
                 });
             if (o.print)
                 printed.report().print(

@@ -209,11 +209,11 @@ constexpr i18n::WordTable<Message, 64> kWords{{{
      "--snapshot y --compare-with valen solo con --report synthetic",
      "--snapshot and --compare-with go with --report synthetic only"},
     {Message::ComparisonNoWorkbook,
-     "a comparação sai em --pdf, --csv ou --print; --xlsx e --workbook não valem com "
+     "a comparação sai em --pdf, --csv, --print ou --workbook; --xlsx não vale com "
      "--compare-with",
-     "la comparación sale en --pdf, --csv o --print; --xlsx y --workbook no valen con "
+     "la comparación sale en --pdf, --csv, --print o --workbook; --xlsx no vale con "
      "--compare-with",
-     "the comparison goes to --pdf, --csv or --print; --xlsx and --workbook do not go with "
+     "the comparison goes to --pdf, --csv, --print or --workbook; --xlsx does not go with "
      "--compare-with"},
     {Message::SnapshotNotKept, "%1 O relatório foi gerado assim mesmo.",
      "%1 El informe se generó de todos modos.", "%1 The report was written all the same."},

@@ -77,8 +77,8 @@ TEST_P(BatchSnapshots, ALaterRunWritesWhatChangedSinceTheSnapshot) {
              serial(march(4)) + ", 50)",
          "update \"veska_fin.titulo_pagar\" set situacao_aprovacao = 'A'",
          insert(Receivable{.id = 3, .vencimento = march(20), .valor = 12.34, .numero = "R-NOVO"})});
-    const HostRun compared =
-        run({"--compare-with", "last", "--csv", out("mudou.csv"), "--pdf", out("mudou.pdf")});
+    const HostRun compared = run({"--compare-with", "last", "--csv", out("mudou.csv"), "--pdf",
+                                  out("mudou.pdf"), "--workbook", out("mudou.xlsx")});
     ASSERT_EQ(compared.exitCode, 0) << compared.err.toStdString();
     const QStringList rows =
         QString::fromUtf8(readAll(out("mudou.csv"))).split("\r\n", Qt::SkipEmptyParts);
@@ -93,6 +93,16 @@ TEST_P(BatchSnapshots, ALaterRunWritesWhatChangedSinceTheSnapshot) {
     EXPECT_TRUE(text.contains("1.182,34"));
     EXPECT_TRUE(text.contains("-67,66"));
     EXPECT_TRUE(text.contains("Quitados em parte"));
+    // The workbook keeps the report's sheets and adds what changed.
+    QProcess sheets;
+    sheets.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys, openpyxl; print('|'.join(openpyxl.load_workbook(sys.argv[1])"
+                  "['Comparação']['D'][4:7][i].value for i in range(3)))",
+                  out("mudou.xlsx")});
+    ASSERT_TRUE(sheets.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(sheets.readAllStandardOutput()).trimmed(), "PARCIAL|SAIU|NOVO")
+        << sheets.readAllStandardError().toStdString();
 }
 
 TEST_P(BatchSnapshots, WithoutASnapshotOfTheSameCompaniesThereIsNothingToCompare) {

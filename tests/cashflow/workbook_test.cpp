@@ -61,20 +61,9 @@ print(json.dumps({"r": out}))
     return runPython(script, {path}).toObject();
 }
 
-// LibreOffice opens the workbook (after `edit`, a cell and a value set with
-// openpyxl, when given), calculates every formula again and saves it; the
-// first sheet's column G as calculated.
-QJsonArray recalculatedBalances(const QString& path, const QString& editCell = {},
-                                double editValue = 0) {
-    static const char* edit = R"PY(
-import json, sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-wb.worksheets[0][sys.argv[2]] = float(sys.argv[3])
-wb.save(sys.argv[1])
-print(json.dumps({"r": True}))
-)PY";
-    if (!editCell.isEmpty())
-        runPython(edit, {path, editCell, QString::number(editValue, 'f', 2)});
+// LibreOffice opens the workbook, calculates every formula again and saves
+// it; `read` (a Python script) then reads the calculated copy.
+QJsonValue readRecalculated(const QString& path, const char* read) {
     QTemporaryDir profile;
     QDir(profile.path()).mkpath(QStringLiteral("user"));
     // LibreOffice keeps a workbook's stored results unless told to calculate
@@ -97,12 +86,28 @@ print(json.dumps({"r": True}))
         ADD_FAILURE() << "LibreOffice: " << office.readAllStandardError().toStdString();
         return {};
     }
+    return runPython(read, {QDir(out).filePath(QFileInfo(path).fileName())});
+}
+
+// The first sheet's column G as LibreOffice calculates it, after `edit` (a
+// cell and a value set with openpyxl) when given.
+QJsonArray recalculatedBalances(const QString& path, const QString& editCell = {},
+                                double editValue = 0) {
+    static const char* edit = R"PY(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+wb.worksheets[0][sys.argv[2]] = float(sys.argv[3])
+wb.save(sys.argv[1])
+print(json.dumps({"r": True}))
+)PY";
+    if (!editCell.isEmpty())
+        runPython(edit, {path, editCell, QString::number(editValue, 'f', 2)});
     static const char* read = R"PY(
 import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]
 print(json.dumps({"r": [ws.cell(r, 7).value for r in range(8, ws.max_row + 1)]}))
 )PY";
-    return runPython(read, {QDir(out).filePath(QFileInfo(path).fileName())}).toArray();
+    return readRecalculated(path, read).toArray();
 }
 
 FlowLine line(int d, double recebimento, double cheque, double despesa, double pendente,
@@ -221,6 +226,68 @@ TEST(CashFlowWorkbook, WeeksAndMonthsAreNamedLines) {
     EXPECT_EQ(cells[QLatin1String("A8")].toObject()[QLatin1String("v")].toString(),
               QStringLiteral("03/03 al 09/03/2024"));
     EXPECT_TRUE(cells[QLatin1String("A8")].toObject()[QLatin1String("link")].isNull());
+}
+
+// A run compared with a snapshot adds a sheet of what changed: each changed
+// document with its change's code and its effect, and the effects' sum and
+// the check row as formulas that LibreOffice calculates to the closing
+// balance now.
+TEST(CashFlowWorkbook, TheComparisonSheetAddsTheEffectsUpToTheClosingBalanceNow) {
+    Comparison c;
+    c.closingThen = 1250;
+    c.closingNow = 1182.34;
+    c.changes = {{.change = Change::Partial,
+                  .tipo = "R",
+                  .documento = "R-12",
+                  .entidade = "Cliente 11",
+                  .dayThen = march(12),
+                  .dayNow = march(12),
+                  .amountThen = 150,
+                  .amountNow = 100,
+                  .effect = -50},
+                 {.change = Change::Gone,
+                  .tipo = "D",
+                  .documento = "P-N",
+                  .dayThen = march(15),
+                  .amountThen = 30,
+                  .effect = -30},
+                 {.change = Change::New,
+                  .tipo = "R",
+                  .documento = "R-NOVO",
+                  .dayNow = march(20),
+                  .amountNow = 12.34,
+                  .effect = 12.34}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("comparado.xlsx"));
+    writeCashFlowWorkbook(path, marchHeader(), {line(6, 250, 0, 0, 0, 1250.5)}, {}, {}, &c);
+
+    const QJsonObject book = readWorkbook(path);
+    EXPECT_EQ(book[QLatin1String("sheets")].toArray(),
+              QJsonArray({"Fluxo de Caixa", "Documentos", "Atrasados", "Comparação"}));
+    const QJsonArray rows = book[QStringLiteral("Comparação")].toArray();
+    ASSERT_EQ(rows.size(), 9) << QJsonDocument(rows).toJson().toStdString();
+    const auto cell = [&](int row, int column) -> QJsonValue {
+        return rows[row].toArray().at(column);
+    };
+    EXPECT_EQ(cell(3, 3), "Mudança");
+    EXPECT_EQ(cell(4, 0), "R-12");
+    EXPECT_EQ(cell(4, 3), "PARCIAL");
+    EXPECT_EQ(cell(5, 3), "SAIU");
+    EXPECT_TRUE(cell(5, 5).isNull()) << "a document gone has no day now";
+    EXPECT_EQ(cell(6, 3), "NOVO");
+    EXPECT_EQ(cell(7, 8), "=SUM(I5:I7)");
+    EXPECT_EQ(cell(8, 8), "=C1+I8");
+
+    static const char* read = R"PY(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1], data_only=True)["Comparação"]
+print(json.dumps({"r": [ws["I8"].value, ws["I9"].value, ws["C2"].value]}))
+)PY";
+    const QJsonArray calculated = readRecalculated(path, read).toArray();
+    ASSERT_EQ(calculated.size(), 3);
+    EXPECT_NEAR(calculated[0].toDouble(), -67.66, 1e-9);
+    EXPECT_NEAR(calculated[1].toDouble(), calculated[2].toDouble(), 1e-9)
+        << "then + the effects = now";
 }
 
 // The statement's days on the hand-made ERP, on each engine: LibreOffice's
