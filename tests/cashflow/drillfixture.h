@@ -14,6 +14,7 @@
 #include "platform/report/textsearch.h"
 #include "tests/cashflow/cashflowfixture.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/previewstages.h"
 #include "tests/support/printertarget.h"
 
 #include <QApplication>
@@ -156,55 +157,19 @@ inline ListedDocuments listed(const QByteArray& csv) {
 // second preview over the first and the next stage find it there.
 class PreviewDriver {
 public:
-    using Ready = std::function<bool(TF_Preview&)>;
-    using Script = std::function<void(TF_Preview&)>;
-    struct Stage {
-        Ready ready;
-        Script script;
-    };
+    using Stage = PreviewStage;
 
-    static bool generated(TF_Preview& w) { return w.Executed && !w.ppViewer1->isBusy(); }
+    static bool generated(TF_Preview& w) { return previewGenerated(w); }
 
     // Shows the report through `report.preview` and runs the stages; what is
     // still open after the last stage is closed.
     void run(CashFlowReport& report, const std::vector<Stage>& stages) {
-        std::size_t next = 0;
-        bool running = false;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer poll;
-        poll.setInterval(2);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TF_Preview* window = F_Preview;
-            if (running)
-                return;
-            if (next >= stages.size() || clock.elapsed() > 90000) {
-                if (next < stages.size())
-                    ADD_FAILURE() << "stage " << next << " never became ready";
-                if (window && window->isVisible())
-                    window->close();
-                return;
-            }
-            if (!window || !window->isVisible())
-                return;
-            // The preview below becomes the active window again when the one
-            // over it closes, as a window manager would make it.
-            if (QApplication::activeWindow() != window) {
-                QApplication::setActiveWindow(window);
-                return;
-            }
-            if (!stages[next].ready(*window))
-                return;
-            running = true;
-            stages[next].script(*window);
-            running = false;
-            ++next;
-        });
-        poll.start();
-        report.preview([](veska::report::Report& r) { veska::output::executePreview(nullptr, r); });
-        poll.stop();
-        EXPECT_EQ(next, stages.size()) << "stages left unrun";
-        EXPECT_EQ(F_Preview, nullptr);
+        runPreviewStages(
+            [&] {
+                report.preview(
+                    [](veska::report::Report& r) { veska::output::executePreview(nullptr, r); });
+            },
+            stages, {.timeoutMs = 90000, .activateTheTopOne = true});
     }
 };
 

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/previewstages.h"
 #include "tests/support/printertarget.h"
 #include <gtest/gtest.h>
 
@@ -57,58 +58,19 @@ protected:
     }
     void TearDown() override { Application::instance().onException = nullptr; }
 
-    static bool generated(TF_Preview& window) {
-        return window.Executed && !window.ppViewer1->isBusy();
-    }
+    static bool generated(TF_Preview& window) { return veska::test::previewGenerated(window); }
 
     // One step of a script: it runs inside the window's modal loop once the
     // window is active and `ready` holds.
-    struct Stage {
-        Ready ready;
-        Script script;
-    };
+    using Stage = veska::test::PreviewStage;
 
     // Previews the report as the print forms do and runs the stages in turn;
     // the window is closed after the last one unless a stage closed it.
     // Returns how long the preview stayed open after the last stage.
     qint64 preview(Report& report, const std::vector<Stage>& stages) {
-        std::size_t next = 0;
-        bool running = false;
-        QElapsedTimer clock;
-        clock.start();
-        QElapsedTimer afterLastStage;
-        QTimer poll;
-        poll.setInterval(2);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TF_Preview* window = F_Preview;
-            if (running)
-                return;
-            if (clock.elapsed() > 60000) {
-                poll.stop();
-                ADD_FAILURE() << "stage " << next << " never became ready";
-                if (window)
-                    window->close();
-                return;
-            }
-            if (!window || !window->isVisible() || QApplication::activeWindow() != window ||
-                !stages[next].ready(*window))
-                return;
-            opened = window;
-            running = true;
-            stages[next].script(*window);
-            running = false;
-            if (++next < stages.size() && window->isVisible())
-                return;
-            poll.stop();
-            afterLastStage.start();
-            if (F_Preview && F_Preview->isVisible())
-                F_Preview->close();
-        });
-        poll.start();
-        veska::output::executePreview(nullptr, report);
-        EXPECT_EQ(next, stages.size()) << "stages left unrun";
-        EXPECT_EQ(F_Preview, nullptr) << "the instance variable outlived the window";
-        return afterLastStage.isValid() ? afterLastStage.elapsed() : -1;
+        return veska::test::runPreviewStages(
+            [&] { veska::output::executePreview(nullptr, report); }, stages,
+            {.onStage = [this](TF_Preview* window) { opened = window; }});
     }
 
     qint64 preview(Report& report, const Script& script, const Ready& ready = generated) {
