@@ -117,6 +117,64 @@ TEST_F(HandMadeDay, DayAndOverdueBoxOpenTheirDocumentsOverTheSyntheticPreview) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+// A week's or a month's line, double-clicked in its preview, opens the
+// documents of all its days inside the period: what the batch documents runs
+// of those days list, section by section, from the balance before the first
+// day to the balance the line ends on.
+TEST_F(HandMadeDay, AWeeksOrAMonthsLineOpensTheDocumentsOfItsDays) {
+    struct Case {
+        const char* name;
+        veska::cashflow::Periodicity periodicity;
+        QDate last; // the line's last day inside the period (from 04/03)
+        double closing;
+    };
+    // 04/03 to 09/03: R-6 in and P-7 out; March: every document of the
+    // fixture inside the period.
+    for (const Case& c : {Case{"week", veska::cashflow::Periodicity::Weekly, march(9), 1020.5},
+                          Case{"month", veska::cashflow::Periodicity::Monthly, march(31), 190.4}}) {
+        SCOPED_TRACE(c.name);
+        QStringList expected;
+        for (QDate day = march(4); day <= c.last; day = day.addDays(1))
+            expected << listed(batchRows(erp.path(), documentsRequest(march2024(), day),
+                                         dir.filePath(day.toString("dd.csv"))))
+                            .documents;
+        // The documents report lists section by section, each day in turn.
+        std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+            return a.section(u'|', 0, 0) < b.section(u'|', 0, 0);
+        });
+        ASSERT_GE(expected.size(), 2) << "the line has documents of more than one day";
+
+        CashFlowRequest r = march2024();
+        r.periodicity = c.periodicity;
+        CashFlowReport report;
+        report.prepare(r);
+        PreviewDriver().run(
+            report,
+            {{PreviewDriver::generated,
+              [&](TF_Preview& w) {
+                  ReportViewer& viewer = *w.ppViewer1;
+                  const DisplayItem* line = linkTo(viewer, "dias:");
+                  ASSERT_NE(line, nullptr);
+                  QTest::mouseDClick(viewer.viewport(), Qt::LeftButton, {},
+                                     onScreen(viewer, line->rect));
+              }},
+             {[](TF_Preview& w) {
+                  return PreviewDriver::generated(w) && F_Preview == &w &&
+                         w.ppViewer1->links().empty();
+              },
+              [&](TF_Preview& w) {
+                  const ListedDocuments shown = listed(shownRows(w));
+                  EXPECT_EQ(shown.documents, expected);
+                  EXPECT_EQ(shown.balances,
+                            QStringList{"1000.5 -> " + veska::sql::decimalDigits(c.closing)});
+                  QTest::keyClick(w.NumEdit1, Qt::Key_Escape);
+              }},
+             {PreviewDriver::generated,
+              [](TF_Preview& w) { QTest::keyClick(w.NumEdit1, Qt::Key_Escape); }}});
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 TEST_F(HandMadeDay, AReportWithoutALinkHandlerShowsNoLinks) {
     CashFlowReport report;
     CashFlowRequest analytic = march2024();
