@@ -6,11 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -242,6 +245,43 @@ TEST_F(SnapshotStoreTest, AFullDiskKeepsNothingAndSaysWhy) {
     const auto kept = store.list(large.scope);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].id, first);
+}
+
+// A store the user may not write: keeping fails with its reason and the file
+// stays as it was. Root writes past file permissions, so as root the file is
+// made immutable instead, which holds for root too.
+TEST_F(SnapshotStoreTest, AStoreThatCannotBeWrittenIsRefusedAndLeftAlone) {
+    const qint64 first = SnapshotStore(path()).keep(sample(QStringLiteral("VESKA"), 1));
+    const bool root = geteuid() == 0;
+    const auto chattr = [this](const char* flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), path()});
+    };
+    if (root && chattr("+i") != 0)
+        GTEST_SKIP() << "this file system cannot make a file immutable";
+    const auto writable = qScopeGuard([&] {
+        if (root)
+            chattr("-i");
+        else
+            QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    });
+    if (!root)
+        ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner));
+    QFile before(path());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    try {
+        SnapshotStore store(path());
+        store.keep(sample(QStringLiteral("VESKA"), 2));
+        FAIL() << "kept into a store that cannot be written";
+    } catch (const SnapshotError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("somente leitura"))) << e.what();
+    }
+    QFile after(path());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    // What it held is still there to compare with.
+    EXPECT_EQ(SnapshotStore(path()).load(first).lines.back().saldoFinal, 1);
 }
 
 } // namespace
