@@ -62,9 +62,7 @@ void OrdenarPorColuna(DataTableView& grid, int column) {
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal>()) {
-    ui->setupUi(this);
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setUpLookupQuery(Query, QStringLiteral("Query"));
+    setUpForm(*ui, QStringLiteral("F_PesquisaGlobal"), Query, QStringLiteral("Query"));
 
     DataTableView* grid = DBGrid1();
     showQueryWithAutoColumns(*grid, Query);
@@ -80,8 +78,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     attachMenu(ui->Word_Search, PopupMenu2);
     connectTitleAndDoubleClick(this, *grid);
 
-    setUpFrame(QSize(426, 336));
-    setKeyAreas(ui->Panel1, grid);
+    setUpFrame(QSize(426, 336), ui->Panel1, grid);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;

@@ -17,9 +17,7 @@ TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal2>()) {
-    ui->setupUi(this);
-    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setUpLookupQuery(Query, QStringLiteral("Query"));
+    setUpForm(*ui, QStringLiteral("F_PesquisaGlobal2"), Query, QStringLiteral("Query"));
 
     DataTableView* grid = DBGrid1();
     showQueryWithAutoColumns(*grid, Query);
@@ -33,8 +31,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
           .searchBoxSearch = [this] { Localizar1Click(); }});
     connectTitleAndDoubleClick(this, *grid);
 
-    setUpFrame(QSize(705, 440));
-    setKeyAreas(ui->Panel1, grid);
+    setUpFrame(QSize(705, 440), ui->Panel1, grid);
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;

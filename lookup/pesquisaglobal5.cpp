@@ -23,24 +23,16 @@ bool isRowId(const QString& fieldName) {
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5>()) {
-    ui->setupUi(this);
-    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    setUpLookupQuery(Query, QStringLiteral("Query"));
+    setUpForm(*ui, QStringLiteral("F_PesquisaGlobal5"), Query, QStringLiteral("Query"));
     Query.afterOpen = [this](veska::data::Query&) { QueryAfterOpen(); };
 
     DataTableView* grid = DBGrid1();
     showQueryWithAutoColumns(*grid, Query);
 
-    wire({.grid = grid,
-          .searchBox = ui->Word_Search,
-          .searchButton = ui->B_Localiza,
-          .searchButtonNeedsText = true,
-          .search = [this] { B_LocalizaClick(); },
-          .searchBoxSearch = [this] { Localizar1Click(); }});
+    wire(localizaWiring(this, *ui, grid));
     connectTitleAndDoubleClick(this, *grid);
 
-    setUpFrame(QSize(540, 438));
-    setKeyAreas(ui->Panel1, grid);
+    setUpFrame(QSize(540, 438), ui->Panel1, grid);
 }
 
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
