@@ -51,8 +51,7 @@ class BatchErrors : public EngineTest {
 protected:
     void SetUpOnEngine() override {
         erp = std::make_unique<CashFlowFixture>();
-        erp->exec({insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
-                   insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});
+        erp->exec(scenario::receivableAndPayable());
         QDir().mkpath(out());
         writeFile(out("old.pdf"), "antigo pdf");
         writeFile(out("old.csv"), "antigo csv");

@@ -23,6 +23,7 @@ void PrintTo(const QString& s, std::ostream* os) {
 }
 
 using veska::test::showActive;
+using veska::test::typeKeys;
 
 namespace {
 
@@ -62,16 +63,7 @@ protected:
         ASSERT_TRUE(edit->hasFocus());
     }
 
-    void type(const QString& keys) {
-        for (QChar c : keys) {
-            if (c == u'\b')
-                QTest::keyClick(edit, Qt::Key_Backspace);
-            else if (c == u'\x7f')
-                QTest::keyClick(edit, Qt::Key_Delete);
-            else
-                QTest::keyClick(edit, c.toLatin1());
-        }
-    }
+    void type(const QString& keys) { typeKeys(edit, keys); }
 
     std::unique_ptr<QWidget> window;
     QLineEdit* before = nullptr;

@@ -15,6 +15,7 @@
 #include <memory>
 
 using veska::test::showActive;
+using veska::test::typeKeys;
 
 namespace {
 
@@ -56,14 +57,7 @@ protected:
         enterWith(text);
     }
 
-    void type(const QString& keys) {
-        for (QChar c : keys) {
-            if (c == u'\b')
-                QTest::keyClick(edit, Qt::Key_Backspace);
-            else
-                QTest::keyClick(edit, c.toLatin1());
-        }
-    }
+    void type(const QString& keys) { typeKeys(edit, keys); }
 
     std::unique_ptr<QWidget> window;
     TNumEdit* edit = nullptr;
