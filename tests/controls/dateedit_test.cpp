@@ -23,7 +23,6 @@ void PrintTo(const QString& s, std::ostream* os) {
 }
 
 using veska::test::showActive;
-using veska::test::typeKeys;
 
 namespace {
 
@@ -63,7 +62,7 @@ protected:
         ASSERT_TRUE(edit->hasFocus());
     }
 
-    void type(const QString& keys) { typeKeys(edit, keys); }
+    void type(const QString& keys) { veska::test::typeKeys(edit, keys); }
 
     std::unique_ptr<QWidget> window;
     QLineEdit* before = nullptr;

@@ -15,7 +15,6 @@
 #include <memory>
 
 using veska::test::showActive;
-using veska::test::typeKeys;
 
 namespace {
 
@@ -57,7 +56,7 @@ protected:
         enterWith(text);
     }
 
-    void type(const QString& keys) { typeKeys(edit, keys); }
+    void type(const QString& keys) { veska::test::typeKeys(edit, keys); }
 
     std::unique_ptr<QWidget> window;
     TNumEdit* edit = nullptr;
