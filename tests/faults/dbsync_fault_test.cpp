@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
-using veska::app::Application;
 using veska::data::FaultSite;
 using veska::data::Query;
 

@@ -10,7 +10,6 @@
 
 using namespace veska::report;
 using namespace reporttest;
-using veska::app::Application;
 using namespace previewtest;
 
 namespace {
