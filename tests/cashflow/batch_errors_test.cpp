@@ -9,6 +9,7 @@
 #include "tests/cashflow/cashflowfixture.h"
 
 #include "tests/cashflow/hostrun.h"
+#include "tests/support/golden.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -23,22 +24,6 @@ using veska::i18n::Language;
 using veska::i18n::languageOf;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every file of a folder (hidden ones too) with a digest of its bytes.
-QMap<QString, QByteArray> snapshot(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        files[name] =
-            QCryptographicHash::hash(fileBytes(dir.filePath(name)), QCryptographicHash::Sha256);
-    return files;
-}
 
 // A loopback port on which nothing listens.
 int closedPort() {
