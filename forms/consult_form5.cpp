@@ -15,9 +15,7 @@ using veska::app::Cursor;
 TF_Consult_Form5* F_Consult_Form5 = nullptr;
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
-    QWidget fragment;
-    Ui::TF_Consult_Form5::setupUi(&fragment);
-    appendToToolBar(ToolBar1, fragmentWidgetsLeftToRight(&fragment));
+    appendFragmentToToolBar<Ui::TF_Consult_Form5>(this, ToolBar1);
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowTitle(QStringLiteral("F_Consult_Form5"));
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));

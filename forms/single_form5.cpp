@@ -14,15 +14,12 @@ using veska::app::Application;
 TF_Single_Form5* F_Single_Form5 = nullptr;
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
-    QWidget fragment;
-    Ui::TF_Single_Form5::setupUi(&fragment);
-    appendToToolBar(ToolBar1, fragmentWidgetsLeftToRight(&fragment));
+    appendFragmentToToolBar<Ui::TF_Single_Form5>(this, ToolBar1);
     setObjectName(QStringLiteral("F_Single_Form5"));
     setFontColour(this, Qt::black);
     B_Sair->setGlyph(Glyph::Sair);
 
     // Esc works anywhere in the window through the popup menu's shortcut.
-    Sair1->setParent(this);
     Sair1->setShortcutContext(Qt::WindowShortcut);
     addAction(Sair1);
     PopupMenu3 = new QMenu(this);

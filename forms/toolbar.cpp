@@ -2,6 +2,7 @@
 
 #include "forms/formstyle.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
@@ -191,6 +192,14 @@ QList<QWidget*> fragmentWidgetsLeftToRight(QWidget* fragment) {
     std::stable_sort(widgets.begin(), widgets.end(),
                      [](QWidget* a, QWidget* b) { return a->geometry().x() < b->geometry().x(); });
     return widgets;
+}
+
+void takeFragment(QWidget* fragment, QWidget* window, QWidget* toolBar) {
+    // The fragment goes when the window's constructor has built it; its
+    // actions live on with the window.
+    for (QAction* action : fragment->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        action->setParent(window);
+    appendToToolBar(toolBar, fragmentWidgetsLeftToRight(fragment));
 }
 
 } // namespace veska::forms

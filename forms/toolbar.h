@@ -98,4 +98,19 @@ void appendToToolBar(QWidget* toolBar, const QList<QWidget*>& widgets);
 // position: how a fragment lays out the buttons it adds to a toolbar.
 QList<QWidget*> fragmentWidgetsLeftToRight(QWidget* fragment);
 
+// What appendFragmentToToolBar does once the fragment is built.
+void takeFragment(QWidget* fragment, QWidget* window, QWidget* toolBar);
+
+// Builds a descendant's toolbar fragment (the form description `Fragment`,
+// whose setupUi fills the window's members) and places its buttons at the end
+// of the toolbar, left to right; the fragment's actions go to the window.
+//
+//   appendFragmentToToolBar<Ui::TF_Consult_Form5>(this, ToolBar1);
+template <class Fragment, class Window>
+void appendFragmentToToolBar(Window* window, QWidget* toolBar) {
+    QWidget fragment;
+    static_cast<Fragment*>(window)->setupUi(&fragment);
+    takeFragment(&fragment, window, toolBar);
+}
+
 } // namespace veska::forms

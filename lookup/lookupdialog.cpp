@@ -114,7 +114,15 @@ QString fieldTextAt(data::Query& query, int row, int fieldIndex) {
 
 LookupDialog::LookupDialog(QWidget* parent) : QDialog(parent) {}
 
-void LookupDialog::setUpFrame(QSize clientSize) {
+void LookupDialog::nameDialogAndQuery(const QString& name, data::Query& query,
+                                      const QString& queryName) {
+    setObjectName(name);
+    setUpLookupQuery(query, queryName);
+}
+
+void LookupDialog::setUpFrame(QSize clientSize, QWidget* searchPanel, QWidget* grid) {
+    searchArea_ = searchPanel;
+    gridArea_ = grid;
     setWindowTitle(QStringLiteral("Pesquisa "));
     setSizeGripEnabled(true);
     resize(clientSize);
@@ -149,11 +157,6 @@ void LookupDialog::setUpFrame(QSize clientSize) {
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-}
-
-void LookupDialog::setKeyAreas(QWidget* searchPanel, QWidget* grid) {
-    searchArea_ = searchPanel;
-    gridArea_ = grid;
 }
 
 LookupDialog::Area LookupDialog::areaOf(QObject* watched) const {

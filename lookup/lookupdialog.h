@@ -12,13 +12,12 @@
 // context menus show the same actions with their keys.
 //
 //   TF_X::TF_X(QWidget* parent) : LookupDialog(parent), ui(...) {
-//       ui->setupUi(this);
+//       setUpForm(*ui, "F_X", Query, "Query");
 //       wire({.grid = ui->DBGrid1, .searchBox = ui->Word_Search,
 //             .searchButton = ui->B_Localiza, .searchButtonNeedsText = true,
 //             .search = [this] { B_LocalizaClick(); },
 //             .searchBoxSearch = [this] { Localizar1Click(); }});
-//       setUpFrame(QSize(540, 438));
-//       setKeyAreas(ui->Panel1, ui->DBGrid1);
+//       setUpFrame(QSize(540, 438), ui->Panel1, ui->DBGrid1);
 //   }
 #include "querycomposition.h"
 
@@ -111,6 +110,15 @@ protected:
     enum class Key { F3, Enter, Escape };
     enum class Area { SearchPanel, Grid, Elsewhere };
 
+    // The opening of every dialog's constructor: its form built from the
+    // description, the dialog's name, and its query named and put on the
+    // ERP's main connection.
+    template <class Form>
+    void setUpForm(Form& form, const QString& name, data::Query& query, const QString& queryName) {
+        form.setupUi(this);
+        nameDialogAndQuery(name, query, queryName);
+    }
+
     // What a dialog tells its base after setupUi, and the base wires: the two
     // context menus (PopupMenu1 on the form and the grid, PopupMenu2 on the
     // search box), the search items and button, OK and Cancel, and the
@@ -135,12 +143,28 @@ protected:
         data::Query* markedQuery = nullptr;
     };
     void wire(Wiring wiring);
+    // The wiring of the dialogs whose search button is B_Localiza, enabled
+    // while Word_Search holds a text (TF_PesquisaGlobal5 and the multiple
+    // selections): the button and the F3 item run B_LocalizaClick, the search
+    // box's item Localizar1Click. With `ticked`, the marking buttons mark
+    // the grid's rows in that query's cache.
+    template <class Dialog, class Form, class Grid>
+    static Wiring localizaWiring(Dialog* dialog, Form& form, Grid* grid,
+                                 data::Query* ticked = nullptr) {
+        return {.grid = grid,
+                .searchBox = form.Word_Search,
+                .searchButton = form.B_Localiza,
+                .searchButtonNeedsText = true,
+                .search = [dialog] { dialog->B_LocalizaClick(); },
+                .searchBoxSearch = [dialog] { dialog->Localizar1Click(); },
+                .markedView = ticked ? grid : nullptr,
+                .markedQuery = ticked};
+    }
 
     // After setupUi: the toolbar's look, the caption, the key routing on every
-    // control, the client size at the first show.
-    void setUpFrame(QSize clientSize);
-    // The search panel and the grid, for the key areas.
-    void setKeyAreas(QWidget* searchPanel, QWidget* grid);
+    // control, the client size at the first show, and the key areas: the
+    // search panel and the grid.
+    void setUpFrame(QSize clientSize, QWidget* searchPanel, QWidget* grid);
     // Where a key goes, by where it was pressed. By default: F3 to the search
     // item when it is enabled, Enter to the search box's item in the search
     // panel and to OK1 elsewhere, Esc to Cancela1; every one is consumed.
@@ -191,6 +215,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void nameDialogAndQuery(const QString& name, data::Query& query, const QString& queryName);
     // The marking buttons mark every row the grid shows, in its order.
     void markShownRows(MarkAction action);
     Area areaOf(QObject* watched) const;

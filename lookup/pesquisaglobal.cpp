@@ -61,13 +61,9 @@ void OrdenarPorColuna(DataTableView& grid, int column) {
 }
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
-    : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal>()) {
-    ui->setupUi(this);
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setUpLookupQuery(Query, QStringLiteral("Query"));
-
+    : SingleChoiceDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal>()) {
+    setUpSingleChoice(*ui, QStringLiteral("F_PesquisaGlobal"));
     DataTableView* grid = DBGrid1();
-    showQueryWithAutoColumns(*grid, Query);
 
     wire({.pesquisar1Caption = QStringLiteral("&Pesquisar"),
           .searchBoxItemName = QStringLiteral("Pesquisar2"),
@@ -78,17 +74,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
           .search = [this] { B_PesquisaClick(); },
           .searchBoxSearch = [this] { Pesquisar2Click(); }});
     attachMenu(ui->Word_Search, PopupMenu2);
-    connectTitleAndDoubleClick(this, *grid);
 
-    setUpFrame(QSize(426, 336));
-    setKeyAreas(ui->Panel1, grid);
+    setUpFrame(QSize(426, 336), ui->Panel1, grid);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
-
-DataTableView* TF_PesquisaGlobal::DBGrid1() const {
-    return ui->DBGrid1;
-}
 
 QVariant TF_PesquisaGlobal::Open() {
     const ClosedAtEnd closedAtEnd{Query};

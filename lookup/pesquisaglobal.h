@@ -17,7 +17,7 @@
 //
 // F3, Enter (OK) and Esc act while the grid has the focus; Enter in the search
 // panel searches.
-#include "lookup/lookupdialog.h"
+#include "lookup/singlechoicedialog.h"
 
 #include <QVariant>
 #include <QVariantList>
@@ -30,7 +30,7 @@ namespace veska::lookup {
 class DataTableView;
 }
 
-class TF_PesquisaGlobal : public veska::lookup::LookupDialog {
+class TF_PesquisaGlobal : public veska::lookup::SingleChoiceDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
@@ -44,17 +44,14 @@ public:
     // Element index (1-based) of Results.
     QVariant GetResults(int index) const;
 
-    veska::data::Query Query;
     int ResultField = 1;
     bool WordSearch = false;
     QVariantList Results;
 
-    veska::lookup::DataTableView* DBGrid1() const;
-
     void B_PesquisaClick();
     void Pesquisar2Click();
-    void DBGrid1TitleClick(int column);
-    void DBGrid1DblClick() { closeWithOk(); }
+    // Orders by the clicked column, ascending and descending in turn.
+    void DBGrid1TitleClick(int column) override;
 
 protected:
     void FormShow() override;

@@ -16,13 +16,9 @@ using namespace veska::lookup;
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal2>()) {
-    ui->setupUi(this);
-    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setUpLookupQuery(Query, QStringLiteral("Query"));
-
+    : SingleChoiceDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal2>()) {
+    setUpSingleChoice(*ui, QStringLiteral("F_PesquisaGlobal2"));
     DataTableView* grid = DBGrid1();
-    showQueryWithAutoColumns(*grid, Query);
 
     wire({.pesquisar1Caption = QStringLiteral("&Pesquisar"),
           .searchBoxItemCaption = QStringLiteral("&Localizar"),
@@ -31,17 +27,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
           .searchButton = ui->B_Pesquisa,
           .search = [this] { B_PesquisaClick(); },
           .searchBoxSearch = [this] { Localizar1Click(); }});
-    connectTitleAndDoubleClick(this, *grid);
 
-    setUpFrame(QSize(705, 440));
-    setKeyAreas(ui->Panel1, grid);
+    setUpFrame(QSize(705, 440), ui->Panel1, grid);
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
-
-DataTableView* TF_PesquisaGlobal2::DBGrid1() const {
-    return ui->DBGrid1;
-}
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style) {
@@ -77,8 +67,4 @@ void TF_PesquisaGlobal2::Localizar1Click() {
     B_PesquisaClick();
     if (!searchFoundNothing())
         DBGrid1()->setFocus();
-}
-
-void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) {
-    orderByTitle(Query, *DBGrid1(), column);
 }

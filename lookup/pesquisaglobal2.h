@@ -9,8 +9,8 @@
 //   const QVariant name = F_PesquisaGlobal2->Open(
 //       "select codigo_cliente, razao_social from veska_fin.cliente",
 //       2 /*result*/, 2 /*search column*/, 1 /*"Contendo"*/, pgWordSearch);
-#include "lookup/lookupdialog.h"
 #include "lookup/pgstyle.h"
+#include "lookup/singlechoicedialog.h"
 
 #include <QVariant>
 #include <memory>
@@ -22,7 +22,7 @@ namespace veska::lookup {
 class DataTableView;
 }
 
-class TF_PesquisaGlobal2 : public veska::lookup::LookupDialog {
+class TF_PesquisaGlobal2 : public veska::lookup::SingleChoiceDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
@@ -32,14 +32,8 @@ public:
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style);
 
-    veska::data::Query Query;
-
-    veska::lookup::DataTableView* DBGrid1() const;
-
     void B_PesquisaClick();
     void Localizar1Click();
-    void DBGrid1TitleClick(int column);
-    void DBGrid1DblClick() { closeWithOk(); }
 
 protected:
     void FormShow() override;

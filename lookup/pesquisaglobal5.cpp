@@ -22,32 +22,16 @@ bool isRowId(const QString& fieldName) {
 } // namespace
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-    : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5>()) {
-    ui->setupUi(this);
-    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    setUpLookupQuery(Query, QStringLiteral("Query"));
+    : SingleChoiceDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5>()) {
+    setUpSingleChoice(*ui, QStringLiteral("F_PesquisaGlobal5"));
     Query.afterOpen = [this](veska::data::Query&) { QueryAfterOpen(); };
-
     DataTableView* grid = DBGrid1();
-    showQueryWithAutoColumns(*grid, Query);
+    wire(localizaWiring(this, *ui, grid));
 
-    wire({.grid = grid,
-          .searchBox = ui->Word_Search,
-          .searchButton = ui->B_Localiza,
-          .searchButtonNeedsText = true,
-          .search = [this] { B_LocalizaClick(); },
-          .searchBoxSearch = [this] { Localizar1Click(); }});
-    connectTitleAndDoubleClick(this, *grid);
-
-    setUpFrame(QSize(540, 438));
-    setKeyAreas(ui->Panel1, grid);
+    setUpFrame(QSize(540, 438), ui->Panel1, grid);
 }
 
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
-
-DataTableView* TF_PesquisaGlobal5::DBGrid1() const {
-    return ui->DBGrid1;
-}
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
@@ -95,8 +79,4 @@ SearchOutcome TF_PesquisaGlobal5::B_LocalizaClick() {
 
 void TF_PesquisaGlobal5::Localizar1Click() {
     focusGridAfter(B_LocalizaClick(), DBGrid1());
-}
-
-void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
-    orderByTitle(Query, *DBGrid1(), column);
 }

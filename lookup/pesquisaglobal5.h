@@ -14,8 +14,8 @@
 //       1 /*result: first field*/, 2 /*search column*/, 3 /*"Contendo"*/,
 //       pgWordSearch, "RAZAO_SOCIAL");
 //   if (!code.isNull()) ...                 // a null QVariant: cancelled
-#include "lookup/lookupdialog.h"
 #include "lookup/pgstyle.h"
+#include "lookup/singlechoicedialog.h"
 
 #include <QVariant>
 #include <memory>
@@ -27,7 +27,7 @@ namespace veska::lookup {
 class DataTableView;
 }
 
-class TF_PesquisaGlobal5 : public veska::lookup::LookupDialog {
+class TF_PesquisaGlobal5 : public veska::lookup::SingleChoiceDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
@@ -39,15 +39,9 @@ public:
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style, const QString& OrderField);
 
-    veska::data::Query Query;
-
-    veska::lookup::DataTableView* DBGrid1() const;
-
     void QueryAfterOpen();
     veska::lookup::SearchOutcome B_LocalizaClick();
     void Localizar1Click();
-    void DBGrid1TitleClick(int column);
-    void DBGrid1DblClick() { closeWithOk(); }
 
 protected:
     void FormShow() override;

@@ -32,9 +32,7 @@ const QColor kFocusedBackground(10, 36, 106);
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5Report>()) {
-    ui->setupUi(this);
-    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setUpLookupQuery(Query, QStringLiteral("Query"));
+    setUpForm(*ui, QStringLiteral("F_PesquisaGlobal5Report"), Query, QStringLiteral("Query"));
 
     DataTableView* view = cxGrid1DBTableView1();
     showQueryWithTicks(*view, Query, kGridColumns);
@@ -42,14 +40,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     view->setFocusedRowColours(kFocusedText, kFocusedBackground);
     view->rowTextColour = [this](int row) { return cxGrid1DBTableView1CustomDrawCell(row); };
 
-    wire({.grid = view,
-          .searchBox = ui->Word_Search,
-          .searchButton = ui->B_Localiza,
-          .searchButtonNeedsText = true,
-          .search = [this] { B_LocalizaClick(); },
-          .searchBoxSearch = [this] { Localizar1Click(); },
-          .markedView = view,
-          .markedQuery = &Query});
+    wire(localizaWiring(this, *ui, view, &Query));
     connect(ui->chkAtivos, &QCheckBox::clicked, this,
             Application::guarded(this, &TF_PesquisaGlobal5Report::chkAtivosClick));
     connect(ui->chkInativos, &QCheckBox::clicked, this,
@@ -57,8 +48,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     connect(view, &DataTableView::gridDoubleClicked, this,
             Application::guarded(this, &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick));
 
-    setUpFrame(QSize(526, 380));
-    setKeyAreas(ui->Panel1, ui->cxGrid1);
+    setUpFrame(QSize(526, 380), ui->Panel1, ui->cxGrid1);
     LimparParametros();
 }
 

@@ -24,24 +24,15 @@ constexpr int kGridColumns = 10;
 
 TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent)
     : LookupDialog(parent), ui(std::make_unique<Ui::TF_PesquisaMultiplaSelecao>()) {
-    ui->setupUi(this);
-    setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao"));
-    setUpLookupQuery(QueryConsulta, QStringLiteral("QueryConsulta"));
+    setUpForm(*ui, QStringLiteral("F_PesquisaMultiplaSelecao"), QueryConsulta,
+              QStringLiteral("QueryConsulta"));
 
     DataTableView* view = cxGrid1DBTableView1();
     showQueryWithTicks(*view, QueryConsulta, kGridColumns);
 
-    wire({.grid = view,
-          .searchBox = ui->Word_Search,
-          .searchButton = ui->B_Localiza,
-          .searchButtonNeedsText = true,
-          .search = [this] { B_LocalizaClick(); },
-          .searchBoxSearch = [this] { Localizar1Click(); },
-          .markedView = view,
-          .markedQuery = &QueryConsulta});
+    wire(localizaWiring(this, *ui, view, &QueryConsulta));
 
-    setUpFrame(QSize(620, 440));
-    setKeyAreas(ui->Panel1, ui->cxGrid1);
+    setUpFrame(QSize(620, 440), ui->Panel1, ui->cxGrid1);
 }
 
 TF_PesquisaMultiplaSelecao::~TF_PesquisaMultiplaSelecao() = default;

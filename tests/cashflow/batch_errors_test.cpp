@@ -9,6 +9,7 @@
 #include "tests/cashflow/cashflowfixture.h"
 
 #include "tests/cashflow/hostrun.h"
+#include "tests/support/golden.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -24,22 +25,6 @@ using veska::i18n::languageOf;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every file of a folder (hidden ones too) with a digest of its bytes.
-QMap<QString, QByteArray> snapshot(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        files[name] =
-            QCryptographicHash::hash(fileBytes(dir.filePath(name)), QCryptographicHash::Sha256);
-    return files;
-}
-
 // A loopback port on which nothing listens.
 int closedPort() {
     QTcpServer server;
@@ -51,8 +36,7 @@ class BatchErrors : public EngineTest {
 protected:
     void SetUpOnEngine() override {
         erp = std::make_unique<CashFlowFixture>();
-        erp->exec({insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
-                   insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});
+        erp->exec(scenario::receivableAndPayable());
         QDir().mkpath(out());
         writeFile(out("old.pdf"), "antigo pdf");
         writeFile(out("old.csv"), "antigo csv");

@@ -33,20 +33,6 @@ namespace veska::test::batch {
 
 inline const QString kGoldenDir = QStringLiteral(VESKA_SOURCE_DIR "/tests/cashflow/golden/");
 
-// Every file of a folder (hidden ones too) with a digest of its bytes.
-inline QMap<QString, QByteArray> snapshot(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        QFile f(dir.filePath(name));
-        files[name] = f.open(QIODevice::ReadOnly)
-                          ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                          : QByteArray("(not a file)");
-    }
-    return files;
-}
-
 class BatchTest : public EngineTest {
 protected:
     void SetUpOnEngine() override {

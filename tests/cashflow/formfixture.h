@@ -40,14 +40,10 @@ using veska::app::Application;
 class FormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        erp.exec({scenario::pendingPayablesAtCompanyTwo(),
-                  insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
-                  insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"}),
-                  insert(Payable{.id = 2,
-                                 .vencimento = march(8),
-                                 .valor = 30,
-                                 .aprovacao = "N",
-                                 .numero = "P-2"})});
+        erp.exec(scenario::pendingPayablesAtCompanyTwo());
+        erp.exec(scenario::receivableAndPayable());
+        erp.exec(insert(Payable{
+            .id = 2, .vencimento = march(8), .valor = 30, .aprovacao = "N", .numero = "P-2"}));
         setCurrentCompany(1);
         Application::instance().clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
         recordMessageBoxes(messages);

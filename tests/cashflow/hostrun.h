@@ -1,11 +1,15 @@
 #pragma once
 // Runs the host stand-in's batch mode as a user's script would: a process of
-// its own, its exit and what it printed.
+// its own, its exit and what it printed; and what a run left in a folder.
 //
 //   const HostRun r = runHost({"--db", db, "--report", "synthetic", "--csv", out});
 //   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -47,6 +51,21 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+// Every entry of a folder (hidden ones too) with a digest of its bytes: what
+// a run left there, to compare with what was there before.
+inline QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile f(dir.filePath(name));
+        files[name] = f.open(QIODevice::ReadOnly)
+                          ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                          : QByteArray("(not a file)");
+    }
+    return files;
 }
 
 } // namespace veska::test

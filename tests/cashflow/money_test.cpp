@@ -21,7 +21,6 @@
 
 using namespace veska::test;
 using veska::cashflow::CashFlowReport;
-using veska::cashflow::CashFlowRequest;
 using veska::cashflow::Layout;
 
 namespace {

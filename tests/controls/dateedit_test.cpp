@@ -62,16 +62,7 @@ protected:
         ASSERT_TRUE(edit->hasFocus());
     }
 
-    void type(const QString& keys) {
-        for (QChar c : keys) {
-            if (c == u'\b')
-                QTest::keyClick(edit, Qt::Key_Backspace);
-            else if (c == u'\x7f')
-                QTest::keyClick(edit, Qt::Key_Delete);
-            else
-                QTest::keyClick(edit, c.toLatin1());
-        }
-    }
+    void type(const QString& keys) { veska::test::typeKeys(edit, keys); }
 
     std::unique_ptr<QWidget> window;
     QLineEdit* before = nullptr;

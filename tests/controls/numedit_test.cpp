@@ -56,14 +56,7 @@ protected:
         enterWith(text);
     }
 
-    void type(const QString& keys) {
-        for (QChar c : keys) {
-            if (c == u'\b')
-                QTest::keyClick(edit, Qt::Key_Backspace);
-            else
-                QTest::keyClick(edit, c.toLatin1());
-        }
-    }
+    void type(const QString& keys) { veska::test::typeKeys(edit, keys); }
 
     std::unique_ptr<QWidget> window;
     TNumEdit* edit = nullptr;

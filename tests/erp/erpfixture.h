@@ -14,6 +14,8 @@
 
 #include <QVariantList>
 
+#include <gtest/gtest.h>
+
 struct sqlite3;
 
 namespace erp::test {
@@ -32,6 +34,9 @@ struct Outcome {
 // One row of a routine's case table: a name for the failure message, the
 // arguments, and either the value expected (a null QVariant for NULL; numbers
 // compare within 1e-9) or a text the error must contain.
+// A NULL argument, or the NULL a routine returns.
+inline const QVariant kNull;
+
 struct RoutineCase {
     const char* name;
     QVariantList args;
@@ -71,6 +76,13 @@ private:
     QTemporaryDir dir_;
     QString path_;
     sqlite3* db_ = nullptr;
+};
+
+// A test over a fresh database holding the hand-made fixture.
+class FixtureTest : public ::testing::Test {
+protected:
+    void SetUp() override { erp.loadFixture(); }
+    ErpDatabase erp;
 };
 
 } // namespace erp::test

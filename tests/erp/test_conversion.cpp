@@ -9,8 +9,6 @@
 namespace erp::test {
 namespace {
 
-const QVariant kNull;
-
 // A text and what its conversion gives: a value, nothing (NULL), or an error
 // whose message starts with `error`.
 struct ConversionCase {

@@ -2,6 +2,7 @@
 // decimals, foreign keys held, and every situation the cash-flow report
 // distinguishes present around the reference date.
 #include "tests/erp/erpfixture.h"
+#include "tests/support/golden.h"
 
 #include "erp/demo/demo.h"
 #include "erp/routines/routines.h"
@@ -114,11 +115,7 @@ erp::demo::Options options(int scale = 1, quint32 seed = 8142) {
     return o;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using veska::test::fileBytes;
 
 TEST(DemoDatabase, SameSeedAndDateGiveTheSameFile) {
     const DemoDatabase a(options());

@@ -6,13 +6,7 @@
 namespace erp::test {
 namespace {
 
-const QVariant kNull;
-
-class ErrorRoutines : public ::testing::Test {
-protected:
-    void SetUp() override { erp.loadFixture(); }
-    ErpDatabase erp;
-};
+class ErrorRoutines : public FixtureTest {};
 
 TEST_F(ErrorRoutines, MensagemErro) {
     const std::vector<RoutineCase> cases = {

@@ -7,18 +7,12 @@
 namespace erp::test {
 namespace {
 
-const QVariant kNull;
-
-class FinancialRoutines : public ::testing::Test {
+class FinancialRoutines : public FixtureTest {
 protected:
-    void SetUp() override { erp.loadFixture(); }
-
     void check(const char* routine, const std::vector<RoutineCase>& cases) {
         for (const RoutineCase& c : cases)
             expectOutcome(erp.call(routine, c.args), c);
     }
-
-    ErpDatabase erp;
 };
 
 // Weekends and holidays move the due date to the next business day; company 2

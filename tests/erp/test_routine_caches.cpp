@@ -20,10 +20,8 @@ void run(sqlite3* db, const QString& sql) {
     }
 }
 
-class RoutineCaches : public ::testing::Test {
+class RoutineCaches : public FixtureTest {
 protected:
-    void SetUp() override { erp.loadFixture(); }
-
     // The due date of company 1 on Thursday 07/03/2024, a business day unless
     // a holiday says otherwise, asked as a report asks: from a statement that
     // reads a table.
@@ -34,8 +32,6 @@ protected:
                        .arg(serial(2024, 3, 7)))
             .value.toDouble();
     }
-
-    ErpDatabase erp;
 };
 
 TEST_F(RoutineCaches, DueDatesFollowTheHolidaysWhoeverChangesThem) {

@@ -16,8 +16,6 @@
 namespace erp::test {
 namespace {
 
-const QVariant kNull;
-
 QString scalarOn(sqlite3* db, const char* sql) {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
@@ -40,11 +38,7 @@ QString permitted(sqlite3* db) {
                                     ORDER BY codigo_empresa))");
 }
 
-class SessionRoutines : public ::testing::Test {
-protected:
-    void SetUp() override { erp.loadFixture(); }
-    ErpDatabase erp;
-};
+class SessionRoutines : public FixtureTest {};
 
 TEST_F(SessionRoutines, CompanyPerConnection) {
     sqlite3* other = erp.openConnection(QStringLiteral("VESKA"));

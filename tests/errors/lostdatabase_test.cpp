@@ -45,8 +45,7 @@ class LostDatabase : public EngineTest {
 protected:
     void SetUpOnEngine() override {
         erp = std::make_unique<CashFlowFixture>();
-        erp->exec({insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
-                   insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});
+        erp->exec(scenario::receivableAndPayable());
         setCurrentCompany(1);
         auto& app = Application::instance();
         app.clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };

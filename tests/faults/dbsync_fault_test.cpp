@@ -4,45 +4,28 @@
 // Database1 keeps the host's handle, its previous parameters and the
 // language; the host's rows are only consumed by a DBSync that succeeds, and
 // the next DBSync works.
-#include "host/fluxocaixa.h"
 #include "platform/app/application.h"
 #include "platform/data/faults.h"
 #include "platform/data/query.h"
-#include "tests/support/erpdatabase.h"
 #include "tests/support/hostsessionrows.h"
-#include "tests/support/messageboxes.h"
+#include "tests/support/loadedlibrary.h"
 #include "tests/support/modal.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-using veska::app::Application;
-using veska::data::Database;
 using veska::data::FaultSite;
 using veska::data::Query;
-using veska::data::Session;
 
 using veska::test::addHostSessionRow;
 using veska::test::hostSessionRows;
 
 namespace {
 
-class DBSyncFaults : public ::testing::Test {
+class DBSyncFaults : public veska::test::LoadedLibraryTest {
 protected:
-    void SetUp() override {
-        qputenv("VESKA_SETTINGS", "/nonexistent/veska.ini");
-        host = erp.component("VESKA_HOST");
-        host->open();
-        library = dlopen(VESKA_BINARY_DIR "/bin/libfluxocaixa.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
-        libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
-        ASSERT_TRUE(dbSync && libExit);
-        veska::test::recordMessageBoxes(messages);
-    }
     void TearDown() override {
         veska::data::setFaultHook(nullptr);
         if (libExit)
@@ -58,7 +41,7 @@ protected:
             if (auto* d = qobject_cast<QDialog*>(w))
                 d->done(QDialog::Accepted);
         });
-        dbSync(0, reinterpret_cast<uintptr_t>(host->handle()), 0);
+        LoadedLibraryTest::sync();
         return shown;
     }
     // What the ERP's error table makes of an error text.
@@ -70,14 +53,6 @@ protected:
         q.open();
         return q.field(0).asString();
     }
-    static Database* dataBase() { return Session::defaultSession().findDatabase("Data_Base"); }
-
-    veska::test::ErpDatabase erp;
-    std::unique_ptr<Database> host;
-    void* library = nullptr;
-    DBSyncFn dbSync = nullptr;
-    LibExitFn libExit = nullptr;
-    QStringList messages;
 };
 
 TEST_F(DBSyncFaults, TheSessionRowsStatementsFailWithEachFault) {

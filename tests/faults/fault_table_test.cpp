@@ -81,9 +81,8 @@ void failStatement(int n, const QString& message) {
 class FaultTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        erp.exec({scenario::pendingPayablesAtCompanyTwo(),
-                  insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
-                  insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})});
+        erp.exec(scenario::pendingPayablesAtCompanyTwo());
+        erp.exec(scenario::receivableAndPayable());
         setCurrentCompany(1);
         Application::instance().clockHandler = [] { return QDateTime(march(4), QTime(9, 0)); };
         recordMessageBoxes(messages);

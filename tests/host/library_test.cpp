@@ -10,6 +10,7 @@
 #include "platform/sql/sqlitesession.h"
 #include "tests/support/erpdatabase.h"
 #include "tests/support/hostsessionrows.h"
+#include "tests/support/loadedlibrary.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modal.h"
 
@@ -29,9 +30,7 @@
 #include <map>
 
 using veska::app::Application;
-using veska::data::Database;
 using veska::data::Query;
-using veska::data::Session;
 
 using veska::test::addHostSessionRow;
 using veska::test::hostSessionRows;
@@ -40,24 +39,14 @@ namespace {
 
 int gTestsInThisProcess = 0;
 
-class LibraryTest : public ::testing::Test {
+class LibraryTest : public veska::test::LoadedLibraryTest {
 protected:
     void SetUp() override {
         if (++gTestsInThisProcess > 1)
             GTEST_SKIP() << "needs a process of its own: run it through ctest";
-        qputenv("VESKA_SETTINGS", "/nonexistent/veska.ini");
         erp.exec("insert into \"veska_fis.empresa\"(codigo_empresa, razao_social) values "
                  "(1, 'Frigorífico Modelo'), (5, 'Agropecuária Serra Azul')");
-        host = erp.component("VESKA_HOST");
-        host->open();
-        library = dlopen(VESKA_BINARY_DIR "/bin/libfluxocaixa.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
-        openReport =
-            reinterpret_cast<Ex_F_RFluxoCaixaDorvelFn>(dlsym(library, "Ex_F_RFluxoCaixaDorvel"));
-        libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
-        ASSERT_TRUE(dbSync && openReport && libExit);
-        veska::test::recordMessageBoxes(messages);
+        LoadedLibraryTest::SetUp();
     }
 
     void hostExec(const QString& oracleSql) {
@@ -66,7 +55,6 @@ protected:
         q.setSql(oracleSql);
         q.execSQL();
     }
-    void sync() { dbSync(0, reinterpret_cast<uintptr_t>(host->handle()), 0); }
 
     static QStringList ownedNames() {
         QStringList names;
@@ -74,7 +62,6 @@ protected:
             names << o->objectName();
         return names;
     }
-    static Database* dataBase() { return Session::defaultSession().findDatabase("Data_Base"); }
     static int activeLanguage() {
         for (QObject* o : Application::instance().ownedObjects())
             if (auto* d = o->findChild<veska::i18n::LanguageDispatcher*>("siLangDispatcher_Main"))
@@ -87,14 +74,6 @@ protected:
                 return w;
         return nullptr;
     }
-
-    veska::test::ErpDatabase erp;
-    std::unique_ptr<Database> host;
-    void* library = nullptr;
-    DBSyncFn dbSync = nullptr;
-    Ex_F_RFluxoCaixaDorvelFn openReport = nullptr;
-    LibExitFn libExit = nullptr;
-    QStringList messages;
 };
 
 TEST_F(LibraryTest, LoadCreatesTheGlobalObjectsInOrderAndSetsTheDateFormat) {

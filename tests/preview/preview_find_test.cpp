@@ -10,7 +10,6 @@
 
 using namespace veska::report;
 using namespace reporttest;
-using veska::app::Application;
 using namespace previewtest;
 
 namespace {
@@ -32,16 +31,7 @@ public:
         report_.setUnits(Units::Millimetres);
         report_.setTwoPasses(true);
         report_.setPipeline(&rows_);
-        report_.pageHeader().setHeight(12);
-        report_.pageHeader().addLabel("titulo", "Clientes", {0, 0, 190, 8});
-        report_.detail().setHeight(5);
-        report_.detail().addDBText("nome", "NOME", {0, 0, 100, 4});
-        auto* valor = report_.detail().addDBText("valor", "VALOR", {150, 0, 40, 4});
-        valor->setDisplayFormat("#,0.00;-#,0.00");
-        valor->setAlignment(Qt::AlignRight);
-        report_.pageFooter().setHeight(6);
-        report_.pageFooter().addSystemVariable("pagina", SystemVariableKind::PageSetDesc,
-                                               {140, 1, 50, 4});
+        layOutPlainList(report_, "Clientes", "NOME", 100);
     }
     Report& report() { return report_; }
     int joaos() const { return joaos_; }

@@ -15,12 +15,14 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include "tests/support/errorof.h"
 #include "tests/support/printertarget.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace veska::report;
 using namespace reporttest;
+using veska::test::errorOf;
 
 namespace {
 
@@ -191,12 +193,8 @@ TEST(ReportPdfFileDevice, UnwritablePathIsAnErrorNamingThePath) {
         DailyCashFlowSample sample(3);
         const QString path = scratchPath("pasta-que-nao-existe/relatorio.pdf");
         PdfFileDevice pdf(path, write);
-        try {
-            sample.report().print(pdf);
-            ADD_FAILURE() << "expected an error";
-        } catch (const ReportError& error) {
-            EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
-        }
+        const QString error = errorOf<ReportError>([&] { sample.report().print(pdf); });
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
         EXPECT_FALSE(QFile::exists(path));
     }
 }
@@ -213,13 +211,9 @@ TEST(ReportPdfFileDevice, APipeOrAFolderIsNoFileToReplace) {
         SCOPED_TRACE(path.toStdString());
         DailyCashFlowSample sample(3);
         PdfFileDevice pdf(path);
-        try {
-            sample.report().print(pdf);
-            FAIL() << "expected an error";
-        } catch (const ReportError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("não é um arquivo comum")))
-                << error.message().toStdString();
-        }
+        const QString error = errorOf<ReportError>([&] { sample.report().print(pdf); });
+        EXPECT_TRUE(error.contains(QStringLiteral("não é um arquivo comum")))
+            << error.toStdString();
         const QFileInfo after(path);
         EXPECT_FALSE(after.isFile());
         EXPECT_TRUE(after.exists());
@@ -292,23 +286,18 @@ TEST(ReportPrinterDevice, WithoutAnyPrinterTheErrorSaysSo) {
     veska::test::ScopedPrinterTarget noPdf({});
     DailyCashFlowSample sample(3);
     PrinterDevice printer(defaultPrinterTarget(), PrintDialog::Hidden);
-    try {
-        sample.report().print(printer);
-        FAIL() << "expected an error";
-    } catch (const ReportError& error) {
-        EXPECT_EQ(error.message(), "Nenhuma impressora está instalada.");
-    }
+    EXPECT_EQ(errorOf<ReportError>([&] { sample.report().print(printer); }),
+              "Nenhuma impressora está instalada.");
 }
 
 TEST(ReportPrinterDevice, AProgramWithoutAPrinterDeviceRefusesToPrint) {
     setPrinterDeviceFactory({});
     DailyCashFlowSample sample(3);
-    try {
-        sample.report().print(*makePrinterDevice(defaultPrinterTarget(), PrintDialog::Hidden));
-        ADD_FAILURE() << "expected an error";
-    } catch (const ReportError& error) {
-        EXPECT_EQ(error.message(), "Este programa não tem como imprimir relatórios.");
-    }
+    EXPECT_EQ(errorOf<ReportError>([&] {
+                  sample.report().print(
+                      *makePrinterDevice(defaultPrinterTarget(), PrintDialog::Hidden));
+              }),
+              "Este programa não tem como imprimir relatórios.");
     installPrinterDevice();
 }
 
@@ -316,12 +305,8 @@ TEST(ReportPrinterDevice, APrinterNamedThatDoesNotExistIsRefusedByName) {
     veska::test::ScopedPrinterTarget none({});
     DailyCashFlowSample sample(3);
     PrinterDevice printer({.printerName = "sem-fila"}, PrintDialog::Hidden);
-    try {
-        sample.report().print(printer);
-        FAIL() << "expected an error";
-    } catch (const ReportError& error) {
-        EXPECT_EQ(error.message(), "A impressora \"sem-fila\" não existe.");
-    }
+    EXPECT_EQ(errorOf<ReportError>([&] { sample.report().print(printer); }),
+              "A impressora \"sem-fila\" não existe.");
 }
 
 TEST(ReportReentry, PrintRequestedWhileGeneratingIsIgnored) {

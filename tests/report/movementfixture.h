@@ -53,16 +53,7 @@ protected:
     // A plain list: page header title, one detail line per document, page
     // footer with the page count.
     void plainList(qreal detailHeight = 5) {
-        report.pageHeader().setHeight(12);
-        report.pageHeader().addLabel("titulo", "Movimento", {0, 0, 190, 8});
-        report.detail().setHeight(detailHeight);
-        report.detail().addDBText("documento", "DOCUMENTO", {0, 0, 40, 4});
-        auto* valor = report.detail().addDBText("valor", "VALOR", {150, 0, 40, 4});
-        valor->setDisplayFormat("#,0.00;-#,0.00");
-        valor->setAlignment(Qt::AlignRight);
-        report.pageFooter().setHeight(6);
-        report.pageFooter().addSystemVariable("pagina", SystemVariableKind::PageSetDesc,
-                                              {140, 1, 50, 4});
+        layOutPlainList(report, "Movimento", "DOCUMENTO", 40, detailHeight);
     }
 
     Group& dayGroup() {

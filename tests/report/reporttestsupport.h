@@ -44,6 +44,25 @@ struct CaseName {
     }
 };
 
+// A plain list: a page header with the title, one detail line per row (the
+// text of `field`, `width` wide, then VALOR as an amount at the right), and a
+// page footer with the page count. The detail text is named after its field
+// in lower case ("documento" for DOCUMENTO).
+inline void layOutPlainList(veska::report::Report& report, const QString& title,
+                            const QString& field, qreal width, qreal detailHeight = 5) {
+    using namespace veska::report;
+    report.pageHeader().setHeight(12);
+    report.pageHeader().addLabel("titulo", title, {0, 0, 190, 8});
+    report.detail().setHeight(detailHeight);
+    report.detail().addDBText(field.toLower(), field, {0, 0, width, 4});
+    auto* valor = report.detail().addDBText("valor", "VALOR", {150, 0, 40, 4});
+    valor->setDisplayFormat("#,0.00;-#,0.00");
+    valor->setAlignment(Qt::AlignRight);
+    report.pageFooter().setHeight(6);
+    report.pageFooter().addSystemVariable("pagina", SystemVariableKind::PageSetDesc,
+                                          {140, 1, 50, 4});
+}
+
 // An in-memory SQLite database under a connection name of its own.
 class SqliteDatabase {
 public:

@@ -19,6 +19,7 @@
 
 #include "tests/support/printertarget.h"
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace veska::report;
 using namespace reporttest;
@@ -40,10 +41,17 @@ protected:
         ASSERT_TRUE(viewer.generate());
     }
 
+    // The daily cash flow of six pages, shown in the viewer.
+    void openSixPages() {
+        sixPageSample_.emplace(sixPages);
+        open(sixPageSample_->report());
+    }
+
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&viewer, Qt::Key(key), modifiers);
     }
 
+    std::optional<DailyCashFlowSample> sixPageSample_; // outlives the viewer's pages
     ReportViewer viewer;
 };
 
@@ -62,8 +70,7 @@ TEST_F(ReportViewerWidget, OpensOnTheFirstPageAtPageWidth) {
 }
 
 TEST_F(ReportViewerWidget, ShowsThePageItPaintsOnAGreyBackground) {
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     const QImage shot = viewer.grab().toImage();
     const QDir dir(qEnvironmentVariable("VESKA_BINARY_DIR", QDir::tempPath()) + "/report-samples");
     QDir().mkpath(dir.path());
@@ -86,8 +93,7 @@ TEST_F(ReportViewerWidget, ShowsThePageItPaintsOnAGreyBackground) {
 }
 
 TEST_F(ReportViewerWidget, NavigatesAndReportsEveryPageChange) {
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
     QSignalSpy status(&viewer, &ReportViewer::statusChanged);
     const std::pair<std::function<void()>, int> steps[] = {
@@ -110,8 +116,7 @@ TEST_F(ReportViewerWidget, NavigatesAndReportsEveryPageChange) {
 }
 
 TEST_F(ReportViewerWidget, PageDownAtTheBottomShowsTheNextPageFromItsTop) {
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     viewer.gotoPage(2);
     press(Qt::Key_PageDown);
     EXPECT_EQ(viewer.absolutePageNo(), 2);
@@ -126,8 +131,7 @@ TEST_F(ReportViewerWidget, PageDownAtTheBottomShowsTheNextPageFromItsTop) {
 }
 
 TEST_F(ReportViewerWidget, PageUpAtTheTopShowsThePreviousPageFromItsBottom) {
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     viewer.gotoPage(3);
     press(Qt::Key_PageUp);
     EXPECT_EQ(viewer.absolutePageNo(), 2);
@@ -138,8 +142,7 @@ TEST_F(ReportViewerWidget, PageUpAtTheTopShowsThePreviousPageFromItsBottom) {
 }
 
 TEST_F(ReportViewerWidget, PageKeysStopAtTheFirstAndLastPage) {
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     press(Qt::Key_PageUp);
     EXPECT_EQ(viewer.absolutePageNo(), 1);
     EXPECT_EQ(viewer.verticalPosition(), 0);
@@ -151,8 +154,7 @@ TEST_F(ReportViewerWidget, PageKeysStopAtTheFirstAndLastPage) {
 }
 
 TEST_F(ReportViewerWidget, ControlHomeAndEndChangePagesWhileHomeAndEndScroll) {
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
     press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(viewer.absolutePageNo(), 6);
@@ -171,8 +173,7 @@ TEST_F(ReportViewerWidget, ControlHomeAndEndChangePagesWhileHomeAndEndScroll) {
 }
 
 TEST_F(ReportViewerWidget, ArrowsScrollOneStep) {
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     viewer.setZoomPercentage(150); // wider than the view: a horizontal bar
     ASSERT_GT(viewer.horizontalScrollBar()->maximum(), 0);
     press(Qt::Key_Down);
@@ -186,8 +187,7 @@ TEST_F(ReportViewerWidget, ArrowsScrollOneStep) {
 }
 
 TEST_F(ReportViewerWidget, ZoomSettingsAndPercentages) {
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     const QSizeF page = viewer.pages()[0].size;
     const qreal fullSize = viewer.logicalDpiX() / 72.0;
 
@@ -355,8 +355,7 @@ TEST_F(ReportViewerWidget, PrintsThroughThePrintDialogAndKeepsItsPages) {
         int printedPages;
     };
     const Case cases[] = {{"print", true, 6}, {"cancel", false, 0}};
-    DailyCashFlowSample sample(sixPages);
-    open(sample.report());
+    openSixPages();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = scratchPath(QString("visualizador-%1.pdf").arg(c.name));

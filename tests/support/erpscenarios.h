@@ -147,6 +147,13 @@ insert into "veska_mat.forma_pagamento" values (1, 'À vista', 0), (2, '5 dias',
 )SQL");
 }
 
+// One title each way at company 1: receivable R-1 of 100 due on Wednesday
+// 06/03 and payable P-1 of 80 due on Thursday 07/03.
+inline QStringList receivableAndPayable() {
+    return {insert(Receivable{.id = 1, .vencimento = march(6), .numero = "R-1"}),
+            insert(Payable{.id = 1, .vencimento = march(7), .numero = "P-1"})};
+}
+
 // Company 1 leaves pending payables out of the cash flow, company 2 counts them.
 inline QString pendingPayablesAtCompanyTwo() {
     return QStringLiteral("insert into \"veska_fin.parametros\" values (1, 0, NULL), (2, 1, NULL)");

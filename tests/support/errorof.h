@@ -1,8 +1,10 @@
 #pragma once
-// The message of the error a step raises, or an empty text when it raises
-// none; any other exception goes on to the test.
+// The message of the error a step raises (the system's own error, or the
+// type named), or an empty text when it raises none; any other exception goes
+// on to the test.
 //
 //   EXPECT_EQ(errorOf([&] { q.open(); }), "ORA-00942: ...");
+//   EXPECT_EQ(errorOf<ReportError>([&] { report.print(printer); }), "...");
 //   EXPECT_FALSE(errorOf([&] { sheet.rename("x/y"); }).isEmpty());
 #include "platform/error.h"
 
@@ -11,10 +13,10 @@
 
 namespace veska::test {
 
-inline QString errorOf(const std::function<void()>& step) {
+template <class Failure = veska::Error> QString errorOf(const std::function<void()>& step) {
     try {
         step();
-    } catch (const veska::Error& e) {
+    } catch (const Failure& e) {
         return e.message();
     }
     return {};

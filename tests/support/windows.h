@@ -39,6 +39,19 @@ inline ::testing::AssertionResult focusOn(QWidget* control) {
     return ::testing::AssertionSuccess();
 }
 
+// Types `keys` into the control one key at a time, as a person would: '\b'
+// is Backspace, '\x7f' Delete, any other character its own key.
+inline void typeKeys(QWidget* control, const QString& keys) {
+    for (QChar c : keys) {
+        if (c == u'\b')
+            QTest::keyClick(control, Qt::Key_Backspace);
+        else if (c == u'\x7f')
+            QTest::keyClick(control, Qt::Key_Delete);
+        else
+            QTest::keyClick(control, c.toLatin1());
+    }
+}
+
 inline void clickWithMouse(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
