@@ -313,6 +313,14 @@ void Query::runStatements(bool wantRows) {
     const EngineBinding& binding = EngineBinding::of(engine);
     const sql::Translation translation = sql::translate(sqlText(), engine);
     requireValues(translation);
+    // A PostgreSQL connection streams a forward-only result: another
+    // statement on it would make the driver drop the rows not read yet, and
+    // that query would end early without a word.
+    if (engine == sql::Engine::Postgres)
+        for (const Query* other : db.openQueries_)
+            if (other != this && other->cursor_)
+                throw DatabaseError(QStringLiteral(
+                    "Another query is still reading its rows forward on this connection"));
     rowsAffected_ = 0;
     Result result;
     const size_t count = translation.statements.size();

@@ -500,6 +500,28 @@ TEST_P(ForwardQueryTest, AnErrorOnALaterRowFailsTheStepThatReadsIt) {
     }
 }
 
+// While a forward-only query has rows to read, a server connection runs no
+// other statement (its driver would drop those rows); SQLite runs both.
+TEST_P(ForwardQueryTest, AServerConnectionRunsNothingElseUntilTheRowsAreRead) {
+    Query q;
+    q.setSql(kSql);
+    q.setFieldType("PRODUTO", FieldType::Float);
+    q.setUniDirectional(true);
+    q.open();
+    Query other;
+    other.setSql("select count(*) from veska_fin.cliente");
+    const bool onPostgres = GetParam() == veska::sql::Engine::Postgres;
+    EXPECT_EQ(errorOf([&] { other.open(); }),
+              onPostgres ? "Another query is still reading its rows forward on this connection"
+                         : "");
+    int rows = 1;
+    for (q.next(); !q.eof(); q.next())
+        ++rows;
+    EXPECT_EQ(rows, all.recordCount());
+    other.open();
+    EXPECT_EQ(other.field(0).asInteger(), 1003);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ForwardQueryTest, ::testing::ValuesIn(veska::test::allEngines()),
                          veska::test::engineName);
 
