@@ -264,6 +264,30 @@ void CashFlowReport::writeXlsx(const QString& path) {
     book.save();
 }
 
+bool CashFlowReport::streamOutputs(const RowReader& reader, report::ReportDevice* device) {
+    if (request_.layout == Layout::Synthetic)
+        throw Error(QStringLiteral("The synthetic report is not read forward"));
+    data::Query& q = request_.layout == Layout::Analytic ? Q_RelatorioAnalitico : Q_Documentos;
+    q.close();
+    q.setUniDirectional(true);
+    q.afterRead = reader.row;
+    const auto restored = qScopeGuard([&q] {
+        q.close();
+        q.afterRead = nullptr;
+        q.setUniDirectional(false);
+    });
+    if (device && !layout().print(*device))
+        return false;
+    statement(); // opened by the layout, or here without one
+    // The layout leaves the statement on its last row; what it did not read
+    // (a layout that stops early) still goes to the reader.
+    for (; !q.eof(); q.next())
+        q.forgetBefore(q.recNo());
+    if (reader.end)
+        reader.end(q);
+    return true;
+}
+
 std::vector<FlowLine> CashFlowReport::dayLines() {
     if (!Q_Relatorio.active())
         Q_Relatorio.open();

@@ -96,6 +96,22 @@ public:
     void writePdf(const QString& path, report::FileWrite write = report::FileWrite::Atomic);
     void writeCsv(const QString& path);
     void writeXlsx(const QString& path);
+    // All the outputs of a run from one forward reading of the statement,
+    // for the analytic and documents reports: each row goes to `reader` as
+    // it comes, and through the layout to `device` when there is one; the
+    // rows are let go as the layout passes them (it goes back to a kept-
+    // together group's start and to a group's last row, no further), so the
+    // run's memory does not grow with its rows. The analytic report needs no
+    // total before its rows: its sections' totals come in every row. The
+    // synthetic report works its lines, guard and periods out of all its rows
+    // first, and is refused (ask the outputs above). False when the device
+    // cancelled. The statement is closed afterwards.
+    struct RowReader {
+        std::function<void(data::Query&)> row;
+        // After the last row, with the query still on its fields.
+        std::function<void(data::Query&)> end;
+    };
+    bool streamOutputs(const RowReader& reader, report::ReportDevice* device);
     // The synthetic report as a workbook a finance user keeps working in
     // (workbook.h): its lines by the request's periodicity, the documents
     // behind them over the whole period and the overdue receipts.

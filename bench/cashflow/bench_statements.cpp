@@ -4,7 +4,9 @@
 // routine calls each statement makes on each engine. BM_PreviewAnalytic
 // times the analytic report in the preview once its statement's rows are
 // there (first page on screen, all pages); BM_BatchAnalyticPdfXlsx runs
-// veska-host writing its PDF and XLSX, with that process's peak memory.
+// veska-host writing its PDF and XLSX from the SQLite file and from the
+// PostgreSQL database, with that process's peak memory (peak_mb, the highest
+// of its runs) and its best time (best_ms).
 //
 //   build/bin/bench_cashflow_statements [--scales 100,200] [--data DIR]
 //                                       [--no-counts] [--explain] [benchmark options]
@@ -434,6 +436,7 @@ int main(int argc, char** argv) {
             erp::installSqliteRoutines(db);
     });
     std::map<int, QString> files;
+    std::map<int, QString> servers; // the PostgreSQL database of each scale, as veska-host names it
     std::vector<std::unique_ptr<veska::data::Database>> databases;
     const auto component = [&](const QString& name, const QStringList& params) {
         auto db = std::make_unique<veska::data::Database>();
@@ -517,6 +520,7 @@ int main(int argc, char** argv) {
         }
         const QString admin = url.toString();
         url.setUserName(QStringLiteral("veska"));
+        servers[scale] = url.toString();
         component(databaseName(scale, kPostgres),
                   {"SERVER NAME=" + url.toString(), "USER NAME=VESKA"});
         auto* counting = component(countingDatabaseName(scale), {"SERVER NAME=" + admin});
@@ -649,12 +653,20 @@ int main(int argc, char** argv) {
         "BM_RenderAnalytic", [](benchmark::State& s) { render(s, true); }, 2, true);
     add("BM_PreviewAnalytic", previewAnalytic, 2, false);
     for (int scale : options.scales) {
-        const QString file = files[scale];
-        benchmark::RegisterBenchmark(
-            QStringLiteral("BM_BatchAnalyticPdfXlsx/scale:%1").arg(scale).toStdString().c_str(),
-            [file](benchmark::State& s) { batchAnalytic(s, file); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
+        for (int engine : {kSqlite, kPostgres}) {
+            if (engine == kPostgres && !withPostgres)
+                continue;
+            const QString database = engine == kSqlite ? files[scale] : servers[scale];
+            benchmark::RegisterBenchmark(
+                QStringLiteral("BM_BatchAnalyticPdfXlsx/scale:%1/postgres:%2")
+                    .arg(scale)
+                    .arg(engine)
+                    .toStdString()
+                    .c_str(),
+                [database](benchmark::State& s) { batchAnalytic(s, database); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
     }
     add(
         "BM_Relatorio", [](benchmark::State& s) { runStatement(s, kStatements[0]); }, 3, false);

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ void previewAnalytic(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
-void batchAnalytic(benchmark::State& state, const QString& databaseFile) {
+void batchAnalytic(benchmark::State& state, const QString& database) {
     const QString host = QCoreApplication::applicationDirPath() + QStringLiteral("/veska-host");
     const QString pdf = QDir::temp().filePath(QStringLiteral("bench-analitico.pdf"));
     const QString xlsx = QDir::temp().filePath(QStringLiteral("bench-analitico.xlsx"));
@@ -87,7 +88,7 @@ void batchAnalytic(benchmark::State& state, const QString& databaseFile) {
                                    peakFile,
                                    host,
                                    QStringLiteral("--db"),
-                                   databaseFile,
+                                   database,
                                    QStringLiteral("--report"),
                                    QStringLiteral("analytic"),
                                    QStringLiteral("--from"),
@@ -114,7 +115,10 @@ void batchAnalytic(benchmark::State& state, const QString& databaseFile) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     double peakMb = 0;
+    double bestMs = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         const pid_t child = fork();
         if (child == 0) {
             execv(argv[0], argv.data());
@@ -128,9 +132,12 @@ void batchAnalytic(benchmark::State& state, const QString& databaseFile) {
         }
         QFile peak(peakFile);
         peak.open(QIODevice::ReadOnly);
-        peakMb = peak.readAll().trimmed().toDouble() / 1024.0;
+        peakMb = std::max(peakMb, peak.readAll().trimmed().toDouble() / 1024.0);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        bestMs = bestMs == 0 ? ms : std::min(bestMs, ms);
     }
     state.counters["peak_mb"] = peakMb;
+    state.counters["best_ms"] = bestMs;
     QFile::remove(peakFile);
     QFile::remove(pdf);
     QFile::remove(xlsx);

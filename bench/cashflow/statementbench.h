@@ -61,8 +61,9 @@ void explain(int scale, int engine, const QString& sqlFile);
 // page on screen and to the last (preview.cpp).
 void previewAnalytic(benchmark::State& state);
 // veska-host writing the analytic PDF and XLSX of one run from the SQLite
-// file, end to end, with the peak memory of that process.
-void batchAnalytic(benchmark::State& state, const QString& databaseFile);
+// file or a PostgreSQL database (its postgresql:// address), end to end, with
+// the peak memory of that process.
+void batchAnalytic(benchmark::State& state, const QString& database);
 
 // --dump: every row of each statement, under a few sets of parameters, into
 // dir, one file per statement, scale and engine.

@@ -9,12 +9,15 @@
 #include "cashflow/comparisonlayout.h"
 #include "cashflow/requestcheck.h"
 #include "cashflow/runsnapshot.h"
+#include "output/rows/rowfiles.h"
 #include "platform/app/application.h"
 #include "platform/data/query.h"
 #include "platform/error.h"
 #include "platform/i18n/systemerrors.h"
+#include "platform/report/devices.h"
 #include "platform/report/language.h"
 #include "platform/report/widgets/printerdevice.h"
+#include "platform/sheet/xlsxworkbook.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -22,6 +25,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -129,6 +133,79 @@ cashflow::Snapshot snapshotToCompare(const BatchOptions& o, const cashflow::Snap
     } catch (const cashflow::SnapshotError& e) {
         throw Refusal{e.message()};
     }
+}
+
+// The analytic and documents reports read their rows once, forward, into
+// every output of the run, unless the run both prints and writes a PDF (two
+// layouts of the same rows, which the statement would have to run twice for).
+// The synthetic report needs all of its rows before its first line.
+bool streamsRows(const BatchOptions& o) {
+    return o.request.layout != cashflow::Layout::Synthetic && !(o.print && !o.pdfPath.isEmpty());
+}
+
+void writeStreamed(cashflow::CashFlowReport& report, const BatchOptions& o,
+                   const report::PrinterTarget& printer, StagedOutputs& outputs) {
+    QStringList targets;
+    for (const QString& path : {o.csvPath, o.xlsxPath, o.pdfPath})
+        if (!path.isEmpty())
+            targets << path;
+    const auto write = [&](const QStringList& staged) {
+        qsizetype next = 0;
+        const auto stagedFor = [&](const QString& path) {
+            return path.isEmpty() ? QString() : staged[next++];
+        };
+        const QString csvPath = stagedFor(o.csvPath);
+        const QString xlsxPath = stagedFor(o.xlsxPath);
+        const QString pdfPath = stagedFor(o.pdfPath);
+        const report::Language language = o.language;
+        std::optional<QSaveFile> csvFile;
+        std::optional<rows::CsvRows> csv;
+        const auto csvFailed = [&] {
+            return Error(report::text(language, report::Text::FileFailed)
+                             .arg(csvPath, csvFile->errorString()));
+        };
+        if (!csvPath.isEmpty()) {
+            csvFile.emplace(csvPath);
+            if (!csvFile->open(QIODevice::WriteOnly))
+                throw csvFailed();
+            csv.emplace(*csvFile);
+        }
+        std::optional<sheet::XlsxWorkbook> book;
+        std::optional<rows::WorksheetRows> sheet;
+        if (!xlsxPath.isEmpty()) {
+            book.emplace();
+            book->setFileName(xlsxPath);
+            book->worksheet(0).rename(QStringLiteral("Relatório"));
+            sheet.emplace(book->worksheet(0));
+        }
+        std::unique_ptr<report::ReportDevice> device;
+        if (!pdfPath.isEmpty())
+            device = std::make_unique<report::PdfFileDevice>(pdfPath, report::FileWrite::Direct);
+        else if (o.print)
+            device = report::makePrinterDevice(printer, report::PrintDialog::Hidden);
+        cashflow::CashFlowReport::RowReader reader;
+        reader.row = [&](data::Query& q) {
+            if (csv)
+                csv->writeRow(q);
+            if (sheet)
+                sheet->writeRow(q);
+        };
+        reader.end = [&](data::Query& q) {
+            if (csv)
+                csv->finish(q);
+            if (sheet)
+                sheet->finish(q);
+        };
+        report.streamOutputs(reader, device.get());
+        if (csvFile && !csvFile->commit())
+            throw csvFailed();
+        if (book)
+            book->save();
+    };
+    if (targets.isEmpty())
+        write({});
+    else
+        outputs.writeTogether(targets, write);
 }
 
 } // namespace
@@ -472,6 +549,8 @@ int runBatch(const BatchOptions& options) {
             if (o.print)
                 printed.report().print(
                     *report::makePrinterDevice(printer, report::PrintDialog::Hidden));
+        } else if (streamsRows(o)) {
+            writeStreamed(report, o, printer, outputs);
         } else {
             if (!o.csvPath.isEmpty())
                 outputs.write(o.csvPath, [&](const QString& path) { report.writeCsv(path); });

@@ -400,7 +400,14 @@ QString StagedOutputs::stage(const QString& target) {
 
 void StagedOutputs::write(const QString& target,
                           const std::function<void(const QString&)>& writer) {
-    const QString staged = stage(target);
+    writeTogether({target}, [&writer](const QStringList& staged) { writer(staged.first()); });
+}
+
+void StagedOutputs::writeTogether(const QStringList& targets,
+                                  const std::function<void(const QStringList&)>& writer) {
+    QStringList staged;
+    for (const QString& target : targets)
+        staged << stage(target);
     // A write past RLIMIT_FSIZE fails with EFBIG and leaves SIGXFSZ pending
     // on this thread, where interceptTerminationSignals() blocks it. The
     // writers do not all see the failure: a write cut short at the limit
@@ -414,11 +421,27 @@ void StagedOutputs::write(const QString& target,
         const auto* error = dynamic_cast<const Error*>(&e);
         failure = error ? error->message() : QString::fromUtf8(e.what());
     }
-    if (const std::optional<qulonglong> limit = fileSizeLimitReached())
-        throw Error(say(state_->language, Message::FileTooLarge).arg(target).arg(*limit));
+    if (const std::optional<qulonglong> limit = fileSizeLimitReached()) {
+        // Of files written together, the one that reached the limit: the
+        // one its writer's error names, else one that is that large (a
+        // writer that fails may have removed its file).
+        const auto reached = [&](qsizetype i) {
+            return (failure && failure->contains(staged[i])) ||
+                   QFileInfo(staged[i]).size() >= qint64(*limit);
+        };
+        QString grown = targets.first();
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            if (reached(i)) {
+                grown = targets[i];
+                break;
+            }
+        throw Error(say(state_->language, Message::FileTooLarge).arg(grown).arg(*limit));
+    }
     if (failure) {
-        failure->replace(staged, target);
-        failure->replace(folderOf(staged), folderOf(target));
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            failure->replace(staged[i], targets[i]);
+            failure->replace(folderOf(staged[i]), folderOf(targets[i]));
+        }
         throw Error(*failure);
     }
 }

@@ -84,6 +84,10 @@ public:
     // comes back as a veska::Error that names the target, not the private
     // folder; a file that outgrows the file size limit says so.
     void write(const QString& target, const std::function<void(const QString&)>& writer);
+    // The same for files written together (one reading of the rows into all
+    // of them): `writer` is handed their staged paths in the targets' order.
+    void writeTogether(const QStringList& targets,
+                       const std::function<void(const QStringList&)>& writer);
     // Replaces every target with its staged file. Throws veska::Error, with
     // every target as it was, when one cannot be replaced.
     void commit();

@@ -50,9 +50,10 @@ QStringList definitions(sqlite3* db, const char* table) {
 } // namespace
 
 void createConnectionTables(sqlite3* db) {
-    // The connection's rows live in memory: a few pages, kept between
-    // statements.
-    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // The connection's rows are a few pages of its temporary database, which
+    // stay in that database's page cache between statements. Where the
+    // temporary database lives is the connection's own choice (its sorts
+    // spill there too), not changed here.
     // CREATE TABLE / CREATE TRIGGER become their temporary forms; an index on
     // a temporary table is temporary by itself.
     static const QRegularExpression temporary(QStringLiteral("^\\s*CREATE\\s+(TABLE|TRIGGER)\\b"),

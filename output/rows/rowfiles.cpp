@@ -74,28 +74,59 @@ void writeLine(QIODevice& out, const QStringList& fields) {
 
 void writeCsv(data::Query& query, QIODevice& out) {
     opened(query);
-    QStringList header;
-    for (int c = 0; c < query.fieldCount(); ++c)
-        header << query.field(c).fieldName();
-    writeLine(out, header);
-    for (query.first(); !query.eof(); query.next()) {
-        QStringList cells;
-        for (int c = 0; c < query.fieldCount(); ++c)
-            cells << csvField(query.field(c));
-        writeLine(out, cells);
-    }
+    CsvRows csv(out);
+    for (query.first(); !query.eof(); query.next())
+        csv.writeRow(query);
+    csv.finish(query);
 }
 
 void writeWorksheet(data::Query& query, sheet::XlsxWorksheet& sheet) {
-    opened(query).first();
-    const int fields = query.fieldCount();
-    for (int i = 0; i < fields; ++i)
-        sheet.setString(i, 0, query.field(i).displayLabel());
-    for (int row = 1; !query.eof(); ++row) {
-        for (int i = 0; i < fields; ++i)
-            writeCell(sheet, i, row, query.field(i));
-        query.next();
-    }
+    opened(query);
+    WorksheetRows rows(sheet);
+    for (query.first(); !query.eof(); query.next())
+        rows.writeRow(query);
+    rows.finish(query);
+}
+
+void CsvRows::writeHeader(const data::Query& query) {
+    QStringList header;
+    for (int c = 0; c < query.fieldCount(); ++c)
+        header << query.field(c).fieldName();
+    writeLine(out_, header);
+    started_ = true;
+}
+
+void CsvRows::writeRow(const data::Query& query) {
+    if (!started_)
+        writeHeader(query);
+    QStringList cells;
+    for (int c = 0; c < query.fieldCount(); ++c)
+        cells << csvField(query.field(c));
+    writeLine(out_, cells);
+}
+
+void CsvRows::finish(const data::Query& query) {
+    if (!started_)
+        writeHeader(query);
+}
+
+void WorksheetRows::writeHeader(const data::Query& query) {
+    for (int i = 0; i < query.fieldCount(); ++i)
+        sheet_.setString(i, 0, query.field(i).displayLabel());
+    row_ = 1;
+}
+
+void WorksheetRows::writeRow(const data::Query& query) {
+    if (row_ == 0)
+        writeHeader(query);
+    for (int i = 0; i < query.fieldCount(); ++i)
+        writeCell(sheet_, i, row_, query.field(i));
+    ++row_;
+}
+
+void WorksheetRows::finish(const data::Query& query) {
+    if (row_ == 0)
+        writeHeader(query);
 }
 
 // A null field leaves its cell empty: zero or the day 30/12/1899 would be

@@ -19,6 +19,16 @@
 // text they show), texts as text cells; a NULL leaves its cell empty.
 //
 // Both open the query when it is closed and leave it after its last row.
+//
+// The same, a row at a time, for rows that come one by one (a query read
+// forward hands each row to its afterRead as it reads it):
+//
+//   CsvRows csv(file);
+//   query.afterRead = [&](data::Query& q) { csv.writeRow(q); };
+//   ... the query read to its end ...
+//   csv.finish(query);            // the header alone when no row came
+#include <QString>
+
 class QIODevice;
 
 namespace veska::data {
@@ -35,6 +45,31 @@ namespace veska::rows {
 // Throws veska::Error when the device refuses a write.
 void writeCsv(data::Query& query, QIODevice& out);
 void writeWorksheet(data::Query& query, sheet::XlsxWorksheet& sheet);
+
+// The header goes before the first row, or at finish() when there is none.
+class CsvRows {
+public:
+    explicit CsvRows(QIODevice& out) : out_(out) {}
+    void writeRow(const data::Query& query);
+    void finish(const data::Query& query);
+
+private:
+    void writeHeader(const data::Query& query);
+    QIODevice& out_;
+    bool started_ = false;
+};
+
+class WorksheetRows {
+public:
+    explicit WorksheetRows(sheet::XlsxWorksheet& sheet) : sheet_(sheet) {}
+    void writeRow(const data::Query& query);
+    void finish(const data::Query& query);
+
+private:
+    void writeHeader(const data::Query& query);
+    sheet::XlsxWorksheet& sheet_;
+    int row_ = 0; // the next row of the sheet; 0 until the header is written
+};
 
 // One cell of a worksheet, by the field's type, at its current row.
 void writeCell(sheet::XlsxWorksheet& sheet, int column, int row, const data::Field& field);

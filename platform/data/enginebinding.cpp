@@ -41,18 +41,21 @@ void EngineBinding::prepareAndBind(QSqlQuery& query, const QString& sql,
         query.addBindValue(v);
 }
 
-std::vector<QVariantList> EngineBinding::readRows(QSqlQuery& query, int columns) const {
-    std::vector<QVariantList> rows;
-    while (query.next()) {
+bool EngineBinding::readRows(QSqlQuery& query, int columns, std::size_t most,
+                             std::vector<QVariantList>& rows) const {
+    for (std::size_t read = 0; read < most; ++read) {
+        if (!query.next()) {
+            if (query.lastError().isValid())
+                throw engineError(query.lastError(), query.driver());
+            return false;
+        }
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
             row << query.value(c);
         rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid())
-        throw engineError(query.lastError(), query.driver());
-    return rows;
+    return true;
 }
 
 FieldType fieldTypeOf(int metaTypeId) {

@@ -48,9 +48,13 @@ public:
     // Unknown when it declares none, and the column's values decide.
     virtual FieldType declaredType(const QSqlQuery& query, int column) const = 0;
 
-    // Every row of the result just run, each value as the driver gives it.
+    // Up to `most` rows of the result just run, from where the last call
+    // left it, appended to `rows`, each value as the driver gives it. True
+    // when the result may hold more rows (another call reads them), false
+    // when it has none left; after false the result is not read again.
     // Throws DatabaseError with the engine's words when a row cannot be read.
-    virtual std::vector<QVariantList> readRows(QSqlQuery& query, int columns) const;
+    virtual bool readRows(QSqlQuery& query, int columns, std::size_t most,
+                          std::vector<QVariantList>& rows) const;
 
 protected:
     // Prepares, then binds; throws DatabaseError when the engine refuses.

@@ -250,13 +250,15 @@ public:
         return fieldTypeOf(query.record().field(column).metaType().id());
     }
 
-    std::vector<QVariantList> readRows(QSqlQuery& query, int columns) const override {
+    bool readRows(QSqlQuery& query, int columns, std::size_t most,
+                  std::vector<QVariantList>& rows) const override {
         const ClientLibrary* pq = ClientLibrary::loaded();
         if (!pq || query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
-            return EngineBinding::readRows(query, columns);
-        std::vector<QVariantList> rows;
+            return EngineBinding::readRows(query, columns, most, rows);
+        const std::size_t start = rows.size();
         std::vector<Oid> types;
-        while (query.next()) {
+        bool more = true;
+        while (rows.size() - start < most && (more = query.next())) {
             const PgResult* result = currentResult(query);
             const int count = result ? pq->ntuples(result) : 0;
             const int row = count == 1 ? 0 : query.at();
@@ -285,7 +287,7 @@ public:
         }
         if (query.lastError().isValid())
             throw engineError(query.lastError(), query.driver());
-        return rows;
+        return more;
     }
 };
 

@@ -7,9 +7,13 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <limits>
 
 namespace veska::data {
 
@@ -228,6 +232,12 @@ void Query::setFieldType(const QString& name, FieldType type) {
     fieldTypes_[name.toUpper()] = type;
 }
 
+void Query::setUniDirectional(bool on) {
+    if (active())
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    uniDirectional_ = on;
+}
+
 void Query::open() {
     if (active())
         return;
@@ -238,6 +248,12 @@ void Query::open() {
     first();
     if (afterOpen)
         afterOpen(*this);
+    try {
+        announce(0, recordCount());
+    } catch (...) {
+        close();
+        throw;
+    }
     emit opened();
 }
 
@@ -250,7 +266,9 @@ void Query::close() {
     if (state_ == DataSetState::Inactive && fields_.empty())
         return;
     state_ = DataSetState::Inactive;
+    cursor_.reset();
     rows_.clear();
+    firstKept_ = 0;
     fields_.clear();
     editBuffer_.clear();
     current_ = -1;
@@ -271,7 +289,23 @@ struct Query::Column {
 struct Query::Result {
     std::vector<Column> columns;
     std::vector<QVariantList> rows;
+    std::unique_ptr<Cursor> cursor; // forward-only: the rows not read yet
 };
+
+// A result read forward: the statement, still on its next row, and how its
+// values convert.
+struct Query::Cursor {
+    QSqlQuery query;
+    const EngineBinding* binding = nullptr;
+    std::vector<FieldType> types;
+};
+
+namespace {
+// The rows a forward-only query reads at a time: enough that a batch costs
+// little per row, few enough that the window stays small (a row of a report
+// holds about a kilobyte).
+constexpr std::size_t kBatchRows = 256;
+} // namespace
 
 void Query::runStatements(bool wantRows) {
     Database& db = connectedDatabase();
@@ -279,6 +313,14 @@ void Query::runStatements(bool wantRows) {
     const EngineBinding& binding = EngineBinding::of(engine);
     const sql::Translation translation = sql::translate(sqlText(), engine);
     requireValues(translation);
+    // A PostgreSQL connection streams a forward-only result: another
+    // statement on it would make the driver drop the rows not read yet, and
+    // that query would end early without a word.
+    if (engine == sql::Engine::Postgres)
+        for (const Query* other : db.openQueries_)
+            if (other != this && other->cursor_)
+                throw DatabaseError(QStringLiteral(
+                    "Another query is still reading its rows forward on this connection"));
     rowsAffected_ = 0;
     Result result;
     const size_t count = translation.statements.size();
@@ -329,16 +371,84 @@ QSqlQuery Query::runStatement(Database& db, const EngineBinding& binding,
     return q;
 }
 
-Query::Result Query::readResult(QSqlQuery& q, const EngineBinding& binding) const {
+Query::Result Query::readResult(QSqlQuery& q, const EngineBinding& binding) {
     Result result;
     result.columns = describeColumns(q, binding);
-    result.rows = binding.readRows(q, static_cast<int>(result.columns.size()));
+    const int columns = static_cast<int>(result.columns.size());
+    const bool typed = std::none_of(result.columns.begin(), result.columns.end(),
+                                    [](const Column& c) { return c.type == FieldType::Unknown; });
+    if (uniDirectional_ && typed) {
+        auto cursor = std::make_unique<Cursor>();
+        cursor->binding = &binding;
+        for (const Column& c : result.columns)
+            cursor->types.push_back(c.type);
+        cursor->query = std::move(q);
+        const bool more = binding.readRows(cursor->query, columns, kBatchRows, result.rows);
+        convertRows(result.rows, cursor->types);
+        if (more)
+            result.cursor = std::move(cursor);
+        return result;
+    }
+    while (binding.readRows(q, columns, std::numeric_limits<std::size_t>::max(), result.rows)) {
+    }
     typeByValues(result.columns, result.rows);
-    for (QVariantList& row : result.rows)
-        for (size_t c = 0; c < result.columns.size(); ++c)
-            row[static_cast<qsizetype>(c)] =
-                convertValue(row[static_cast<qsizetype>(c)], result.columns[c].type);
+    std::vector<FieldType> types;
+    for (const Column& c : result.columns)
+        types.push_back(c.type);
+    convertRows(result.rows, types);
     return result;
+}
+
+void Query::convertRows(std::vector<QVariantList>& rows, const std::vector<FieldType>& types) {
+    for (QVariantList& row : rows)
+        for (size_t c = 0; c < types.size(); ++c)
+            row[static_cast<qsizetype>(c)] = convertValue(row[static_cast<qsizetype>(c)], types[c]);
+}
+
+bool Query::readMore() {
+    if (!cursor_)
+        return false;
+    std::vector<QVariantList> batch;
+    const bool more = cursor_->binding->readRows(
+        cursor_->query, static_cast<int>(cursor_->types.size()), kBatchRows, batch);
+    convertRows(batch, cursor_->types);
+    // The statement is done with once its last row is read: the engine lets
+    // go of what it held for it (a sort, a streamed result).
+    if (!more)
+        cursor_.reset();
+    const int from = recordCount();
+    for (QVariantList& row : batch)
+        rows_.push_back(std::move(row));
+    announce(from, recordCount());
+    return !batch.empty();
+}
+
+void Query::announce(int from, int to) {
+    if (!afterRead || from >= to)
+        return;
+    const int current = current_;
+    const auto back = qScopeGuard([this, current] { current_ = current; });
+    for (int row = from; row < to; ++row) {
+        current_ = row;
+        afterRead(*this);
+    }
+}
+
+void Query::reach(int row) {
+    if (row < firstKept_)
+        throw DatabaseError(QStringLiteral("Operation not allowed on a unidirectional dataset"));
+    while (row >= recordCount() && readMore()) {
+    }
+}
+
+void Query::forgetBefore(int row) {
+    if (!uniDirectional_)
+        return;
+    row = std::min(row, current_);
+    while (firstKept_ < row && !rows_.empty()) {
+        rows_.pop_front();
+        ++firstKept_;
+    }
 }
 
 // Each column's name, and its type: the query's persistent field type when it
@@ -396,7 +506,11 @@ void Query::keepResult(Result result) {
     for (size_t c = 0; c < result.columns.size(); ++c)
         fields.emplace_back(this, static_cast<int>(c), result.columns[c].name,
                             result.columns[c].type);
-    rows_ = std::move(result.rows);
+    rows_.clear();
+    firstKept_ = 0;
+    for (QVariantList& row : result.rows)
+        rows_.push_back(std::move(row));
+    cursor_ = std::move(result.cursor);
     fields_ = std::move(fields);
 }
 
@@ -431,24 +545,30 @@ void Query::postBeforeMoving() {
 }
 
 void Query::first() {
+    if (firstKept_ > 0)
+        reach(0); // refused: the first row is gone
     postBeforeMoving();
-    current_ = rows_.empty() ? -1 : 0;
+    current_ = isEmpty() ? -1 : 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = isEmpty();
     emit currentChanged(current_);
 }
 
 void Query::last() {
     postBeforeMoving();
-    current_ = static_cast<int>(rows_.size()) - 1;
+    while (readMore()) {
+    }
+    current_ = recordCount() - 1;
     eof_ = true;
-    bof_ = rows_.empty();
+    bof_ = isEmpty();
     emit currentChanged(current_);
 }
 
 void Query::next() {
     postBeforeMoving();
-    if (current_ + 1 < static_cast<int>(rows_.size())) {
+    if (current_ + 1 >= recordCount())
+        reach(current_ + 1);
+    if (current_ + 1 < recordCount()) {
         ++current_;
         bof_ = false;
         emit currentChanged(current_);
@@ -459,18 +579,22 @@ void Query::next() {
 
 void Query::prior() {
     postBeforeMoving();
-    if (current_ > 0) {
+    if (current_ > firstKept_) {
         --current_;
         eof_ = false;
         emit currentChanged(current_);
     } else {
+        if (current_ > 0)
+            reach(current_ - 1); // refused: the row before is gone
         bof_ = true;
     }
 }
 
 void Query::moveTo(int row) {
     requireActive();
-    if (row < 0 || row >= static_cast<int>(rows_.size()))
+    if (row >= 0)
+        reach(row);
+    if (row < 0 || row >= recordCount())
         throw DatabaseError(QStringLiteral("Record not found"));
     postBeforeMoving();
     current_ = row;
@@ -481,9 +605,9 @@ void Query::moveTo(int row) {
 QVariant Query::valueAt(int row, int column) const {
     if (state_ == DataSetState::Edit && row == current_)
         return editBuffer_.value(column);
-    if (row < 0 || row >= static_cast<int>(rows_.size()))
+    if (row < firstKept_ || row >= recordCount())
         return QVariant();
-    return rows_[static_cast<size_t>(row)].value(column);
+    return rowAt(row).value(column);
 }
 
 QVariant Query::currentValue(int column) const {
@@ -498,7 +622,7 @@ void Query::edit() {
         throw DatabaseError(QStringLiteral("Cannot edit an empty dataset"));
     if (state_ == DataSetState::Edit)
         return;
-    editBuffer_ = rows_[static_cast<size_t>(current_)];
+    editBuffer_ = rowAt(current_);
     state_ = DataSetState::Edit;
 }
 
@@ -511,7 +635,7 @@ void Query::setCurrentValue(int column, const QVariant& v) {
 void Query::post() {
     if (state_ != DataSetState::Edit)
         return;
-    rows_[static_cast<size_t>(current_)] = editBuffer_;
+    rowAt(current_) = editBuffer_;
     editBuffer_.clear();
     state_ = DataSetState::Browse;
     emit rowChanged(current_);

@@ -16,6 +16,22 @@
 //   q.open();
 //   for (q.first(); !q.eof(); q.next())
 //       qDebug() << q.fieldByName("razao_social").asString();
+//
+// Forward-only reading (setUniDirectional): open() reads the first rows only,
+// next() reads more as it passes the last one read, and the rows before a
+// row the caller no longer returns to are let go (forgetBefore), so a result
+// of any length holds a short window of rows. Going back past the window
+// (first() once the first row is gone, a bookmark of a row let go) is an
+// error. A column whose type only its values tell (no persistent field type,
+// none declared by the engine) needs every value first: such a result is
+// read whole as without this mode. On PostgreSQL the connection streams the
+// result, so no other statement may run on it before the last row is read.
+//
+//   q.setUniDirectional(true);
+//   q.afterRead = [&](veska::data::Query& row) { csv.writeRow(row); };
+//   q.open();                                 // the first rows, each one through afterRead
+//   for (; !q.eof(); q.next())                // the rest, as next() reaches them
+//       q.forgetBefore(q.recNo());
 #include "database.h"
 #include "field.h"
 
@@ -25,6 +41,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QSqlQuery;
@@ -80,10 +97,19 @@ public:
     Field* findField(const QString& name);
     QStringList fieldNames() const;
 
-    // Navigation over the rows read at open.
-    int recordCount() const { return static_cast<int>(rows_.size()); }
+    // Forward-only reading, set while the query is closed (above).
+    bool uniDirectional() const { return uniDirectional_; }
+    void setUniDirectional(bool on);
+    // Forward-only: the rows before `row` (never the current one) are let go.
+    // Nothing happens otherwise.
+    void forgetBefore(int row);
+    // The rows held in memory: all of them, or the forward window.
+    int rowsHeld() const { return static_cast<int>(rows_.size()); }
+
+    // Navigation over the rows read at open (forward-only: read so far).
+    int recordCount() const { return firstKept_ + static_cast<int>(rows_.size()); }
     int recNo() const { return current_; } // 0-based; -1 when empty
-    bool isEmpty() const { return rows_.empty(); }
+    bool isEmpty() const { return recordCount() == 0; }
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     void first();
@@ -107,6 +133,11 @@ public:
 
     std::function<void(Query&)> beforeOpen;
     std::function<void(Query&)> afterOpen;
+    // Raised once for each row as it comes from the database, with the query
+    // on that row: at open (after afterOpen) for the rows read then, and, in
+    // forward-only reading, as next() reads more. What it throws leaves the
+    // call that read the row.
+    std::function<void(Query&)> afterRead;
 
 signals:
     void opened();
@@ -128,14 +159,25 @@ private:
     // one's rows, when it has any and they are wanted, read into the query.
     struct Column;
     struct Result;
+    struct Cursor;
     void runStatements(bool wantRows);
     Database& connectedDatabase() const;
     void requireValues(const sql::Translation& translation);
     QSqlQuery runStatement(Database& db, const EngineBinding& binding,
                            const sql::TranslatedStatement& statement, int step);
-    Result readResult(QSqlQuery& q, const EngineBinding& binding) const;
+    Result readResult(QSqlQuery& q, const EngineBinding& binding);
+    // Forward-only: the next rows of the open cursor; false at the end.
+    bool readMore();
+    void announce(int from, int to);
+    // A row at or past the window's end is read; one before it is refused.
+    void reach(int row);
+    const QVariantList& rowAt(int row) const {
+        return rows_[static_cast<size_t>(row - firstKept_)];
+    }
+    QVariantList& rowAt(int row) { return rows_[static_cast<size_t>(row - firstKept_)]; }
     std::vector<Column> describeColumns(const QSqlQuery& q, const EngineBinding& binding) const;
     static void typeByValues(std::vector<Column>& columns, const std::vector<QVariantList>& rows);
+    static void convertRows(std::vector<QVariantList>& rows, const std::vector<FieldType>& types);
     void keepResult(Result result);
 
     QString databaseName_ = QStringLiteral("Data_Base");
@@ -143,7 +185,12 @@ private:
     std::deque<Param> params_;
     std::map<QString, FieldType> fieldTypes_; // upper-case names
     std::deque<Field> fields_;
-    std::vector<QVariantList> rows_;
+    // The rows held: all of them, or in forward-only reading the window
+    // from row firstKept_ on.
+    std::deque<QVariantList> rows_;
+    int firstKept_ = 0;
+    bool uniDirectional_ = false;
+    std::unique_ptr<Cursor> cursor_;
     QVariantList editBuffer_;
     int current_ = -1;
     bool eof_ = true;

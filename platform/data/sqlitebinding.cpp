@@ -70,14 +70,17 @@ public:
     // value as the driver gives it. Running the statement steps it onto its
     // first row: a statement still busy is on a row not yet read, and one that
     // is not has no rows left (the driver reads that case itself).
-    std::vector<QVariantList> readRows(QSqlQuery& query, int columns) const override {
+    // A call that stops at `most` rows leaves the statement stepped onto the
+    // next row, still busy on a row not yet read, for the next call.
+    bool readRows(QSqlQuery& query, int columns, std::size_t most,
+                  std::vector<QVariantList>& rows) const override {
         sqlite3_stmt* native = nativeStatement(query);
         if (!native || !sqlite3_stmt_busy(native) || sqlite3_column_count(native) != columns ||
             query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
-            return EngineBinding::readRows(query, columns);
-        std::vector<QVariantList> rows;
+            return EngineBinding::readRows(query, columns, most, rows);
+        const std::size_t start = rows.size();
         int step = SQLITE_ROW;
-        while (step == SQLITE_ROW) {
+        while (step == SQLITE_ROW && rows.size() - start < most) {
             QVariantList row;
             row.reserve(columns);
             for (int c = 0; c < columns; ++c) {
@@ -92,12 +95,12 @@ public:
             rows.push_back(std::move(row));
             step = sqlite3_step(native);
         }
-        if (step != SQLITE_DONE)
+        if (step != SQLITE_DONE && step != SQLITE_ROW)
             throw DatabaseError(
                 QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native))),
                 {ErrorCode::Source::Sqlite,
                  QString::number(sqlite3_extended_errcode(sqlite3_db_handle(native)))});
-        return rows;
+        return step == SQLITE_ROW;
     }
 
 private:

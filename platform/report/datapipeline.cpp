@@ -23,6 +23,8 @@ QString DataPipeline::displayFormat(int) const {
     return {};
 }
 
+void DataPipeline::forgetBefore(const QVariant&) {}
+
 MemoryPipeline::MemoryPipeline(QStringList fields) {
     setFields(fields);
 }

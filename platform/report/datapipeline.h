@@ -4,6 +4,8 @@
 // raises the pipeline's First event), moves forward, and marks rows with
 // bookmarks so that it can return to the first row of a group it has to move
 // to a new page, or to the last row of a group while that group's footer prints.
+// It tells the pipeline which rows it will not return to (forgetBefore), so a
+// pipeline that reads forward holds only the rows from there on.
 //
 //   MemoryPipeline rows({"DATA", "VALOR"});
 //   rows.appendRow({QDate(2024, 3, 4), 10.5});
@@ -52,6 +54,9 @@ public:
     // A bookmark marks the current row; going to it makes that row current again.
     virtual QVariant bookmark() const = 0;
     virtual void gotoBookmark(const QVariant& bookmark) = 0;
+    // The reader returns to no row before the bookmark's from now on: a
+    // pipeline that reads its rows forward may let them go. Nothing by default.
+    virtual void forgetBefore(const QVariant& bookmark);
 
     // The First event: the pipeline has reached its first row.
     std::function<void()> onFirst;

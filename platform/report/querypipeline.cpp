@@ -53,4 +53,9 @@ void QueryPipeline::gotoBookmark(const QVariant& bookmark) {
     query_.gotoBookmark(bookmark.toInt());
 }
 
+void QueryPipeline::forgetBefore(const QVariant& bookmark) {
+    if (bookmark.isValid())
+        query_.forgetBefore(bookmark.toInt());
+}
+
 } // namespace veska::report

@@ -30,6 +30,7 @@ public:
     QString displayFormat(int field) const override;
     QVariant bookmark() const override { return query_.bookmark(); }
     void gotoBookmark(const QVariant& bookmark) override;
+    void forgetBefore(const QVariant& bookmark) override;
 
 private:
     void moveFirst() override { query_.first(); }

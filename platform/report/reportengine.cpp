@@ -190,6 +190,21 @@ private:
         previousBookmark_ = pipeline_.bookmark();
         hasPrevious_ = true;
         pipeline_.next();
+        forgetPassedRows();
+    }
+
+    // The rows the generator may still return to: from the row before a
+    // kept-together group that may roll back, else from the last row read
+    // (the footers of the groups that end show it).
+    void forgetPassedRows() {
+        if (!savePoint_) {
+            pipeline_.forgetBefore(previousBookmark_);
+            return;
+        }
+        const QVariant& start = savePoint_->previousBookmark.isValid()
+                                    ? savePoint_->previousBookmark
+                                    : savePoint_->bookmark;
+        pipeline_.forgetBefore(start);
     }
 
     void openGroups(int level, bool allowKeepTogether) {

@@ -6,6 +6,7 @@
 #include "tests/support/tempdatabase.h"
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -342,6 +343,187 @@ TEST_P(QueryTest, AFailedOpenLeavesTheQueryClosed) {
     q.open();
     EXPECT_EQ(q.recordCount(), 3);
 }
+
+// Read forward: the rows of a result of several batches.
+class ForwardQueryTest : public QueryTest {
+protected:
+    void SetUpOnEngine() override {
+        QueryTest::SetUpOnEngine();
+        const bool onPostgres = GetParam() == veska::sql::Engine::Postgres;
+        QStringList values;
+        for (int i = 10; i < kLast; ++i)
+            values << QStringLiteral("(%1, 'Cliente %2', %3, %4, 'S')")
+                          .arg(i)
+                          .arg(i % 3 ? QString::number(i / 3) : QStringLiteral("à parte"))
+                          .arg(i % 5 ? QString::number(i / 8.0) : QStringLiteral("NULL"))
+                          .arg(onPostgres ? QStringLiteral("'2024-03-04 12:00:00'")
+                                          : QStringLiteral("45355.5"));
+        const QString insert =
+            "insert into \"veska_fin.cliente\" values " + values.join(QStringLiteral(", "));
+        onPostgres ? pg->exec(insert) : db->exec(insert);
+        all.setSql(kSql);
+        all.setFieldType("PRODUTO", FieldType::Float);
+        all.open();
+    }
+    static constexpr int kLast = 1010; // clients 10..1009: four batches and a part
+    static inline const QStringList kSql = {
+        "select codigo_cliente, razao_social, limite, cadastro, ativo,",
+        "       limite * codigo_cliente produto",
+        "from veska_fin.cliente where codigo_cliente >= 10 order by codigo_cliente"};
+    Query all; // the same rows read whole
+};
+
+// Every row reads as when the result is read whole, each one reaches
+// afterRead once and in order, and the rows passed are let go: a window that
+// kept them all, or a batch that lost or repeated a row, shows here.
+TEST_P(ForwardQueryTest, ReadsEveryRowAsAWholeReadingAndLetsPassedRowsGo) {
+    Query q;
+    q.setSql(kSql);
+    q.setFieldType("PRODUTO", FieldType::Float); // SQLite declares no type for it
+    q.setUniDirectional(true);
+    QList<qint64> announced;
+    q.afterRead = [&](Query& row) { announced << row.fieldByName("codigo_cliente").asInteger(); };
+    q.open();
+    ASSERT_EQ(q.fieldCount(), all.fieldCount());
+    for (int c = 0; c < q.fieldCount(); ++c)
+        EXPECT_EQ(q.field(c).dataType(), all.field(c).dataType()) << c;
+    int row = 0;
+    int mostHeld = 0;
+    for (; !q.eof(); q.next(), ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(q.recNo(), row);
+        for (int c = 0; c < q.fieldCount(); ++c)
+            ASSERT_EQ(q.field(c).value(), all.valueAt(row, c)) << c;
+        q.forgetBefore(q.recNo() - 1); // the row above stays, as for a group's footer
+        mostHeld = std::max(mostHeld, q.rowsHeld());
+    }
+    EXPECT_EQ(row, all.recordCount());
+    QList<qint64> expected;
+    for (int i = 10; i < kLast; ++i)
+        expected << i;
+    EXPECT_EQ(announced, expected);
+    EXPECT_LE(mostHeld, 2 * 256 + 2);
+    EXPECT_EQ(errorOf([&] { q.first(); }), "Operation not allowed on a unidirectional dataset");
+
+    // Read whole, the rows reach afterRead too, once each, after afterOpen.
+    Query whole;
+    whole.setSql(kSql);
+    QStringList events;
+    whole.afterOpen = [&](Query&) { events << "open"; };
+    whole.afterRead = [&](Query& r) { events << r.field(0).asString(); };
+    whole.open();
+    ASSERT_EQ(events.size(), all.recordCount() + 1);
+    EXPECT_EQ(events.mid(0, 3), (QStringList{"open", "10", "11"}));
+    EXPECT_EQ(whole.recNo(), 0);
+}
+
+// Within its window the query goes back as a reader needs (a group's last
+// row, a bookmark of the rows it kept); before the window it refuses.
+TEST_P(ForwardQueryTest, GoesBackWithinItsWindowOnly) {
+    Query q;
+    q.setSql(kSql);
+    q.setUniDirectional(true);
+    q.open();
+    for (int i = 0; i < 600; ++i)
+        q.next();
+    const Query::Bookmark kept = q.bookmark();
+    q.next();
+    q.next();
+    q.forgetBefore(kept);
+    q.prior();
+    EXPECT_EQ(q.field(0).asInteger(), 611);
+    q.gotoBookmark(kept);
+    EXPECT_EQ(q.field(0).asInteger(), 610);
+    struct Case {
+        const char* name;
+        std::function<void(Query&)> move;
+    };
+    const Case refused[] = {
+        {"a bookmark of a row let go", [](Query& r) { r.gotoBookmark(599); }},
+        {"the row before the window", [](Query& r) { r.prior(); }},
+        {"the first row", [](Query& r) { r.first(); }},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf([&] { c.move(q); }), "Operation not allowed on a unidirectional dataset");
+        EXPECT_EQ(q.field(0).asInteger(), 610); // the query stays where it was
+    }
+    // Forward, past what was read, it reads on.
+    q.moveTo(900);
+    EXPECT_EQ(q.field(0).asInteger(), 910);
+    q.last();
+    EXPECT_EQ(q.field(0).asInteger(), kLast - 1);
+    EXPECT_EQ(errorOf([&] { q.setUniDirectional(false); }),
+              "Cannot perform this operation on an open dataset");
+    q.close();
+    EXPECT_EQ(q.rowsHeld(), 0);
+}
+
+// A column the engine leaves untyped takes the type of all its values: the
+// query reads the result whole for it, and the rows read as without the mode.
+TEST_P(ForwardQueryTest, AColumnTypedByItsValuesReadsTheResultWhole) {
+    const QStringList sql = {
+        "select codigo_cliente,", "       case when codigo_cliente < 900 then 1 else 2.5 end taxa",
+        "from veska_fin.cliente where codigo_cliente >= 10", "order by codigo_cliente"};
+    Query whole;
+    whole.setSql(sql);
+    whole.open();
+    Query q;
+    q.setSql(sql);
+    q.setUniDirectional(true);
+    q.open();
+    EXPECT_EQ(q.fieldByName("taxa").dataType(), whole.fieldByName("taxa").dataType());
+    EXPECT_EQ(q.fieldByName("taxa").dataType(), FieldType::Float);
+    for (int row = 0; !q.eof(); q.next(), ++row)
+        ASSERT_EQ(q.fieldByName("taxa").value(), whole.valueAt(row, 1)) << row;
+}
+
+// A row that fails fails the call that reads it, in the engine's words: the
+// next() that reaches it, or the open on a server that works every row out
+// before it sends the first; no row from it on is announced.
+TEST_P(ForwardQueryTest, AnErrorOnALaterRowFailsTheStepThatReadsIt) {
+    Query q;
+    q.setSql({"select codigo_cliente, to_date(case when codigo_cliente = 700",
+              "       then '31/02/2024' else '01/02/2024' end, 'DD/MM/YYYY') dia",
+              "from veska_fin.cliente where codigo_cliente >= 10 order by codigo_cliente"});
+    q.setFieldType("DIA", FieldType::Date);
+    q.setUniDirectional(true);
+    int announced = 0;
+    q.afterRead = [&](Query&) { ++announced; };
+    QString error = errorOf([&] { q.open(); });
+    while (error.isEmpty() && !q.eof())
+        error = errorOf([&] { q.next(); });
+    EXPECT_TRUE(error.contains("31/02/2024") || error.contains("date")) << error.toStdString();
+    EXPECT_LE(announced, 690); // client 700 is row 690
+    if (GetParam() == veska::sql::Engine::Sqlite) {
+        EXPECT_GT(announced, 256); // the first batches went through
+    }
+}
+
+// While a forward-only query has rows to read, a server connection runs no
+// other statement (its driver would drop those rows); SQLite runs both.
+TEST_P(ForwardQueryTest, AServerConnectionRunsNothingElseUntilTheRowsAreRead) {
+    Query q;
+    q.setSql(kSql);
+    q.setFieldType("PRODUTO", FieldType::Float);
+    q.setUniDirectional(true);
+    q.open();
+    Query other;
+    other.setSql("select count(*) from veska_fin.cliente");
+    const bool onPostgres = GetParam() == veska::sql::Engine::Postgres;
+    EXPECT_EQ(errorOf([&] { other.open(); }),
+              onPostgres ? "Another query is still reading its rows forward on this connection"
+                         : "");
+    int rows = 1;
+    for (q.next(); !q.eof(); q.next())
+        ++rows;
+    EXPECT_EQ(rows, all.recordCount());
+    other.open();
+    EXPECT_EQ(other.field(0).asInteger(), 1003);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ForwardQueryTest, ::testing::ValuesIn(veska::test::allEngines()),
+                         veska::test::engineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::ValuesIn(veska::test::allEngines()),
                          veska::test::engineName);

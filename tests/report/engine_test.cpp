@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace veska::report;
@@ -387,6 +388,109 @@ TEST_F(ReportKeepTogether, HeaderIsNotReprintedUnlessAsked) {
     const auto pages = generate(report);
     EXPECT_TRUE(pages[1].itemsOf(u"diaTitulo").empty() ||
                 pages[1].itemsOf(u"diaTitulo")[0]->text != "05/03/2024");
+}
+
+// ---------------------------------------------------------------- rows read forward
+
+// The fixture's rows as a pipeline that reads forward: it lets go of the rows
+// the engine says it will not return to, and counts every return to one of
+// them (which a pipeline over a forward-only query would refuse).
+class ForgettingPipeline final : public DataPipeline {
+public:
+    explicit ForgettingPipeline(DataPipeline& rows) : rows_(rows) {}
+    void open() override { rows_.open(); }
+    bool isOpen() const override { return rows_.isOpen(); }
+    void next() override {
+        rows_.next();
+        held_ = std::max(held_, rows_.bookmark().toInt() - forgotten_ + 1);
+    }
+    bool eof() const override { return rows_.eof(); }
+    int fieldIndex(const QString& name) const override { return rows_.fieldIndex(name); }
+    using DataPipeline::value;
+    QVariant value(int field) const override { return rows_.value(field); }
+    FieldType fieldType(int field) const override { return rows_.fieldType(field); }
+    QVariant bookmark() const override { return rows_.bookmark(); }
+    void gotoBookmark(const QVariant& bookmark) override {
+        // A negative bookmark is the fixture's place after the last row.
+        if (bookmark.toInt() >= 0 && bookmark.toInt() < forgotten_)
+            ++returnsToForgotten_;
+        rows_.gotoBookmark(bookmark);
+    }
+    void forgetBefore(const QVariant& bookmark) override {
+        forgotten_ = std::max(forgotten_, bookmark.toInt());
+    }
+    int returnsToForgotten() const { return returnsToForgotten_; }
+    // The most rows from the first not let go to the one read.
+    int mostHeld() const { return held_; }
+
+private:
+    void moveFirst() override { rows_.first(); }
+    DataPipeline& rows_;
+    int forgotten_ = 0;
+    int returnsToForgotten_ = 0;
+    int held_ = 0;
+};
+
+std::vector<QStringList> pageTexts(const std::vector<Page>& pages) {
+    std::vector<QStringList> texts;
+    for (const Page& page : pages) {
+        QStringList onPage;
+        for (const DisplayItem& item : page.items)
+            onPage << item.text;
+        texts.push_back(onPage);
+    }
+    return texts;
+}
+
+// Read forward, the report prints the same pages and never returns to a row
+// it let go, while it holds no more than about two pages of rows: a group
+// kept together that tries a fresh page, a group too tall for any page, the
+// footers that show a group's last row. Ten days of 12 documents follow the
+// days of 20, 8 and 30.
+class ReportReadForward : public ReportKeepTogether {
+protected:
+    void SetUp() override {
+        ReportKeepTogether::SetUp();
+        std::vector<QVariantList> rows;
+        for (int d = 0; d < 10; ++d)
+            for (int i = 0; i < 12; ++i)
+                rows.push_back({serial(QDate(2024, 3, 7).addDays(d)),
+                                QString("DOC-%1-%2").arg(d + 4).arg(i + 1, 2, 10, QChar('0')),
+                                1.0 + i, QString(), 1, QString()});
+        addRows(rows);
+    }
+
+    void expectTheSamePagesReadForward() {
+        const std::vector<Page> whole = generate(report);
+        ForgettingPipeline forward(*pipeline);
+        report.setPipeline(&forward);
+        const std::vector<Page> read = generate(report);
+        EXPECT_EQ(pageTexts(read), pageTexts(whole));
+        EXPECT_EQ(forward.returnsToForgotten(), 0);
+        // 178 rows; a page holds 24 lines, and the day of 30 is tried on a
+        // fresh page before it flows from where it started.
+        EXPECT_LE(forward.mostHeld(), 24 + 30 + 2);
+        EXPECT_GE(whole.size(), 7u);
+    }
+};
+
+TEST_F(ReportReadForward, DaysKeptTogetherWithoutFooters) {
+    Group& day = dayGroup();
+    day.footer().setHeight(0);
+    day.setKeepTogether(true);
+    expectTheSamePagesReadForward();
+}
+
+TEST_F(ReportReadForward, DaysKeptTogetherWithTheirTotals) {
+    dayGroup().setKeepTogether(true);
+    report.summary().setHeight(6);
+    report.summary().addDBCalc("total", "VALOR", {150, 0, 40, 5})->setDisplayFormat("#,0.00");
+    expectTheSamePagesReadForward();
+}
+
+TEST_F(ReportReadForward, DaysSplitAcrossPagesWithTheirTotals) {
+    dayGroup().setReprintHeaderOnNewPage(true);
+    expectTheSamePagesReadForward();
 }
 
 TEST_F(ReportMovement, GroupHeaderNeverStaysAloneAtTheFootOfAPage) {
