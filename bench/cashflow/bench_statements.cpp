@@ -350,6 +350,9 @@ QString demoFile(const Options& o, int scale) {
         erp::demo::generate(path, options);
         std::fprintf(stderr, "bench: %s generated, %.1f s\n", qPrintable(path),
                      timer.elapsed() / 1000.0);
+    } else {
+        // A file made by an older build gets this build's indexes.
+        erp::demo::upgradeIndexes(path);
     }
     return path;
 }
