@@ -241,11 +241,15 @@ QString exportReceivables(Layout layout) {
                                               "t.codigo_cliente, cl.razao_social, t.observacao")
                              : QStringLiteral("t.codigo_empenho");
     // The titles of exports, one row per title and container of its order.
-    const QString tables = QStringLiteral(R"SQL(                  from veska_fin.titulo_receber t
+    // They are few: read from the titles' links to orders, then each title by
+    // its key (a server that keeps the written join order would otherwise
+    // read every title).
+    const QString tables =
+        QStringLiteral(R"SQL(                  from veska_fin.relacionamento_titulo_receber r
+                  join veska_fin.titulo_receber t
+                    on t.sequencial_titulo_receber = r.sequencial_titulo_receber
                   join veska_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo
                   join veska_ger.empenho m on m.codigo_empenho = t.codigo_empenho
-                  join veska_fin.relacionamento_titulo_receber r
-                    on r.sequencial_titulo_receber = t.sequencial_titulo_receber
                   join veska_ven.pedido p on p.sequencial_pedido = r.sequencial_pedido
                   join veska_ven.container c on c.sequencial_pedido = p.sequencial_pedido{CUSTOMER}
                   left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero
