@@ -40,7 +40,8 @@ struct DemoArguments {
         restCount = static_cast<int>(rest.size());
     }
 
-    // The demo file of this scale, generated with the reference date when absent.
+    // The demo file of this scale, generated with the reference date when
+    // absent; one made by an older build gets the indexes of this one.
     QString file(const QDate& referenceDate) const {
         const QString path = QDir(data).filePath(QStringLiteral("bench-demo-%1.db").arg(scale));
         if (!QFileInfo::exists(path)) {
@@ -48,6 +49,8 @@ struct DemoArguments {
             options.scale = scale;
             options.referenceDate = referenceDate;
             erp::demo::generate(path, options);
+        } else {
+            erp::demo::upgradeIndexes(path);
         }
         return path;
     }

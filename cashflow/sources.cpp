@@ -127,7 +127,7 @@ QString receivableTitles(Layout layout) {
     const QString text = QStringLiteral(R"SQL(
 /* Titulos a Receber */
 select {OUTER}
-  from veska_fin.titulo_receber t
+  from {TITLES}
   join veska_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo
   join veska_ger.empenho m on m.codigo_empenho = t.codigo_empenho{CUSTOMER}
   left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero
@@ -159,8 +159,10 @@ select {OUTER}
                        "ecw)"));
     const QString extra = analytic ? QStringLiteral("\n   and t.data_vencimento >= :data_inicial\n"
                                                     "   and nvl(:p_receber, 0) = 1")
-                          : layout == Layout::Documents ? QStringLiteral("\n   and ") + window
-                                                        : QString();
+                          : layout == Layout::Documents
+                              ? QStringLiteral("\n   and ") + window +
+                                    QStringLiteral("\n   and d.floating = nvl(ec.floating, 0)")
+                              : QString();
     const QString outer =
         analytic ? QStringLiteral("1 ordem, d.data data_vencimento, t.data_emissao, "
                                   "t.numero_titulo numero_documento,\n       "
@@ -183,14 +185,18 @@ select {OUTER}
          {"CUSTOMER", customerJoin(layout, QStringLiteral("t"), QStringLiteral("\n  "))},
          // The documents: only the (local company, due date, float) of the
          // asked days, from which the engine finds the titles by their index.
-         {"DUE_JOIN",
-          layout == Layout::Documents
-              ? QStringLiteral("  join ({DUE_DATES}) d\n    on d.empresa = t.codigo_empresa_local "
-                               "and d.nominal = t.data_vencimento\n   and d.floating = "
-                               "nvl(ec.floating, 0)")
-              : QStringLiteral("  left join ({DUE_DATES}) d\n    on d.empresa = "
-                               "t.codigo_empresa_local and d.vencimento = t.data_vencimento + "
-                               "nvl(ec.floating, 0)")},
+         // They come first: a server that keeps the written join order then
+         // works them out once, not again for every title before them.
+         {"TITLES", layout == Layout::Documents
+                        ? QStringLiteral("({DUE_DATES}) d\n  join veska_fin.titulo_receber t\n"
+                                         "    on t.codigo_empresa_local = d.empresa and "
+                                         "t.data_vencimento = d.nominal")
+                        : QStringLiteral("veska_fin.titulo_receber t")},
+         {"DUE_JOIN", layout == Layout::Documents
+                          ? QString()
+                          : QStringLiteral("  left join ({DUE_DATES}) d\n    on d.empresa = "
+                                           "t.codigo_empresa_local and d.vencimento = "
+                                           "t.data_vencimento + nvl(ec.floating, 0)")},
          // Every local company's nominal due dates with every collection
          // float: the titles' (local company, due date) pairs come from an
          // index alone, and there are few floats.
@@ -235,11 +241,15 @@ QString exportReceivables(Layout layout) {
                                               "t.codigo_cliente, cl.razao_social, t.observacao")
                              : QStringLiteral("t.codigo_empenho");
     // The titles of exports, one row per title and container of its order.
-    const QString tables = QStringLiteral(R"SQL(                  from veska_fin.titulo_receber t
+    // They are few: read from the titles' links to orders, then each title by
+    // its key (a server that keeps the written join order would otherwise
+    // read every title).
+    const QString tables =
+        QStringLiteral(R"SQL(                  from veska_fin.relacionamento_titulo_receber r
+                  join veska_fin.titulo_receber t
+                    on t.sequencial_titulo_receber = r.sequencial_titulo_receber
                   join veska_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo
                   join veska_ger.empenho m on m.codigo_empenho = t.codigo_empenho
-                  join veska_fin.relacionamento_titulo_receber r
-                    on r.sequencial_titulo_receber = t.sequencial_titulo_receber
                   join veska_ven.pedido p on p.sequencial_pedido = r.sequencial_pedido
                   join veska_ven.container c on c.sequencial_pedido = p.sequencial_pedido{CUSTOMER}
                   left join veska_fin.bordero b on b.sequencial_bordero = t.sequencial_bordero

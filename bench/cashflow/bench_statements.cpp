@@ -23,7 +23,9 @@
 // --print    prints the statements' text (Oracle SQL) instead of measuring.
 // --sql FILE measures the statement in FILE (Oracle SQL, the parameters of the
 //            report statements) instead of the report's own: its best of three
-//            runs and its routine calls on each engine.
+//            runs and its routine calls on each engine, and on SQLite the
+//            virtual-machine steps of the statement and of the routines'
+//            statements (a count of the rows and searches each one makes).
 // --reuse-pg keeps a PostgreSQL database veska_bench_<scale> that is already
 //            there (on the server of VESKA_BENCH_PG) instead of loading the demo
 //            again; its schema and routines are brought up to date.
@@ -68,6 +70,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -198,6 +201,35 @@ std::map<QString, long long> countSqlite(const QString& database, const QStringL
     auto calls = erp::sqliteRoutineCalls(native);
     erp::countSqliteRoutineCalls(native, false);
     return calls;
+}
+
+// The virtual-machine steps SQLite took for the statement, in the statement
+// itself and in the statements the ERP routines ran for it: each row a
+// statement reads, each index or table it searches, is a few steps, so the
+// figure counts the look-ups two forms of a statement make. Taken as each
+// statement finishes a run.
+std::pair<long long, long long> sqliteVmSteps(const QString& database, const QStringList& sql) {
+    reconnect(database);
+    auto* db = veska::data::Session::defaultSession().findDatabase(database);
+    sqlite3* native = db->handle()->sqliteHandle();
+    std::map<std::string, long long> steps; // by statement text
+    const auto finished = [](unsigned, void* context, void* statement, void*) -> int {
+        auto* s = static_cast<sqlite3_stmt*>(statement);
+        (*static_cast<std::map<std::string, long long>*>(context))[sqlite3_sql(s)] +=
+            sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    };
+    sqlite3_trace_v2(native, SQLITE_TRACE_PROFILE, finished, &steps);
+    const auto untrace = qScopeGuard([&] { sqlite3_trace_v2(native, 0, nullptr, nullptr); });
+    openStatement(database, sql);
+    // The report's statement is the longest text; the routines' are a few lines.
+    const auto own = std::max_element(steps.begin(), steps.end(), [](const auto& a, const auto& b) {
+        return a.first.size() < b.first.size();
+    });
+    long long all = 0;
+    for (const auto& [text, n] : steps)
+        all += n;
+    return own == steps.end() ? std::pair{0LL, 0LL} : std::pair{own->second, all - own->second};
 }
 
 // The calls of the statement's own transaction, before the server's statistics
@@ -352,6 +384,9 @@ QString demoFile(const Options& o, int scale) {
         erp::demo::generate(path, options);
         std::fprintf(stderr, "bench: %s generated, %.1f s\n", qPrintable(path),
                      timer.elapsed() / 1000.0);
+    } else {
+        // A file made by an older build gets this build's indexes.
+        erp::demo::upgradeIndexes(path);
     }
     return path;
 }
@@ -592,6 +627,13 @@ int main(int argc, char** argv) {
                                 bestCpu, totalCalls(calls));
                     for (const auto& [name, count] : calls)
                         std::printf("  %-55s %10lld\n", qPrintable(name), count);
+                    if (engine == kSqlite) {
+                        const auto [own, routines] =
+                            sqliteVmSteps(databaseName(scale, kSqlite), sql);
+                        std::printf("  SQLite steps: %lld in the statement, %lld in the "
+                                    "routines' statements\n",
+                                    own, routines);
+                    }
                 }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench: %s\n", e.what());

@@ -6,10 +6,18 @@
 //
 //   bench_load                                # 60 s per engine, 8 on SQLite, 32 on PostgreSQL
 //   bench_load --seconds 5 --sqlite 4 --postgres 8    # the bounded run CTest does
+//   bench_load --sqlite 0 --postgres 8 --planning     # and the server's planning share
 //
 // Prints per engine the reports per minute and the p50/p95 latency of one
 // report (a veska-host process from start to exit). Exits non-zero on any
 // difference, failure or leftover row.
+//
+// --planning loads pg_stat_statements (with track_planning) into the
+// throwaway cluster and prints, for the load after the solo runs, the
+// server's CPU time (its processes' user and system time, those that ended
+// included), the time its statements spent planning and executing, and the
+// share of the server's CPU that planning took; and the statements that
+// planned longest.
 #include "erp/demo/demo.h"
 #include "erp/demo/pgloader.h"
 
@@ -25,10 +33,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -81,8 +94,10 @@ struct Outcome {
 
 // N slots, each a user, each running its two reports in turn until the time
 // is up; every output compared with the user's solo run.
+// loadStarts runs once the solo runs are done, just before the load.
 Outcome runConcurrently(const QString& engine, const QString& database,
-                        const std::vector<User>& people, int seconds, const QString& scratch) {
+                        const std::vector<User>& people, int seconds, const QString& scratch,
+                        const std::function<void()>& loadStarts = {}) {
     Outcome outcome;
     outcome.engine = engine;
     // Solo runs first: what each user's reports must be.
@@ -102,6 +117,8 @@ Outcome runConcurrently(const QString& engine, const QString& database,
             expected[{int(u), analytic}] = readAll(csv);
         }
 
+    if (loadStarts)
+        loadStarts();
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
@@ -174,6 +191,40 @@ void addUsersToSqlite(const QString& path, const std::vector<User>& people) {
     sqlite3_close(db);
 }
 
+// The CPU seconds a PostgreSQL server has used so far: the postmaster's own
+// and its ended children's (which it has waited for), and its live children's.
+double serverCpuSeconds(const QString& dataDir) {
+    std::ifstream pidFile((dataDir + QStringLiteral("/postmaster.pid")).toStdString());
+    long postmaster = 0;
+    if (!(pidFile >> postmaster))
+        return -1;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    double seconds = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const long pid = entry.toLong(&number);
+        if (!number)
+            continue;
+        std::ifstream statFile("/proc/" + entry.toStdString() + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        const size_t name = stat.rfind(')');
+        if (name == std::string::npos)
+            continue;
+        // After the name: state, ppid, ... utime (14th field), stime, cutime, cstime.
+        std::istringstream fields(stat.substr(name + 2));
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        if (f.size() < 15)
+            continue;
+        const long parent = std::stol(f[1]);
+        const double own = (std::stod(f[11]) + std::stod(f[12])) / tick;
+        if (pid == postmaster)
+            seconds += own + (std::stod(f[13]) + std::stod(f[14])) / tick;
+        else if (parent == postmaster)
+            seconds += own;
+    }
+    return seconds;
+}
+
 QString percentile(std::vector<qint64> ms, double p) {
     if (ms.empty())
         return QStringLiteral("-");
@@ -204,7 +255,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption onSqlite("sqlite", "Processes on SQLite (0: none).", "N", "8");
     const QCommandLineOption onPostgres("postgres", "Processes on PostgreSQL (0: none).", "N",
                                         "32");
-    parser.addOptions({seconds, onSqlite, onPostgres});
+    const QCommandLineOption planning(
+        "planning", "On PostgreSQL, measure the share of the server's CPU spent planning.");
+    parser.addOptions({seconds, onSqlite, onPostgres, planning});
     parser.process(app);
     const int duration = parser.value(seconds).toInt();
     const int sqliteProcesses = parser.value(onSqlite).toInt();
@@ -232,6 +285,11 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsEmpty("VESKA_DEMO_DB"))
             qputenv("VESKA_DEMO_DB",
                     QFile::encodeName(QCoreApplication::applicationDirPath() + "/veska-demo-db"));
+        const bool measurePlanning = parser.isSet(planning);
+        if (measurePlanning)
+            qputenv("VESKA_PG_SETTINGS", "shared_preload_libraries = 'pg_stat_statements'\n"
+                                         "pg_stat_statements.track_planning = on\n"
+                                         "pg_stat_statements.max = 10000");
         if (QProcess::execute(script, {"start", state}) != 0) {
             std::fprintf(stderr, "bench_load: no PostgreSQL cluster\n");
             return 1;
@@ -244,6 +302,9 @@ int main(int argc, char** argv) {
                     {"-X", "-q", "-t", "-A", "-h", "127.0.0.1", "-p", port, "-U", "postgres", "-d",
                      "load", "-c", sql});
             p.waitForFinished(60000);
+            const QString error = QString::fromUtf8(p.readAllStandardError()).trimmed();
+            if (!error.isEmpty())
+                std::fprintf(stderr, "bench_load: %s\n", qPrintable(error));
             return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         };
         QProcess::execute(QStringLiteral("/usr/lib/postgresql/15/bin/psql"),
@@ -251,10 +312,59 @@ int main(int argc, char** argv) {
                            "postgres", "-c", "create database load"});
         const QString admin = QStringLiteral("postgresql://postgres@127.0.0.1:%1/load").arg(port);
         erp::demo::loadIntoPostgres(demo, admin);
-        Outcome o = runConcurrently(
-            QStringLiteral("PostgreSQL"),
-            QStringLiteral("postgresql://veska@127.0.0.1:%1/load").arg(port),
-            {people.begin(), people.begin() + postgresProcesses}, duration, scratch.path());
+        const QString dataDir = env.value(QStringLiteral("VESKA_PG_DATA")).toString();
+        double cpuAtStart = 0;
+        const auto loadStarts = [&] {
+            if (!measurePlanning)
+                return;
+            psql(QStringLiteral("create extension if not exists pg_stat_statements; "
+                                "select pg_stat_statements_reset()"));
+            cpuAtStart = serverCpuSeconds(dataDir);
+        };
+        Outcome o =
+            runConcurrently(QStringLiteral("PostgreSQL"),
+                            QStringLiteral("postgresql://veska@127.0.0.1:%1/load").arg(port),
+                            {people.begin(), people.begin() + postgresProcesses}, duration,
+                            scratch.path(), loadStarts);
+        if (measurePlanning) {
+            const double cpu = serverCpuSeconds(dataDir) - cpuAtStart;
+            // The statements of the ERP's database, the measuring ones left out.
+            const QStringList times =
+                psql(QStringLiteral(
+                         "select round(sum(total_plan_time)::numeric / 1000, 2) || '|' || "
+                         "round(sum(total_exec_time)::numeric / 1000, 2) || '|' || sum(plans) "
+                         "|| '|' || sum(calls) from pg_stat_statements s join pg_database d on "
+                         "d.oid = s.dbid where d.datname = 'load' and s.query not like "
+                         "'%pg_stat_statements%'"))
+                    .split(u'|');
+            if (times.size() == 4 && cpu > 0) {
+                const double plan = times[0].toDouble(), exec = times[1].toDouble();
+                std::printf("PostgreSQL server CPU %.1f s; planning %.1f s (%.1f %% of the "
+                            "server's CPU, %.1f %% of its statements' time), execution %.1f s; "
+                            "%s plans, %s calls\n",
+                            cpu, plan, 100 * plan / cpu, 100 * plan / (plan + exec), exec,
+                            qPrintable(times[2]), qPrintable(times[3]));
+                // The statements by their text (each user has entries of its own).
+                std::printf(
+                    "%s\n",
+                    qPrintable(psql(QStringLiteral(
+                        "select string_agg(format('  %5s %% of the planning, %6s plans, %5s ms "
+                        "planning, %5s ms executing: %s', share, plans, plan, exec, query), "
+                        "E'\\n' order by share desc) from (select round((100 * "
+                        "sum(total_plan_time) / "
+                        "nullif(sum(sum(total_plan_time)) over (), 0))::numeric, 1) share, "
+                        "sum(plans) plans, "
+                        "round((sum(total_plan_time) / nullif(sum(plans), 0))::numeric, 1) plan, "
+                        "round((sum(total_exec_time) / nullif(sum(calls), 0))::numeric, 1) exec, "
+                        "left(regexp_replace(regexp_replace(query, 'qpsqlpstmt_[0-9a-f]+', 'q'), "
+                        "'\\s+', ' ', 'g'), 60) query from pg_stat_statements s join pg_database d "
+                        "on d.oid = s.dbid where d.datname = 'load' group by 5 order by 1 desc "
+                        "limit 8) s"))));
+            } else {
+                std::printf("PostgreSQL planning: not measured (%s)\n",
+                            qPrintable(times.join(u'|')));
+            }
+        }
         o.leftovers =
             psql(QStringLiteral("select (select count(*) from veska.clausula_in_sessao) + "
                                 "(select count(*) from veska.veska_session)"))

@@ -277,4 +277,22 @@ void generate(const QString& path, const Options& options) {
         throw std::runtime_error("demo: cannot rename the generated file to " + path.toStdString());
 }
 
+void upgradeIndexes(const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error("demo: cannot open " + path.toStdString() + ": " + message);
+    }
+    try {
+        if (erp::upgradeSqliteIndexes(db) > 0)
+            execSql(db, QStringLiteral("PRAGMA analysis_limit = 2000; ANALYZE"));
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
 } // namespace erp::demo

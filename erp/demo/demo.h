@@ -59,4 +59,9 @@ struct Options {
 // appears only when complete (it is written beside it and renamed).
 void generate(const QString& path, const Options& options);
 
+// Gives a demo file made by an older build the indexes the ERP's DDL declares
+// now (erp::upgradeSqliteIndexes), with fresh planner statistics when any
+// changed. Throws std::runtime_error when the file cannot be opened or changed.
+void upgradeIndexes(const QString& path);
+
 } // namespace erp::demo

@@ -9,6 +9,8 @@
 // is no stamp and the routines read the tables directly (a rollback would
 // otherwise leave a cache of rows that never were); nor in a statement that
 // reads no table, "SELECT routine(...)", which has not checked the file yet.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -56,7 +58,28 @@ struct OpenAmounts {
     long long calls = 0;     // calls at this date and stamp so far
     long long threshold = 0; // the calls after which every document is read
     bool built = false;
-    std::unordered_map<long long, OpenAmount> byKey;
+    // Every document's key in ascending order and its amount at the same
+    // place; when the keys are consecutive (as a sequence gives them) a key
+    // finds its place by subtraction, else by binary search.
+    std::vector<long long> keys;
+    std::vector<OpenAmount> amounts;
+
+    const OpenAmount* find(long long key) const {
+        if (keys.empty())
+            return nullptr;
+        std::size_t at;
+        if (keys.back() - keys.front() + 1 == static_cast<long long>(keys.size())) {
+            if (key < keys.front() || key > keys.back())
+                return nullptr;
+            at = static_cast<std::size_t>(key - keys.front());
+        } else {
+            const auto found = std::lower_bound(keys.begin(), keys.end(), key);
+            if (found == keys.end() || *found != key)
+                return nullptr;
+            at = static_cast<std::size_t>(found - keys.begin());
+        }
+        return &amounts[at];
+    }
 };
 
 struct RoutineCaches {

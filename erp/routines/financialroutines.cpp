@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace erp::routines {
 
@@ -321,11 +322,48 @@ struct EveryDocument {
     const char* documents;
 };
 
+// What was settled on one document, as the project's connections sum money
+// in SQL: the double nearest the exact decimal sum. Values in whole cents (all
+// money but the odd computed one) are summed as integer cents, whose quotient
+// by 100 is that same double, without writing each value out in decimal.
+class SettledSum {
+public:
+    void add(double value) {
+        values_.push_back(value);
+        const double cents = std::nearbyint(value * 100);
+        if (inCents_ && std::fabs(cents) < 1e15 && cents / 100 == value)
+            cents_ += static_cast<long long>(cents);
+        else
+            inCents_ = false;
+    }
+    double value() const {
+        if (values_.empty())
+            return 0.0;
+        if (inCents_)
+            return static_cast<double>(cents_) / 100;
+        veska::sql::DecimalSum exact;
+        for (const double v : values_)
+            exact.add(v);
+        return exact.value();
+    }
+    void clear() {
+        values_.clear();
+        cents_ = 0;
+        inCents_ = true;
+    }
+
+private:
+    std::vector<double> values_;
+    long long cents_ = 0;
+    bool inCents_ = true;
+};
+
 // A report asks the open amount of thousands of documents at one date. Once
 // the calls at the same date (and on the same data) reach a fifth of the
 // documents, reading them all in one pass costs less than reading the rest
 // one by one: the amounts of every document of the kind are then worked out
-// and kept.
+// and kept. (A pass costs about what a fifth of the documents read one by one
+// do, so a statement that asks for fewer pays no pass.)
 constexpr int kOpenAmountsMinimumCalls = 256;
 
 // The open amount of the document `key` at `date` from the connection's
@@ -353,56 +391,59 @@ std::optional<OpenAmount> cachedOpenAmount(ConnectionState& state, OpenAmounts& 
         const auto fail = [&] {
             throw oracle::OracleError(QString::fromUtf8(sqlite3_errmsg(state.db())));
         };
-        // Summed in decimal, as the project's connections sum money in SQL,
-        // so that the amounts equal what a single call reads.
-        std::unordered_map<long long, veska::sql::DecimalSum> settled;
-        {
-            auto stmt = state.prepare(every.settled);
-            sqlite3_bind_double(stmt, 1, date);
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                settled[sqlite3_column_int64(stmt, 0)].add(sqlite3_column_double(stmt, 1));
-            if (rc != SQLITE_DONE)
-                fail();
-        }
+        // The settlements come in the documents' order (from an index that
+        // holds their values too), so each document's are summed as the two
+        // lists are walked side by side.
+        auto settled = state.prepare(every.settled);
+        sqlite3_bind_double(settled, 1, date);
+        int settledRc = sqlite3_step(settled);
+        SettledSum paid;
         auto stmt = state.prepare(every.documents);
         const bool withIndex = sqlite3_column_count(stmt) > 3;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const long long document = sqlite3_column_int64(stmt, 0);
+            paid.clear();
+            for (; settledRc == SQLITE_ROW; settledRc = sqlite3_step(settled)) {
+                const long long owner = sqlite3_column_int64(settled, 0);
+                if (owner > document)
+                    break;
+                if (owner == document)
+                    paid.add(sqlite3_column_double(settled, 1));
+            }
+            if (settledRc != SQLITE_ROW && settledRc != SQLITE_DONE)
+                fail();
             const std::optional<double> cancelled = columnNumber(stmt, 2);
-            const auto paid = settled.find(document);
             const double amount =
                 cancelled && *cancelled <= date
                     ? 0.0
-                    : std::max(0.0,
-                               roundMoney(sqlite3_column_double(stmt, 1) -
-                                          (paid == settled.end() ? 0.0 : paid->second.value())));
-            cache.byKey.emplace(
-                document, OpenAmount{amount, withIndex ? columnNumber(stmt, 3) : std::nullopt});
+                    : std::max(0.0, roundMoney(sqlite3_column_double(stmt, 1) - paid.value()));
+            cache.keys.push_back(document);
+            cache.amounts.push_back(
+                OpenAmount{amount, withIndex ? columnNumber(stmt, 3) : std::nullopt});
         }
         if (rc != SQLITE_DONE)
             fail();
         cache.built = true;
     }
-    const auto found = cache.byKey.find(*whole);
-    return found == cache.byKey.end() ? OpenAmount{} : found->second;
+    const OpenAmount* found = cache.find(*whole);
+    return found ? *found : OpenAmount{};
 }
 
 const EveryDocument kEveryReceivable = {
     R"(SELECT max(sequencial_titulo_receber) FROM "veska_fin.titulo_receber")",
     R"(SELECT sequencial_titulo_receber, valor FROM "veska_fin.recebimento_titulo"
-        WHERE data <= ?1)",
+        WHERE data <= ?1 ORDER BY sequencial_titulo_receber)",
     R"(SELECT sequencial_titulo_receber, valor, data_cancelamento
-         FROM "veska_fin.titulo_receber")",
+         FROM "veska_fin.titulo_receber" ORDER BY sequencial_titulo_receber)",
 };
 
 const EveryDocument kEveryPayable = {
     R"(SELECT max(sequencial_titulo_pagar) FROM "veska_fin.titulo_pagar")",
     R"(SELECT sequencial_titulo_pagar, valor FROM "veska_fin.pagamento_titulo"
-        WHERE data <= ?1)",
+        WHERE data <= ?1 ORDER BY sequencial_titulo_pagar)",
     R"(SELECT sequencial_titulo_pagar, valor, data_cancelamento, codigo_indice
-         FROM "veska_fin.titulo_pagar")",
+         FROM "veska_fin.titulo_pagar" ORDER BY sequencial_titulo_pagar)",
 };
 
 // veska_fin.pkg_titulo_receber.valor_aberto(titulo, data): what is still to be

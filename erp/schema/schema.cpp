@@ -5,7 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace erp {
 
@@ -172,6 +176,70 @@ void createSqliteSchema(sqlite3* db) {
         throw;
     }
     exec(db, "RELEASE erp_create_schema", QStringLiteral("release"));
+}
+
+namespace {
+
+// name -> CREATE INDEX text of every index written in the DDL (not those
+// SQLite makes for keys).
+std::vector<std::pair<std::string, std::string>> declaredIndexes(sqlite3* db) {
+    std::vector<std::pair<std::string, std::string>> indexes;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS "
+                           "NOT NULL ORDER BY name",
+                           -1, &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("erp::upgradeSqliteIndexes: ") + sqlite3_errmsg(db));
+    while (sqlite3_step(s) == SQLITE_ROW)
+        indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                             reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    sqlite3_finalize(s);
+    return indexes;
+}
+
+} // namespace
+
+int upgradeSqliteIndexes(sqlite3* db) {
+    sqlite3* fresh = nullptr;
+    if (sqlite3_open(":memory:", &fresh) != SQLITE_OK) {
+        sqlite3_close(fresh);
+        throw std::runtime_error("erp::upgradeSqliteIndexes: out of memory");
+    }
+    std::vector<std::pair<std::string, std::string>> wanted;
+    try {
+        createSqliteSchema(fresh);
+        wanted = declaredIndexes(fresh);
+    } catch (...) {
+        sqlite3_close(fresh);
+        throw;
+    }
+    sqlite3_close(fresh);
+    std::map<std::string, std::string> present;
+    for (auto& [name, sql] : declaredIndexes(db))
+        present.emplace(name, sql);
+    int changed = 0;
+    exec(db, "SAVEPOINT erp_upgrade_indexes", QStringLiteral("savepoint"));
+    try {
+        for (const auto& [name, sql] : wanted) {
+            const auto found = present.find(name);
+            if (found != present.end() && found->second == sql)
+                continue;
+            if (found != present.end()) {
+                char* drop = sqlite3_mprintf("DROP INDEX \"%w\"", name.c_str());
+                const std::string text = drop;
+                sqlite3_free(drop);
+                exec(db, text.c_str(), QString::fromStdString(name));
+            }
+            exec(db, sql.c_str(), QString::fromStdString(name));
+            ++changed;
+        }
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO erp_upgrade_indexes; RELEASE erp_upgrade_indexes", nullptr,
+                     nullptr, nullptr);
+        throw;
+    }
+    exec(db, "RELEASE erp_upgrade_indexes", QStringLiteral("release"));
+    return changed;
 }
 
 } // namespace erp

@@ -33,6 +33,13 @@ namespace erp {
 // created and std::runtime_error names the failing schema file.
 void createSqliteSchema(sqlite3* db);
 
+// Brings the indexes of a database made by an older build to those the DDL
+// declares now: a missing index is created, one declared differently is made
+// again (CREATE INDEX IF NOT EXISTS alone would keep the old one). Returns how
+// many changed, after which the planner's statistics want an ANALYZE. Throws
+// std::runtime_error on failure, with nothing changed.
+int upgradeSqliteIndexes(sqlite3* db);
+
 // The ERP schema names in creation order ("veska_fis", ..., "veska").
 QStringList sqliteSchemaNames();
 

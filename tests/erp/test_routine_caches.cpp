@@ -150,6 +150,41 @@ SELECT 1000 + i, i, #01/03/2024# + i % 12, (i % 5) * 11.11 FROM n WHERE i % 2 = 
         << single.value.toString().toStdString();
 }
 
+// What the pass over every title meets besides whole titles and receipts in
+// cents: keys with gaps (none found between them), a receipt of a title that
+// is not there, receipts in fractions of a cent and one title with many.
+TEST_F(RoutineCaches, AReportsOpenAmountsOverGapsAndFractionsOfACent) {
+    erp.exec(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1099)
+INSERT INTO "veska_fin.titulo_receber"
+  (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, numero_titulo, codigo_cliente,
+   sequencial_especie_titulo, codigo_empenho, data_emissao, data_vencimento, valor)
+SELECT i * 3, 1, 1, 'R' || i, 7, 3, 1, #01/02/2024#, #01/03/2024#, 1000 + i / 3.0 FROM n;
+WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1099)
+INSERT INTO "veska_fin.recebimento_titulo"
+  (sequencial_recebimento, sequencial_titulo_receber, data, valor, valor_juros)
+SELECT 1000 + i, i * 3, #01/03/2024#, CASE WHEN i % 2 = 0 THEN i / 7.0 ELSE 0.1 END, 0 FROM n
+UNION ALL SELECT 3000 + i, 300, #02/03/2024#, 0.1 + i % 3 * 0.2, 0 FROM n WHERE i < 130
+UNION ALL SELECT 5000 + i, i * 3 + 1, #01/03/2024#, 10, 0 FROM n WHERE i % 10 = 0;
+)SQL");
+    const auto amounts = [&] {
+        const Outcome o = erp.query(
+            QStringLiteral("SELECT group_concat(k || '=' || "
+                           "ifnull(\"veska_fin.pkg_titulo_receber.valor_aberto\"(k, %1), 'NULL'), "
+                           "' ') FROM (SELECT sequencial_titulo_receber k FROM "
+                           "\"veska_fin.titulo_receber\" UNION ALL SELECT 301 UNION ALL "
+                           "SELECT 100000 ORDER BY 1)")
+                .arg(serial(2024, 3, 8)));
+        EXPECT_FALSE(o.failed()) << o.error.toStdString();
+        return o.value.toString();
+    };
+    erp.exec("BEGIN");
+    const QString oneByOne = amounts();
+    erp.exec("ROLLBACK");
+    ASSERT_TRUE(oneByOne.contains(QLatin1String("301=NULL"))) << oneByOne.left(200).toStdString();
+    EXPECT_EQ(amounts(), oneByOne);
+}
+
 // Counting is off until asked for, counts calls made from SQL by routine name,
 // and starts again from zero.
 TEST_F(RoutineCaches, CallsAreCountedWhenAsked) {

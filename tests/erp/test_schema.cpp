@@ -184,6 +184,43 @@ TEST(ErpSchema, CreatingTwiceChangesNothing) {
         erp.query(QStringLiteral(R"(SELECT count(*) FROM "veska_fis.empresa")")).value.toInt(), 3);
 }
 
+// A database made by an older build: an index declared with fewer columns,
+// one missing. The upgrade makes both as the DDL declares them, keeps the
+// rows, and then finds nothing to do.
+TEST(ErpSchema, UpgradingIndexesMakesThemAsDeclared) {
+    ErpDatabase erp;
+    erp.loadFixture();
+    const auto indexText = [&](const char* name) {
+        return erp
+            .query(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = '%1'")
+                       .arg(QLatin1String(name)))
+            .value.toString();
+    };
+    const QString receipts = indexText("veska_fin.ix_recebimento_titulo_titulo");
+    const QString payments = indexText("veska_fin.ix_pagamento_titulo_titulo");
+    ASSERT_FALSE(receipts.isEmpty());
+    ASSERT_FALSE(payments.isEmpty());
+    const int titles =
+        erp.query(QStringLiteral(R"(SELECT count(*) FROM "veska_fin.recebimento_titulo")"))
+            .value.toInt();
+    erp.exec(R"(DROP INDEX "veska_fin.ix_recebimento_titulo_titulo";
+CREATE INDEX "veska_fin.ix_recebimento_titulo_titulo"
+    ON "veska_fin.recebimento_titulo" (sequencial_titulo_receber, data);
+DROP INDEX "veska_fin.ix_pagamento_titulo_titulo";)");
+
+    EXPECT_EQ(erp::upgradeSqliteIndexes(erp.db()), 2);
+    EXPECT_EQ(indexText("veska_fin.ix_recebimento_titulo_titulo"), receipts);
+    EXPECT_EQ(indexText("veska_fin.ix_pagamento_titulo_titulo"), payments);
+    EXPECT_EQ(erp.query(QStringLiteral(R"(SELECT count(*) FROM "veska_fin.recebimento_titulo")"))
+                  .value.toInt(),
+              titles);
+    EXPECT_EQ(erp::upgradeSqliteIndexes(erp.db()), 0);
+    EXPECT_EQ(erp.query(QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE "
+                                       "integrity_check <> 'ok'"))
+                  .value.toInt(),
+              0);
+}
+
 // The hand-made fixture respects every foreign key the schema declares.
 TEST(ErpSchema, FixtureHoldsItsForeignKeys) {
     ErpDatabase erp;

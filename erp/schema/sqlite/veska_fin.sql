@@ -207,8 +207,9 @@ CREATE TABLE IF NOT EXISTS "veska_fin.recebimento_titulo" (
     valor_juros               NUMBER  NOT NULL DEFAULT 0,
     sequencial_conta_corrente INTEGER REFERENCES "veska_fin.conta_corrente" (sequencial_conta_corrente)
 );
+-- With the value, the open amounts read the receipts from the index alone.
 CREATE INDEX IF NOT EXISTS "veska_fin.ix_recebimento_titulo_titulo"
-    ON "veska_fin.recebimento_titulo" (sequencial_titulo_receber, data);
+    ON "veska_fin.recebimento_titulo" (sequencial_titulo_receber, data, valor);
 
 -- Receivable titles of a sales order (exports reach their containers this way).
 CREATE TABLE IF NOT EXISTS "veska_fin.relacionamento_titulo_receber" (
@@ -262,8 +263,9 @@ CREATE TABLE IF NOT EXISTS "veska_fin.pagamento_titulo" (
     valor_juros               NUMBER  NOT NULL DEFAULT 0,
     sequencial_conta_corrente INTEGER REFERENCES "veska_fin.conta_corrente" (sequencial_conta_corrente)
 );
+-- With the value, the open amounts read the payments from the index alone.
 CREATE INDEX IF NOT EXISTS "veska_fin.ix_pagamento_titulo_titulo"
-    ON "veska_fin.pagamento_titulo" (sequencial_titulo_pagar, data);
+    ON "veska_fin.pagamento_titulo" (sequencial_titulo_pagar, data, valor);
 
 -- Cost shares: how a payable title is split over commitments.
 CREATE TABLE IF NOT EXISTS "veska_fin.custo_titulo_pagar" (
