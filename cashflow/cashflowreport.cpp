@@ -281,12 +281,14 @@ BalanceGuard CashFlowReport::balanceGuard() {
 
 namespace {
 
-// The documents statement's rows as the workbook lists them.
-std::vector<WorkbookDocument> workbookDocuments(data::Query& q) {
-    std::vector<WorkbookDocument> documents;
+// The workbook's documents statement's rows: a day's into `documents`, an
+// overdue receipt's into `overdue`.
+void workbookDocuments(data::Query& q, std::vector<WorkbookDocument>& documents,
+                       std::vector<WorkbookDocument>& overdue) {
     const auto text = [&q](const char* name) {
         return q.fieldByName(QLatin1String(name)).asString().trimmed();
     };
+    data::Field& kind = q.fieldByName(QStringLiteral("TIPO_DATA"));
     for (q.first(); !q.eof(); q.next()) {
         WorkbookDocument d;
         d.dataFluxo = q.fieldByName(QStringLiteral("DATA_FLUXO")).asDate();
@@ -301,9 +303,8 @@ std::vector<WorkbookDocument> workbookDocuments(data::Query& q) {
         d.aprovacao = text("SITUACAO_APROVACAO");
         d.reason = text("MOTIVO");
         d.valor = q.fieldByName(QStringLiteral("VALOR")).asFloat();
-        documents.push_back(d);
+        (kind.asString() == QLatin1String("VC") ? overdue : documents).push_back(d);
     }
-    return documents;
 }
 
 } // namespace
@@ -460,14 +461,20 @@ QStringList CashFlowReport::workGuardLines() {
 
 void CashFlowReport::writeWorkbook(const QString& path, const Comparison* comparison) {
     const std::vector<FlowLine> lines = syntheticLines();
-    // The documents of every day of the period, then the overdue receipts,
-    // through a statement of their own so that the current request's stays
-    // as it is.
+    // The documents of every day of the period and the overdue receipts, in
+    // one pass through a statement of their own so that the current
+    // request's stays as it is.
     data::Query docs;
-    openDocuments(docs, request_.from, request_.to, false);
-    const std::vector<WorkbookDocument> documents = workbookDocuments(docs);
-    openDocuments(docs, request_.from, request_.to, true);
-    const std::vector<WorkbookDocument> overdue = workbookDocuments(docs);
+    setStatement(docs, databaseName_, workbookDocumentsSql(), documentosFieldTypes());
+    StatementParameters p = parameters_;
+    p.diaInicial = request_.from;
+    p.diaFinal = request_.to;
+    p.atrasados = 2;
+    p.saldoAnterior = parameters_.saldoInicial;
+    bindStatementParameters(docs, p);
+    docs.open();
+    std::vector<WorkbookDocument> documents, overdue;
+    workbookDocuments(docs, documents, overdue);
     docs.close();
 
     WorkbookHeader header;

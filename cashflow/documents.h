@@ -33,6 +33,13 @@ QStringList documentosSql();
 // SITUACAO_APROVACAO, DATA_FLUXO, DATA_VENCIMENTO, VALOR), in no order and
 // without the balances, so that keeping a snapshot costs little.
 QStringList snapshotDocumentsSql();
+// The documents of the asked days and the overdue receipts in one pass
+// (:atrasados = 2), as the workbook lists them: TIPO_DATA ('PR' a day's,
+// 'VC' an overdue receipt), SECAO, DATA_FLUXO, DATA_VENCIMENTO, MOTIVO,
+// NUMERO_DOCUMENTO, CODIGO_ENTIDADE, RAZAO_SOCIAL, TIPO, SITUACAO_APROVACAO
+// and VALOR, in the order of the documents statement, so that either kind
+// comes in the order its own listing gives.
+QStringList workbookDocumentsSql();
 FieldTypes documentosFieldTypes();
 
 } // namespace veska::cashflow
