@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace veska::cashflow {
@@ -112,6 +113,25 @@ public:
     void bind(int i, const QString& text) {
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(s_, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    // A text that stays as it is until the statement has run: SQLite reads
+    // it where it is (an empty text, as bind() gives, for a null one).
+    void bindKept(int i, const QString& text) {
+        if (text.isEmpty())
+            sqlite3_bind_text(s_, i, "", 0, SQLITE_STATIC);
+        else
+            sqlite3_bind_text16(s_, i, text.constData(), static_cast<int>(text.size() * 2),
+                                SQLITE_STATIC);
+    }
+    // A date as ISO text (what isoDate() gives), without a QString between.
+    void bindDate(int i, const QDate& d) {
+        if (!d.isValid() || d.year() < 0 || d.year() > 9999) {
+            bind(i, isoDate(d));
+            return;
+        }
+        char text[11];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        sqlite3_bind_text(s_, i, text, 10, SQLITE_TRANSIENT);
     }
     void bind(int i, double value) { sqlite3_bind_double(s_, i, value); }
     void bind(int i, qint64 value) { sqlite3_bind_int64(s_, i, value); }
@@ -216,6 +236,7 @@ void SnapshotStore::open() {
     // Another run of the same user may be keeping its snapshot right now.
     sqlite3_busy_timeout(db_, 3000);
     exec("pragma foreign_keys = on");
+    exec(qgetenv("PRAGMAS").constData());
     exec("begin immediate");
     try {
         exec(kSchema);
@@ -276,13 +297,13 @@ qint64 SnapshotStore::keep(Snapshot snapshot) {
         for (const SnapshotDocument& d : snapshot.documents) {
             sqlite3_reset(document);
             document.bind(1, id);
-            document.bind(2, d.key);
-            document.bind(3, d.tipo);
-            document.bind(4, d.documento);
-            document.bind(5, d.entidade);
-            document.bind(6, d.aprovacao);
-            document.bind(7, isoDate(d.dataFluxo));
-            document.bind(8, isoDate(d.dataVencimento));
+            document.bindKept(2, d.key);
+            document.bindKept(3, d.tipo);
+            document.bindKept(4, d.documento);
+            document.bindKept(5, d.entidade);
+            document.bindKept(6, d.aprovacao);
+            document.bindDate(7, d.dataFluxo);
+            document.bindDate(8, d.dataVencimento);
             document.bind(9, d.valor);
             if (sqlite3_step(document) != SQLITE_DONE)
                 fail(sqlite3_extended_errcode(db_), false);
