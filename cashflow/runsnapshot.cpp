@@ -1,9 +1,9 @@
 #include "cashflow/runsnapshot.h"
 
+#include "cashflow/asideconnection.h"
 #include "cashflow/cashflowreport.h"
 #include "cashflow/documents.h"
 #include "platform/data/database.h"
-#include "platform/data/faults.h"
 #include "platform/error.h"
 #include "platform/sql/decimal.h"
 
@@ -11,12 +11,8 @@
 #include <QIODevice>
 #include <QSqlDatabase>
 #include <QUrl>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <thread>
 
 namespace veska::cashflow {
 
@@ -117,118 +113,21 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
     return reader.take();
 }
 
-// SQLite counts every allocation of every connection under one lock of the
-// process unless told otherwise before its first use; with the documents
-// read beside the report's statement that lock is taken by both threads at
-// every row. Told at load (a process that used SQLite already keeps its
-// count, and the reader then only runs slower).
-[[maybe_unused]] const int kNoAllocationCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-
-// The second connection: a component of the default session, registered
-// and dropped on the caller's thread, connected, used and closed on the
-// reader's own.
-struct SnapshotReader::Aside {
-    data::Database database;
-    int company = 0;
-    QList<int> companies;
-    StatementParameters parameters;
-    std::vector<SnapshotDocument> documents;
-    std::exception_ptr failure;
-    std::thread thread;
-
-    void read() {
-        try {
-            database.open();
-            const QString name = database.databaseName();
-            // The session as the report's: its current company, then the
-            // companies it chose (key 2 of the selection-key table).
-            data::Query q;
-            q.setDatabaseName(name);
-            q.setSql(QStringLiteral("BEGIN VESKA.PKG_VESKA.SET_EMPRESA(:empresa); END;"));
-            q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
-            q.execSQL();
-            q.setSql(QStringLiteral("DELETE VESKA.CLAUSULA_IN WHERE CHAVE = :Chave"));
-            q.paramByName(QStringLiteral("Chave")).setAsInteger(2);
-            q.execSQL();
-            q.setSql(QStringLiteral("INSERT INTO VESKA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( "
-                                    ":CHAVE , :DADOS )"));
-            for (int code : companies) {
-                q.paramByName(QStringLiteral("CHAVE")).setAsInteger(2);
-                q.paramByName(QStringLiteral("DADOS")).setAsString(QString::number(code));
-                q.execSQL();
-            }
-            documents = readDocuments(name, parameters);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        try {
-            database.close();
-        } catch (...) {
-            // what was read stands; a failure to read is the one to tell
-        }
-    }
-};
-
 SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope)
     : report_(report), scope_(std::move(scope)) {
-    const data::Database* main =
-        data::Session::defaultSession().findDatabase(report.databaseName());
-    const data::DbHandle* handle = main ? main->handle() : nullptr;
-    // Rows the report's connection has changed and not committed are its
-    // own: its documents are then read where it reads them. So are they
-    // when a fault hook counts the statements of the data layer, which it
-    // does in the order one thread sends them.
-    if (!handle || handle->inTransaction() || data::faultHookInstalled())
-        return;
-    // The same database and login as the report's connection.
-    const QSqlDatabase c = handle->connection();
-    QStringList params;
-    if (handle->engine() == sql::Engine::Postgres)
-        params << QStringLiteral("SERVER NAME=postgresql://%1:%2/%3")
-                      .arg(c.hostName())
-                      .arg(c.port() > 0 ? c.port() : 5432)
-                      .arg(c.databaseName())
-               << QStringLiteral("PASSWORD=") + c.password();
-    else if (QFileInfo(c.databaseName()).isFile())
-        params << QStringLiteral("SERVER NAME=") + c.databaseName()
-               << QStringLiteral("OPEN MODE=READ ONLY");
-    else
-        return; // a database in memory has no second connection
-    data::Query ask;
-    ask.setDatabaseName(report.databaseName());
-    ask.setSql(QStringLiteral("select /*PRG #8142*/ user p_username from dual"));
-    ask.open();
-    params << QStringLiteral("USER NAME=") + ask.field(0).asString();
-    ask.setSql(QStringLiteral("select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual"));
-    ask.open();
-    const int company = ask.field(0).isNull() ? 0 : static_cast<int>(ask.field(0).asInteger());
-    ask.close();
-
-    static std::atomic<int> readers{0};
-    aside_ = std::make_unique<Aside>();
-    aside_->database.setDatabaseName(
-        QStringLiteral("%1 documentos %2").arg(report.databaseName()).arg(++readers));
-    aside_->database.setParams(params);
-    // What the report's connection needed before its first statement (the
-    // ERP's routines for a library that connects alone).
-    aside_->database.prepareConnection = main->prepareConnection;
-    aside_->company = company;
-    aside_->companies = report.request().companies;
-    aside_->parameters = periodDocuments(report);
-    aside_->thread = std::thread([aside = aside_.get()] { aside->read(); });
+    aside_ = std::make_unique<AsideConnection>(
+        report.databaseName(), report.request().companies,
+        [this, parameters = periodDocuments(report)](const QString& database) {
+            documents_ = readDocuments(database, parameters);
+        });
 }
 
-SnapshotReader::~SnapshotReader() {
-    if (aside_ && aside_->thread.joinable())
-        aside_->thread.join();
-}
+SnapshotReader::~SnapshotReader() = default;
 
 Snapshot SnapshotReader::take() {
     Snapshot s = runWithoutDocuments(report_, scope_);
-    if (aside_ && aside_->thread.joinable())
-        aside_->thread.join();
-    readAside_ = aside_ && !aside_->failure;
-    s.documents = readAside_ ? std::move(aside_->documents)
+    readAside_ = aside_->finish();
+    s.documents = readAside_ ? std::move(documents_)
                              : readDocuments(report_.databaseName(), periodDocuments(report_));
     return s;
 }

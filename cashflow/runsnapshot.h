@@ -26,6 +26,7 @@ class QIODevice;
 
 namespace veska::cashflow {
 
+class AsideConnection;
 class CashFlowReport;
 
 // The scope a request's snapshots belong to; `database` is the ERP's file or
@@ -74,10 +75,10 @@ public:
     bool readAside() const { return readAside_; }
 
 private:
-    struct Aside;
     CashFlowReport& report_;
     SnapshotScope scope_;
-    std::unique_ptr<Aside> aside_;
+    std::vector<SnapshotDocument> documents_; // read aside
+    std::unique_ptr<AsideConnection> aside_;
     bool readAside_ = false;
 };
 
