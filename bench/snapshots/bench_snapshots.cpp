@@ -111,8 +111,9 @@ void BM_SyntheticRunKeepingASnapshot(benchmark::State& state) {
     syntheticRun(state, true);
 }
 
-// The two parts of keeping, one after the other on the report's connection:
-// the run's documents read, then written to the store.
+// The two parts of keeping, one after the other once the run's statement
+// has run: the run's documents read (on their own connection, as a run reads
+// them), then written to the store.
 void BM_SnapshotParts(benchmark::State& state) {
     veska::cashflow::CashFlowReport report;
     veska::cashflow::SnapshotStore store(scratch->filePath("parts.db"));
