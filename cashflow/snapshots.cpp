@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace veska::cashflow {
@@ -293,20 +294,39 @@ qint64 SnapshotStore::keep(Snapshot snapshot) {
             if (sqlite3_step(line) != SQLITE_DONE)
                 fail(sqlite3_extended_errcode(db_), false);
         }
-        Statement document(db_, "insert into documento values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const SnapshotDocument& d : snapshot.documents) {
+        // The documents go in many rows to a statement (tens of thousands of
+        // them, each statement's own work paid once per batch), in their order.
+        constexpr std::size_t kBatch = 64;
+        const auto insertDocuments = [](std::size_t rows) {
+            std::string sql = "insert into documento values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            for (std::size_t i = 1; i < rows; ++i)
+                sql += ", (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            return sql;
+        };
+        Statement batch(db_, insertDocuments(kBatch).c_str());
+        Statement single(db_, insertDocuments(1).c_str());
+        const std::vector<SnapshotDocument>& documents = snapshot.documents;
+        for (std::size_t first = 0; first < documents.size();) {
+            const bool whole = documents.size() - first >= kBatch;
+            Statement& document = whole ? batch : single;
+            const std::size_t rows = whole ? kBatch : 1;
             sqlite3_reset(document);
-            document.bind(1, id);
-            document.bindKept(2, d.key);
-            document.bindKept(3, d.tipo);
-            document.bindKept(4, d.documento);
-            document.bindKept(5, d.entidade);
-            document.bindKept(6, d.aprovacao);
-            document.bindDate(7, d.dataFluxo);
-            document.bindDate(8, d.dataVencimento);
-            document.bind(9, d.valor);
+            for (std::size_t r = 0; r < rows; ++r) {
+                const SnapshotDocument& d = documents[first + r];
+                const int at = static_cast<int>(r * 9);
+                document.bind(at + 1, id);
+                document.bindKept(at + 2, d.key);
+                document.bindKept(at + 3, d.tipo);
+                document.bindKept(at + 4, d.documento);
+                document.bindKept(at + 5, d.entidade);
+                document.bindKept(at + 6, d.aprovacao);
+                document.bindDate(at + 7, d.dataFluxo);
+                document.bindDate(at + 8, d.dataVencimento);
+                document.bind(at + 9, d.valor);
+            }
             if (sqlite3_step(document) != SQLITE_DONE)
                 fail(sqlite3_extended_errcode(db_), false);
+            first += rows;
         }
         Statement expired(db_, "delete from snapshot where tirado_em < ?");
         expired.bind(1,
