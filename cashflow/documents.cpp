@@ -7,14 +7,21 @@ namespace veska::cashflow {
 namespace {
 
 // The sources in the synthetic statement's order, in their documents form.
-QStringList documentSources(DocumentsReach reach = DocumentsReach::Days) {
+QStringList documentSources(DocumentsReach reach = DocumentsReach::Days,
+                            DocumentKinds kinds = DocumentKinds::All) {
+    const bool receipts = kinds != DocumentKinds::Payments;
+    const bool payments = kinds != DocumentKinds::Receipts;
     QStringList sources;
-    for (const QString& s :
-         {receivableTitles(Layout::Documents, reach), payableTitles(Layout::Documents),
-          exportReceivables(Layout::Documents), exchangeContractPayables(Layout::Documents),
-          chequesIssued(Layout::Documents), chequesReceived(Layout::Documents),
-          supplyForecast(Layout::Documents), cattleForecast(Layout::Documents)})
-        sources << s.trimmed();
+    for (const QString& s : {receipts ? receivableTitles(Layout::Documents, reach) : QString(),
+                             payments ? payableTitles(Layout::Documents) : QString(),
+                             receipts ? exportReceivables(Layout::Documents) : QString(),
+                             payments ? exchangeContractPayables(Layout::Documents) : QString(),
+                             payments ? chequesIssued(Layout::Documents) : QString(),
+                             receipts ? chequesReceived(Layout::Documents) : QString(),
+                             payments ? supplyForecast(Layout::Documents) : QString(),
+                             payments ? cattleForecast(Layout::Documents) : QString()})
+        if (!s.isEmpty())
+            sources << s.trimmed();
     return sources;
 }
 
@@ -120,8 +127,8 @@ select s.tipo_data, case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
     return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
 }
 
-QStringList snapshotDocumentsSql() {
-    const QStringList sources = documentSources(DocumentsReach::Period);
+QStringList snapshotDocumentsSql(DocumentKinds kinds) {
+    const QStringList sources = documentSources(DocumentsReach::Period, kinds);
     QString text = QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
 {SOURCES}

@@ -31,8 +31,12 @@ QStringList documentosSql();
 // The same documents for a snapshot of the run: only what finds a document
 // again and what it counted (CHAVE, TIPO, NUMERO_DOCUMENTO, RAZAO_SOCIAL,
 // SITUACAO_APROVACAO, DATA_FLUXO, DATA_VENCIMENTO, VALOR), in no order and
-// without the balances, so that keeping a snapshot costs little.
-QStringList snapshotDocumentsSql();
+// without the balances, so that keeping a snapshot costs little. Its
+// receipts (receivable titles, exports, received cheques) and its payments
+// (payables, exchange contracts, issued cheques, forecasts) may be read
+// apart: together they are all of them.
+enum class DocumentKinds { All, Receipts, Payments };
+QStringList snapshotDocumentsSql(DocumentKinds kinds = DocumentKinds::All);
 // The documents of the asked days and the overdue receipts in one pass
 // (:atrasados = 2), as the workbook lists them: TIPO_DATA ('PR' a day's,
 // 'VC' an overdue receipt), SECAO, DATA_FLUXO, DATA_VENCIMENTO, MOTIVO,

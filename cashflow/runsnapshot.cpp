@@ -12,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QUrl>
 
+#include <iterator>
+
 #include <algorithm>
 
 namespace veska::cashflow {
@@ -71,10 +73,11 @@ StatementParameters periodDocuments(const CashFlowReport& report) {
 }
 
 std::vector<SnapshotDocument> readDocuments(const QString& databaseName,
-                                            const StatementParameters& p) {
+                                            const StatementParameters& p,
+                                            DocumentKinds kinds = DocumentKinds::All) {
     data::Query q;
     q.setDatabaseName(databaseName);
-    q.setSql(snapshotDocumentsSql());
+    q.setSql(snapshotDocumentsSql(kinds));
     for (const auto& [name, type] : documentosFieldTypes())
         q.setFieldType(name, type);
     bindStatementParameters(q, p);
@@ -113,22 +116,36 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
     return reader.take();
 }
 
+// The receipts and the payments on a connection each: either half costs
+// about what the report's own statement does.
 SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope)
     : report_(report), scope_(std::move(scope)) {
-    aside_ = std::make_unique<AsideConnection>(
-        report.databaseName(), report.request().companies,
-        [this, parameters = periodDocuments(report)](const QString& database) {
-            documents_ = readDocuments(database, parameters);
-        });
+    const auto readAside = [this, &report](DocumentKinds kinds,
+                                           std::vector<SnapshotDocument>& into) {
+        return std::make_unique<AsideConnection>(
+            report.databaseName(), report.request().companies,
+            [&into, kinds, parameters = periodDocuments(report)](const QString& database) {
+                into = readDocuments(database, parameters, kinds);
+            });
+    };
+    receipts_ = readAside(DocumentKinds::Receipts, receiptsRead_);
+    payments_ = readAside(DocumentKinds::Payments, paymentsRead_);
 }
 
 SnapshotReader::~SnapshotReader() = default;
 
 Snapshot SnapshotReader::take() {
     Snapshot s = runWithoutDocuments(report_, scope_);
-    readAside_ = aside_->finish();
-    s.documents = readAside_ ? std::move(documents_)
-                             : readDocuments(report_.databaseName(), periodDocuments(report_));
+    const bool receipts = receipts_->finish();
+    const bool payments = payments_->finish();
+    readAside_ = receipts && payments;
+    if (readAside_) {
+        s.documents = std::move(receiptsRead_);
+        s.documents.insert(s.documents.end(), std::make_move_iterator(paymentsRead_.begin()),
+                           std::make_move_iterator(paymentsRead_.end()));
+    } else {
+        s.documents = readDocuments(report_.databaseName(), periodDocuments(report_));
+    }
     return s;
 }
 

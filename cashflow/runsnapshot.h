@@ -47,11 +47,11 @@ SnapshotScope sessionScope(const CashFlowRequest& request,
 // ones the report's outputs print.
 Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope);
 
-// Keeps a run's documents from adding to the run: they are read on a
-// connection of their own (the same database, login, current company and
-// company selection as the report's), in a thread, while the report's own
-// statement and outputs go on; take() joins them with the run's lines. Where
-// no second connection can be opened (a handle adopted from a host that
+// Keeps a run's documents from adding to the run: they are read on
+// connections of their own (the same database, login, current company and
+// company selection as the report's; the receipts on one, the payments on
+// another), in threads, while the report's own statement and outputs go on; take() joins them with
+// the run's lines. Where no second connection can be opened (a handle adopted from a host that
 // connects in a way the data layer does not, a server that refuses another
 // session), take() reads them on the report's connection, as snapshotOfRun().
 //
@@ -77,8 +77,8 @@ public:
 private:
     CashFlowReport& report_;
     SnapshotScope scope_;
-    std::vector<SnapshotDocument> documents_; // read aside
-    std::unique_ptr<AsideConnection> aside_;
+    std::vector<SnapshotDocument> receiptsRead_, paymentsRead_; // read aside
+    std::unique_ptr<AsideConnection> receipts_, payments_;
     bool readAside_ = false;
 };
 
