@@ -97,7 +97,8 @@ std::vector<std::string> rowsOf(const QStringList& sql, const ReportParams& p, c
 
 // The workbook's statement lists, in one pass, the period's documents and
 // the overdue receipts exactly as the documents statement lists each, in the
-// same order; the snapshot's statement the period's documents, in any order.
+// same order; the snapshot's statement the period's documents, in any order,
+// and so do its receipts and its payments together.
 void expectOnePassListsAsTheDrillDown(const ReportParams& p, const QString& database) {
     using namespace veska::cashflow;
     const QStringList shown{"SECAO",
@@ -127,9 +128,16 @@ void expectOnePassListsAsTheDrillDown(const ReportParams& p, const QString& data
     std::vector<std::string> snapshot =
         rowsOf(snapshotDocumentsSql(), p, from, to, 0, kept, database);
     std::vector<std::string> listed = rowsOf(documentosSql(), p, from, to, 0, kept, database);
+    std::vector<std::string> halves =
+        rowsOf(snapshotDocumentsSql(DocumentKinds::Receipts), p, from, to, 0, kept, database);
+    for (std::string& row :
+         rowsOf(snapshotDocumentsSql(DocumentKinds::Payments), p, from, to, 0, kept, database))
+        halves.push_back(std::move(row));
     std::sort(snapshot.begin(), snapshot.end());
     std::sort(listed.begin(), listed.end());
+    std::sort(halves.begin(), halves.end());
     EXPECT_EQ(snapshot, listed);
+    EXPECT_EQ(halves, listed);
 }
 
 constexpr double kCent = 0.005;
