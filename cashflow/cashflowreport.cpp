@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <iterator>
 
 namespace veska::cashflow {
 
@@ -322,10 +323,10 @@ void workbookDocuments(data::Query& q, std::vector<WorkbookDocument>& documents,
 // The workbook's documents statement of the current request's period on the
 // database component `database`: :atrasados as documents.h has it.
 void readWorkbookDocuments(const QString& database, StatementParameters p, int atrasados,
-                           std::vector<WorkbookDocument>& documents,
+                           DocumentKinds kinds, std::vector<WorkbookDocument>& documents,
                            std::vector<WorkbookDocument>& overdue) {
     data::Query docs;
-    setStatement(docs, database, workbookDocumentsSql(), documentosFieldTypes());
+    setStatement(docs, database, workbookDocumentsSql(kinds), documentosFieldTypes());
     p.atrasados = atrasados;
     bindStatementParameters(docs, p);
     docs.open();
@@ -489,24 +490,35 @@ void CashFlowReport::writeWorkbook(const QString& path, const Comparison* compar
     const std::vector<FlowLine> lines = syntheticLines();
     // The documents of every day of the period and the overdue receipts,
     // through statements of their own so that the current request's stays
-    // as it is: the overdue ones on a second connection while the period's
-    // are read, or both in one pass where there is no second connection.
+    // as it is: the period's payments and the overdue receipts each on a
+    // connection of its own while the period's receipts are read here, or
+    // all in one pass where there is no second connection.
     StatementParameters p = parameters_;
     p.diaInicial = request_.from;
     p.diaFinal = request_.to;
     p.saldoAnterior = parameters_.saldoInicial;
-    std::vector<WorkbookDocument> documents, overdue, overdueAside, none;
-    AsideConnection aside(databaseName_, request_.companies, [&](const QString& database) {
-        readWorkbookDocuments(database, p, 1, none, overdueAside);
+    using Kinds = DocumentKinds;
+    std::vector<WorkbookDocument> documents, overdue;
+    std::vector<WorkbookDocument> paymentsAside, overdueAside, noneOfPayments, noneOfOverdue, none;
+    AsideConnection payments(databaseName_, request_.companies, [&](const QString& database) {
+        readWorkbookDocuments(database, p, 0, Kinds::Payments, paymentsAside, noneOfPayments);
     });
-    if (!aside.started()) {
-        readWorkbookDocuments(databaseName_, p, 2, documents, overdue);
+    AsideConnection late(databaseName_, request_.companies, [&](const QString& database) {
+        readWorkbookDocuments(database, p, 1, Kinds::Receipts, noneOfOverdue, overdueAside);
+    });
+    if (!payments.started() && !late.started()) {
+        readWorkbookDocuments(databaseName_, p, 2, Kinds::All, documents, overdue);
     } else {
-        readWorkbookDocuments(databaseName_, p, 0, documents, overdue);
-        if (aside.finish())
+        readWorkbookDocuments(databaseName_, p, 0, Kinds::Receipts, documents, none);
+        if (payments.finish())
+            documents.insert(documents.end(), std::make_move_iterator(paymentsAside.begin()),
+                             std::make_move_iterator(paymentsAside.end()));
+        else
+            readWorkbookDocuments(databaseName_, p, 0, Kinds::Payments, documents, none);
+        if (late.finish())
             overdue = std::move(overdueAside);
         else
-            readWorkbookDocuments(databaseName_, p, 1, none, overdue);
+            readWorkbookDocuments(databaseName_, p, 1, Kinds::Receipts, none, overdue);
     }
 
     WorkbookHeader header;

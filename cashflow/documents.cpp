@@ -104,8 +104,8 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
 
 // What the workbook lists of the documents, the period's and the overdue
 // receipts in one pass: the sources' work is then done once for both.
-QStringList workbookDocumentsSql() {
-    const QStringList sources = documentSources(DocumentsReach::Period);
+QStringList workbookDocumentsSql(DocumentKinds kinds) {
+    const QStringList sources = documentSources(DocumentsReach::Period, kinds);
     QString text = QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
 {SOURCES}
