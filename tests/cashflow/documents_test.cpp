@@ -125,6 +125,17 @@ void expectOnePassListsAsTheDrillDown(const ReportParams& p, const QString& data
         rowsOf(workbookDocumentsSql(), p, from, to, 2, shown, database, &overdue);
     EXPECT_EQ(period, rowsOf(documentosSql(), p, from, to, 0, shown, database));
     EXPECT_EQ(overdue, rowsOf(documentosSql(), p, from, to, 1, shown, database));
+    // Receipts come first: the receipts' rows, then the payments', are the
+    // period's in its order.
+    std::vector<std::string> receiptsThenPayments =
+        rowsOf(workbookDocumentsSql(DocumentKinds::Receipts), p, from, to, 0, shown, database);
+    for (std::string& row :
+         rowsOf(workbookDocumentsSql(DocumentKinds::Payments), p, from, to, 0, shown, database))
+        receiptsThenPayments.push_back(std::move(row));
+    EXPECT_EQ(receiptsThenPayments, period);
+    EXPECT_EQ(
+        rowsOf(workbookDocumentsSql(DocumentKinds::Receipts), p, from, to, 1, shown, database),
+        overdue);
     std::vector<std::string> snapshot =
         rowsOf(snapshotDocumentsSql(), p, from, to, 0, kept, database);
     std::vector<std::string> listed = rowsOf(documentosSql(), p, from, to, 0, kept, database);
