@@ -82,9 +82,12 @@ AsideConnection::AsideConnection(const QString& databaseName, const QList<int>& 
                       .arg(c.port() > 0 ? c.port() : 5432)
                       .arg(c.databaseName())
                << QStringLiteral("PASSWORD=") + c.password();
-    else if (QFileInfo(c.databaseName()).isFile())
+    else if (QFileInfo(c.databaseName()).isFile()) {
         params << QStringLiteral("SERVER NAME=") + c.databaseName();
-    else
+        // A file the report may only read is only read here too.
+        if (c.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+            params << QStringLiteral("OPEN MODE=READ ONLY");
+    } else
         return;
     data::Query ask;
     ask.setDatabaseName(databaseName);
