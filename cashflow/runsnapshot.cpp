@@ -120,8 +120,7 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
 // about what the report's own statement does.
 SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope)
     : report_(report), scope_(std::move(scope)) {
-    const auto readAside = [this, &report](DocumentKinds kinds,
-                                           std::vector<SnapshotDocument>& into) {
+    const auto readAside = [&report](DocumentKinds kinds, std::vector<SnapshotDocument>& into) {
         return std::make_unique<AsideConnection>(
             report.databaseName(), report.request().companies,
             [&into, kinds, parameters = periodDocuments(report)](const QString& database) {
