@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 namespace veska::cashflow {
@@ -23,6 +24,13 @@ namespace {
 // load (a process that used SQLite already keeps its count, and the work
 // aside then only runs slower).
 [[maybe_unused]] const int kNoAllocationCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
+// The data layer names and counts its connections in tables of the process:
+// two connections aside are opened and closed one at a time.
+std::mutex& connecting() {
+    static std::mutex m;
+    return m;
+}
 
 } // namespace
 
@@ -38,7 +46,10 @@ struct AsideConnection::Thread {
 
     void run() {
         try {
-            database.open();
+            {
+                const std::lock_guard<std::mutex> one(connecting());
+                database.open();
+            }
             const QString name = database.databaseName();
             data::Query q;
             q.setDatabaseName(name);
@@ -60,6 +71,7 @@ struct AsideConnection::Thread {
             failure = std::current_exception();
         }
         try {
+            const std::lock_guard<std::mutex> one(connecting());
             database.close();
         } catch (...) {
             // what was done stands; a failure of the work is the one that counts
@@ -89,15 +101,22 @@ AsideConnection::AsideConnection(const QString& databaseName, const QList<int>& 
             params << QStringLiteral("OPEN MODE=READ ONLY");
     } else
         return;
-    data::Query ask;
-    ask.setDatabaseName(databaseName);
-    ask.setSql(QStringLiteral("select /*PRG #8142*/ user p_username from dual"));
-    ask.open();
-    params << QStringLiteral("USER NAME=") + ask.field(0).asString();
-    ask.setSql(QStringLiteral("select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual"));
-    ask.open();
-    const int company = ask.field(0).isNull() ? 0 : static_cast<int>(ask.field(0).asInteger());
-    ask.close();
+    // The login and the current company, as the report's session has them;
+    // a session that cannot tell gets no second connection.
+    int company = 0;
+    try {
+        data::Query ask;
+        ask.setDatabaseName(databaseName);
+        ask.setSql(QStringLiteral("select /*PRG #8142*/ user p_username from dual"));
+        ask.open();
+        params << QStringLiteral("USER NAME=") + ask.field(0).asString();
+        ask.setSql(QStringLiteral("select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual"));
+        ask.open();
+        company = ask.field(0).isNull() ? 0 : static_cast<int>(ask.field(0).asInteger());
+        ask.close();
+    } catch (const data::DatabaseError&) {
+        return;
+    }
 
     static std::atomic<int> connections{0};
     thread_ = std::make_unique<Thread>();
@@ -110,7 +129,13 @@ AsideConnection::AsideConnection(const QString& databaseName, const QList<int>& 
     thread_->company = company;
     thread_->companies = companies;
     thread_->work = std::move(work);
-    thread_->thread = std::thread([t = thread_.get()] { t->run(); });
+}
+
+void AsideConnection::start() {
+    if (thread_ && !thread_->thread.joinable() && !started_) {
+        thread_->thread = std::thread([t = thread_.get()] { t->run(); });
+        started_ = true;
+    }
 }
 
 AsideConnection::~AsideConnection() {
@@ -119,7 +144,7 @@ AsideConnection::~AsideConnection() {
 }
 
 bool AsideConnection::finish() {
-    if (!thread_)
+    if (!started_)
         return false;
     if (thread_->thread.joinable())
         thread_->thread.join();

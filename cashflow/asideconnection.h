@@ -6,6 +6,7 @@
 //
 //   AsideConnection overdue(QStringLiteral("Data_Base"), request.companies,
 //                           [&](const QString& database) { rows = read(database); });
+//   overdue.start();
 //   report.statement();                       // meanwhile
 //   if (!overdue.finish())
 //       rows = read(QStringLiteral("Data_Base"));   // the work was not done aside
@@ -27,13 +28,17 @@ namespace veska::cashflow {
 class AsideConnection {
 public:
     using Work = std::function<void(const QString& databaseName)>;
+    // Makes the second connection's component; start() sets the work going.
+    // Every connection aside of one run is made before any starts: the
+    // threads then only read the session's list of components.
     AsideConnection(const QString& databaseName, const QList<int>& companies, Work work);
     ~AsideConnection();
     AsideConnection(const AsideConnection&) = delete;
     AsideConnection& operator=(const AsideConnection&) = delete;
 
+    void start();
     // Whether the work was started on a second connection.
-    bool started() const { return thread_ != nullptr; }
+    bool started() const { return started_; }
     // Waits for the work; true when it ran to its end on the second
     // connection.
     bool finish();
@@ -41,6 +46,7 @@ public:
 private:
     struct Thread;
     std::unique_ptr<Thread> thread_;
+    bool started_ = false;
 };
 
 } // namespace veska::cashflow

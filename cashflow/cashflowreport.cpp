@@ -506,6 +506,13 @@ void CashFlowReport::writeWorkbook(const QString& path, const Comparison* compar
     AsideConnection late(databaseName_, request_.companies, [&](const QString& database) {
         readWorkbookDocuments(database, p, 1, Kinds::Receipts, noneOfOverdue, overdueAside);
     });
+    payments.start();
+    late.start();
+    // Both threads end before either component goes from the session's list.
+    const auto joined = qScopeGuard([&payments, &late] {
+        payments.finish();
+        late.finish();
+    });
     if (!payments.started() && !late.started()) {
         readWorkbookDocuments(databaseName_, p, 2, Kinds::All, documents, overdue);
     } else {

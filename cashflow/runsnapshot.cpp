@@ -129,9 +129,15 @@ SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope)
     };
     receipts_ = readAside(DocumentKinds::Receipts, receiptsRead_);
     payments_ = readAside(DocumentKinds::Payments, paymentsRead_);
+    receipts_->start();
+    payments_->start();
 }
 
-SnapshotReader::~SnapshotReader() = default;
+// Both threads end before either component goes from the session's list.
+SnapshotReader::~SnapshotReader() {
+    receipts_->finish();
+    payments_->finish();
+}
 
 Snapshot SnapshotReader::take() {
     Snapshot s = runWithoutDocuments(report_, scope_);
