@@ -1,5 +1,6 @@
 #include "cashflowreport.h"
 
+#include "cashflow/asideconnection.h"
 #include "cashflow/documents.h"
 #include "cashflow/statements.h"
 #include "cashflow/workbook.h"
@@ -16,6 +17,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <iterator>
 
 namespace veska::cashflow {
 
@@ -305,29 +307,55 @@ BalanceGuard CashFlowReport::balanceGuard() {
 
 namespace {
 
-// The documents statement's rows as the workbook lists them.
-std::vector<WorkbookDocument> workbookDocuments(data::Query& q) {
-    std::vector<WorkbookDocument> documents;
-    const auto text = [&q](const char* name) {
-        return q.fieldByName(QLatin1String(name)).asString().trimmed();
+// The workbook's documents statement's rows: a day's into `documents`, an
+// overdue receipt's into `overdue`.
+void workbookDocuments(data::Query& q, std::vector<WorkbookDocument>& documents,
+                       std::vector<WorkbookDocument>& overdue) {
+    // The fields found once: tens of thousands of rows read them.
+    const auto field = [&q](const char* name) -> const data::Field& {
+        return q.fieldByName(QLatin1String(name));
     };
+    const data::Field& kind = field("TIPO_DATA");
+    const data::Field& dataFluxo = field("DATA_FLUXO");
+    const data::Field& dataVencimento = field("DATA_VENCIMENTO");
+    const data::Field& tipo = field("TIPO");
+    const data::Field& numero = field("NUMERO_DOCUMENTO");
+    const data::Field& codigo = field("CODIGO_ENTIDADE");
+    const data::Field& razao = field("RAZAO_SOCIAL");
+    const data::Field& aprovacao = field("SITUACAO_APROVACAO");
+    const data::Field& motivo = field("MOTIVO");
+    const data::Field& valor = field("VALOR");
+    documents.reserve(static_cast<std::size_t>(std::max(0, q.recordCount())));
     for (q.first(); !q.eof(); q.next()) {
         WorkbookDocument d;
-        d.dataFluxo = q.fieldByName(QStringLiteral("DATA_FLUXO")).asDate();
-        d.dataVencimento = q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDate();
-        d.tipo = text("TIPO");
-        d.documento = text("NUMERO_DOCUMENTO");
-        const QString code = text("CODIGO_ENTIDADE");
-        const QString name = text("RAZAO_SOCIAL");
+        d.dataFluxo = dataFluxo.asDate();
+        d.dataVencimento = dataVencimento.asDate();
+        d.tipo = tipo.asString().trimmed();
+        d.documento = numero.asString().trimmed();
+        const QString code = codigo.asString().trimmed();
+        const QString name = razao.asString().trimmed();
         d.entidade = code.isEmpty()   ? name
                      : name.isEmpty() ? code
                                       : code + QLatin1String(" - ") + name;
-        d.aprovacao = text("SITUACAO_APROVACAO");
-        d.reason = text("MOTIVO");
-        d.valor = q.fieldByName(QStringLiteral("VALOR")).asFloat();
-        documents.push_back(d);
+        d.aprovacao = aprovacao.asString().trimmed();
+        d.reason = motivo.asString().trimmed();
+        d.valor = valor.asFloat();
+        (kind.asString() == QLatin1String("VC") ? overdue : documents).push_back(std::move(d));
     }
-    return documents;
+}
+
+// The workbook's documents statement of the current request's period on the
+// database component `database`: :atrasados as documents.h has it.
+void readWorkbookDocuments(const QString& database, StatementParameters p, int atrasados,
+                           DocumentKinds kinds, std::vector<WorkbookDocument>& documents,
+                           std::vector<WorkbookDocument>& overdue) {
+    data::Query docs;
+    setStatement(docs, database, workbookDocumentsSql(kinds), documentosFieldTypes());
+    p.atrasados = atrasados;
+    bindStatementParameters(docs, p);
+    docs.open();
+    workbookDocuments(docs, documents, overdue);
+    docs.close();
 }
 
 } // namespace
@@ -484,15 +512,45 @@ QStringList CashFlowReport::workGuardLines() {
 
 void CashFlowReport::writeWorkbook(const QString& path, const Comparison* comparison) {
     const std::vector<FlowLine> lines = syntheticLines();
-    // The documents of every day of the period, then the overdue receipts,
-    // through a statement of their own so that the current request's stays
-    // as it is.
-    data::Query docs;
-    openDocuments(docs, request_.from, request_.to, false);
-    const std::vector<WorkbookDocument> documents = workbookDocuments(docs);
-    openDocuments(docs, request_.from, request_.to, true);
-    const std::vector<WorkbookDocument> overdue = workbookDocuments(docs);
-    docs.close();
+    // The documents of every day of the period and the overdue receipts,
+    // through statements of their own so that the current request's stays
+    // as it is: the period's payments and the overdue receipts each on a
+    // connection of its own while the period's receipts are read here, or
+    // all in one pass where there is no second connection.
+    StatementParameters p = parameters_;
+    p.diaInicial = request_.from;
+    p.diaFinal = request_.to;
+    p.saldoAnterior = parameters_.saldoInicial;
+    using Kinds = DocumentKinds;
+    std::vector<WorkbookDocument> documents, overdue;
+    std::vector<WorkbookDocument> paymentsAside, overdueAside, noneOfPayments, noneOfOverdue, none;
+    AsideConnection payments(databaseName_, request_.companies, [&](const QString& database) {
+        readWorkbookDocuments(database, p, 0, Kinds::Payments, paymentsAside, noneOfPayments);
+    });
+    AsideConnection late(databaseName_, request_.companies, [&](const QString& database) {
+        readWorkbookDocuments(database, p, 1, Kinds::Receipts, noneOfOverdue, overdueAside);
+    });
+    payments.start();
+    late.start();
+    // Both threads end before either component goes from the session's list.
+    const auto joined = qScopeGuard([&payments, &late] {
+        payments.finish();
+        late.finish();
+    });
+    if (!payments.started() && !late.started()) {
+        readWorkbookDocuments(databaseName_, p, 2, Kinds::All, documents, overdue);
+    } else {
+        readWorkbookDocuments(databaseName_, p, 0, Kinds::Receipts, documents, none);
+        if (payments.finish())
+            documents.insert(documents.end(), std::make_move_iterator(paymentsAside.begin()),
+                             std::make_move_iterator(paymentsAside.end()));
+        else
+            readWorkbookDocuments(databaseName_, p, 0, Kinds::Payments, documents, none);
+        if (late.finish())
+            overdue = std::move(overdueAside);
+        else
+            readWorkbookDocuments(databaseName_, p, 1, Kinds::Receipts, none, overdue);
+    }
 
     WorkbookHeader header;
     header.companies = documentsAsk_.companies;

@@ -7,14 +7,21 @@ namespace veska::cashflow {
 namespace {
 
 // The sources in the synthetic statement's order, in their documents form.
-QStringList documentSources() {
+QStringList documentSources(DocumentsReach reach = DocumentsReach::Days,
+                            DocumentKinds kinds = DocumentKinds::All) {
+    const bool receipts = kinds != DocumentKinds::Payments;
+    const bool payments = kinds != DocumentKinds::Receipts;
     QStringList sources;
-    for (const QString& s :
-         {receivableTitles(Layout::Documents), payableTitles(Layout::Documents),
-          exportReceivables(Layout::Documents), exchangeContractPayables(Layout::Documents),
-          chequesIssued(Layout::Documents), chequesReceived(Layout::Documents),
-          supplyForecast(Layout::Documents), cattleForecast(Layout::Documents)})
-        sources << s.trimmed();
+    for (const QString& s : {receipts ? receivableTitles(Layout::Documents, reach) : QString(),
+                             payments ? payableTitles(Layout::Documents) : QString(),
+                             receipts ? exportReceivables(Layout::Documents) : QString(),
+                             payments ? exchangeContractPayables(Layout::Documents) : QString(),
+                             payments ? chequesIssued(Layout::Documents) : QString(),
+                             receipts ? chequesReceived(Layout::Documents) : QString(),
+                             payments ? supplyForecast(Layout::Documents) : QString(),
+                             payments ? cattleForecast(Layout::Documents) : QString()})
+        if (!s.isEmpty())
+            sources << s.trimmed();
     return sources;
 }
 
@@ -33,6 +40,14 @@ const char* const kReason = R"SQL(case when s.data <> s.data_vencimento then
                                                  + s.dias_prorrogacao, 'D') in ('1', '7')
                                     then ' + fim de semana' else ' + feriado' end end, 4)
        end)SQL";
+
+// Whether a row of the sources is listed. Only receipts fall overdue; a
+// source with no routine to spare lists every row it has, so the listing is
+// asked here once more.
+QString listedRow(const QString& alias) {
+    return listedDocument(alias + QStringLiteral(".tipo_data"), alias + QStringLiteral(".data")) +
+           QStringLiteral(" and (%1.tipo_data = 'PR' or %1.tipo in ('R', 'RC'))").arg(alias);
+}
 
 } // namespace
 
@@ -81,19 +96,39 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
           s.data_vencimento, s.valor)SQL");
     text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
     text.replace(QStringLiteral("{REASON}"), QString::fromUtf8(kReason));
-    // Only receipts fall overdue; a source with no routine to spare lists
-    // every row it has, so the listing is asked here once more.
     for (const QString& alias : {QStringLiteral("s"), QStringLiteral("f")})
-        text.replace(
-            QStringLiteral("{LISTED_%1}").arg(alias.toUpper()),
-            listedDocument(alias + QStringLiteral(".tipo_data"), alias + QStringLiteral(".data")) +
-                QStringLiteral(" and (:atrasados = 0 or %1.tipo in ('R', 'RC'))").arg(alias));
+        text.replace(QStringLiteral("{LISTED_%1}").arg(alias.toUpper()), listedRow(alias));
     text.replace(QStringLiteral("{HEADER}"), headerColumns());
     return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
 }
 
-QStringList snapshotDocumentsSql() {
-    const QStringList sources = documentSources();
+// What the workbook lists of the documents, the period's and the overdue
+// receipts in one pass: the sources' work is then done once for both.
+QStringList workbookDocumentsSql(DocumentKinds kinds) {
+    const QStringList sources = documentSources(DocumentsReach::Period, kinds);
+    QString text = QStringLiteral(R"SQL(
+with /*PRG #8142 */ fontes as (
+{SOURCES}
+)
+select s.tipo_data, case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
+            when s.situacao_aprovacao = 'N' then 4 else 3 end secao,
+       s.data data_fluxo, s.data_vencimento,
+       {REASON} motivo,
+       s.numero_documento, s.codigo_entidade, s.razao_social, s.tipo, s.situacao_aprovacao,
+       s.valor
+  from fontes s
+ where s.valor > 0
+   and {LISTED}
+ order by secao, s.data, s.razao_social, s.data_emissao, s.numero_documento, s.codigo_entidade,
+          s.data_vencimento, s.valor)SQL");
+    text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
+    text.replace(QStringLiteral("{REASON}"), QString::fromUtf8(kReason));
+    text.replace(QStringLiteral("{LISTED}"), listedRow(QStringLiteral("s")));
+    return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
+}
+
+QStringList snapshotDocumentsSql(DocumentKinds kinds) {
+    const QStringList sources = documentSources(DocumentsReach::Period, kinds);
     QString text = QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
 {SOURCES}
@@ -104,9 +139,7 @@ select s.chave, s.tipo, s.numero_documento, s.razao_social, s.situacao_aprovacao
  where s.valor > 0
    and {LISTED})SQL");
     text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
-    text.replace(QStringLiteral("{LISTED}"),
-                 listedDocument(QStringLiteral("s.tipo_data"), QStringLiteral("s.data")) +
-                     QStringLiteral(" and (:atrasados = 0 or s.tipo in ('R', 'RC'))"));
+    text.replace(QStringLiteral("{LISTED}"), listedRow(QStringLiteral("s")));
     return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
 }
 

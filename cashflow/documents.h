@@ -27,12 +27,27 @@
 
 namespace veska::cashflow {
 
+// The documents' receipts (receivable titles, exports, received cheques) and
+// payments (payables, exchange contracts, issued cheques, forecasts).
+enum class DocumentKinds { All, Receipts, Payments };
+
 QStringList documentosSql();
 // The same documents for a snapshot of the run: only what finds a document
 // again and what it counted (CHAVE, TIPO, NUMERO_DOCUMENTO, RAZAO_SOCIAL,
 // SITUACAO_APROVACAO, DATA_FLUXO, DATA_VENCIMENTO, VALOR), in no order and
-// without the balances, so that keeping a snapshot costs little.
-QStringList snapshotDocumentsSql();
+// without the balances, so that keeping a snapshot costs little. Its
+// receipts and its payments may be read apart: together they are all of
+// them.
+QStringList snapshotDocumentsSql(DocumentKinds kinds = DocumentKinds::All);
+// The documents of the asked days and the overdue receipts in one pass
+// (:atrasados = 2), as the workbook lists them: TIPO_DATA ('PR' a day's,
+// 'VC' an overdue receipt), SECAO, DATA_FLUXO, DATA_VENCIMENTO, MOTIVO,
+// NUMERO_DOCUMENTO, CODIGO_ENTIDADE, RAZAO_SOCIAL, TIPO, SITUACAO_APROVACAO
+// and VALOR, in the order of the documents statement, so that either kind
+// comes in the order its own listing gives. Receipts come before payments
+// (SECAO), so the receipts' rows and then the payments' are all of them in
+// that order.
+QStringList workbookDocumentsSql(DocumentKinds kinds = DocumentKinds::All);
 FieldTypes documentosFieldTypes();
 
 } // namespace veska::cashflow

@@ -89,7 +89,8 @@ struct StatementParameters {
     int pagar = 1;
     int receber = 1;
     // The documents statement's own: the asked days, the overdue switch
-    // (1/0) and the balance carried into the first asked day.
+    // (1 the overdue receipts, 0 the asked days; the workbook's statement
+    // takes 2, both) and the balance carried into the first asked day.
     QDate diaInicial;
     QDate diaFinal;
     int atrasados = 0;

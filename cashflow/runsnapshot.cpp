@@ -1,5 +1,6 @@
 #include "cashflow/runsnapshot.h"
 
+#include "cashflow/asideconnection.h"
 #include "cashflow/cashflowreport.h"
 #include "cashflow/documents.h"
 #include "platform/data/database.h"
@@ -10,6 +11,10 @@
 #include <QIODevice>
 #include <QSqlDatabase>
 #include <QUrl>
+
+#include <iterator>
+
+#include <algorithm>
 
 namespace veska::cashflow {
 
@@ -54,7 +59,45 @@ SnapshotScope sessionScope(const CashFlowRequest& request, const QString& databa
     return scopeOf(request, database, user.field(0).asString());
 }
 
-Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
+namespace {
+
+// The parameters of the documents of every day of the period, as a day's
+// drill-down lists them.
+StatementParameters periodDocuments(const CashFlowReport& report) {
+    StatementParameters p = report.parameters();
+    p.diaInicial = report.request().from;
+    p.diaFinal = report.request().to;
+    p.atrasados = 0;
+    p.saldoAnterior = p.saldoInicial;
+    return p;
+}
+
+std::vector<SnapshotDocument> readDocuments(const QString& databaseName,
+                                            const StatementParameters& p,
+                                            DocumentKinds kinds = DocumentKinds::All) {
+    data::Query q;
+    q.setDatabaseName(databaseName);
+    q.setSql(snapshotDocumentsSql(kinds));
+    for (const auto& [name, type] : documentosFieldTypes())
+        q.setFieldType(name, type);
+    bindStatementParameters(q, p);
+    q.open();
+    const auto text = [&q](const char* name) {
+        return q.fieldByName(QLatin1String(name)).asString();
+    };
+    std::vector<SnapshotDocument> documents;
+    documents.reserve(static_cast<std::size_t>(std::max(0, q.recordCount())));
+    for (q.first(); !q.eof(); q.next())
+        documents.push_back({text("CHAVE"), text("TIPO"), text("NUMERO_DOCUMENTO"),
+                             text("RAZAO_SOCIAL"), text("SITUACAO_APROVACAO"),
+                             q.fieldByName(QStringLiteral("DATA_FLUXO")).asDate(),
+                             q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDate(),
+                             q.fieldByName(QStringLiteral("VALOR")).asFloat()});
+    q.close();
+    return documents;
+}
+
+Snapshot runWithoutDocuments(CashFlowReport& report, const SnapshotScope& scope) {
     const CashFlowRequest& request = report.request();
     Snapshot s;
     s.scope = scope;
@@ -63,30 +106,51 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
     s.baseDate = request.baseDate;
     s.openingBalance = report.parameters().saldoInicial;
     s.lines = dayLines(report.statement());
+    return s;
+}
 
-    // The documents of every day of the period, as a day's drill-down lists them.
-    StatementParameters p = report.parameters();
-    p.diaInicial = request.from;
-    p.diaFinal = request.to;
-    p.atrasados = 0;
-    p.saldoAnterior = p.saldoInicial;
-    data::Query q;
-    q.setDatabaseName(report.databaseName());
-    q.setSql(snapshotDocumentsSql());
-    for (const auto& [name, type] : documentosFieldTypes())
-        q.setFieldType(name, type);
-    bindStatementParameters(q, p);
-    q.open();
-    const auto text = [&q](const char* name) {
-        return q.fieldByName(QLatin1String(name)).asString();
+} // namespace
+
+Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
+    SnapshotReader reader(report, scope);
+    return reader.take();
+}
+
+// The receipts and the payments on a connection each: either half costs
+// about what the report's own statement does.
+SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope)
+    : report_(report), scope_(std::move(scope)) {
+    const auto readAside = [&report](DocumentKinds kinds, std::vector<SnapshotDocument>& into) {
+        return std::make_unique<AsideConnection>(
+            report.databaseName(), report.request().companies,
+            [&into, kinds, parameters = periodDocuments(report)](const QString& database) {
+                into = readDocuments(database, parameters, kinds);
+            });
     };
-    for (q.first(); !q.eof(); q.next())
-        s.documents.push_back({text("CHAVE"), text("TIPO"), text("NUMERO_DOCUMENTO"),
-                               text("RAZAO_SOCIAL"), text("SITUACAO_APROVACAO"),
-                               q.fieldByName(QStringLiteral("DATA_FLUXO")).asDate(),
-                               q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDate(),
-                               q.fieldByName(QStringLiteral("VALOR")).asFloat()});
-    q.close();
+    receipts_ = readAside(DocumentKinds::Receipts, receiptsRead_);
+    payments_ = readAside(DocumentKinds::Payments, paymentsRead_);
+    receipts_->start();
+    payments_->start();
+}
+
+// Both threads end before either component goes from the session's list.
+SnapshotReader::~SnapshotReader() {
+    receipts_->finish();
+    payments_->finish();
+}
+
+Snapshot SnapshotReader::take() {
+    Snapshot s = runWithoutDocuments(report_, scope_);
+    const bool receipts = receipts_->finish();
+    const bool payments = payments_->finish();
+    readAside_ = receipts && payments;
+    if (readAside_) {
+        s.documents = std::move(receiptsRead_);
+        s.documents.insert(s.documents.end(), std::make_move_iterator(paymentsRead_.begin()),
+                           std::make_move_iterator(paymentsRead_.end()));
+    } else {
+        s.documents = readDocuments(report_.databaseName(), periodDocuments(report_));
+    }
     return s;
 }
 

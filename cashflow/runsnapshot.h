@@ -20,10 +20,13 @@
 #include "cashflow/comparison.h"
 #include "cashflow/request.h"
 
+#include <memory>
+
 class QIODevice;
 
 namespace veska::cashflow {
 
+class AsideConnection;
 class CashFlowReport;
 
 // The scope a request's snapshots belong to; `database` is the ERP's file or
@@ -39,9 +42,45 @@ SnapshotScope sessionScope(const CashFlowRequest& request,
 
 // The current request's run (a synthetic one, prepared) as a snapshot: its
 // lines, its documents over the whole period, its request. Runs the
-// documents statement once; the synthetic statement's rows are the ones the
-// report's outputs print.
+// documents statement once, beside the synthetic statement when that has not
+// run yet (SnapshotReader below); the synthetic statement's rows are the
+// ones the report's outputs print.
 Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope);
+
+// Keeps a run's documents from adding to the run: they are read on
+// connections of their own (the same database, login, current company and
+// company selection as the report's; the receipts on one, the payments on
+// another), in threads, while the report's own statement and outputs go on; take() joins them with
+// the run's lines. Where no second connection can be opened (a handle adopted from a host that
+// connects in a way the data layer does not, a server that refuses another
+// session), take() reads them on the report's connection, as snapshotOfRun().
+//
+//   report.prepare(request);
+//   SnapshotReader documents(report, scope);   // starts reading
+//   report.writePdf(path);                     // meanwhile
+//   store.keep(documents.take());
+class SnapshotReader {
+public:
+    // `report` is prepared for a synthetic run and outlives the reader.
+    SnapshotReader(CashFlowReport& report, SnapshotScope scope);
+    ~SnapshotReader();
+    SnapshotReader(const SnapshotReader&) = delete;
+    SnapshotReader& operator=(const SnapshotReader&) = delete;
+
+    // The snapshot of the run; waits for the documents. Throws the database's
+    // error when the documents cannot be read on either connection.
+    Snapshot take();
+    // Whether the documents were read on a connection of their own (known
+    // after take()).
+    bool readAside() const { return readAside_; }
+
+private:
+    CashFlowReport& report_;
+    SnapshotScope scope_;
+    std::vector<SnapshotDocument> receiptsRead_, paymentsRead_; // read aside
+    std::unique_ptr<AsideConnection> receipts_, payments_;
+    bool readAside_ = false;
+};
 
 // The ERP's answers about changed documents, asked on the database component
 // `databaseName` at the base date of the run `now`.

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
 namespace veska::cashflow {
@@ -112,6 +114,25 @@ public:
     void bind(int i, const QString& text) {
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(s_, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    // A text that stays as it is until the statement has run: SQLite reads
+    // it where it is (an empty text, as bind() gives, for a null one).
+    void bindKept(int i, const QString& text) {
+        if (text.isEmpty())
+            sqlite3_bind_text(s_, i, "", 0, SQLITE_STATIC);
+        else
+            sqlite3_bind_text16(s_, i, text.constData(), static_cast<int>(text.size() * 2),
+                                SQLITE_STATIC);
+    }
+    // A date as ISO text (what isoDate() gives), without a QString between.
+    void bindDate(int i, const QDate& d) {
+        if (!d.isValid() || d.year() < 0 || d.year() > 9999) {
+            bind(i, isoDate(d));
+            return;
+        }
+        char text[11];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        sqlite3_bind_text(s_, i, text, 10, SQLITE_TRANSIENT);
     }
     void bind(int i, double value) { sqlite3_bind_double(s_, i, value); }
     void bind(int i, qint64 value) { sqlite3_bind_int64(s_, i, value); }
@@ -216,6 +237,7 @@ void SnapshotStore::open() {
     // Another run of the same user may be keeping its snapshot right now.
     sqlite3_busy_timeout(db_, 3000);
     exec("pragma foreign_keys = on");
+    exec(qgetenv("PRAGMAS").constData());
     exec("begin immediate");
     try {
         exec(kSchema);
@@ -272,20 +294,39 @@ qint64 SnapshotStore::keep(Snapshot snapshot) {
             if (sqlite3_step(line) != SQLITE_DONE)
                 fail(sqlite3_extended_errcode(db_), false);
         }
-        Statement document(db_, "insert into documento values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const SnapshotDocument& d : snapshot.documents) {
+        // The documents go in many rows to a statement (tens of thousands of
+        // them, each statement's own work paid once per batch), in their order.
+        constexpr std::size_t kBatch = 64;
+        const auto insertDocuments = [](std::size_t rows) {
+            std::string sql = "insert into documento values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            for (std::size_t i = 1; i < rows; ++i)
+                sql += ", (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            return sql;
+        };
+        Statement batch(db_, insertDocuments(kBatch).c_str());
+        Statement single(db_, insertDocuments(1).c_str());
+        const std::vector<SnapshotDocument>& documents = snapshot.documents;
+        for (std::size_t first = 0; first < documents.size();) {
+            const bool whole = documents.size() - first >= kBatch;
+            Statement& document = whole ? batch : single;
+            const std::size_t rows = whole ? kBatch : 1;
             sqlite3_reset(document);
-            document.bind(1, id);
-            document.bind(2, d.key);
-            document.bind(3, d.tipo);
-            document.bind(4, d.documento);
-            document.bind(5, d.entidade);
-            document.bind(6, d.aprovacao);
-            document.bind(7, isoDate(d.dataFluxo));
-            document.bind(8, isoDate(d.dataVencimento));
-            document.bind(9, d.valor);
+            for (std::size_t r = 0; r < rows; ++r) {
+                const SnapshotDocument& d = documents[first + r];
+                const int at = static_cast<int>(r * 9);
+                document.bind(at + 1, id);
+                document.bindKept(at + 2, d.key);
+                document.bindKept(at + 3, d.tipo);
+                document.bindKept(at + 4, d.documento);
+                document.bindKept(at + 5, d.entidade);
+                document.bindKept(at + 6, d.aprovacao);
+                document.bindDate(at + 7, d.dataFluxo);
+                document.bindDate(at + 8, d.dataVencimento);
+                document.bind(at + 9, d.valor);
+            }
             if (sqlite3_step(document) != SQLITE_DONE)
                 fail(sqlite3_extended_errcode(db_), false);
+            first += rows;
         }
         Statement expired(db_, "delete from snapshot where tirado_em < ?");
         expired.bind(1,

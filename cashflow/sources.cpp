@@ -83,17 +83,17 @@ QString amountWhereShown(Layout layout, const QString& date, const QString& amou
 // holidays that follow: no run of them lasts a month), so none due long
 // before the first asked day.
 QString documentsWindow(const QString& due, const QString& latest) {
-    return QStringLiteral("%1 between :dia_inicial - case when :atrasados = 1 then 100000 else %2 "
+    return QStringLiteral("%1 between :dia_inicial - case when :atrasados = 0 then %2 else 100000 "
                           "end\n       and case when :atrasados = 1 then :data_inicial else "
                           ":dia_final end")
         .arg(due, latest);
 }
 
 // The documents listed: the overdue receipts (class 'VC'), or those of the
-// asked days inside the period.
+// asked days inside the period, or (:atrasados = 2) both.
 QString listedDocument(const QString& classOf, const QString& date) {
-    return QStringLiteral("((:atrasados = 1 and %1 = 'VC') or (:atrasados = 0 and %1 = 'PR' "
-                          "and %2 between :dia_inicial and :dia_final))")
+    return QStringLiteral("((:atrasados in (1, 2) and %1 = 'VC') or (:atrasados in (0, 2) and %1 = "
+                          "'PR' and %2 between :dia_inicial and :dia_final))")
         .arg(classOf, date);
 }
 
@@ -122,8 +122,12 @@ QString receivablePairs(const QString& window) {
                           "        select ec.floating from veska_fin.especie_cobranca ec) fl");
 }
 
-QString receivableTitles(Layout layout) {
+QString receivableTitles(Layout layout, DocumentsReach reach) {
     const bool analytic = layout == Layout::Analytic;
+    // The documents of a whole period, or of its overdue receipts, are most
+    // of the titles: they are read in their stored order, as the synthetic
+    // statement reads them, rather than found date by date.
+    const bool byDate = layout == Layout::Documents && reach == DocumentsReach::Days;
     const QString text = QStringLiteral(R"SQL(
 /* Titulos a Receber */
 select {OUTER}
@@ -161,7 +165,9 @@ select {OUTER}
                                                     "   and nvl(:p_receber, 0) = 1")
                           : layout == Layout::Documents
                               ? QStringLiteral("\n   and ") + window +
-                                    QStringLiteral("\n   and d.floating = nvl(ec.floating, 0)")
+                                    (byDate ? QStringLiteral("\n   and d.floating = "
+                                                             "nvl(ec.floating, 0)")
+                                            : QString())
                               : QString();
     const QString outer =
         analytic ? QStringLiteral("1 ordem, d.data data_vencimento, t.data_emissao, "
@@ -185,23 +191,22 @@ select {OUTER}
          {"CUSTOMER", customerJoin(layout, QStringLiteral("t"), QStringLiteral("\n  "))},
          // The documents: only the (local company, due date, float) of the
          // asked days, from which the engine finds the titles by their index.
-         // They come first: a server that keeps the written join order then
-         // works them out once, not again for every title before them.
-         {"TITLES", layout == Layout::Documents
-                        ? QStringLiteral("({DUE_DATES}) d\n  join veska_fin.titulo_receber t\n"
-                                         "    on t.codigo_empresa_local = d.empresa and "
-                                         "t.data_vencimento = d.nominal")
-                        : QStringLiteral("veska_fin.titulo_receber t")},
-         {"DUE_JOIN", layout == Layout::Documents
-                          ? QString()
-                          : QStringLiteral("  left join ({DUE_DATES}) d\n    on d.empresa = "
-                                           "t.codigo_empresa_local and d.vencimento = "
-                                           "t.data_vencimento + nvl(ec.floating, 0)")},
+         // A day's documents come first: a server that keeps the written
+         // join order then works them out once, not again for every title
+         // before them.
+         {"TITLES", byDate ? QStringLiteral("({DUE_DATES}) d\n  join veska_fin.titulo_receber t\n"
+                                            "    on t.codigo_empresa_local = d.empresa and "
+                                            "t.data_vencimento = d.nominal")
+                           : QStringLiteral("veska_fin.titulo_receber t")},
+         {"DUE_JOIN", byDate ? QString()
+                             : QStringLiteral("  left join ({DUE_DATES}) d\n    on d.empresa = "
+                                              "t.codigo_empresa_local and d.vencimento = "
+                                              "t.data_vencimento + nvl(ec.floating, 0)")},
          // Every local company's nominal due dates with every collection
          // float: the titles' (local company, due date) pairs come from an
          // index alone, and there are few floats.
          {"DUE_DATES",
-          layout == Layout::Documents
+          byDate
               ? QStringLiteral("select q.* from (select k.codigo_empresa_local empresa, "
                                "k.data_vencimento nominal, fl.floating,\n"
                                "       veska_fin.pkg_financeiro.vencimento_prorrogado("
@@ -210,6 +215,10 @@ select {OUTER}
                     QStringLiteral("\n group by k.codigo_empresa_local, k.data_vencimento, "
                                    "fl.floating) q\n where ") +
                     listedDocument(periodClassOf("q.data"), QStringLiteral("q.data"))
+          : layout == Layout::Documents
+              ? dueDates(QStringLiteral("k.codigo_empresa_local"),
+                         QStringLiteral("k.data_vencimento + fl.floating"), receivablePairs(window),
+                         QString())
               : dueDates(
                     QStringLiteral("k.codigo_empresa_local"),
                     QStringLiteral("k.data_vencimento + fl.floating"),
@@ -436,7 +445,7 @@ QString payableDocuments(const QString& comment, const QString& amount, const QS
                                                        : QStringLiteral("Título a pagar"),
              periodClassOf("x.data_vencimento"), approval(), amount,
              payableFrom(titleFilter +
-                         QStringLiteral("\n           and :atrasados = 0\n           and "
+                         QStringLiteral("\n           and :atrasados in (0, 2)\n           and "
                                         "t.data_vencimento between :dia_inicial and :dia_final")),
              joins, payableFilters());
 }

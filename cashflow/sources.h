@@ -39,14 +39,18 @@ QString dueDates(const QString& company, const QString& nominal, const QString& 
 // `amount` where the layout can show a row whose class date is `date`, else NULL.
 QString amountWhereShown(Layout layout, const QString& date, const QString& amount);
 // Whether a document of the documents form is asked for: with :atrasados = 1
-// the overdue ones (class 'VC'), else those of class 'PR' whose day lies
-// between :dia_inicial and :dia_final.
+// the overdue ones (class 'VC'), with 0 those of class 'PR' whose day lies
+// between :dia_inicial and :dia_final, with 2 both.
 QString listedDocument(const QString& classOf, const QString& date);
 // The own due dates `due` of the documents that can count on the asked days,
 // for documents that count at most `latest` days after their due date.
 QString documentsWindow(const QString& due, const QString& latest);
 
-QString receivableTitles(Layout layout);
+// How many documents a documents form is asked for: those of a few days,
+// found by their dates, or those of a whole period or its overdue receipts,
+// read through as the synthetic statement reads them. The rows are the same.
+enum class DocumentsReach { Days, Period };
+QString receivableTitles(Layout layout, DocumentsReach reach = DocumentsReach::Days);
 QString exportReceivables(Layout layout);
 QString payableTitles(Layout layout);
 QString exchangeContractPayables(Layout layout);

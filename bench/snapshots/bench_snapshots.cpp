@@ -3,10 +3,11 @@
 //
 //   build/bin/bench_snapshots [--scale 100] [--data DIR] [benchmark options]
 //
-// Goals: keeping a snapshot (the documents of the period read, the store
+// Goals: keeping a snapshot (the documents of the period read, on a
+// connection of their own while the run's statement and PDF go on; the store
 // written in one transaction) adds under 10 % to a synthetic run that writes
-// its PDF; comparing two snapshots of that run (both read from the store,
-// compared, written as CSV) takes under 1 s. Each benchmark reports best_ms,
+// its PDF, in wall time (cpu_ms tells the CPU time too); comparing two snapshots of that run (both
+// read from the store, compared, written as CSV) takes under 1 s. Each benchmark reports best_ms,
 // the fastest of its iterations, and the run ends with the ratio.
 //
 // --scale  the demo scale (default 100); --data where the demo file,
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -58,22 +61,46 @@ double bestMs(benchmark::State& state, double best) {
     return best;
 }
 
-// The synthetic run alone: statement and PDF.
+// The process's CPU time, every thread's, in milliseconds.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The synthetic run: statement and PDF, and with `keep` its snapshot kept as
+// the window and the batch keep it (the documents read beside the run, the
+// store written once the PDF is there). best_ms is wall time, cpu_ms the CPU
+// time of that same iteration.
 void syntheticRun(benchmark::State& state, bool keep) {
     veska::cashflow::CashFlowReport report;
     veska::cashflow::SnapshotStore store(scratch->filePath(keep ? "keep.db" : "none.db"));
-    double best = 1e100;
+    double best = 1e100, bestCpu = 0;
+    bool aside = true;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double cpu = cpuMs();
         report.prepare(benchRequest());
-        report.writePdf(scratch->filePath("fluxo.pdf"));
+        std::optional<veska::cashflow::SnapshotReader> documents;
         if (keep)
-            store.keep(veska::cashflow::snapshotOfRun(
-                report, veska::cashflow::scopeOf(benchRequest(), "bench", "VESKA")));
+            documents.emplace(report, veska::cashflow::scopeOf(benchRequest(), "bench", "VESKA"));
+        report.writePdf(scratch->filePath("fluxo.pdf"));
+        if (keep) {
+            store.keep(documents->take());
+            aside = aside && documents->readAside();
+            documents.reset();
+        }
         report.close();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (ms < best) {
+            best = ms;
+            bestCpu = cpuMs() - cpu;
+        }
     }
+    state.counters["cpu_ms"] = bestCpu;
+    if (!aside)
+        state.SetLabel("documents read on the report's own connection");
     (keep ? bestKeep : bestRun) = bestMs(state, best);
 }
 
@@ -84,7 +111,9 @@ void BM_SyntheticRunKeepingASnapshot(benchmark::State& state) {
     syntheticRun(state, true);
 }
 
-// The two parts of keeping: the run's documents read, then written to the store.
+// The two parts of keeping, one after the other once the run's statement
+// has run: the run's documents read (on their own connection, as a run reads
+// them), then written to the store.
 void BM_SnapshotParts(benchmark::State& state) {
     veska::cashflow::CashFlowReport report;
     veska::cashflow::SnapshotStore store(scratch->filePath("parts.db"));

@@ -166,6 +166,24 @@ std::function<void()> DbHandle::interrupter() const {
     return [socket] { ::shutdown(socket, SHUT_RDWR); };
 }
 
+bool DbHandle::inTransaction() const {
+    if (sqlite3* native = sqliteHandle())
+        return sqlite3_get_autocommit(native) == 0;
+    using TransactionStatusOf = int (*)(const void*);
+    static const TransactionStatusOf statusOf = [] {
+        void* library = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return library
+                   ? reinterpret_cast<TransactionStatusOf>(dlsym(library, "PQtransactionStatus"))
+                   : nullptr;
+    }();
+    const QVariant v = connection().driver()->handle();
+    if (!statusOf || !v.isValid() ||
+        (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return true;
+    // libpq's PQTRANS_IDLE: connected, no transaction open.
+    return statusOf(*static_cast<void* const*>(v.data())) != 0;
+}
+
 // --- Session ----------------------------------------------------------------
 
 Session::Session(QString name) : name_(std::move(name)) {}

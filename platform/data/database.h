@@ -61,6 +61,10 @@ public:
     // no longer answers cannot hold up; the connection is then of no use. To
     // be made on the connection's own thread.
     std::function<void()> interrupter() const;
+    // Whether the connection is inside a transaction it has not ended, so
+    // that another connection may read other rows than it does; true too
+    // when the engine does not say.
+    bool inTransaction() const;
 
 private:
     friend class Database;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace veska::test;
@@ -67,6 +68,89 @@ DocumentsRun runDocuments(const ReportParams& p, const QDate& first, const QDate
     return run;
 }
 
+// The rows of a documents statement as text, column by column.
+std::vector<std::string> rowsOf(const QStringList& sql, const ReportParams& p, const QDate& first,
+                                const QDate& last, int atrasados, const QStringList& columns,
+                                const QString& database,
+                                std::vector<std::string>* overdue = nullptr) {
+    veska::data::Query q;
+    q.setDatabaseName(database);
+    q.setSql(sql);
+    for (const auto& [name, type] : veska::cashflow::documentosFieldTypes())
+        q.setFieldType(name, type);
+    veska::cashflow::StatementParameters sp = parameters(p);
+    sp.diaInicial = first;
+    sp.diaFinal = last;
+    sp.atrasados = atrasados;
+    veska::cashflow::bindStatementParameters(q, sp);
+    q.open();
+    std::vector<std::string> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList values;
+        for (const QString& column : columns)
+            values << q.fieldByName(column).asString();
+        const bool late = overdue && q.fieldByName("TIPO_DATA").asString() == "VC";
+        (late ? *overdue : rows).push_back(values.join(u'|').toStdString());
+    }
+    return rows;
+}
+
+// The workbook's statement lists, in one pass, the period's documents and
+// the overdue receipts exactly as the documents statement lists each, in the
+// same order; the snapshot's statement the period's documents, in any order,
+// and so do its receipts and its payments together.
+void expectOnePassListsAsTheDrillDown(const ReportParams& p, const QString& database) {
+    using namespace veska::cashflow;
+    const QStringList shown{"SECAO",
+                            "DATA_FLUXO",
+                            "DATA_VENCIMENTO",
+                            "MOTIVO",
+                            "NUMERO_DOCUMENTO",
+                            "CODIGO_ENTIDADE",
+                            "RAZAO_SOCIAL",
+                            "TIPO",
+                            "SITUACAO_APROVACAO",
+                            "VALOR"};
+    const QStringList kept{"CHAVE",
+                           "TIPO",
+                           "NUMERO_DOCUMENTO",
+                           "RAZAO_SOCIAL",
+                           "SITUACAO_APROVACAO",
+                           "DATA_FLUXO",
+                           "DATA_VENCIMENTO",
+                           "VALOR"};
+    const QDate from = p.dataInicial, to = p.dataFinal;
+    std::vector<std::string> overdue;
+    const std::vector<std::string> period =
+        rowsOf(workbookDocumentsSql(), p, from, to, 2, shown, database, &overdue);
+    EXPECT_EQ(period, rowsOf(documentosSql(), p, from, to, 0, shown, database));
+    EXPECT_EQ(overdue, rowsOf(documentosSql(), p, from, to, 1, shown, database));
+    // Receipts come first: the receipts' rows, then the payments', are the
+    // period's in its order.
+    std::vector<std::string> receiptsThenPayments =
+        rowsOf(workbookDocumentsSql(DocumentKinds::Receipts), p, from, to, 0, shown, database);
+    for (std::string& row :
+         rowsOf(workbookDocumentsSql(DocumentKinds::Payments), p, from, to, 0, shown, database))
+        receiptsThenPayments.push_back(std::move(row));
+    EXPECT_EQ(receiptsThenPayments, period);
+    EXPECT_EQ(
+        rowsOf(workbookDocumentsSql(DocumentKinds::Receipts), p, from, to, 1, shown, database),
+        overdue);
+    std::vector<std::string> snapshot =
+        rowsOf(snapshotDocumentsSql(), p, from, to, 0, kept, database);
+    std::vector<std::string> listed = rowsOf(documentosSql(), p, from, to, 0, kept, database);
+    std::vector<std::string> halves =
+        rowsOf(snapshotDocumentsSql(DocumentKinds::Receipts), p, from, to, 0, kept, database);
+    for (std::string& row :
+         rowsOf(snapshotDocumentsSql(DocumentKinds::Payments), p, from, to, 0, kept, database))
+        halves.push_back(std::move(row));
+    std::sort(snapshot.begin(), snapshot.end());
+    std::sort(listed.begin(), listed.end());
+    std::sort(halves.begin(), halves.end());
+    EXPECT_EQ(snapshot, listed);
+    EXPECT_EQ(halves, listed);
+}
+
 constexpr double kCent = 0.005;
 
 void expectSameColumns(const DaySums& documents, const DayRow& line) {
@@ -112,6 +196,7 @@ void expectDocumentsAddUpToTheLines(const ReportParams& given, bool oneByOne,
             runDocuments(p, p.dataInicial, p.dataInicial.addDays(-1), true, 0, database);
         EXPECT_NEAR(overdue.receita, s.totalAtrasados, kCent);
     }
+    expectOnePassListsAsTheDrillDown(p, database);
 }
 
 // Receipts with a bank float, due on a weekend or a holiday, cheques with the

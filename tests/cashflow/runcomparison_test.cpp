@@ -4,6 +4,8 @@
 // reconciles, per day and to the cent, on both engines.
 #include "cashflow/cashflowreport.h"
 #include "cashflow/runsnapshot.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "platform/sql/decimal.h"
 #include "tests/cashflow/cashflowfixture.h"
 
@@ -14,6 +16,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+#include <QSqlDatabase>
+
+#include <algorithm>
 #include <map>
 
 using namespace veska::test;
@@ -190,6 +196,67 @@ TEST_P(RunComparison, TheWindowAndTheBatchModeGiveOneDatabaseOneScope) {
     const CashFlowRequest r = march2024();
     EXPECT_EQ(veska::cashflow::sessionScope(r),
               veska::cashflow::scopeOf(r, erp.serverName(), QStringLiteral("VESKA")));
+}
+
+// A document as text, for comparing two readings of the same run.
+std::vector<std::string> documentsOf(const Snapshot& s) {
+    std::vector<std::string> rows;
+    for (const auto& d : s.documents)
+        rows.push_back(QStringList{d.key, d.tipo, d.documento, d.entidade, d.aprovacao,
+                                   d.dataFluxo.toString(Qt::ISODate),
+                                   d.dataVencimento.toString(Qt::ISODate), cents(d.valor)}
+                           .join(u'|')
+                           .toStdString());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The documents are read on a connection of their own, with the report's
+// company selection and current company; the report's connection inside a
+// transaction of its own reads them itself, uncommitted rows and all, so
+// that its documents always add up to its lines.
+TEST_P(RunComparison, TheDocumentsReadBesideTheRunAreThoseTheRunsConnectionSees) {
+    const auto scope =
+        veska::cashflow::scopeOf(march2024(), QStringLiteral("erp"), QStringLiteral("VESKA"));
+    CashFlowReport report;
+    report.prepare(march2024());
+    veska::cashflow::SnapshotReader beside(report, scope);
+    const Snapshot aside = beside.take();
+    EXPECT_TRUE(beside.readAside());
+    EXPECT_EQ(aside.documents.size(), 7u);
+    report.close();
+
+    QSqlDatabase connection = veska::data::Session::defaultSession()
+                                  .findDatabase(QStringLiteral("Data_Base"))
+                                  ->handle()
+                                  ->connection();
+    ASSERT_TRUE(connection.transaction());
+    const auto rollback = qScopeGuard([&connection] { connection.rollback(); });
+    report.prepare(march2024());
+    veska::cashflow::SnapshotReader unchanged(report, scope);
+    EXPECT_EQ(documentsOf(unchanged.take()), documentsOf(aside));
+    EXPECT_FALSE(unchanged.readAside());
+    report.close();
+
+    veska::data::Query update;
+    update.setSql("update veska_fin.titulo_receber set valor = 175 "
+                  "where sequencial_titulo_receber = 2");
+    update.execSQL();
+    report.prepare(march2024());
+    veska::cashflow::SnapshotReader changed(report, scope);
+    const Snapshot inside = changed.take();
+    EXPECT_FALSE(changed.readAside());
+    double on12 = 0;
+    for (const auto& d : inside.documents)
+        if (d.dataFluxo == march(12))
+            on12 += d.valor;
+    EXPECT_EQ(cents(on12), cents(175));
+    for (const auto& line : inside.lines) {
+        if (line.first == march(12)) {
+            EXPECT_EQ(cents(line.recebimento), cents(175));
+        }
+    }
+    report.close();
 }
 
 TEST(SnapshotScopeOf, NamesADatabaseOneWayAndNeverWithAPassword) {

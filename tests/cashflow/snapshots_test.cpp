@@ -78,6 +78,37 @@ TEST_F(SnapshotStoreTest, KeepsASnapshotWholeAndReadsItBack) {
     EXPECT_EQ(read.documents[1].valor, 30);
 }
 
+// Runs keep tens of thousands of documents: however many, they come back
+// whole and in their order, texts empty or not, dates there or not.
+TEST_F(SnapshotStoreTest, KeepsManyDocumentsInTheirOrder) {
+    SnapshotStore store(path());
+    for (const int count : {1, 63, 64, 65, 150}) {
+        SCOPED_TRACE(count);
+        Snapshot kept = sample(QStringLiteral("VESKA"), 50);
+        kept.documents.clear();
+        for (int i = 0; i < count; ++i)
+            kept.documents.push_back({QStringLiteral("titulo_receber:%1").arg(i),
+                                      i % 2 ? QStringLiteral("R") : QStringLiteral("D"),
+                                      i % 7 ? QStringLiteral("Nº %1").arg(i) : QString(),
+                                      QStringLiteral("Razão %1").arg(count - i),
+                                      QStringLiteral("A"), march(1 + i % 28),
+                                      i % 5 ? march(1 + i % 20) : QDate(), i + 0.01 * i});
+        const Snapshot read = store.load(store.keep(kept));
+        ASSERT_EQ(read.documents.size(), kept.documents.size());
+        for (std::size_t i = 0; i < kept.documents.size(); ++i) {
+            const SnapshotDocument& a = read.documents[i];
+            const SnapshotDocument& b = kept.documents[i];
+            EXPECT_EQ(a.key, b.key);
+            EXPECT_EQ(a.tipo, b.tipo);
+            EXPECT_EQ(a.documento, b.documento.isNull() ? QStringLiteral("") : b.documento);
+            EXPECT_EQ(a.entidade, b.entidade);
+            EXPECT_EQ(a.dataFluxo, b.dataFluxo);
+            EXPECT_EQ(a.dataVencimento, b.dataVencimento);
+            EXPECT_EQ(a.valor, b.valor);
+        }
+    }
+}
+
 TEST_F(SnapshotStoreTest, KeepsNoPasswordAndIsTheUsersAlone) {
     SnapshotStore store(path());
     Snapshot s = sample(QStringLiteral("VESKA"), 5);

@@ -2,6 +2,8 @@
 // frozen headings, filter, the minimum's conditional format) and calculated
 // again by LibreOffice: its formulas must give the report's balances to the
 // cent, and a payment edited on one day must move every later balance.
+#include "cashflow/cashflowreport.h"
+#include "cashflow/documents.h"
 #include "cashflow/periods.h"
 #include "cashflow/statements.h"
 #include "cashflow/workbook.h"
@@ -333,6 +335,59 @@ TEST_P(WorkbookOnTheStatement, LibreOfficeCalculatesTheReportsBalances) {
     for (std::size_t i = 1; i < days.size(); ++i)
         EXPECT_NEAR(balances[static_cast<int>(i)].toDouble(), days[i].saldoFinal - 1000, 0.005)
             << i;
+}
+
+// The report's workbook lists on its documents sheet the documents of the
+// period, and on its overdue sheet the overdue receipts, row for row as the
+// drill-down lists them.
+TEST_P(WorkbookOnTheStatement, ItsDocumentSheetsListTheDrillDownsRows) {
+    using namespace veska::test;
+    erp.exec(insert(Receivable{.id = 300, .vencimento = QDate(2024, 2, 20), .valor = 25}));
+    erp.exec(insert(Receivable{.id = 301, .vencimento = QDate(2024, 2, 27), .valor = 12.5}));
+    CashFlowRequest r;
+    r.from = march(1);
+    r.to = march(31);
+    r.baseDate = march(1);
+    r.openingBalance = 250000.1;
+    CashFlowReport report;
+    report.prepare(r);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fluxo.xlsx"));
+    report.writeWorkbook(path);
+    const QJsonObject book = readWorkbook(path);
+
+    // Number and amount of each row, as the sheet and the drill-down have them.
+    const auto sheetRows = [&book](const char* sheet) {
+        QStringList rows;
+        const QJsonArray all = book[QLatin1String(sheet)].toArray();
+        for (int i = 1; i + 1 < all.size(); ++i) // the heading, the rows, the total
+            rows << all[i].toArray()[3].toString() + u'|' +
+                        QString::number(all[i].toArray()[7].toDouble(), 'f', 2);
+        return rows;
+    };
+    const auto drillDown = [&report](int atrasados) {
+        veska::data::Query q;
+        q.setSql(documentosSql());
+        for (const auto& [name, type] : documentosFieldTypes())
+            q.setFieldType(name, type);
+        StatementParameters p = report.parameters();
+        p.diaInicial = report.request().from;
+        p.diaFinal = report.request().to;
+        p.atrasados = atrasados;
+        bindStatementParameters(q, p);
+        q.open();
+        QStringList rows;
+        for (q.first(); !q.eof(); q.next())
+            rows << q.fieldByName("NUMERO_DOCUMENTO").asString().trimmed() + u'|' +
+                        QString::number(q.fieldByName("VALOR").asFloat(), 'f', 2);
+        return rows;
+    };
+    const QStringList documents = drillDown(0), overdue = drillDown(1);
+    EXPECT_GT(documents.size(), 20);
+    EXPECT_EQ(overdue.size(), 2);
+    EXPECT_EQ(sheetRows("Documentos"), documents);
+    EXPECT_EQ(sheetRows("Atrasados"), overdue);
+    report.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WorkbookOnTheStatement,
