@@ -49,6 +49,21 @@ QString listedRow(const QString& alias) {
            QStringLiteral(" and (%1.tipo_data = 'PR' or %1.tipo in ('R', 'RC'))").arg(alias);
 }
 
+// A documents statement: `select` reads the sources' rows as fontes, with
+// {REASON} for why a row counts on another day than its due date and
+// {LISTED} (or {LISTED_S}, {LISTED_F} for the aliases s and f) for whether a
+// row is listed.
+QStringList documentsStatement(const QStringList& sources, const QString& select) {
+    QString text =
+        QStringLiteral("with /*PRG #8142 */ fontes as (\n{SOURCES}\n)\n") + select.trimmed();
+    text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
+    text.replace(QStringLiteral("{REASON}"), QString::fromUtf8(kReason));
+    text.replace(QStringLiteral("{LISTED}"), listedRow(QStringLiteral("s")));
+    for (const QString& alias : {QStringLiteral("s"), QStringLiteral("f")})
+        text.replace(QStringLiteral("{LISTED_%1}").arg(alias.toUpper()), listedRow(alias));
+    return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
+}
+
 } // namespace
 
 // The sources in the synthetic statement's order; the rows listed are those
@@ -58,10 +73,7 @@ QString listedRow(const QString& alias) {
 // then work each row out once, before any filter.
 QStringList documentosSql() {
     const QStringList sources = documentSources();
-    QString text = QStringLiteral(R"SQL(
-with /*PRG #8142 */ fontes as (
-{SOURCES}
-)
+    return documentsStatement(sources, QStringLiteral(R"SQL(
 select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
             when s.situacao_aprovacao = 'N' then 4 else 3 end secao,
        case when s.tipo = 'R' then 'Recebimentos - Títulos'
@@ -93,23 +105,16 @@ select case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
  where s.valor > 0
    and {LISTED_S}
  order by secao, s.data, s.razao_social, s.data_emissao, s.numero_documento, s.codigo_entidade,
-          s.data_vencimento, s.valor)SQL");
-    text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
-    text.replace(QStringLiteral("{REASON}"), QString::fromUtf8(kReason));
-    for (const QString& alias : {QStringLiteral("s"), QStringLiteral("f")})
-        text.replace(QStringLiteral("{LISTED_%1}").arg(alias.toUpper()), listedRow(alias));
-    text.replace(QStringLiteral("{HEADER}"), headerColumns());
-    return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
+          s.data_vencimento, s.valor)SQL")
+                                           .replace(QStringLiteral("{HEADER}"), headerColumns()));
 }
 
 // What the workbook lists of the documents, the period's and the overdue
 // receipts in one pass: the sources' work is then done once for both.
 QStringList workbookDocumentsSql(DocumentKinds kinds) {
     const QStringList sources = documentSources(DocumentsReach::Period, kinds);
-    QString text = QStringLiteral(R"SQL(
-with /*PRG #8142 */ fontes as (
-{SOURCES}
-)
+    return documentsStatement(sources, QStringLiteral(
+                                           R"SQL(
 select s.tipo_data, case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
             when s.situacao_aprovacao = 'N' then 4 else 3 end secao,
        s.data data_fluxo, s.data_vencimento,
@@ -120,27 +125,18 @@ select s.tipo_data, case when s.tipo = 'R' then 1 when s.tipo = 'RC' then 2
  where s.valor > 0
    and {LISTED}
  order by secao, s.data, s.razao_social, s.data_emissao, s.numero_documento, s.codigo_entidade,
-          s.data_vencimento, s.valor)SQL");
-    text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
-    text.replace(QStringLiteral("{REASON}"), QString::fromUtf8(kReason));
-    text.replace(QStringLiteral("{LISTED}"), listedRow(QStringLiteral("s")));
-    return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
+          s.data_vencimento, s.valor)SQL"));
 }
 
 QStringList snapshotDocumentsSql(DocumentKinds kinds) {
     const QStringList sources = documentSources(DocumentsReach::Period, kinds);
-    QString text = QStringLiteral(R"SQL(
-with /*PRG #8142 */ fontes as (
-{SOURCES}
-)
+    return documentsStatement(sources, QStringLiteral(
+                                           R"SQL(
 select s.chave, s.tipo, s.numero_documento, s.razao_social, s.situacao_aprovacao,
        s.data data_fluxo, s.data_vencimento, s.valor
   from fontes s
  where s.valor > 0
-   and {LISTED})SQL");
-    text.replace(QStringLiteral("{SOURCES}"), sources.join(QStringLiteral("\n union all\n")));
-    text.replace(QStringLiteral("{LISTED}"), listedRow(QStringLiteral("s")));
-    return QStringList{QStringLiteral("--documentos")} + text.trimmed().split(u'\n');
+   and {LISTED})SQL"));
 }
 
 FieldTypes documentosFieldTypes() {
