@@ -36,8 +36,9 @@ QString nextConnectionName() {
 
 // A report reads most pages of the ERP's file, many through an index in no
 // particular page order (titles by company and due date). SQLite's default
-// page cache (2 MB) would read such pages again and again; a cache of 8 MB
-// holds what one statement goes back to, and the system's file cache the
+// page cache (2 MB) would read such pages again and again (the synthetic
+// statement took a quarter longer); a cache of 4 MB holds what one statement
+// goes back to, and the system's file cache the
 // rest. The file is not mapped into memory: mapped and cached, every page
 // read stayed in the process, whose memory then grew with the ERP's file
 // (a report of 33 lines took 100 MB of a 70 MB file).
@@ -45,11 +46,12 @@ QString nextConnectionName() {
 // temporary files once they pass the cache's size: kept in memory, they made
 // the process grow with the ERP's data (38 MB of sorting for the analytic
 // report of a demo of 200,000 titles). The system's file cache keeps what
-// spills, and the statements ran as fast with 8 MB as with 16 MB held in
-// memory.
+// spills, and the statements ran as fast with 4 MB as with 8 or 16 MB held
+// in memory, while the analytic PDF and XLSX of a demo twice as large took
+// 6 % more memory rather than 12 %.
 void tuneSqliteConnection(const QSqlDatabase& db) {
     QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 0"));
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -8192"));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -4096"));
     QSqlQuery(db).exec(QStringLiteral("PRAGMA temp_store = FILE"));
 }
 
