@@ -237,7 +237,6 @@ void SnapshotStore::open() {
     // Another run of the same user may be keeping its snapshot right now.
     sqlite3_busy_timeout(db_, 3000);
     exec("pragma foreign_keys = on");
-    exec(qgetenv("PRAGMAS").constData());
     exec("begin immediate");
     try {
         exec(kSchema);
