@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/sql/decimal.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSqlDatabase>
@@ -97,15 +98,16 @@ std::vector<SnapshotDocument> readDocuments(const QString& databaseName,
     return documents;
 }
 
-Snapshot runWithoutDocuments(CashFlowReport& report, const SnapshotScope& scope) {
+// The run's snapshot before its lines and documents, taken now.
+Snapshot headOfRun(const CashFlowReport& report, const SnapshotScope& scope) {
     const CashFlowRequest& request = report.request();
     Snapshot s;
     s.scope = scope;
+    s.takenAt = QDateTime::currentDateTime();
     s.from = request.from;
     s.to = request.to;
     s.baseDate = request.baseDate;
     s.openingBalance = report.parameters().saldoInicial;
-    s.lines = dayLines(report.statement());
     return s;
 }
 
@@ -118,8 +120,9 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
 
 // The receipts and the payments on a connection each: either half costs
 // about what the report's own statement does.
-SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope)
-    : report_(report), scope_(std::move(scope)) {
+SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope, SnapshotStore* keepInto)
+    : report_(report), scope_(std::move(scope)), store_(keepInto),
+      head_(headOfRun(report, scope_)) {
     const auto readAside = [&report](DocumentKinds kinds, std::vector<SnapshotDocument>& into) {
         return std::make_unique<AsideConnection>(
             report.databaseName(), report.request().companies,
@@ -131,16 +134,35 @@ SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope)
     payments_ = readAside(DocumentKinds::Payments, paymentsRead_);
     receipts_->start();
     payments_->start();
+    if (store_ && receipts_->started() && payments_->started())
+        keeper_ = std::thread([this] {
+            if (!receipts_->finish() || !payments_->finish())
+                return; // take() reads them again
+            Snapshot documents = head_;
+            documents.documents = receiptsRead_;
+            documents.documents.insert(documents.documents.end(), paymentsRead_.begin(),
+                                       paymentsRead_.end());
+            try {
+                store_->beginKeeping(std::move(documents));
+            } catch (const SnapshotError&) {
+                store_->abandonKeeping(); // finishKeeping tries again and says why
+            }
+        });
 }
 
-// Both threads end before either component goes from the session's list.
+// Every thread ends before either component goes from the session's list.
 SnapshotReader::~SnapshotReader() {
+    if (keeper_.joinable())
+        keeper_.join();
     receipts_->finish();
     payments_->finish();
 }
 
 Snapshot SnapshotReader::take() {
-    Snapshot s = runWithoutDocuments(report_, scope_);
+    Snapshot s = head_;
+    s.lines = dayLines(report_.statement());
+    if (keeper_.joinable())
+        keeper_.join();
     const bool receipts = receipts_->finish();
     const bool payments = payments_->finish();
     readAside_ = receipts && payments;

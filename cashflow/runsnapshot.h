@@ -19,6 +19,9 @@
 // movement's clearing. Nothing else is asked of the ERP.
 #include "cashflow/comparison.h"
 #include "cashflow/request.h"
+#include "cashflow/snapshots.h"
+
+#include <thread>
 
 #include <memory>
 
@@ -59,10 +62,23 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope);
 //   SnapshotReader documents(report, scope);   // starts reading
 //   report.writePdf(path);                     // meanwhile
 //   store.keep(documents.take());
+//
+// Handed a store, the reader also writes the documents into it as soon as
+// both halves are read, while the report's statement still runs: the
+// snapshot is then begun there (SnapshotStore::beginKeeping), and the caller
+// finishes it with the run's lines once the outputs are out:
+//
+//   SnapshotReader documents(report, scope, &store);
+//   const Snapshot now = documents.take();
+//   ...the outputs...
+//   store.finishKeeping(now);                  // begins it too if it was not
+//
+// The store is the reader's until take() returns. A store that refuses the
+// documents is left as it was; finishKeeping then says why.
 class SnapshotReader {
 public:
     // `report` is prepared for a synthetic run and outlives the reader.
-    SnapshotReader(CashFlowReport& report, SnapshotScope scope);
+    SnapshotReader(CashFlowReport& report, SnapshotScope scope, SnapshotStore* keepInto = nullptr);
     ~SnapshotReader();
     SnapshotReader(const SnapshotReader&) = delete;
     SnapshotReader& operator=(const SnapshotReader&) = delete;
@@ -79,6 +95,9 @@ private:
     SnapshotScope scope_;
     std::vector<SnapshotDocument> receiptsRead_, paymentsRead_; // read aside
     std::unique_ptr<AsideConnection> receipts_, payments_;
+    SnapshotStore* store_ = nullptr;
+    Snapshot head_;      // the run's snapshot without lines or documents
+    std::thread keeper_; // writes the documents read aside into store_
     bool readAside_ = false;
 };
 

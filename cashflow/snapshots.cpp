@@ -187,6 +187,7 @@ SnapshotStore::SnapshotStore(const QString& path, int keepDays, i18n::Language l
 }
 
 SnapshotStore::~SnapshotStore() {
+    abandonKeeping();
     sqlite3_close(db_);
 }
 
@@ -261,6 +262,12 @@ void SnapshotStore::open() {
 }
 
 qint64 SnapshotStore::keep(Snapshot snapshot) {
+    abandonKeeping();
+    return finishKeeping(snapshot);
+}
+
+qint64 SnapshotStore::beginKeeping(Snapshot snapshot) {
+    abandonKeeping();
     if (!snapshot.takenAt.isValid())
         snapshot.takenAt = QDateTime::currentDateTime();
     exec("begin immediate");
@@ -280,19 +287,6 @@ qint64 SnapshotStore::keep(Snapshot snapshot) {
         if (sqlite3_step(head) != SQLITE_DONE)
             fail(sqlite3_extended_errcode(db_), false);
         const qint64 id = sqlite3_last_insert_rowid(db_);
-        Statement line(db_, "insert into linha values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const FlowLine& l : snapshot.lines) {
-            sqlite3_reset(line);
-            line.bind(1, id);
-            line.bind(2, isoDate(l.first));
-            line.bind(3, isoDate(l.last));
-            int i = 4;
-            for (double v : {l.recebimento, l.cheque, l.receita, l.despesa, l.pendente, l.saldoDia,
-                             l.saldoFinal})
-                line.bind(i++, v);
-            if (sqlite3_step(line) != SQLITE_DONE)
-                fail(sqlite3_extended_errcode(db_), false);
-        }
         // The documents go in many rows to a statement (tens of thousands of
         // them, each statement's own work paid once per batch), in their order.
         constexpr std::size_t kBatch = 64;
@@ -327,6 +321,33 @@ qint64 SnapshotStore::keep(Snapshot snapshot) {
                 fail(sqlite3_extended_errcode(db_), false);
             first += rows;
         }
+        keeping_ = id;
+        return id;
+    } catch (...) {
+        sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+qint64 SnapshotStore::finishKeeping(const Snapshot& snapshot) {
+    if (keeping_ == 0)
+        beginKeeping(snapshot);
+    const qint64 id = keeping_;
+    keeping_ = 0;
+    try {
+        Statement line(db_, "insert into linha values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const FlowLine& l : snapshot.lines) {
+            sqlite3_reset(line);
+            line.bind(1, id);
+            line.bind(2, isoDate(l.first));
+            line.bind(3, isoDate(l.last));
+            int i = 4;
+            for (double v : {l.recebimento, l.cheque, l.receita, l.despesa, l.pendente, l.saldoDia,
+                             l.saldoFinal})
+                line.bind(i++, v);
+            if (sqlite3_step(line) != SQLITE_DONE)
+                fail(sqlite3_extended_errcode(db_), false);
+        }
         Statement expired(db_, "delete from snapshot where tirado_em < ?");
         expired.bind(1,
                      QDateTime::currentDateTime().addDays(-keepDays_).toString(Qt::ISODateWithMs));
@@ -338,6 +359,12 @@ qint64 SnapshotStore::keep(Snapshot snapshot) {
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void SnapshotStore::abandonKeeping() {
+    if (keeping_ != 0)
+        sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+    keeping_ = 0;
 }
 
 std::vector<SnapshotSummary> SnapshotStore::list(const SnapshotScope& scope) {

@@ -103,6 +103,17 @@ public:
     // Keeps the snapshot (its time set here when empty) and removes those
     // past the retention; returns its id, never one a removed snapshot had.
     qint64 keep(Snapshot snapshot);
+    // The same in two steps, so that the documents can go in while the run's
+    // lines are still being worked out: beginKeeping writes the snapshot
+    // without its lines in a transaction it leaves open; finishKeeping adds
+    // the lines of `snapshot`, removes what is past the retention and
+    // commits (and keeps `snapshot` whole when none was begun). A snapshot
+    // left unfinished is rolled back by the next beginKeeping, by
+    // abandonKeeping or when the store goes. One thread at a time.
+    qint64 beginKeeping(Snapshot snapshot);
+    qint64 finishKeeping(const Snapshot& snapshot);
+    void abandonKeeping();
+    bool keeping() const { return keeping_ != 0; }
     // The snapshots of a scope, newest first.
     std::vector<SnapshotSummary> list(const SnapshotScope& scope);
     std::optional<Snapshot> last(const SnapshotScope& scope);
@@ -121,6 +132,7 @@ private:
     int keepDays_;
     i18n::Language language_;
     sqlite3* db_ = nullptr;
+    qint64 keeping_ = 0; // the snapshot between beginKeeping and finishKeeping
 };
 
 } // namespace veska::cashflow

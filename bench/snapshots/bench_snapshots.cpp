@@ -69,9 +69,9 @@ double cpuMs() {
 }
 
 // The synthetic run: statement and PDF, and with `keep` its snapshot kept as
-// the window and the batch keep it (the documents read beside the run, the
-// store written once the PDF is there). best_ms is wall time, cpu_ms the CPU
-// time of that same iteration.
+// the batch keeps it (the documents read beside the run and written into the
+// store meanwhile, the lines added and committed once the PDF is there). best_ms is wall time,
+// cpu_ms the CPU time of that same iteration.
 void syntheticRun(benchmark::State& state, bool keep) {
     veska::cashflow::CashFlowReport report;
     veska::cashflow::SnapshotStore store(scratch->filePath(keep ? "keep.db" : "none.db"));
@@ -84,10 +84,11 @@ void syntheticRun(benchmark::State& state, bool keep) {
         report.prepare(benchRequest());
         std::optional<veska::cashflow::SnapshotReader> documents;
         if (keep)
-            documents.emplace(report, veska::cashflow::scopeOf(benchRequest(), "bench", "VESKA"));
+            documents.emplace(report, veska::cashflow::scopeOf(benchRequest(), "bench", "VESKA"),
+                              &store);
         report.writePdf(scratch->filePath("fluxo.pdf"));
         if (keep) {
-            store.keep(documents->take());
+            store.finishKeeping(documents->take());
             aside = aside && documents->readAside();
             documents.reset();
         }

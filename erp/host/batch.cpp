@@ -518,10 +518,24 @@ int runBatch(const BatchOptions& options) {
             }
         });
         report.prepare(o.request);
+        // A snapshot to keep has its documents written into the store while
+        // the report's statement runs, and is committed once the outputs are
+        // out. A run that compares reads the store first, as it was.
+        std::optional<cashflow::SnapshotStore> store;
+        std::optional<cashflow::SnapshotError> storeRefused;
+        if (o.snapshot && o.compareWith.isEmpty()) {
+            try {
+                store.emplace(storePath(o), o.snapshotDays, o.language);
+            } catch (const cashflow::SnapshotError& e) {
+                storeRefused = e;
+            }
+        }
         std::optional<cashflow::Snapshot> now;
         if (o.snapshot || !o.compareWith.isEmpty())
-            now = cashflow::snapshotOfRun(report,
-                                          cashflow::scopeOf(o.request, o.databasePath, o.user));
+            now = cashflow::SnapshotReader(report,
+                                           cashflow::scopeOf(o.request, o.databasePath, o.user),
+                                           store ? &*store : nullptr)
+                      .take();
         StagedOutputs outputs(o.language);
         report::PrinterTarget printer;
         printer.printerName = o.printerName;
@@ -579,8 +593,11 @@ int runBatch(const BatchOptions& options) {
         // cannot be written is told once, and the run still succeeds.
         if (o.snapshot) {
             try {
-                cashflow::SnapshotStore store(storePath(o), o.snapshotDays, o.language);
-                store.keep(*now);
+                if (storeRefused)
+                    throw *storeRefused;
+                if (!store)
+                    store.emplace(storePath(o), o.snapshotDays, o.language);
+                store->finishKeeping(*now);
             } catch (const cashflow::SnapshotError& e) {
                 complain(say(o.language, Message::SnapshotNotKept).arg(e.message()));
             }

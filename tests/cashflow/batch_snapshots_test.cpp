@@ -219,6 +219,17 @@ TEST_P(BatchSnapshotStores, AStoreLockedByAnotherProgramLeavesTheReportWhole) {
     EXPECT_TRUE(r.err.contains("não foi guardada")) << r.err.toStdString();
 }
 
+// A run whose outputs fail keeps no snapshot, though its documents were
+// already written into the store while it ran.
+TEST_P(BatchSnapshotStores, ARunThatFailsKeepsNoSnapshot) {
+    const HostRun failed = run({"--print", "--printer", "NAO-EXISTE", "--snapshot"});
+    EXPECT_EQ(failed.exitCode, 1) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("NAO-EXISTE")) << failed.err.toStdString();
+    const HostRun compared = run({"--compare-with", "last", "--csv", out("c.csv")});
+    EXPECT_EQ(compared.exitCode, 1) << compared.err.toStdString();
+    EXPECT_TRUE(compared.err.contains("não há comparação guardada")) << compared.err.toStdString();
+}
+
 // Two logins on one store: each compares only with its own snapshots.
 TEST_P(BatchSnapshotStores, TwoLoginsNeverSeeEachOthersSnapshots) {
     erp.exec("insert into \"veska.usuario_empresa\" values ('OUTRO', 1)");

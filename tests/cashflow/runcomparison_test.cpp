@@ -259,6 +259,48 @@ TEST_P(RunComparison, TheDocumentsReadBesideTheRunAreThoseTheRunsConnectionSees)
     report.close();
 }
 
+// Handed the store, the reader writes the documents there while the run
+// goes on, and the run adds its lines and commits: the store then holds the
+// run as take() gave it, documents in their order. A run that never finishes
+// leaves nothing behind.
+TEST_P(RunComparison, TheDocumentsGoIntoTheStoreWhileTheRunGoesOn) {
+    const auto scope =
+        veska::cashflow::scopeOf(march2024(), QStringLiteral("erp"), QStringLiteral("VESKA"));
+    QTemporaryDir place;
+    veska::cashflow::SnapshotStore store(place.filePath(QStringLiteral("snapshots.db")));
+    const auto asText = [](const Snapshot& s) {
+        QStringList rows;
+        for (const auto& d : s.documents)
+            rows << d.key + u'|' + d.dataFluxo.toString(Qt::ISODate) + u'|' + cents(d.valor);
+        for (const auto& l : s.lines)
+            rows << l.first.toString(Qt::ISODate) + u'|' + cents(l.saldoFinal);
+        return rows;
+    };
+
+    CashFlowReport abandoned;
+    abandoned.prepare(march2024());
+    {
+        veska::cashflow::SnapshotReader reader(abandoned, scope, &store);
+        reader.take();
+        EXPECT_TRUE(store.keeping()) << "the documents went in beside the run";
+    }
+    store.abandonKeeping(); // the run's outputs failed
+    abandoned.close();
+    EXPECT_TRUE(store.list(scope).empty());
+
+    CashFlowReport report;
+    report.prepare(march2024());
+    veska::cashflow::SnapshotReader reader(report, scope, &store);
+    const Snapshot now = reader.take();
+    EXPECT_TRUE(reader.readAside());
+    const qint64 id = store.finishKeeping(now);
+    report.close();
+    ASSERT_EQ(now.documents.size(), 7u);
+    EXPECT_EQ(asText(store.load(id)), asText(now));
+    ASSERT_EQ(store.list(scope).size(), 1u);
+    EXPECT_EQ(store.list(scope).front().id, id);
+}
+
 TEST(SnapshotScopeOf, NamesADatabaseOneWayAndNeverWithAPassword) {
     struct Case {
         const char* given;
