@@ -371,6 +371,24 @@ void TF_RFluxoCaixaDorvel::refuseImpossibleRequest(const veska::cashflow::CashFl
     throw veska::Error(veska::cashflow::refusalText(*refusal, veska::report::activeLanguage()));
 }
 
+namespace {
+
+// Where the user's snapshots are kept, and for how long, as the settings say.
+struct StorePlace {
+    QString path;
+    int keepDays = 90;
+};
+
+StorePlace storePlace() {
+    const veska::session::InstallationSettings settings =
+        veska::session::InstallationSettings::load();
+    return {settings.snapshotStore.isEmpty() ? veska::cashflow::SnapshotStore::defaultPath()
+                                             : settings.snapshotStore,
+            settings.snapshotDays};
+}
+
+} // namespace
+
 void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
     const veska::cashflow::CashFlowRequest asked = request();
     refuseImpossibleRequest(asked);
@@ -381,12 +399,27 @@ void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
     const bool synthetic = asked.layout == veska::cashflow::Layout::Synthetic;
     const bool comparing = synthetic && cbxCompararCom->currentData().isValid();
     if (synthetic && (comparing || cbGuardarComparacao->isChecked())) {
-        const veska::cashflow::Snapshot now = veska::cashflow::snapshotOfRun(
-            cashFlow, veska::cashflow::sessionScope(cashFlow.request()));
+        // A snapshot kept without a comparison has its documents written
+        // into the store while the report's statement runs.
+        std::optional<veska::cashflow::SnapshotStore> store;
+        std::optional<veska::cashflow::SnapshotError> refused;
+        if (!comparing) {
+            try {
+                const StorePlace place = storePlace();
+                store.emplace(place.path, place.keepDays, veska::report::activeLanguage());
+            } catch (const veska::cashflow::SnapshotError& e) {
+                refused = e;
+            }
+        }
+        const veska::cashflow::Snapshot now =
+            veska::cashflow::SnapshotReader(cashFlow,
+                                            veska::cashflow::sessionScope(cashFlow.request()),
+                                            store ? &*store : nullptr)
+                .take();
         if (comparing)
             comparaCom(Sender, now); // compared with the store as it was before this run
         if (cbGuardarComparacao->isChecked())
-            guardaComparacao(now);
+            guardaComparacao(now, store ? &*store : nullptr, refused ? &*refused : nullptr);
         if (comparing)
             return;
     }
@@ -399,19 +432,23 @@ void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
 namespace {
 
 veska::cashflow::SnapshotStore openStore() {
-    const veska::session::InstallationSettings settings =
-        veska::session::InstallationSettings::load();
-    return veska::cashflow::SnapshotStore(settings.snapshotStore.isEmpty()
-                                              ? veska::cashflow::SnapshotStore::defaultPath()
-                                              : settings.snapshotStore,
-                                          settings.snapshotDays, veska::report::activeLanguage());
+    const StorePlace place = storePlace();
+    return veska::cashflow::SnapshotStore(place.path, place.keepDays,
+                                          veska::report::activeLanguage());
 }
 
 } // namespace
 
-void TF_RFluxoCaixaDorvel::guardaComparacao(const veska::cashflow::Snapshot& now) {
+void TF_RFluxoCaixaDorvel::guardaComparacao(const veska::cashflow::Snapshot& now,
+                                            veska::cashflow::SnapshotStore* store,
+                                            const veska::cashflow::SnapshotError* refused) {
     try {
-        openStore().keep(now);
+        if (refused)
+            throw *refused;
+        if (store)
+            store->finishKeeping(now);
+        else
+            openStore().keep(now);
     } catch (const veska::cashflow::SnapshotError& e) {
         // The report goes on; the user hears why once, not at every run.
         if (snapshotWarned_)

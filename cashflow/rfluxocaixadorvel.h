@@ -118,8 +118,13 @@ private:
     int heldLocalCompany_ = 0; // the key set when the list does not hold it
     // Whether the user was told why a snapshot could not be kept: once.
     bool snapshotWarned_ = false;
-    // Keeps the run's snapshot, or tells the user (once) why it could not.
-    void guardaComparacao(const veska::cashflow::Snapshot& now);
+    // Keeps the run's snapshot, or tells the user (once) why it could not:
+    // in `store` when its documents went in there while the report ran
+    // (`refused` when the store could not be opened), else in the store of
+    // the settings.
+    void guardaComparacao(const veska::cashflow::Snapshot& now,
+                          veska::cashflow::SnapshotStore* store = nullptr,
+                          const veska::cashflow::SnapshotError* refused = nullptr);
     // The report of what changed since the chosen snapshot.
     void comparaCom(QObject* Sender, const veska::cashflow::Snapshot& now);
     // The memo's company codes stored as the report's selection.
