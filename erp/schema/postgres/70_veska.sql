@@ -98,7 +98,7 @@ CREATE OR REPLACE FUNCTION veska.limpa_sessoes_encerradas() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
     EXECUTE format('DELETE FROM %I.%I c WHERE split_part(c.sessao, ''@'', 1)::integer '
-                   'NOT IN (SELECT a.pid FROM pg_stat_activity a)',
+                   'NOT IN (SELECT a.pid FROM pg_stat_get_activity(NULL) a)',
                    TG_TABLE_SCHEMA, TG_TABLE_NAME);
     RETURN NULL;
 END
