@@ -92,6 +92,13 @@ void CashFlowReport::use(const CashFlowRequest& request, const StatementParamete
     close();
     request_ = request;
     parameters_ = parameters;
+    // The report statements name only the sources the request can read.
+    const StatementSources sources = statementSources(parameters);
+    if (sources != sources_) {
+        sources_ = sources;
+        Q_Relatorio.setSql(relatorioSqlFor(sources));
+        Q_RelatorioAnalitico.setSql(relatorioAnaliticoSqlFor(sources));
+    }
     syntheticPage_ = {request.chart, request.periodicity, request.minimumBalance, {}};
     guardWorked_ = false;
     documentsAsk_ = {};

@@ -26,6 +26,7 @@
 #include "cashflow/comparison.h"
 #include "cashflow/layouts.h"
 #include "cashflow/request.h"
+#include "cashflow/statements.h"
 #include "platform/data/query.h"
 #include "platform/report/datapipeline.h"
 #include "platform/report/devices.h"
@@ -150,6 +151,8 @@ private:
     // What the layouts print besides the parameters, made with the request.
     SyntheticPage syntheticPage_;
     DocumentsAsk documentsAsk_;
+    // The sources the report statements name now.
+    StatementSources sources_;
     bool guardWorked_ = false;
     bool periodsFilled_ = false;
 

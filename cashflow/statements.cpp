@@ -133,15 +133,48 @@ SELECT /*PRG #8142 */ sum(s.anterior) - sum(s.debito) + sum(s.credito) + sum(s.c
                               {{"ACCOUNTS", accounts}}));
 }
 
+StatementSources statementSources(const StatementParameters& parameters) {
+    return {.receipts = parameters.receber == 1,
+            .payments = parameters.pagar == 1,
+            .supplyForecast = parameters.previsaoCompras == QLatin1String("S"),
+            .cattleForecast = parameters.previsaoGado == QLatin1String("S")};
+}
+
 namespace {
 
-// Every source of the synthetic statement, its rows in one union.
-QString syntheticSources() {
-    return unionAll({receivableTitles(Layout::Synthetic), payableTitles(Layout::Synthetic),
-                     exportReceivables(Layout::Synthetic),
-                     exchangeContractPayables(Layout::Synthetic), chequesIssued(),
-                     chequesReceived(Layout::Synthetic), supplyForecast(Layout::Synthetic),
-                     cattleForecast(Layout::Synthetic)});
+// The sources of a layout that `asked` names, in the union's order: receipts,
+// then payments, then the forecasts, each under its own filter as well.
+QString namedSources(Layout layout, const StatementSources& asked) {
+    const bool analytic = layout == Layout::Analytic;
+    QStringList sources;
+    const auto add = [&](bool wanted, const QString& source) {
+        if (wanted)
+            sources << source;
+    };
+    // The synthetic sources read neither p_receber nor p_pagar.
+    const bool receipts = !analytic || asked.receipts;
+    const bool payments = !analytic || asked.payments;
+    if (analytic) {
+        add(receipts, receivableTitles(layout));
+        add(receipts, exportReceivables(layout));
+        add(receipts, chequesReceived(layout));
+        add(payments, payableTitles(layout));
+        add(payments, exchangeContractPayables(layout));
+    } else {
+        sources << receivableTitles(layout) << payableTitles(layout) << exportReceivables(layout)
+                << exchangeContractPayables(layout) << chequesIssued() << chequesReceived(layout);
+    }
+    add(asked.supplyForecast, supplyForecast(layout));
+    add(asked.cattleForecast, cattleForecast(layout));
+    if (sources.isEmpty())
+        return namedSources(layout, StatementSources{});
+    return unionAll(sources);
+}
+
+// The receipts of the synthetic statement, all that the overdue total reads.
+QString syntheticReceipts() {
+    return unionAll({receivableTitles(Layout::Synthetic), exportReceivables(Layout::Synthetic),
+                     chequesReceived(Layout::Synthetic)});
 }
 
 } // namespace
@@ -156,8 +189,8 @@ QString syntheticSources() {
 // The sources' rows are named once (fontes) and read twice, for the day rows
 // and for the overdue total: engines then work each row out once, before any
 // filter, and no routine runs again to filter on its result.
-QStringList relatorioSql() {
-    const QString sources = syntheticSources();
+QStringList relatorioSqlFor(const StatementSources& asked) {
+    const QString sources = namedSources(Layout::Synthetic, asked);
     return QStringList{QStringLiteral("--sintetico")} +
            lines(fillTemplate(QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
@@ -218,12 +251,8 @@ select upper(substr(to_char(z.dia, 'DAY'), 1, 3)) semana,
 // Rows alike in date, name, issue date and number (two instalments of one
 // document due the same day) follow by entity, kind, approval and amount, so
 // every run on every engine prints them in one order.
-QStringList relatorioAnaliticoSql() {
-    const QString sources =
-        unionAll({receivableTitles(Layout::Analytic), exportReceivables(Layout::Analytic),
-                  chequesReceived(Layout::Analytic), payableTitles(Layout::Analytic),
-                  exchangeContractPayables(Layout::Analytic), supplyForecast(Layout::Analytic),
-                  cattleForecast(Layout::Analytic)});
+QStringList relatorioAnaliticoSqlFor(const StatementSources& asked) {
+    const QString sources = namedSources(Layout::Analytic, asked);
     return lines(fillTemplate(
         QStringLiteral(R"SQL(
 with fontes as (
@@ -254,11 +283,19 @@ select {TITLE},
         {{"TITLE", analyticTitle()}, {"HEADER", headerColumns()}, {"SOURCES", sources}}));
 }
 
+QStringList relatorioSql() {
+    return relatorioSqlFor(StatementSources{});
+}
+
+QStringList relatorioAnaliticoSql() {
+    return relatorioAnaliticoSqlFor(StatementSources{});
+}
+
 // What the synthetic report prints when the period has no movement: the
 // header's columns and the overdue receipts, which a period without movement
-// can still have.
+// can still have. Only the receipts' sources can count in them.
 QStringList relatorioSemMovimentoSql() {
-    const QString sources = syntheticSources();
+    const QString sources = syntheticReceipts();
     return lines(fillTemplate(QStringLiteral(R"SQL(
 with /*PRG #8142 */ fontes as (
 {SOURCES}

@@ -24,6 +24,7 @@
 // previsao_compras, previsao_gado, and for the analytic statement p_pagar,
 // p_receber. Q_Saldo_Inicial takes data_base, data_inicial, data_final and
 // codigo_empresa_local.
+#include "cashflow/request.h"
 #include "platform/data/field.h"
 
 namespace veska::data {
@@ -40,6 +41,26 @@ namespace veska::cashflow {
 
 QStringList empresaLocalSql();
 QStringList saldoInicialSql();
+// The movement sources a statement names. A source a request cannot read
+// (the forecasts not asked for; in the analytic report the receipts without
+// p_receber, the payments without p_pagar) is left out of the text, so that
+// the server neither plans it nor loads what it knows of its tables; the
+// sources keep their own filters, so a text with every source gives the same
+// rows. A statement with no source left names them all.
+struct StatementSources {
+    bool receipts = true;
+    bool payments = true;
+    bool supplyForecast = true;
+    bool cattleForecast = true;
+    bool operator==(const StatementSources&) const = default;
+};
+// The sources the parameters let a statement read (receipts and payments by
+// p_receber and p_pagar, which the synthetic statement's sources do not read).
+StatementSources statementSources(const StatementParameters& parameters);
+
+QStringList relatorioSqlFor(const StatementSources& sources);
+QStringList relatorioAnaliticoSqlFor(const StatementSources& sources);
+// The statements with every source.
 QStringList relatorioSql();
 QStringList relatorioAnaliticoSql();
 // One row of what a report without rows prints (the header's columns, the

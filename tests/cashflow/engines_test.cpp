@@ -102,10 +102,23 @@ const ReportParams kParams[] = {
     {.dataInicial = march(1), .dataBase = march(1), .previsaoCompras = "S", .previsaoGado = "S"},
     {.pagar = 0},
     {.previsaoCompras = "S", .receber = 0},
+    {.previsaoGado = "S", .pagar = 0, .receber = 0},
+    {.pagar = 0, .receber = 0},
 };
+
+// A field of a dumped row, by name.
+QString fieldOf(const QString& row, const QString& name) {
+    for (const QString& field : row.split(QStringLiteral(" | ")))
+        if (field.startsWith(name + u'='))
+            return field.mid(name.size() + 1);
+    return QString();
+}
 
 struct Dumps {
     QStringList synthetic, analytic, balance;
+    // The statements naming only the sources the parameters let them read,
+    // and what the synthetic report prints for a period without movement.
+    QStringList syntheticAsked, analyticAsked, withoutMovement;
 };
 
 // The fixture built once on the engine, then every set of parameters.
@@ -114,12 +127,20 @@ std::vector<Dumps> runAll(Engine engine, const NamedScenario& fixture) {
     erp.exec(fixture.sql);
     erp.selectCompanies(fixture.selection);
     std::vector<Dumps> out;
-    for (const ReportParams& params : kParams)
+    for (const ReportParams& params : kParams) {
+        const auto asked = veska::cashflow::statementSources(params);
         out.push_back(
             {dump(veska::cashflow::relatorioSql(), veska::cashflow::relatorioFieldTypes(), params),
              dump(veska::cashflow::relatorioAnaliticoSql(),
                   veska::cashflow::relatorioAnaliticoFieldTypes(), params),
-             dump(veska::cashflow::saldoInicialSql(), {}, params)});
+             dump(veska::cashflow::saldoInicialSql(), {}, params),
+             dump(veska::cashflow::relatorioSqlFor(asked), veska::cashflow::relatorioFieldTypes(),
+                  params),
+             dump(veska::cashflow::relatorioAnaliticoSqlFor(asked),
+                  veska::cashflow::relatorioAnaliticoFieldTypes(), params),
+             dump(veska::cashflow::relatorioSemMovimentoSql(),
+                  veska::cashflow::relatorioFieldTypes(), params)});
+    }
     return out;
 }
 
@@ -145,6 +166,91 @@ TEST(BothEngines, EveryFixtureGivesTheSameRowsOnSqliteAndPostgres) {
         }
         EXPECT_TRUE(rows) << "no rows with any parameters, nothing compared";
     }
+}
+
+// A statement that leaves out the sources its request cannot read (forecasts
+// off; in the analytic report receipts without p_receber, payments without
+// p_pagar) gives every row the statement with every source gives, on both
+// engines; and the overdue total of a period without movement, worked out
+// from the receipts alone, is the one the synthetic report carries.
+TEST(BothEngines, StatementsNamingOnlyTheAskedSourcesGiveTheSameRows) {
+    if (!pgCluster())
+        GTEST_SKIP() << "no PostgreSQL cluster: run through CTest";
+    for (const NamedScenario& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.name);
+        for (Engine engine : {Engine::Sqlite, Engine::Postgres}) {
+            SCOPED_TRACE(engine == Engine::Sqlite ? "SQLite" : "PostgreSQL");
+            std::vector<Dumps> dumps;
+            try {
+                dumps = runAll(engine, fixture);
+            } catch (const veska::Error& e) {
+                FAIL() << e.message().toStdString();
+            }
+            for (size_t p = 0; p < std::size(kParams); ++p) {
+                SCOPED_TRACE("parameters #" + std::to_string(p));
+                const Dumps& d = dumps[p];
+                EXPECT_EQ(d.syntheticAsked, d.synthetic);
+                EXPECT_EQ(d.analyticAsked, d.analytic);
+                ASSERT_EQ(d.withoutMovement.size(), 1);
+                if (!d.synthetic.isEmpty()) {
+                    EXPECT_EQ(fieldOf(d.withoutMovement.first(), "VALOR_TOTAL_ATRASADOS"),
+                              fieldOf(d.synthetic.first(), "VALOR_TOTAL_ATRASADOS"));
+                }
+            }
+        }
+    }
+}
+
+// The sources a request cannot read are not named at all: the server neither
+// plans them nor reads what it knows of their tables.
+TEST(AskedSources, TheStatementsNameNoTableOfASourceTheRequestCannotRead) {
+    using veska::cashflow::StatementSources;
+    struct Case {
+        const char* name;
+        ReportParams params;
+        bool analytic;
+        QStringList named, absent;
+    };
+    const QString supplies = QStringLiteral("veska_mat.ordem_compra ");
+    const QString cattle = QStringLiteral("veska_pec.ordem_compra_gado");
+    const QString receivables = QStringLiteral("veska_fin.titulo_receber");
+    const QString cheques = QStringLiteral("veska_fin.cheque_pre");
+    const QString payables = QStringLiteral("from veska_fin.titulo_pagar t\n");
+    const Case cases[] = {
+        {"synthetic, forecasts off",
+         {},
+         false,
+         {receivables, payables, cheques},
+         {supplies, cattle}},
+        {"synthetic, supplies", {.previsaoCompras = "S"}, false, {supplies}, {cattle}},
+        {"synthetic, cattle, p_pagar and p_receber off",
+         {.previsaoGado = "S", .pagar = 0, .receber = 0},
+         false,
+         {cattle, receivables, payables},
+         {supplies}},
+        {"analytic, payables only", {.receber = 0}, true, {payables}, {receivables, cheques}},
+        {"analytic, receivables only", {.pagar = 0}, true, {receivables, cheques}, {payables}},
+        {"analytic, nothing asked: every source",
+         {.pagar = 0, .receber = 0},
+         true,
+         {receivables, payables, supplies, cattle},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StatementSources asked = veska::cashflow::statementSources(c.params);
+        const QString text = (c.analytic ? veska::cashflow::relatorioAnaliticoSqlFor(asked)
+                                         : veska::cashflow::relatorioSqlFor(asked))
+                                 .join(u'\n');
+        for (const QString& table : c.named)
+            EXPECT_TRUE(text.contains(table)) << table.toStdString();
+        for (const QString& table : c.absent)
+            EXPECT_FALSE(text.contains(table)) << table.toStdString();
+    }
+    const QString withoutMovement = veska::cashflow::relatorioSemMovimentoSql().join(u'\n');
+    for (const QString& table : {payables, supplies, cattle})
+        EXPECT_FALSE(withoutMovement.contains(table)) << table.toStdString();
+    EXPECT_TRUE(withoutMovement.contains(receivables));
 }
 
 // Two users at their workstations, on one server, each with a connection of
@@ -204,6 +310,16 @@ TEST(ServerSessions, TwoUsersChoosingDifferentCompaniesEachGetTheirOwnRows) {
     auto ana2 = erp.component(QStringLiteral("Data_Base_Ana_2"), QStringLiteral("ANA"));
     EXPECT_EQ(count(QStringLiteral("Data_Base_Ana_2")), 0);
     EXPECT_EQ(count(QStringLiteral("Data_Base_Ana")), 1);
+
+    // The connection keeps its rows when the id it keeps in its session is
+    // cleared: the id is worked out again, the same.
+    veska::data::Query reset;
+    reset.setDatabaseName(QStringLiteral("Data_Base_Ana"));
+    reset.setSql(QStringLiteral("select set_config('veska.id_sessao', '', false) v"));
+    reset.open();
+    reset.close();
+    EXPECT_EQ(count(QStringLiteral("Data_Base_Ana")), 1);
+    EXPECT_EQ(count(QStringLiteral("Data_Base_Ana_2")), 0);
 }
 
 } // namespace

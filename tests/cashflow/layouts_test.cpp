@@ -46,6 +46,10 @@ protected:
     // The request's report through the report service, as PDF, read back.
     QStringList print(const CashFlowRequest& request, const ReportParams& params = {}) {
         CashFlowReport report;
+        return print(report, request, params);
+    }
+    QStringList print(CashFlowReport& report, const CashFlowRequest& request,
+                      const ReportParams& params) {
         report.use(request, parameters(params));
         const bool analytic = request.layout == Layout::Analytic;
         const QString path = dir.filePath(analytic ? "analitico.pdf" : "sintetico.pdf");
@@ -63,6 +67,31 @@ protected:
     CashFlowFixture erp;
     QTemporaryDir dir;
 };
+
+// One report serves requests that read different sources in turn, each as a
+// report of its own prints it.
+TEST_F(LayoutsTest, OneReportServesRequestsOfOtherSourcesInTurn) {
+    struct Ask {
+        const char* name;
+        CashFlowRequest request;
+        ReportParams params;
+    };
+    const Ask asks[] = {
+        {"analytic, receivables", analytic(true, false), {.pagar = 0}},
+        {"analytic, both", analytic(), {}},
+        {"analytic, payables", analytic(false, true), {.receber = 0}},
+        {"synthetic, supplies", {.supplyForecast = true}, {.previsaoCompras = "S"}},
+        {"analytic, receivables again", analytic(true, false), {.pagar = 0}},
+        {"synthetic", {}, {}},
+    };
+    CashFlowReport shared;
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.name);
+        const QStringList alone = print(ask.request, ask.params);
+        ASSERT_FALSE(alone.isEmpty());
+        EXPECT_EQ(print(shared, ask.request, ask.params), alone);
+    }
+}
 
 TEST_F(LayoutsTest, SyntheticReport) {
     const QStringList pages = print({.supplyForecast = true}, ReportParams{.saldoInicial = 5000});

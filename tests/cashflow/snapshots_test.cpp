@@ -295,8 +295,9 @@ TEST_F(SnapshotStoreTest, AStoreThatCannotBeWrittenIsRefusedAndLeftAlone) {
         else
             QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
     });
-    if (!root)
+    if (!root) {
         ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner));
+    }
     QFile before(path());
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray bytes = before.readAll();

@@ -14,12 +14,25 @@ CREATE OR REPLACE FUNCTION veska.usuario_sessao() RETURNS text
     RETURN upper(session_user::text);
 
 -- This connection, as a text no other connection shares, ever: the server
--- process plus the moment it started (process numbers are reused).
+-- process plus the moment it started (process numbers are reused). Every
+-- statement over the per-connection views calls it, and the server works it
+-- out while planning them too: it is read from the server's activity once per
+-- connection, for this process alone, and kept in a setting of the session.
 CREATE OR REPLACE FUNCTION veska.id_sessao() RETURNS text
-    LANGUAGE sql STABLE
-    RETURN (SELECT a.pid::text || '@' || extract(epoch FROM a.backend_start)::text
-              FROM pg_stat_activity a
-             WHERE a.pid = pg_backend_pid());
+    LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    id text := current_setting('veska.id_sessao', true);
+BEGIN
+    IF id IS NULL OR id = '' THEN
+        SELECT a.pid::text || '@' || extract(epoch FROM a.backend_start)::text INTO id
+          FROM pg_stat_get_activity(pg_backend_pid()) a;
+        IF id IS NOT NULL THEN
+            PERFORM set_config('veska.id_sessao', id, false);
+        END IF;
+    END IF;
+    RETURN id;
+END
+$$;
 
 -- Parameters the host leaves for the library: rows whose name begins
 -- with "*BDE*" are read in n_value order and deleted by DBSync. The host writes
@@ -85,7 +98,7 @@ CREATE OR REPLACE FUNCTION veska.limpa_sessoes_encerradas() RETURNS trigger
     LANGUAGE plpgsql AS $$
 BEGIN
     EXECUTE format('DELETE FROM %I.%I c WHERE split_part(c.sessao, ''@'', 1)::integer '
-                   'NOT IN (SELECT a.pid FROM pg_stat_activity a)',
+                   'NOT IN (SELECT a.pid FROM pg_stat_get_activity(NULL) a)',
                    TG_TABLE_SCHEMA, TG_TABLE_NAME);
     RETURN NULL;
 END
