@@ -144,7 +144,7 @@ SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope, Snap
                                        paymentsRead_.end());
             try {
                 store_->beginKeeping(std::move(documents));
-            } catch (const SnapshotError&) {
+            } catch (...) {
                 store_->abandonKeeping(); // finishKeeping tries again and says why
             }
         });
