@@ -401,25 +401,21 @@ void TF_RFluxoCaixaDorvel::Impressao(QObject* Sender) {
     if (synthetic && (comparing || cbGuardarComparacao->isChecked())) {
         // A snapshot kept without a comparison has its documents written
         // into the store while the report's statement runs.
-        std::optional<veska::cashflow::SnapshotStore> store;
-        std::optional<veska::cashflow::SnapshotError> refused;
-        if (!comparing) {
-            try {
-                const StorePlace place = storePlace();
-                store.emplace(place.path, place.keepDays, veska::report::activeLanguage());
-            } catch (const veska::cashflow::SnapshotError& e) {
-                refused = e;
-            }
+        std::optional<veska::cashflow::SnapshotKeeping> keeping;
+        if (cbGuardarComparacao->isChecked()) {
+            const StorePlace place = storePlace();
+            keeping.emplace(place.path, place.keepDays, veska::report::activeLanguage(),
+                            !comparing);
         }
-        const veska::cashflow::Snapshot now =
-            veska::cashflow::SnapshotReader(cashFlow,
-                                            veska::cashflow::sessionScope(cashFlow.request()),
-                                            store ? &*store : nullptr)
-                .take();
+        const veska::cashflow::SnapshotScope scope =
+            veska::cashflow::sessionScope(cashFlow.request());
+        const veska::cashflow::Snapshot now = keeping
+                                                  ? keeping->read(cashFlow, scope)
+                                                  : veska::cashflow::snapshotOfRun(cashFlow, scope);
         if (comparing)
             comparaCom(Sender, now); // compared with the store as it was before this run
-        if (cbGuardarComparacao->isChecked())
-            guardaComparacao(now, store ? &*store : nullptr, refused ? &*refused : nullptr);
+        if (keeping)
+            guardaComparacao(now, *keeping);
         if (comparing)
             return;
     }
@@ -440,15 +436,9 @@ veska::cashflow::SnapshotStore openStore() {
 } // namespace
 
 void TF_RFluxoCaixaDorvel::guardaComparacao(const veska::cashflow::Snapshot& now,
-                                            veska::cashflow::SnapshotStore* store,
-                                            const veska::cashflow::SnapshotError* refused) {
+                                            veska::cashflow::SnapshotKeeping& keeping) {
     try {
-        if (refused)
-            throw *refused;
-        if (store)
-            store->finishKeeping(now);
-        else
-            openStore().keep(now);
+        keeping.finish(now);
     } catch (const veska::cashflow::SnapshotError& e) {
         // The report goes on; the user hears why once, not at every run.
         if (snapshotWarned_)

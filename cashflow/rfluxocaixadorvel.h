@@ -12,6 +12,7 @@
 // window maps its controls to a request and back and hands the request to
 // it, as the batch mode does with its command line.
 #include "cashflow/cashflowreport.h"
+#include "cashflow/runsnapshot.h"
 #include "cashflow/snapshots.h"
 #include "forms/print_form5.h"
 #include "platform/data/query.h"
@@ -118,13 +119,9 @@ private:
     int heldLocalCompany_ = 0; // the key set when the list does not hold it
     // Whether the user was told why a snapshot could not be kept: once.
     bool snapshotWarned_ = false;
-    // Keeps the run's snapshot, or tells the user (once) why it could not:
-    // in `store` when its documents went in there while the report ran
-    // (`refused` when the store could not be opened), else in the store of
-    // the settings.
+    // Keeps the run's snapshot, or tells the user (once) why it could not.
     void guardaComparacao(const veska::cashflow::Snapshot& now,
-                          veska::cashflow::SnapshotStore* store = nullptr,
-                          const veska::cashflow::SnapshotError* refused = nullptr);
+                          veska::cashflow::SnapshotKeeping& keeping);
     // The report of what changed since the chosen snapshot.
     void comparaCom(QObject* Sender, const veska::cashflow::Snapshot& now);
     // The memo's company codes stored as the report's selection.

@@ -176,6 +176,29 @@ Snapshot SnapshotReader::take() {
     return s;
 }
 
+SnapshotKeeping::SnapshotKeeping(QString path, int keepDays, i18n::Language language, bool beside)
+    : path_(std::move(path)), keepDays_(keepDays), language_(language) {
+    if (!beside)
+        return;
+    try {
+        store_.emplace(path_, keepDays_, language_);
+    } catch (const SnapshotError& e) {
+        refused_ = e;
+    }
+}
+
+Snapshot SnapshotKeeping::read(CashFlowReport& report, const SnapshotScope& scope) {
+    return SnapshotReader(report, scope, store_ ? &*store_ : nullptr).take();
+}
+
+qint64 SnapshotKeeping::finish(const Snapshot& now) {
+    if (refused_)
+        throw *refused_;
+    if (!store_)
+        store_.emplace(path_, keepDays_, language_);
+    return store_->finishKeeping(now);
+}
+
 namespace {
 
 // What the ERP holds of one document, by its key.

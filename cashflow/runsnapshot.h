@@ -21,6 +21,7 @@
 #include "cashflow/request.h"
 #include "cashflow/snapshots.h"
 
+#include <optional>
 #include <thread>
 
 #include <memory>
@@ -99,6 +100,33 @@ private:
     Snapshot head_;      // the run's snapshot without lines or documents
     std::thread keeper_; // writes the documents read aside into store_
     bool readAside_ = false;
+};
+
+// A run's snapshot kept in the user's store as the window and the batch keep
+// it: with `beside`, the store is opened before the run reads, and the
+// documents go in while the report's statement runs (SnapshotReader); the
+// lines and the commit come with finish(), once the run's outputs are out.
+// Without it (a run that first compares with the store as it was), the store
+// is opened and the snapshot kept whole at finish(). A store that cannot be
+// opened never stops the run: finish() throws its reason, as it does for a
+// store that cannot be written.
+//
+//   SnapshotKeeping keeping(path, 90, language);
+//   const Snapshot now = keeping.read(report, scope);
+//   ...the outputs...
+//   try { keeping.finish(now); } catch (const SnapshotError& e) { tell(e.message()); }
+class SnapshotKeeping {
+public:
+    SnapshotKeeping(QString path, int keepDays, i18n::Language language, bool beside = true);
+    Snapshot read(CashFlowReport& report, const SnapshotScope& scope);
+    qint64 finish(const Snapshot& now);
+
+private:
+    QString path_;
+    int keepDays_;
+    i18n::Language language_;
+    std::optional<SnapshotStore> store_;
+    std::optional<SnapshotError> refused_;
 };
 
 // The ERP's answers about changed documents, asked on the database component

@@ -521,21 +521,15 @@ int runBatch(const BatchOptions& options) {
         // A snapshot to keep has its documents written into the store while
         // the report's statement runs, and is committed once the outputs are
         // out. A run that compares reads the store first, as it was.
-        std::optional<cashflow::SnapshotStore> store;
-        std::optional<cashflow::SnapshotError> storeRefused;
-        if (o.snapshot && o.compareWith.isEmpty()) {
-            try {
-                store.emplace(storePath(o), o.snapshotDays, o.language);
-            } catch (const cashflow::SnapshotError& e) {
-                storeRefused = e;
-            }
-        }
+        std::optional<cashflow::SnapshotKeeping> keeping;
+        if (o.snapshot)
+            keeping.emplace(storePath(o), o.snapshotDays, o.language, o.compareWith.isEmpty());
         std::optional<cashflow::Snapshot> now;
-        if (o.snapshot || !o.compareWith.isEmpty())
-            now = cashflow::SnapshotReader(report,
-                                           cashflow::scopeOf(o.request, o.databasePath, o.user),
-                                           store ? &*store : nullptr)
-                      .take();
+        const cashflow::SnapshotScope scope = cashflow::scopeOf(o.request, o.databasePath, o.user);
+        if (keeping)
+            now = keeping->read(report, scope);
+        else if (!o.compareWith.isEmpty())
+            now = cashflow::snapshotOfRun(report, scope);
         StagedOutputs outputs(o.language);
         report::PrinterTarget printer;
         printer.printerName = o.printerName;
@@ -593,11 +587,7 @@ int runBatch(const BatchOptions& options) {
         // cannot be written is told once, and the run still succeeds.
         if (o.snapshot) {
             try {
-                if (storeRefused)
-                    throw *storeRefused;
-                if (!store)
-                    store.emplace(storePath(o), o.snapshotDays, o.language);
-                store->finishKeeping(*now);
+                keeping->finish(*now);
             } catch (const cashflow::SnapshotError& e) {
                 complain(say(o.language, Message::SnapshotNotKept).arg(e.message()));
             }
