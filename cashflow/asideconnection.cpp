@@ -79,12 +79,13 @@ struct AsideConnection::Thread {
     }
 };
 
-AsideConnection::AsideConnection(const QString& databaseName, const QList<int>& companies,
-                                 Work work) {
+AsideConnection::Origin AsideConnection::originOf(const QString& databaseName,
+                                                  const QList<int>& companies) {
+    Origin origin;
     const data::Database* main = data::Session::defaultSession().findDatabase(databaseName);
     const data::DbHandle* handle = main ? main->handle() : nullptr;
     if (!handle || handle->inTransaction() || data::faultHookInstalled())
-        return;
+        return origin;
     // The same database and login as the report's connection.
     const QSqlDatabase c = handle->connection();
     QStringList params;
@@ -100,10 +101,9 @@ AsideConnection::AsideConnection(const QString& databaseName, const QList<int>& 
         if (c.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")))
             params << QStringLiteral("OPEN MODE=READ ONLY");
     } else
-        return;
+        return origin;
     // The login and the current company, as the report's session has them;
     // a session that cannot tell gets no second connection.
-    int company = 0;
     try {
         data::Query ask;
         ask.setDatabaseName(databaseName);
@@ -112,22 +112,32 @@ AsideConnection::AsideConnection(const QString& databaseName, const QList<int>& 
         params << QStringLiteral("USER NAME=") + ask.field(0).asString();
         ask.setSql(QStringLiteral("select VESKA.PKG_VESKA.Get_Empresa EMPRESA from dual"));
         ask.open();
-        company = ask.field(0).isNull() ? 0 : static_cast<int>(ask.field(0).asInteger());
+        origin.company = ask.field(0).isNull() ? 0 : static_cast<int>(ask.field(0).asInteger());
         ask.close();
     } catch (const data::DatabaseError&) {
-        return;
+        return origin;
     }
+    origin.databaseName = databaseName;
+    origin.params = params;
+    origin.companies = companies;
+    // What the report's connection needed before its first statement (the
+    // ERP's routines, for a library that connects alone).
+    origin.prepareConnection = main->prepareConnection;
+    origin.usable = true;
+    return origin;
+}
 
+AsideConnection::AsideConnection(const Origin& origin, Work work) {
+    if (!origin.usable)
+        return;
     static std::atomic<int> connections{0};
     thread_ = std::make_unique<Thread>();
     thread_->database.setDatabaseName(
-        QStringLiteral("%1 aside %2").arg(databaseName).arg(++connections));
-    thread_->database.setParams(params);
-    // What the report's connection needed before its first statement (the
-    // ERP's routines, for a library that connects alone).
-    thread_->database.prepareConnection = main->prepareConnection;
-    thread_->company = company;
-    thread_->companies = companies;
+        QStringLiteral("%1 aside %2").arg(origin.databaseName).arg(++connections));
+    thread_->database.setParams(origin.params);
+    thread_->database.prepareConnection = origin.prepareConnection;
+    thread_->company = origin.company;
+    thread_->companies = origin.companies;
     thread_->work = std::move(work);
 }
 

@@ -4,8 +4,8 @@
 // database and login, the session's current company and the report's company
 // selection (key 2 of the selection-key table) set there first.
 //
-//   AsideConnection overdue(QStringLiteral("Data_Base"), request.companies,
-//                           [&](const QString& database) { rows = read(database); });
+//   const auto origin = AsideConnection::originOf(QStringLiteral("Data_Base"), request.companies);
+//   AsideConnection overdue(origin, [&](const QString& database) { rows = read(database); });
 //   overdue.start();
 //   report.statement();                       // meanwhile
 //   if (!overdue.finish())
@@ -19,19 +19,38 @@
 // does when the work failed aside; finish() tells which.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+
+namespace veska::data {
+class DbHandle;
+}
 
 namespace veska::cashflow {
 
 class AsideConnection {
 public:
     using Work = std::function<void(const QString& databaseName)>;
+    // What a connection aside takes of the report's database component
+    // `databaseName`: its database and login, the session's current company,
+    // the company selection `companies`; asked of the report's connection
+    // once for every connection aside of a run. Not `usable` when that
+    // connection can have no second one (above).
+    struct Origin {
+        QString databaseName;
+        QStringList params; // held in memory only: a server's password is among them
+        int company = 0;
+        QList<int> companies;
+        std::function<void(data::DbHandle&)> prepareConnection;
+        bool usable = false;
+    };
+    static Origin originOf(const QString& databaseName, const QList<int>& companies);
     // Makes the second connection's component; start() sets the work going.
     // Every connection aside of one run is made before any starts: the
     // threads then only read the session's list of components.
-    AsideConnection(const QString& databaseName, const QList<int>& companies, Work work);
+    AsideConnection(const Origin& origin, Work work);
     ~AsideConnection();
     AsideConnection(const AsideConnection&) = delete;
     AsideConnection& operator=(const AsideConnection&) = delete;

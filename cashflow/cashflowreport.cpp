@@ -531,10 +531,12 @@ void CashFlowReport::writeWorkbook(const QString& path, const Comparison* compar
     using Kinds = DocumentKinds;
     std::vector<WorkbookDocument> documents, overdue;
     std::vector<WorkbookDocument> paymentsAside, overdueAside, noneOfPayments, noneOfOverdue, none;
-    AsideConnection payments(databaseName_, request_.companies, [&](const QString& database) {
+    const AsideConnection::Origin origin =
+        AsideConnection::originOf(databaseName_, request_.companies);
+    AsideConnection payments(origin, [&](const QString& database) {
         readWorkbookDocuments(database, p, 0, Kinds::Payments, paymentsAside, noneOfPayments);
     });
-    AsideConnection late(databaseName_, request_.companies, [&](const QString& database) {
+    AsideConnection late(origin, [&](const QString& database) {
         readWorkbookDocuments(database, p, 1, Kinds::Receipts, noneOfOverdue, overdueAside);
     });
     payments.start();

@@ -123,10 +123,11 @@ Snapshot snapshotOfRun(CashFlowReport& report, const SnapshotScope& scope) {
 SnapshotReader::SnapshotReader(CashFlowReport& report, SnapshotScope scope, SnapshotStore* keepInto)
     : report_(report), scope_(std::move(scope)), store_(keepInto),
       head_(headOfRun(report, scope_)) {
-    const auto readAside = [&report](DocumentKinds kinds, std::vector<SnapshotDocument>& into) {
+    const AsideConnection::Origin origin =
+        AsideConnection::originOf(report.databaseName(), report.request().companies);
+    const auto readAside = [&](DocumentKinds kinds, std::vector<SnapshotDocument>& into) {
         return std::make_unique<AsideConnection>(
-            report.databaseName(), report.request().companies,
-            [&into, kinds, parameters = periodDocuments(report)](const QString& database) {
+            origin, [&into, kinds, parameters = periodDocuments(report)](const QString& database) {
                 into = readDocuments(database, parameters, kinds);
             });
     };
