@@ -371,6 +371,15 @@ QSqlQuery Query::runStatement(Database& db, const EngineBinding& binding,
     return q;
 }
 
+namespace {
+template <typename Columns> std::vector<FieldType> columnTypes(const Columns& columns) {
+    std::vector<FieldType> types;
+    for (const auto& c : columns)
+        types.push_back(c.type);
+    return types;
+}
+} // namespace
+
 Query::Result Query::readResult(QSqlQuery& q, const EngineBinding& binding) {
     Result result;
     result.columns = describeColumns(q, binding);
@@ -380,8 +389,7 @@ Query::Result Query::readResult(QSqlQuery& q, const EngineBinding& binding) {
     if (uniDirectional_ && typed) {
         auto cursor = std::make_unique<Cursor>();
         cursor->binding = &binding;
-        for (const Column& c : result.columns)
-            cursor->types.push_back(c.type);
+        cursor->types = columnTypes(result.columns);
         cursor->query = std::move(q);
         const bool more = binding.readRows(cursor->query, columns, kBatchRows, result.rows);
         convertRows(result.rows, cursor->types);
@@ -392,10 +400,7 @@ Query::Result Query::readResult(QSqlQuery& q, const EngineBinding& binding) {
     while (binding.readRows(q, columns, std::numeric_limits<std::size_t>::max(), result.rows)) {
     }
     typeByValues(result.columns, result.rows);
-    std::vector<FieldType> types;
-    for (const Column& c : result.columns)
-        types.push_back(c.type);
-    convertRows(result.rows, types);
+    convertRows(result.rows, columnTypes(result.columns));
     return result;
 }
 
